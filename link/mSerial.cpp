@@ -1,0 +1,1 @@
+#include "mSerial.h"

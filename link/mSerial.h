@@ -1,0 +1,109 @@
+#pragma once
+// mSerial: the program's one serial-port component, a thin synchronous wrapper over QSerialPort.
+//
+// It opens one device exclusively, applies the line configuration held in its properties, and reads and
+// writes raw bytes. It runs no thread, keeps no buffer of its own beyond what the OS driver and Qt hold,
+// and knows nothing of the command protocol. Results are integers, never exceptions.
+
+#include <QList>
+#include <QSerialPort>
+#include <QString>
+
+#include <cstdint>
+
+class QIODevice;
+
+enum Ebaudrate : std::uint8_t {
+    mBaud300,
+    mBaud600,
+    mBaud1200,
+    mBaud2400,
+    mBaud4800,
+    mBaud9600,
+    mBaud14400,
+    mBaud19200,
+    mBaud38400,
+    mBaud57600,
+    mBaud115200,
+    mBaud230400,
+    mBaud460800,
+    mBaud921600
+};
+enum Eparity : std::uint8_t { mParNone, mParEven, mParOdd };
+enum Ehandshake : std::uint8_t { mHandNone, mHandHardware };
+enum Edatabits : std::uint8_t { mData5, mData6, mData7, mData8 };
+enum Estopbits : std::uint8_t { mStop1, mStop2 };
+enum Ereadtype : std::uint8_t { mBlocking, mNonblocking };
+
+// Bit rate of an Ebaudrate value (300 ... 921600).
+int BitRateOf(Ebaudrate rate);
+
+// One serial port the operating system reports, for the port chooser.
+struct SerialPortEntry
+{
+    QString device;      // what Open() takes: "/dev/ttyUSB0", "COM7"
+    QString description; // the driver's or USB descriptor's text, may be empty
+};
+
+class mSerial
+{
+public:
+    mSerial();
+    ~mSerial();
+    mSerial(const mSerial&) = delete;
+    mSerial& operator=(const mSerial&) = delete;
+
+    // Published properties, with the component's defaults.
+    Ebaudrate baudrate = mBaud9600;
+    Eparity parity = mParNone;
+    Ehandshake handshake = mHandNone;
+    Edatabits databits = mData5;
+    Estopbits stopbits = mStop1;
+    Ereadtype readtype = mBlocking; // kept for the form's sake; Open() does not consult it
+    std::int32_t port = 0;          // port number n, opened as PortDeviceName(n) unless `device` is set
+    std::int32_t ReadTimeout = 0;   // ms; 0: reads return at once with what has arrived
+    std::int32_t WriteTimeout = 0;  // ms allowed for one whole write
+    QString device;                 // a device name chosen by name; overrides `port` when not empty
+
+    // The device Open() will use: `device` when set, else PortDeviceName(port).
+    QString DeviceName() const;
+    // "COM%d" on Windows; "/dev/ttyS<n-1>" elsewhere.
+    static QString PortDeviceName(int portNumber);
+    // Every serial port the OS reports, with its description, sorted by device name.
+    static QList<SerialPortEntry> AvailablePorts();
+
+    std::int32_t Open();
+    std::int32_t Close();
+    bool IsOpen() const { return isOpen_; }
+    std::int32_t WriteBuffer(const std::uint8_t* bytes, std::int32_t count);
+    std::int32_t ReadBuffer(std::uint8_t* bytes, std::int32_t max);
+    // Probes ports 1..max by number; sets flags[n] for each port that opens. flags needs max + 1 entries.
+    std::int32_t GetValidComPorts(bool* flags, std::int32_t max);
+
+    bool iSetBaudrate(Ebaudrate rate);
+    Ebaudrate iGetBaudrate() const { return baudrate; }
+
+    // Bounded wait until at least one byte can be read without blocking, or `ms` milliseconds pass.
+    // Returns true when data is ready. Returns false at once when the port is closed or the line failed.
+    bool WaitForReadable(int ms);
+    // True after the line failed while open (device removed, the other end of a pty hung up).
+    bool LineFailed() const { return lineFailed_; }
+
+    std::int32_t LastErrorCode = 0;
+    QString LastErrorText;
+
+    // Test and fuzz seam: use an already open QIODevice instead of a serial port. Open() then succeeds
+    // without touching any device; the component does not own `io`.
+    void UseDeviceForTesting(QIODevice* io) { testDevice_ = io; }
+
+private:
+    bool applyLineSettings();
+    void recordError(std::int32_t code, const QString& text);
+    void noteLineFailure();
+
+    QSerialPort serial_;
+    QIODevice* testDevice_ = nullptr;
+    QIODevice* io_ = nullptr; // the open device: &serial_ or testDevice_
+    bool isOpen_ = false;
+    bool lineFailed_ = false;
+};
