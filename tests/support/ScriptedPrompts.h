@@ -1,0 +1,56 @@
+#pragma once
+// Answers the program's questions and dialogs from a script that a test queues beforehand, and records
+// every text asked, so tests can check both what was asked and what followed.
+
+#include "Prompts.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+
+class ScriptedPrompts final : public PromptHandler
+{
+public:
+    using DialogAction = std::function<void(QDialog&)>;
+
+    ScriptedPrompts();  // installs itself
+    ~ScriptedPrompts() override; // puts the screen's handler back
+
+    // The next question (Yes/No or OK/Cancel) is answered Yes/OK when `accept` is true.
+    void answer(bool accept);
+    // The next prompt is a message box; it is acknowledged.
+    void acknowledge();
+    // The next modal dialog must have this object name; `action` plays the user's part (set controls, click
+    // a button). A dialog still open after the action is closed with its close box.
+    void onDialog(const QString& objectName, DialogAction action);
+
+    // "caption: text" of every question and message, and the object names of the dialogs, in order.
+    QStringList asked;
+    // What came that nobody had queued, or came in another order.
+    QStringList unexpected;
+    bool allUsed() const { return steps_.empty(); }
+
+    // Helpers for dialog actions.
+    static void click(QDialog& dialog, const QString& buttonName);
+    static void closeBox(QDialog& dialog);
+
+    bool askYesNo(QWidget* parent, const QString& caption, const QString& text) override;
+    bool askOkCancel(QWidget* parent, const QString& caption, const QString& text) override;
+    void tell(QWidget* parent, const QString& caption, const QString& text) override;
+    void runModal(QDialog& dialog) override;
+
+private:
+    enum class Kind { Question, Message, Dialog };
+    struct Step
+    {
+        Kind kind;
+        bool accept = false;
+        QString dialogName;
+        DialogAction action;
+    };
+    bool takeQuestion(const QString& caption, const QString& text);
+
+    std::deque<Step> steps_;
+};
