@@ -1,1 +1,358 @@
 #include "mSerial.h"
+
+#include <QDeadlineTimer>
+#include <QIODevice>
+#include <QSerialPortInfo>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::array<int, 14> kBitRates = {300,   600,   1200,  2400,   4800,   9600,   14400,
+                                           19200, 38400, 57600, 115200, 230400, 460800, 921600};
+
+// Once some bytes of a timed read have arrived, a gap this long between bytes ends the read.
+constexpr int kInterByteGapMs = 10;
+
+QSerialPort::DataBits QtDataBits(Edatabits bits)
+{
+    switch (bits) {
+    case mData5:
+        return QSerialPort::Data5;
+    case mData6:
+        return QSerialPort::Data6;
+    case mData7:
+        return QSerialPort::Data7;
+    case mData8:
+        break;
+    }
+    return QSerialPort::Data8;
+}
+
+QSerialPort::Parity QtParity(Eparity parity)
+{
+    switch (parity) {
+    case mParEven:
+        return QSerialPort::EvenParity;
+    case mParOdd:
+        return QSerialPort::OddParity;
+    case mParNone:
+        break;
+    }
+    return QSerialPort::NoParity;
+}
+
+QSerialPort::StopBits QtStopBits(Estopbits bits)
+{
+    return bits == mStop2 ? QSerialPort::TwoStop : QSerialPort::OneStop;
+}
+
+// Errors after which the line is gone for good: the device was removed or the far end hung up.
+// A read that finds the line at end of file is reported by Qt as a ReadError.
+bool IsLineFailure(QSerialPort::SerialPortError error)
+{
+    return error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+           error == QSerialPort::WriteError;
+}
+
+// QSerialPort::open reports a device that opened but whose terminal settings could not be read
+// (not a serial device at all) as an unsupported operation; every other failure is a failed open.
+bool IsUnreadableConfiguration(QSerialPort::SerialPortError error)
+{
+    return error == QSerialPort::UnsupportedOperationError;
+}
+
+} // namespace
+
+int BitRateOf(Ebaudrate rate)
+{
+    const auto index = static_cast<std::size_t>(rate);
+    return index < kBitRates.size() ? kBitRates[index] : kBitRates[mBaud9600];
+}
+
+mSerial::mSerial() = default;
+
+mSerial::~mSerial()
+{
+    if (isOpen_) {
+        Close();
+    }
+}
+
+QString mSerial::DeviceName() const
+{
+    return device.isEmpty() ? NumberedDeviceName(port) : device;
+}
+
+QString mSerial::PortDeviceName(int portNumber)
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("COM%1").arg(portNumber);
+#else
+    return QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
+#endif
+}
+
+QString mSerial::NumberedDeviceName(int portNumber) const
+{
+    if (portNamePattern_.isEmpty()) {
+        return PortDeviceName(portNumber);
+    }
+    return portNamePattern_.arg(portNumber);
+}
+
+QList<SerialPortEntry> mSerial::AvailablePorts()
+{
+    QList<SerialPortEntry> ports;
+    const QList<QSerialPortInfo> found = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo& info : found) {
+        ports.append({info.systemLocation(), info.description()});
+    }
+    std::sort(ports.begin(), ports.end(),
+              [](const SerialPortEntry& a, const SerialPortEntry& b) { return a.device < b.device; });
+    return ports;
+}
+
+std::int32_t mSerial::Open()
+{
+    if (isOpen_) {
+        return -1;
+    }
+    lineFailed_ = false;
+    if (testDevice_ != nullptr) {
+        if (!testDevice_->isOpen()) {
+            recordError(1, QStringLiteral("Failed to open %1").arg(DeviceName()));
+            return -1;
+        }
+        io_ = testDevice_;
+        isOpen_ = true;
+        return 0;
+    }
+
+    const QString name = DeviceName();
+    serial_.setPortName(name);
+    if (!serial_.open(QIODevice::ReadWrite)) {
+        if (IsUnreadableConfiguration(serial_.error())) {
+            recordError(2, QStringLiteral("Could not read port configuration"));
+        } else {
+            recordError(1, QStringLiteral("Failed to open %1").arg(name));
+        }
+        serial_.clearError();
+        return -1;
+    }
+    if (!applyLineSettings()) {
+        recordError(3, QStringLiteral("SetCommState failed with error %1.\n").arg(serial_.errorString()));
+        serial_.close();
+        serial_.clearError();
+        return -1;
+    }
+    io_ = &serial_;
+    isOpen_ = true;
+    return 0;
+}
+
+bool mSerial::applyLineSettings()
+{
+    const QSerialPort::FlowControl flow =
+        handshake == mHandHardware ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl;
+    if (!serial_.setBaudRate(BitRateOf(baudrate)) || !serial_.setDataBits(QtDataBits(databits)) ||
+        !serial_.setParity(QtParity(parity)) || !serial_.setStopBits(QtStopBits(stopbits)) ||
+        !serial_.setFlowControl(flow)) {
+        return false;
+    }
+    // DTR is held inactive, and so is RTS unless the driver drives it for hardware flow control.
+    // Lines without modem control (pseudo-terminals) refuse these; that is no reason to fail the open.
+    serial_.setDataTerminalReady(false);
+    if (flow == QSerialPort::NoFlowControl) {
+        serial_.setRequestToSend(false);
+    }
+    serial_.clearError();
+    return true;
+}
+
+std::int32_t mSerial::Close()
+{
+    if (!isOpen_) {
+        recordError(1, QStringLiteral("Close command when already closed"));
+        return -1;
+    }
+    if (io_ == &serial_) {
+        serial_.close();
+        serial_.clearError();
+    }
+    io_ = nullptr;
+    isOpen_ = false;
+    return 0;
+}
+
+std::int32_t mSerial::WriteBuffer(const std::uint8_t* bytes, std::int32_t count)
+{
+    if (!isOpen_ || lineFailed_ || count < 0) {
+        return -1;
+    }
+    if (count == 0) {
+        return 0;
+    }
+    if (io_ != &serial_) {
+        const qint64 written = io_->write(reinterpret_cast<const char*>(bytes), count);
+        if (written < 0) {
+            noteLineFailure();
+            return -1;
+        }
+        return static_cast<std::int32_t>(written);
+    }
+
+    serial_.clearError();
+    if (serial_.write(reinterpret_cast<const char*>(bytes), count) != count) {
+        if (IsLineFailure(serial_.error())) {
+            noteLineFailure();
+        }
+        return -1;
+    }
+    // A write time-out of 0 sets no limit, as on the line drivers this component mirrors.
+    QDeadlineTimer deadline(WriteTimeout > 0 ? QDeadlineTimer(WriteTimeout) : QDeadlineTimer::Forever);
+    while (serial_.bytesToWrite() > 0 && !deadline.hasExpired()) {
+        const int waitMs = deadline.isForever() ? -1 : static_cast<int>(deadline.remainingTime());
+        if (!serial_.waitForBytesWritten(waitMs)) {
+            break;
+        }
+    }
+    if (IsLineFailure(serial_.error())) {
+        noteLineFailure();
+        return -1;
+    }
+    const auto unsent = static_cast<std::int32_t>(serial_.bytesToWrite());
+    if (unsent > 0) {
+        // The time allowed ran out: what has not left is dropped, as a timed-out write would be.
+        serial_.clear(QSerialPort::Output);
+    }
+    serial_.clearError();
+    return count - unsent;
+}
+
+std::int32_t mSerial::ReadBuffer(std::uint8_t* bytes, std::int32_t max)
+{
+    if (!isOpen_) {
+        recordError(1, QStringLiteral("Tried to read closed port"));
+        return -1;
+    }
+    if (lineFailed_ || max < 0) {
+        return -1;
+    }
+    if (max == 0) {
+        return 0;
+    }
+    if (ReadTimeout > 0) {
+        waitForBytes(max, ReadTimeout);
+    } else if (io_->bytesAvailable() < max) {
+        pullArrived();
+    }
+    if (lineFailed_) {
+        return -1;
+    }
+    if (!io_->isOpen()) {
+        noteLineFailure();
+        return -1;
+    }
+    const qint64 got = io_->read(reinterpret_cast<char*>(bytes), max);
+    if (got < 0) {
+        noteLineFailure();
+        return -1;
+    }
+    return static_cast<std::int32_t>(got);
+}
+
+void mSerial::pullArrived()
+{
+    if (io_ != &serial_) {
+        return;
+    }
+    // QSerialPort fills its buffer only from its notifier or a wait; a zero wait fetches what the OS
+    // holds without blocking.
+    serial_.clearError();
+    serial_.waitForReadyRead(0);
+    checkLineAfterWait();
+}
+
+void mSerial::waitForBytes(std::int32_t max, int totalMs)
+{
+    const QDeadlineTimer deadline(totalMs);
+    while (io_->bytesAvailable() < max && !lineFailed_) {
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0) {
+            break;
+        }
+        const int slice = io_->bytesAvailable() > 0 ? std::min<int>(kInterByteGapMs, static_cast<int>(left))
+                                                    : static_cast<int>(left);
+        if (!waitOnDevice(slice)) {
+            break;
+        }
+    }
+}
+
+bool mSerial::waitOnDevice(int ms)
+{
+    if (io_ != &serial_) {
+        if (!io_->isOpen()) {
+            noteLineFailure();
+            return false;
+        }
+        return io_->waitForReadyRead(ms);
+    }
+    serial_.clearError();
+    const bool ready = serial_.waitForReadyRead(ms);
+    checkLineAfterWait();
+    return ready && !lineFailed_;
+}
+
+void mSerial::checkLineAfterWait()
+{
+    if (IsLineFailure(serial_.error())) {
+        noteLineFailure();
+    }
+    serial_.clearError();
+}
+
+bool mSerial::WaitForReadable(int ms)
+{
+    if (!isOpen_ || lineFailed_) {
+        return false;
+    }
+    if (io_->bytesAvailable() > 0) {
+        return true;
+    }
+    return waitOnDevice(std::max(ms, 0)) && io_->bytesAvailable() > 0;
+}
+
+std::int32_t mSerial::GetValidComPorts(bool* flags, std::int32_t max)
+{
+    std::int32_t found = 0;
+    for (std::int32_t n = 1; n <= max; ++n) {
+        QSerialPort probe;
+        probe.setPortName(NumberedDeviceName(n));
+        if (probe.open(QIODevice::ReadWrite)) {
+            flags[n] = true;
+            ++found;
+            probe.close();
+        }
+    }
+    return found;
+}
+
+bool mSerial::iSetBaudrate(Ebaudrate rate)
+{
+    baudrate = rate;
+    return true;
+}
+
+void mSerial::recordError(std::int32_t code, const QString& text)
+{
+    LastErrorCode = code;
+    LastErrorText = text;
+}
+
+void mSerial::noteLineFailure()
+{
+    lineFailed_ = true;
+}

@@ -13,7 +13,8 @@
 
 class QIODevice;
 
-enum Ebaudrate : std::uint8_t {
+enum Ebaudrate : std::uint8_t
+{
     mBaud300,
     mBaud600,
     mBaud1200,
@@ -29,11 +30,34 @@ enum Ebaudrate : std::uint8_t {
     mBaud460800,
     mBaud921600
 };
-enum Eparity : std::uint8_t { mParNone, mParEven, mParOdd };
-enum Ehandshake : std::uint8_t { mHandNone, mHandHardware };
-enum Edatabits : std::uint8_t { mData5, mData6, mData7, mData8 };
-enum Estopbits : std::uint8_t { mStop1, mStop2 };
-enum Ereadtype : std::uint8_t { mBlocking, mNonblocking };
+enum Eparity : std::uint8_t
+{
+    mParNone,
+    mParEven,
+    mParOdd
+};
+enum Ehandshake : std::uint8_t
+{
+    mHandNone,
+    mHandHardware
+};
+enum Edatabits : std::uint8_t
+{
+    mData5,
+    mData6,
+    mData7,
+    mData8
+};
+enum Estopbits : std::uint8_t
+{
+    mStop1,
+    mStop2
+};
+enum Ereadtype : std::uint8_t
+{
+    mBlocking,
+    mNonblocking
+};
 
 // Bit rate of an Ebaudrate value (300 ... 921600).
 int BitRateOf(Ebaudrate rate);
@@ -65,8 +89,11 @@ public:
     std::int32_t WriteTimeout = 0;  // ms allowed for one whole write
     QString device;                 // a device name chosen by name; overrides `port` when not empty
 
-    // The device Open() will use: `device` when set, else PortDeviceName(port).
+    // The device Open() will use: `device` when set, else the numbered device of `port`.
     QString DeviceName() const;
+    // The device of port number n that Open() and GetValidComPorts() use: PortDeviceName(n), or the
+    // test pattern's name when one is set.
+    QString NumberedDeviceName(int portNumber) const;
     // "COM%d" on Windows; "/dev/ttyS<n-1>" elsewhere.
     static QString PortDeviceName(int portNumber);
     // Every serial port the OS reports, with its description, sorted by device name.
@@ -95,15 +122,22 @@ public:
     // Test and fuzz seam: use an already open QIODevice instead of a serial port. Open() then succeeds
     // without touching any device; the component does not own `io`.
     void UseDeviceForTesting(QIODevice* io) { testDevice_ = io; }
+    // Test seam for numbered ports: port n is `pattern` with %1 replaced by n (e.g. "/tmp/x/port%1").
+    void SetPortNamePatternForTesting(const QString& pattern) { portNamePattern_ = pattern; }
 
 private:
     bool applyLineSettings();
     void recordError(std::int32_t code, const QString& text);
     void noteLineFailure();
+    void pullArrived();
+    void waitForBytes(std::int32_t max, int totalMs);
+    bool waitOnDevice(int ms);
+    void checkLineAfterWait();
 
     QSerialPort serial_;
     QIODevice* testDevice_ = nullptr;
     QIODevice* io_ = nullptr; // the open device: &serial_ or testDevice_
     bool isOpen_ = false;
     bool lineFailed_ = false;
+    QString portNamePattern_;
 };

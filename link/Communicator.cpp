@@ -1,0 +1,1032 @@
+#include "Communicator.h"
+
+#include "BigEndian.h"
+#include "mSerial.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+Q_LOGGING_CATEGORY(lcLink, "kestrava.link", QtInfoMsg)
+
+using namespace kestrava::be;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint8_t kPing = 0x01;
+constexpr std::uint8_t kCancelInquiry = 0x80;
+
+constexpr std::uint8_t kStatusSuccess = 1;
+constexpr std::uint8_t kStatusNoPairedDevice = 254;
+
+struct StatusEntry
+{
+    int status;
+    const char* text;
+};
+
+constexpr StatusEntry kStatusTexts[] = {
+    {17, "Connection complete"},
+    {18, "Connection timeout"},
+    {19, "Connection cancelled"},
+    {20, "Connection cancelled"},
+    {21, "Connection service not supported"},
+    {22, "Connection failed"},
+    {23, "Connection disconnect"},
+    {24, "Connection disconnect abnormal"},
+    {25, "Data req error - no space"},
+    {224, "Pairing timeout"},
+    {225, "Pairing failed"},
+    {226, "Pairing cancelled"},
+    {227, "Pairing error"},
+    {252, "RF not ready"},
+    {253, "Command invalid parameter"},
+    {254, "Command failed"},
+    {255, "Command error"},
+};
+
+std::span<const std::uint8_t> BytesOf(QByteArrayView text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<std::size_t>(text.size())};
+}
+
+// Milliseconds left until `deadline`, rounded up so that a wait does not end just short of it.
+int MsUntil(Clock::time_point deadline)
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
+}
+
+// A response is complete at the expected length, or once its own length byte is covered.
+bool IsCompleteResponse(const std::uint8_t* buffer, int received, int expectedLength)
+{
+    return received >= expectedLength || (received >= 2 && received >= buffer[1] + 2);
+}
+
+bool InRange(int value, int low, int high)
+{
+    return value >= low && value <= high;
+}
+
+} // namespace
+
+QByteArray InquiryRecord4::Name() const
+{
+    return QByteArray(name.data(), static_cast<int>(qstrnlen(name.data(), name.size())));
+}
+
+Communicator::Communicator() = default;
+
+// ---------------------------------------------------------------------------------------------------
+// Transport
+
+void Communicator::SendFrame(const std::uint8_t* bytes, int count)
+{
+    LogFrame("send", bytes, count);
+    if (serial_ != nullptr) {
+        serial_->WriteBuffer(bytes, count);
+    }
+}
+
+int Communicator::ReadResponse(std::uint8_t* buffer, int expectedLength)
+{
+    return CollectResponse(buffer, expectedLength) < 0 ? -1 : 1;
+}
+
+// Reads into `buffer` until the response is complete or the answer time-out passes; returns the number
+// of bytes received, or -1. Waits on the port for the time left instead of polling, and makes one more
+// read after the deadline. A closed line ends the wait at once.
+int Communicator::CollectResponse(std::uint8_t* buffer, int expectedLength)
+{
+    if (serial_ == nullptr || expectedLength <= 0) {
+        return -1;
+    }
+    const Clock::time_point deadline = Clock::now() + answerTimeout_;
+    int received = 0;
+    bool timeUp = false;
+    for (;;) {
+        const int got = serial_->ReadBuffer(buffer + received, expectedLength - received);
+        if (got < 0) {
+            qCDebug(lcLink) << "line closed while waiting for an answer";
+            return -1;
+        }
+        received += got;
+        if (IsCompleteResponse(buffer, received, expectedLength)) {
+            LogFrame("recv", buffer, received);
+            return received;
+        }
+        if (timeUp) {
+            LogFrame("timed out with", buffer, received);
+            return -1;
+        }
+        timeUp = !serial_->WaitForReadable(MsUntil(deadline)) || Clock::now() >= deadline;
+    }
+}
+
+int Communicator::Ping()
+{
+    static constexpr std::uint8_t kPattern[] = {0xFF, 0x00, 0x55, 0xAA};
+    return EchoOnly(kPing, kPattern, 3);
+}
+
+void Communicator::DescribeStatus(int status)
+{
+    for (const StatusEntry& entry : kStatusTexts) {
+        if (entry.status == status) {
+            statusText_ = entry.text;
+            return;
+        }
+    }
+}
+
+QString Communicator::ResultText(int result) const
+{
+    switch (result) {
+    case COMM_BAD_PARAMETER:
+        return QStringLiteral("Bad parameter");
+    case COMM_STATUS_ERROR:
+        return QStringLiteral("Status error - ") + StatusText();
+    case COMM_BAD_RESPONSE:
+        return QStringLiteral("Got invalid response");
+    case COMM_TIMEOUT:
+        return QStringLiteral("Communication timeout");
+    default:
+        return QStringLiteral("unknown error");
+    }
+}
+
+int Communicator::StatusError(int status)
+{
+    DescribeStatus(status);
+    statusCode_ = status;
+    return COMM_STATUS_ERROR;
+}
+
+void Communicator::LogFrame(const char* direction, const std::uint8_t* bytes, int count) const
+{
+    qCDebug(lcLink).noquote()
+        << direction << QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), count).toHex(' ');
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Command pattern and its shared helpers
+
+int Communicator::Exchange(std::uint8_t opcode, std::span<const std::uint8_t> payload, int expectedLength,
+                           Answer& answer)
+{
+    frame_[0] = opcode;
+    frame_[1] = static_cast<std::uint8_t>(payload.size());
+    std::copy(payload.begin(), payload.end(), frame_.begin() + 2);
+    SendFrame(frame_.data(), static_cast<int>(payload.size()) + 2);
+
+    const int received = CollectResponse(frame_.data(), expectedLength);
+    if (received < 0) {
+        return COMM_TIMEOUT;
+    }
+    if (frame_[0] != opcode) {
+        return COMM_BAD_RESPONSE;
+    }
+    const int size = std::min(received, frame_[1] + 2);
+    if (size < 3) {
+        return COMM_BAD_RESPONSE; // no status byte
+    }
+    answer.status = frame_[2];
+    answer.data = frame_.data() + 3;
+    answer.length = size - 3;
+    return COMM_OK;
+}
+
+int Communicator::Transact(std::uint8_t opcode, std::span<const std::uint8_t> payload, int expectedLength,
+                           Answer* answer)
+{
+    Answer got;
+    const int result = Exchange(opcode, payload, expectedLength, got);
+    if (result != COMM_OK) {
+        return result;
+    }
+    if (got.status != kStatusSuccess) {
+        return StatusError(got.status);
+    }
+    if (answer != nullptr) {
+        *answer = got;
+    }
+    return COMM_OK;
+}
+
+int Communicator::EchoOnly(std::uint8_t opcode, std::span<const std::uint8_t> payload, int expectedLength)
+{
+    frame_[0] = opcode;
+    frame_[1] = static_cast<std::uint8_t>(payload.size());
+    std::copy(payload.begin(), payload.end(), frame_.begin() + 2);
+    SendFrame(frame_.data(), static_cast<int>(payload.size()) + 2);
+    if (CollectResponse(frame_.data(), expectedLength) < 0) {
+        return COMM_TIMEOUT;
+    }
+    return frame_[0] == opcode ? 1 : COMM_BAD_RESPONSE;
+}
+
+int Communicator::SendOnly(std::uint8_t opcode, std::span<const std::uint8_t> payload)
+{
+    frame_[0] = opcode;
+    frame_[1] = static_cast<std::uint8_t>(payload.size());
+    std::copy(payload.begin(), payload.end(), frame_.begin() + 2);
+    SendFrame(frame_.data(), static_cast<int>(payload.size()) + 2);
+    return COMM_OK;
+}
+
+int Communicator::GetBytes(std::uint8_t opcode, int expectedLength, std::span<std::uint8_t> out)
+{
+    Answer answer;
+    const int result = Transact(opcode, {}, expectedLength, &answer);
+    if (result != COMM_OK) {
+        return result;
+    }
+    if (answer.length < static_cast<int>(out.size())) {
+        return COMM_BAD_RESPONSE; // success, but too short to carry the command's data
+    }
+    std::copy_n(answer.data, out.size(), out.begin());
+    return COMM_OK;
+}
+
+int Communicator::GetU8(std::uint8_t opcode, int expectedLength, std::uint8_t& value)
+{
+    std::array<std::uint8_t, 1> data{};
+    const int result = GetBytes(opcode, expectedLength, data);
+    if (result == COMM_OK) {
+        value = data[0];
+    }
+    return result;
+}
+
+int Communicator::GetU16(std::uint8_t opcode, int expectedLength, std::uint16_t& value)
+{
+    std::array<std::uint8_t, 2> data{};
+    const int result = GetBytes(opcode, expectedLength, data);
+    if (result == COMM_OK) {
+        value = U16At(data.data());
+    }
+    return result;
+}
+
+int Communicator::GetU16Pair(std::uint8_t opcode, int expectedLength, std::uint16_t& first,
+                             std::uint16_t& second)
+{
+    std::array<std::uint8_t, 4> data{};
+    const int result = GetBytes(opcode, expectedLength, data);
+    if (result == COMM_OK) {
+        first = U16At(data.data());
+        second = U16At(data.data() + 2);
+    }
+    return result;
+}
+
+int Communicator::SetU8(std::uint8_t opcode, int expectedLength, std::uint8_t value)
+{
+    const std::uint8_t payload[] = {value};
+    return Transact(opcode, payload, expectedLength);
+}
+
+int Communicator::SetU16(std::uint8_t opcode, int expectedLength, std::uint16_t value)
+{
+    std::uint8_t payload[2];
+    PutU16(payload, value);
+    return Transact(opcode, payload, expectedLength);
+}
+
+int Communicator::SetU16Pair(std::uint8_t opcode, int expectedLength, std::uint16_t first,
+                             std::uint16_t second)
+{
+    std::uint8_t payload[4];
+    PutU16(payload, first);
+    PutU16(payload + 2, second);
+    return Transact(opcode, payload, expectedLength);
+}
+
+int Communicator::SetText(std::uint8_t opcode, int expectedLength, QByteArrayView text, int maxLength)
+{
+    if (!InRange(static_cast<int>(text.size()), 1, maxLength)) {
+        return COMM_BAD_PARAMETER;
+    }
+    return Transact(opcode, BytesOf(text), expectedLength);
+}
+
+// A name: at most N bytes kept; its length runs to the first zero byte.
+template <std::size_t N>
+int Communicator::GetName(std::uint8_t opcode, int expectedLength, ModuleText<N>& name)
+{
+    Answer answer;
+    const int result = Transact(opcode, {}, expectedLength, &answer);
+    if (result != COMM_OK) {
+        return result;
+    }
+    ModuleText<N> text;
+    const int kept = std::min(answer.length, ModuleText<N>::Capacity);
+    std::copy_n(answer.data, kept, text.bytes.begin());
+    text.length = static_cast<int>(qstrnlen(text.bytes.data(), static_cast<std::size_t>(kept)));
+    name = text;
+    return COMM_OK;
+}
+
+// A text that is all of the answer's data, kept up to N bytes.
+template <std::size_t N>
+int Communicator::GetWholeText(std::uint8_t opcode, int expectedLength, ModuleText<N>& text)
+{
+    Answer answer;
+    const int result = Transact(opcode, {}, expectedLength, &answer);
+    if (result != COMM_OK) {
+        return result;
+    }
+    ModuleText<N> got;
+    got.length = std::min(answer.length, ModuleText<N>::Capacity);
+    std::copy_n(answer.data, got.length, got.bytes.begin());
+    text = got;
+    return COMM_OK;
+}
+
+int Communicator::GetNotification(std::uint8_t opcode, std::uint8_t& mode, ModuleText<20>& text)
+{
+    Answer answer;
+    const int result = Transact(opcode, {}, 24, &answer);
+    if (result != COMM_OK) {
+        return result;
+    }
+    if (answer.length < 1) {
+        return COMM_BAD_RESPONSE;
+    }
+    ModuleText<20> got;
+    got.length = std::min(answer.length - 1, ModuleText<20>::Capacity);
+    std::copy_n(answer.data + 1, got.length, got.bytes.begin());
+    mode = answer.data[0];
+    text = got;
+    return COMM_OK;
+}
+
+int Communicator::SetNotification(std::uint8_t opcode, std::uint8_t mode, QByteArrayView text)
+{
+    constexpr int kMaxText = 20;
+    if (!InRange(static_cast<int>(text.size()), 1, kMaxText)) {
+        return COMM_BAD_PARAMETER;
+    }
+    std::array<std::uint8_t, 1 + kMaxText> payload{};
+    payload[0] = mode;
+    std::copy_n(text.data(), text.size(), payload.begin() + 1);
+    return Transact(opcode, std::span(payload).first(static_cast<std::size_t>(text.size()) + 1), 3);
+}
+
+// Status 254 is not an error here: it says that no device is paired, given as an all-zero address.
+int Communicator::GetPairedDevice(std::uint8_t opcode, int expectedLength, BtAddress& address)
+{
+    Answer answer;
+    const int result = Exchange(opcode, {}, expectedLength, answer);
+    if (result != COMM_OK) {
+        return result;
+    }
+    if (answer.status == kStatusNoPairedDevice) {
+        address = BtAddress{};
+        return COMM_OK;
+    }
+    if (answer.status != kStatusSuccess) {
+        return StatusError(answer.status);
+    }
+    if (answer.length < static_cast<int>(address.size())) {
+        return COMM_BAD_RESPONSE;
+    }
+    std::copy_n(answer.data, address.size(), address.begin());
+    return COMM_OK;
+}
+
+// The module answers a transmit power setting with the power it applied, which replaces the caller's.
+int Communicator::SetTxPower(std::uint8_t opcode, std::int16_t& power)
+{
+    if (!InRange(power, -90, 20)) {
+        return COMM_BAD_PARAMETER;
+    }
+    std::uint8_t payload[2];
+    PutU16(payload, static_cast<std::uint16_t>(power));
+    Answer answer;
+    const int result = Transact(opcode, payload, 5, &answer);
+    if (result != COMM_OK) {
+        return result;
+    }
+    if (answer.length < 2) {
+        return COMM_BAD_RESPONSE;
+    }
+    power = static_cast<std::int16_t>(U16At(answer.data));
+    return COMM_OK;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Identity and closing
+
+int Communicator::GetProductInfo(std::array<std::uint8_t, 12>& info)
+{
+    std::array<std::uint8_t, 12> data{};
+    const int result = GetBytes(0x40, 21, data);
+    if (result == COMM_OK) {
+        info = data;
+    }
+    return result;
+}
+
+int Communicator::GetArticleNumber(ModuleText<20>& number)
+{
+    return GetWholeText(0x41, 25, number);
+}
+
+int Communicator::GetLocalAddress(BtAddress& address)
+{
+    BtAddress data{};
+    const int result = GetBytes(0x42, 10, data);
+    if (result == COMM_OK) {
+        address = data;
+    }
+    return result;
+}
+
+int Communicator::EndSession()
+{
+    return Transact(0x50, {}, 3);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Names and notifications
+
+int Communicator::GetDeviceName(ModuleText<32>& name)
+{
+    return GetName(0x1C, 50, name);
+}
+
+int Communicator::SetDeviceName(QByteArrayView name)
+{
+    return SetText(0x1D, 3, name, 32);
+}
+
+int Communicator::GetServiceName(ModuleText<18>& name)
+{
+    return GetName(0x1E, 21, name);
+}
+
+int Communicator::SetServiceName(QByteArrayView name)
+{
+    return SetText(0x1F, 3, name, 18);
+}
+
+int Communicator::GetConnectNotification(std::uint8_t& mode, ModuleText<20>& text)
+{
+    return GetNotification(0x22, mode, text);
+}
+
+int Communicator::SetConnectNotification(std::uint8_t mode, QByteArrayView text)
+{
+    return SetNotification(0x23, mode, text);
+}
+
+int Communicator::GetDisconnectNotification(std::uint8_t& mode, ModuleText<20>& text)
+{
+    return GetNotification(0x24, mode, text);
+}
+
+int Communicator::SetDisconnectNotification(std::uint8_t mode, QByteArrayView text)
+{
+    return SetNotification(0x25, mode, text);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Connection and serial settings
+
+int Communicator::GetHcmMode(std::uint8_t& mode)
+{
+    return GetU8(0x02, 4, mode);
+}
+
+int Communicator::SetHcmMode(std::uint8_t mode)
+{
+    return mode > 1 ? COMM_BAD_PARAMETER : SetU8(0x03, 3, mode);
+}
+
+int Communicator::GetDeviceMode(std::uint8_t& mode)
+{
+    std::uint8_t value = 0;
+    const int result = GetU8(0x12, 4, value);
+    if (result != COMM_OK) {
+        return result;
+    }
+    if (value != 1 && value != 2) {
+        return COMM_BAD_RESPONSE;
+    }
+    mode = value;
+    return COMM_OK;
+}
+
+int Communicator::SetDeviceMode(std::uint8_t mode)
+{
+    return InRange(mode, 1, 2) ? SetU8(0x13, 3, mode) : COMM_BAD_PARAMETER;
+}
+
+int Communicator::GetSerialSettings(ModuleSerialSettings& settings)
+{
+    std::array<std::uint8_t, 5> data{};
+    const int result = GetBytes(0x14, 8, data);
+    if (result == COMM_OK) {
+        settings = {data[0], data[1], data[2], data[3], data[4]};
+    }
+    return result;
+}
+
+int Communicator::SetSerialSettings(const ModuleSerialSettings& settings)
+{
+    if (!InRange(settings.baudIndex, 1, 11) || settings.flowControl > 1 || settings.parity > 2 ||
+        !InRange(settings.dataBits, 5, 8) || !InRange(settings.stopBits, 1, 2)) {
+        return COMM_BAD_PARAMETER;
+    }
+    const std::uint8_t payload[] = {settings.baudIndex, settings.flowControl, settings.parity,
+                                    settings.dataBits, settings.stopBits};
+    return Transact(0x15, payload, 3);
+}
+
+int Communicator::GetConnectAddress(BtAddress& address)
+{
+    BtAddress data{};
+    const int result = GetBytes(0x16, 9, data);
+    if (result == COMM_OK) {
+        address = data;
+    }
+    return result;
+}
+
+int Communicator::SetConnectAddress(const BtAddress& address)
+{
+    return Transact(0x17, address, 3);
+}
+
+int Communicator::GetAcceptAddress(BtAddress& address)
+{
+    BtAddress data{};
+    const int result = GetBytes(0x18, 9, data);
+    if (result == COMM_OK) {
+        address = data;
+    }
+    return result;
+}
+
+int Communicator::SetAcceptAddress(const BtAddress& address)
+{
+    return Transact(0x19, address, 3);
+}
+
+int Communicator::GetRemoteServerChannel(std::uint8_t& enabled, std::uint8_t& channel)
+{
+    std::array<std::uint8_t, 2> data{};
+    const int result = GetBytes(0x26, 5, data);
+    if (result == COMM_OK) {
+        enabled = data[0];
+        channel = data[1];
+    }
+    return result;
+}
+
+int Communicator::SetRemoteServerChannel(std::uint8_t enabled, std::uint8_t channel)
+{
+    if (enabled > 1) {
+        return COMM_BAD_PARAMETER;
+    }
+    const std::uint8_t payload[] = {enabled, channel};
+    return Transact(0x27, payload, 3);
+}
+
+int Communicator::GetUserBaudrate(std::uint8_t& enabled, std::uint16_t& value)
+{
+    std::array<std::uint8_t, 3> data{};
+    const int result = GetBytes(0xD8, 10, data);
+    if (result == COMM_OK) {
+        enabled = data[0];
+        value = U16At(data.data() + 1);
+    }
+    return result;
+}
+
+int Communicator::SetUserBaudrate(std::uint8_t enabled, std::uint16_t value)
+{
+    const bool off = enabled == 0 && value == 0;
+    if (!off && (enabled > 1 || !InRange(value, 1, 6144))) {
+        return COMM_BAD_PARAMETER;
+    }
+    std::uint8_t payload[3] = {enabled};
+    PutU16(payload + 1, value);
+    return Transact(0xD9, payload, 5);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Radio and link settings
+
+int Communicator::GetPerformanceMode(std::uint8_t& mode)
+{
+    return GetU8(0xC0, 10, mode);
+}
+
+int Communicator::SetPerformanceMode(std::uint8_t mode)
+{
+    return InRange(mode, 1, 2) ? SetU8(0xC1, 3, mode) : COMM_BAD_PARAMETER;
+}
+
+int Communicator::GetLinkTimeout(std::uint16_t& timeout)
+{
+    return GetU16(0xC2, 10, timeout);
+}
+
+int Communicator::SetLinkTimeout(std::uint16_t timeout)
+{
+    return SetU16(0xC3, 4, timeout);
+}
+
+namespace {
+// Scan interval and window: both within the radio's range, or both 0 to switch scanning off.
+bool IsValidScan(std::uint16_t interval, std::uint16_t window)
+{
+    return (interval == 0 && window == 0) || (InRange(interval, 18, 4096) && InRange(window, 18, 4096));
+}
+} // namespace
+
+int Communicator::GetInquiryScan(std::uint16_t& interval, std::uint16_t& window)
+{
+    return GetU16Pair(0xC4, 10, interval, window);
+}
+
+int Communicator::SetInquiryScan(std::uint16_t interval, std::uint16_t window)
+{
+    return IsValidScan(interval, window) ? SetU16Pair(0xC5, 4, interval, window) : COMM_BAD_PARAMETER;
+}
+
+int Communicator::GetPageScan(std::uint16_t& interval, std::uint16_t& window)
+{
+    return GetU16Pair(0xC6, 10, interval, window);
+}
+
+int Communicator::SetPageScan(std::uint16_t interval, std::uint16_t window)
+{
+    return IsValidScan(interval, window) ? SetU16Pair(0xC7, 4, interval, window) : COMM_BAD_PARAMETER;
+}
+
+int Communicator::GetSniffMode(SniffModeSettings& sniff)
+{
+    std::array<std::uint8_t, 8> data{};
+    const int result = GetBytes(0xC8, 11, data);
+    if (result == COMM_OK) {
+        sniff = {U16At(&data[0]), U16At(&data[2]), U16At(&data[4]), U16At(&data[6])};
+    }
+    return result;
+}
+
+int Communicator::SetSniffMode(const SniffModeSettings& sniff)
+{
+    const bool off = sniff.maxInterval == 0 && sniff.attempt == 0 && sniff.timeout == 0;
+    const bool valid = sniff.maxInterval >= 1 && sniff.minInterval >= 1 && InRange(sniff.attempt, 1, 32767) &&
+                       sniff.timeout <= 32767;
+    if (!off && !valid) {
+        return COMM_BAD_PARAMETER;
+    }
+    std::uint8_t payload[8];
+    PutU16(payload, sniff.maxInterval);
+    PutU16(payload + 2, sniff.minInterval);
+    PutU16(payload + 4, sniff.attempt);
+    PutU16(payload + 6, sniff.timeout);
+    return Transact(0xC9, payload, 10);
+}
+
+int Communicator::GetParkMode(std::uint16_t& beaconMax, std::uint16_t& beaconMin)
+{
+    return GetU16Pair(0xCA, 7, beaconMax, beaconMin);
+}
+
+int Communicator::SetParkMode(std::uint16_t beaconMax, std::uint16_t beaconMin)
+{
+    const bool off = beaconMax == 0 && beaconMin == 0;
+    if (!off && (beaconMax == 0 || beaconMin == 0)) {
+        return COMM_BAD_PARAMETER;
+    }
+    return SetU16Pair(0xCB, 6, beaconMax, beaconMin);
+}
+
+int Communicator::GetClassOfDevice(std::uint32_t& classOfDevice)
+{
+    std::array<std::uint8_t, 4> data{};
+    const int result = GetBytes(0xCC, 10, data);
+    if (result == COMM_OK) {
+        classOfDevice = U32At(data.data());
+    }
+    return result;
+}
+
+int Communicator::SetClassOfDevice(std::uint32_t classOfDevice)
+{
+    std::uint8_t payload[4];
+    PutU32(payload, classOfDevice);
+    return Transact(0xCD, payload, 6);
+}
+
+int Communicator::GetDefaultTxPower(std::int16_t& power)
+{
+    std::uint16_t value = 0;
+    const int result = GetU16(0xD2, 10, value);
+    if (result == COMM_OK) {
+        power = static_cast<std::int16_t>(value);
+    }
+    return result;
+}
+
+int Communicator::SetDefaultTxPower(std::int16_t& power)
+{
+    return SetTxPower(0xD3, power);
+}
+
+int Communicator::GetMaxTxPower(std::int16_t& power)
+{
+    std::uint16_t value = 0;
+    const int result = GetU16(0xD4, 10, value);
+    if (result == COMM_OK) {
+        power = static_cast<std::int16_t>(value);
+    }
+    return result;
+}
+
+int Communicator::SetMaxTxPower(std::int16_t& power)
+{
+    return SetTxPower(0xD5, power);
+}
+
+int Communicator::GetSerialEmulation(std::uint8_t& emulation)
+{
+    return GetU8(0xD6, 10, emulation);
+}
+
+int Communicator::SetSerialEmulation(std::uint8_t emulation)
+{
+    return emulation > 2 ? COMM_BAD_PARAMETER : SetU8(0xD7, 3, emulation);
+}
+
+int Communicator::GetQualityOfService(std::uint8_t& mode, std::uint32_t& latency)
+{
+    std::array<std::uint8_t, 5> data{};
+    const int result = GetBytes(0xDA, 50, data);
+    if (result == COMM_OK) {
+        mode = data[0];
+        latency = U32At(data.data() + 1);
+    }
+    return result;
+}
+
+int Communicator::SetQualityOfService(std::uint8_t mode, std::uint32_t latency)
+{
+    std::uint8_t payload[5] = {mode};
+    PutU32(payload + 1, latency);
+    return Transact(0xDB, payload, 18);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Codec gains
+
+int Communicator::GetMaxOutputGain(std::uint16_t& gain)
+{
+    return GetU16(0xF2, 50, gain);
+}
+
+int Communicator::GetOutputGain(std::uint16_t& gain)
+{
+    return GetU16(0xF3, 50, gain);
+}
+
+int Communicator::SetOutputGain(std::uint16_t gain)
+{
+    return SetU16(0xF4, 18, gain);
+}
+
+int Communicator::GetMaxInputGain(std::uint16_t& gain)
+{
+    return GetU16(0xF5, 50, gain);
+}
+
+int Communicator::GetInputGain(std::uint16_t& gain)
+{
+    return GetU16(0xF6, 50, gain);
+}
+
+int Communicator::SetInputGain(std::uint16_t gain)
+{
+    return SetU16(0xF7, 18, gain);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Generation 3
+
+int Communicator::StartInquiry3(std::uint8_t inquiryLength, std::uint32_t classOfDeviceFilter, bool flag)
+{
+    if (!InRange(inquiryLength, 1, 30)) {
+        return COMM_BAD_PARAMETER;
+    }
+    std::uint8_t payload[6] = {inquiryLength};
+    PutU32(payload + 1, classOfDeviceFilter);
+    payload[5] = flag ? 1 : 0;
+    SendOnly(0x60, payload);
+    searchState_ = SEARCH_RUNNING;
+    entryCount3_ = 0;
+    return COMM_OK;
+}
+
+int Communicator::CancelInquiry3()
+{
+    return EchoOnly(kCancelInquiry, {}, 3);
+}
+
+int Communicator::GetPairedDevice3(BtAddress& address)
+{
+    return GetPairedDevice(0x62, 10, address);
+}
+
+int Communicator::AcceptPairing(QByteArrayView passkey)
+{
+    if (!InRange(static_cast<int>(passkey.size()), 1, 16)) {
+        return COMM_BAD_PARAMETER;
+    }
+    pairingState_ = PAIRING_WAITING;
+    return Transact(0x63, BytesOf(passkey), 20);
+}
+
+int Communicator::InitiatePairing(const BtAddress& address, QByteArrayView passkey)
+{
+    if (!InRange(static_cast<int>(passkey.size()), 1, 16)) {
+        return COMM_BAD_PARAMETER;
+    }
+    std::array<std::uint8_t, 6 + 16> payload{};
+    std::copy(address.begin(), address.end(), payload.begin());
+    std::copy_n(passkey.data(), passkey.size(), payload.begin() + 6);
+    pairingState_ = PAIRING_WAITING;
+    return Transact(0x64, std::span(payload).first(6 + static_cast<std::size_t>(passkey.size())), 20);
+}
+
+int Communicator::GetSecurity(std::uint8_t& encryption, std::uint8_t& authentication,
+                              std::uint8_t& passkeyRequired)
+{
+    std::array<std::uint8_t, 3> data{};
+    const int result = GetBytes(0x66, 10, data);
+    if (result == COMM_OK) {
+        encryption = data[0];
+        authentication = data[1];
+        passkeyRequired = data[2];
+    }
+    return result;
+}
+
+int Communicator::SetSecurity(std::uint8_t encryption, std::uint8_t authentication,
+                              std::uint8_t passkeyRequired)
+{
+    if (encryption > 1 || authentication > 1 || passkeyRequired > 1) {
+        return COMM_BAD_PARAMETER;
+    }
+    const std::uint8_t payload[] = {encryption, authentication, passkeyRequired};
+    return Transact(0x67, payload, 5);
+}
+
+int Communicator::GetPasskey3(ModuleText<16>& passkey)
+{
+    return GetWholeText(0x68, 50, passkey);
+}
+
+int Communicator::SetPasskey3(QByteArrayView passkey)
+{
+    return SetText(0x69, 18, passkey, 16);
+}
+
+int Communicator::GetScoSettings(std::uint8_t& enabled, std::uint16_t& packetType)
+{
+    std::array<std::uint8_t, 3> data{};
+    const int result = GetBytes(0xF0, 50, data);
+    if (result == COMM_OK) {
+        enabled = data[0];
+        packetType = U16At(data.data() + 1);
+    }
+    return result;
+}
+
+int Communicator::SetScoSettings(std::uint8_t enabled, std::uint16_t packetType)
+{
+    const bool knownType = packetType == 0 || packetType == 0x20 || packetType == 0x40 ||
+                           packetType == 0x80 || packetType == 0x100;
+    if (enabled > 1 || !knownType) {
+        return COMM_BAD_PARAMETER;
+    }
+    std::uint8_t payload[3] = {enabled};
+    PutU16(payload + 1, packetType);
+    return Transact(0xF1, payload, 18);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Generation 4
+
+int Communicator::StartInquiry4(std::uint32_t accessCode, std::uint8_t maxResponses,
+                                std::uint8_t inquiryLength, std::uint32_t classOfDeviceFilter,
+                                std::uint8_t inquiryMode, std::uint8_t nameRequest)
+{
+    if (!InRange(inquiryLength, 1, 48)) {
+        return COMM_BAD_PARAMETER;
+    }
+    std::uint8_t payload[12];
+    PutU32(payload, accessCode);
+    payload[4] = maxResponses;
+    payload[5] = inquiryLength;
+    PutU32(payload + 6, classOfDeviceFilter);
+    payload[10] = inquiryMode;
+    payload[11] = nameRequest;
+    searchState_ = SEARCH_REQUESTED;
+    recordCount4_ = 0;
+    return SendOnly(0x60, payload);
+}
+
+int Communicator::CancelInquiry4()
+{
+    SendOnly(kCancelInquiry, {});
+    return 1;
+}
+
+int Communicator::GetSecurityMode(std::uint8_t& securityMode, std::uint8_t& encryptionMode)
+{
+    std::array<std::uint8_t, 2> data{};
+    const int result = GetBytes(0x62, 5, data);
+    if (result == COMM_OK) {
+        securityMode = data[0];
+        encryptionMode = data[1];
+    }
+    return result;
+}
+
+int Communicator::SetSecurityMode(std::uint8_t securityMode, std::uint8_t encryptionMode)
+{
+    const std::uint8_t payload[] = {securityMode, encryptionMode};
+    return Transact(0x63, payload, 3);
+}
+
+int Communicator::GetPasskey4(ModuleText<16>& passkey)
+{
+    return GetWholeText(0x64, 20, passkey);
+}
+
+int Communicator::SetPasskey4(QByteArrayView passkey)
+{
+    return SetText(0x65, 3, passkey, 16);
+}
+
+int Communicator::GetPairedDevice4(BtAddress& address)
+{
+    return GetPairedDevice(0x66, 9, address);
+}
+
+int Communicator::GetPowerTable(PowerTableData& table)
+{
+    Answer answer;
+    const int result = Transact(0xDE, {}, 50, &answer);
+    if (result != COMM_OK) {
+        return result;
+    }
+    PowerTableData got;
+    got.length = std::min(answer.length, PowerTableCapacity);
+    std::copy_n(answer.data, got.length, got.bytes.begin());
+    table = got;
+    return COMM_OK;
+}
+
+int Communicator::SetPowerTable(std::span<const std::uint8_t> table)
+{
+    // The count of enabled power states, then 11 bytes for each of up to four states.
+    const auto size = table.size();
+    if (size < 1 || size > 45 || (size - 1) % 11 != 0) {
+        return COMM_BAD_PARAMETER;
+    }
+    return Transact(0xDF, table, 3);
+}
+
+int Communicator::GetSyncConnection(SyncConnectionSettings& settings)
+{
+    std::array<std::uint8_t, 16> d{};
+    const int result = GetBytes(0xF0, 19, d);
+    if (result == COMM_OK) {
+        settings = {d[0], U32At(&d[1]), U32At(&d[5]), U16At(&d[9]), U16At(&d[11]), d[13], U16At(&d[14])};
+    }
+    return result;
+}
+
+int Communicator::SetSyncConnection(const SyncConnectionSettings& settings)
+{
+    if (settings.enabled > 1) {
+        return COMM_BAD_PARAMETER;
+    }
+    std::uint8_t payload[16];
+    payload[0] = settings.enabled;
+    PutU32(payload + 1, settings.transmitBandwidth);
+    PutU32(payload + 5, settings.receiveBandwidth);
+    PutU16(payload + 9, settings.maxLatency);
+    PutU16(payload + 11, settings.voiceSetting);
+    payload[13] = settings.retransmissionEffort;
+    PutU16(payload + 14, settings.packetType);
+    return Transact(0xF1, payload, 3);
+}

@@ -1,0 +1,365 @@
+#pragma once
+// Communicator: the one object that speaks the module's command protocol.
+//
+// Every device command is one operation: it checks its arguments, sends a request frame through
+// mSerial, waits (bounded, never spinning) for the answer, checks it and decodes the data into typed
+// outputs. Outputs are written only when the operation returns COMM_OK. The Communicator also
+// assembles the unsolicited events a module sends during a device search or a pairing and keeps the
+// devices found.
+//
+// Frames: request [opcode][L][L payload bytes]; response [opcode][L][status][L-1 data bytes];
+// event [opcode][L][L bytes]. Multi-byte numbers are big-endian. Status 1 means success.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QLoggingCategory>
+#include <QString>
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+class mSerial;
+
+Q_DECLARE_LOGGING_CATEGORY(lcLink)
+
+// Result codes of every command operation.
+inline constexpr int COMM_OK = 0;
+inline constexpr int COMM_TIMEOUT = -1;
+inline constexpr int COMM_BAD_RESPONSE = -2;
+inline constexpr int COMM_STATUS_ERROR = -3;
+inline constexpr int COMM_BAD_PARAMETER = -4;
+
+// A Bluetooth address, six bytes in the order the module sends them. All zero means "none".
+using BtAddress = std::array<std::uint8_t, 6>;
+
+// A text read from the module: at most N bytes, not zero-terminated; the first `length` are valid.
+template <std::size_t N>
+struct ModuleText
+{
+    static constexpr int Capacity = static_cast<int>(N);
+    std::array<char, N> bytes{};
+    int length = 0;
+
+    QByteArray toByteArray() const { return QByteArray(bytes.data(), length); }
+};
+
+// Capacity of the power-table buffer: everything an answer of GetPowerTable's expected length carries.
+inline constexpr int PowerTableCapacity = 47;
+
+struct PowerTableData
+{
+    std::array<std::uint8_t, PowerTableCapacity> bytes{};
+    int length = 0;
+};
+
+// The module's own serial line settings (GetSerialSettings / SetSerialSettings), as the module codes them.
+struct ModuleSerialSettings
+{
+    std::uint8_t baudIndex = 0;   // 1..11
+    std::uint8_t flowControl = 0; // 0, 1
+    std::uint8_t parity = 0;      // 0..2
+    std::uint8_t dataBits = 8;    // 5..8
+    std::uint8_t stopBits = 1;    // 1, 2
+};
+
+struct SniffModeSettings
+{
+    std::uint16_t maxInterval = 0;
+    std::uint16_t minInterval = 0;
+    std::uint16_t attempt = 0;
+    std::uint16_t timeout = 0;
+};
+
+// Synchronous connection settings of generation 4: 16 bytes on the wire in this order.
+struct SyncConnectionSettings
+{
+    std::uint8_t enabled = 0;
+    std::uint32_t transmitBandwidth = 0;
+    std::uint32_t receiveBandwidth = 0;
+    std::uint16_t maxLatency = 0;
+    std::uint16_t voiceSetting = 0;
+    std::uint8_t retransmissionEffort = 0;
+    std::uint16_t packetType = 0;
+};
+
+// One device found by a generation-3 search.
+struct InquiryEntry3
+{
+    BtAddress address{};
+    std::array<char, 32> name{}; // zero-filled; a 32-byte name has no terminating zero
+};
+
+// One device found by a generation-4 search (one record per distinct address).
+struct InquiryRecord4
+{
+    BtAddress address{};
+    std::uint32_t classOfDevice = 0;
+    std::uint16_t clockOffset = 0;
+    std::uint8_t pageScanRepetitionMode = 0;
+    std::uint8_t pageScanMode = 0;
+    std::uint16_t rssi = 0;      // the value shown in the search dialog's RSSI column
+    std::array<char, 32> name{}; // zero-filled; a 32-byte name has no terminating zero
+
+    QByteArray Name() const;
+};
+
+// Search states (both generations).
+inline constexpr int SEARCH_REQUESTED = 0; // generation 4: start sent, not yet confirmed
+inline constexpr int SEARCH_RUNNING = 1;
+inline constexpr int SEARCH_FOUND = 2;       // at least one device reported
+inline constexpr int SEARCH_ENDED_EMPTY = 3; // ended (or failed) with no device held
+inline constexpr int SEARCH_ENDED_FOUND = 4; // ended with devices held
+
+// Pairing states.
+inline constexpr int PAIRING_WAITING = 0;
+inline constexpr int PAIRING_PAIRED = 1;
+inline constexpr int PAIRING_TIMED_OUT = 2;
+inline constexpr int PAIRING_FAILED = 3;
+inline constexpr int PAIRING_CANCELLED = 4;
+inline constexpr int PAIRING_ERROR = 5;
+
+class Communicator
+{
+public:
+    // Room the callers give the event readers, and what the Communicator holds.
+    static constexpr int InquiryBuffer3 = 100;
+    static constexpr int PairingBuffer = 3;
+    static constexpr int InquiryBuffer4 = 1000;
+    static constexpr int MaxEntries3 = 5;
+    static constexpr int MaxRecords4 = 100;
+    static constexpr int CarryCapacity4 = 10000;
+    static constexpr int MaxFrame = 2 + 255; // opcode, length and up to 255 more bytes
+
+    Communicator();
+    Communicator(const Communicator&) = delete;
+    Communicator& operator=(const Communicator&) = delete;
+
+    void SetSerial(mSerial* serial) { serial_ = serial; }
+    mSerial* Serial() const { return serial_; }
+    // How long a command waits for its answer (4 s unless set).
+    void SetAnswerTimeout(std::chrono::milliseconds timeout) { answerTimeout_ = timeout; }
+    std::chrono::milliseconds AnswerTimeout() const { return answerTimeout_; }
+    // How long ReadEvents3 gathers events (20 ms unless set).
+    void SetEventWindow(std::chrono::milliseconds window) { eventWindow_ = window; }
+    std::chrono::milliseconds EventWindow() const { return eventWindow_; }
+
+    // ---- Transport ----
+    void SendFrame(const std::uint8_t* bytes, int count);
+    // Link check 0x01: 1 when the answer echoes 0x01 (whatever its status), else a result code.
+    int Ping();
+    // Collects one response of at most `expectedLength` bytes into `buffer`: complete at the expected
+    // length or when the answer's own length byte says so. 1 when complete, -1 on time-out.
+    int ReadResponse(std::uint8_t* buffer, int expectedLength);
+
+    int StatusCode() const { return statusCode_; }
+    QString StatusText() const { return QString::fromLatin1(statusText_); }
+    // Stores the text of a device status in StatusText; an unknown status leaves it as it was.
+    void DescribeStatus(int status);
+    // The text shown after "The reason was: " for a result code.
+    QString ResultText(int result) const;
+
+    // ---- Events ----
+    // Gathers complete generation-3 events for up to the event window into `buffer`. Returns the
+    // number delivered, or -1 when the window ended with none.
+    int ReadEvents3(std::span<std::uint8_t> buffer);
+    // Takes the complete generation-4 events that have arrived (no waiting). Returns how many.
+    int ReadEvents4(std::span<std::uint8_t> buffer);
+    int PollInquiry3();
+    int PollInquiry4();
+    int PollPairingResult();
+    // Removes the last held generation-3 entry. Returns the entries still held, -1 when there was none.
+    int TakeInquiryResult3(BtAddress& address, std::array<char, 32>& name);
+    // Copies records [first, count) to the same positions of `records` (as far as it reaches).
+    // Returns the record count.
+    int CopyInquiryResults4(std::span<InquiryRecord4> records, int first) const;
+
+    int SearchState() const { return searchState_; }
+    int PairingState() const { return pairingState_; }
+    int HeldInquiryResults3() const { return entryCount3_; }
+    int InquiryRecordCount4() const { return recordCount4_; }
+
+    // ---- Identity and closing ----
+    int GetProductInfo(std::array<std::uint8_t, 12>& info);
+    int GetArticleNumber(ModuleText<20>& number);
+    int GetLocalAddress(BtAddress& address);
+    int EndSession();
+
+    // ---- Names and notifications ----
+    int GetDeviceName(ModuleText<32>& name);
+    int SetDeviceName(QByteArrayView name);
+    int GetServiceName(ModuleText<18>& name);
+    int SetServiceName(QByteArrayView name);
+    int GetConnectNotification(std::uint8_t& mode, ModuleText<20>& text);
+    int SetConnectNotification(std::uint8_t mode, QByteArrayView text);
+    int GetDisconnectNotification(std::uint8_t& mode, ModuleText<20>& text);
+    int SetDisconnectNotification(std::uint8_t mode, QByteArrayView text);
+
+    // ---- Connection and serial settings ----
+    int GetHcmMode(std::uint8_t& mode);
+    int SetHcmMode(std::uint8_t mode);
+    int GetDeviceMode(std::uint8_t& mode);
+    int SetDeviceMode(std::uint8_t mode);
+    int GetSerialSettings(ModuleSerialSettings& settings);
+    int SetSerialSettings(const ModuleSerialSettings& settings);
+    int GetConnectAddress(BtAddress& address);
+    int SetConnectAddress(const BtAddress& address);
+    int GetAcceptAddress(BtAddress& address);
+    int SetAcceptAddress(const BtAddress& address);
+    int GetRemoteServerChannel(std::uint8_t& enabled, std::uint8_t& channel);
+    int SetRemoteServerChannel(std::uint8_t enabled, std::uint8_t channel);
+    int GetUserBaudrate(std::uint8_t& enabled, std::uint16_t& value);
+    int SetUserBaudrate(std::uint8_t enabled, std::uint16_t value);
+
+    // ---- Radio and link settings ----
+    int GetPerformanceMode(std::uint8_t& mode);
+    int SetPerformanceMode(std::uint8_t mode);
+    int GetLinkTimeout(std::uint16_t& timeout);
+    int SetLinkTimeout(std::uint16_t timeout);
+    int GetInquiryScan(std::uint16_t& interval, std::uint16_t& window);
+    int SetInquiryScan(std::uint16_t interval, std::uint16_t window);
+    int GetPageScan(std::uint16_t& interval, std::uint16_t& window);
+    int SetPageScan(std::uint16_t interval, std::uint16_t window);
+    int GetSniffMode(SniffModeSettings& sniff);
+    int SetSniffMode(const SniffModeSettings& sniff);
+    int GetParkMode(std::uint16_t& beaconMax, std::uint16_t& beaconMin);
+    int SetParkMode(std::uint16_t beaconMax, std::uint16_t beaconMin);
+    int GetClassOfDevice(std::uint32_t& classOfDevice);
+    int SetClassOfDevice(std::uint32_t classOfDevice);
+    int GetDefaultTxPower(std::int16_t& power);
+    // Sends `power`; on success `power` becomes the value the module applied.
+    int SetDefaultTxPower(std::int16_t& power);
+    int GetMaxTxPower(std::int16_t& power);
+    int SetMaxTxPower(std::int16_t& power);
+    int GetSerialEmulation(std::uint8_t& emulation);
+    int SetSerialEmulation(std::uint8_t emulation);
+    int GetQualityOfService(std::uint8_t& mode, std::uint32_t& latency);
+    int SetQualityOfService(std::uint8_t mode, std::uint32_t latency);
+
+    // ---- Codec gains ----
+    int GetMaxOutputGain(std::uint16_t& gain);
+    int GetOutputGain(std::uint16_t& gain);
+    int SetOutputGain(std::uint16_t gain);
+    int GetMaxInputGain(std::uint16_t& gain);
+    int GetInputGain(std::uint16_t& gain);
+    int SetInputGain(std::uint16_t gain);
+
+    // ---- Generation 3 ----
+    int StartInquiry3(std::uint8_t inquiryLength, std::uint32_t classOfDeviceFilter, bool flag);
+    int CancelInquiry3();
+    int GetPairedDevice3(BtAddress& address);
+    int AcceptPairing(QByteArrayView passkey);
+    int InitiatePairing(const BtAddress& address, QByteArrayView passkey);
+    int GetSecurity(std::uint8_t& encryption, std::uint8_t& authentication, std::uint8_t& passkeyRequired);
+    int SetSecurity(std::uint8_t encryption, std::uint8_t authentication, std::uint8_t passkeyRequired);
+    int GetPasskey3(ModuleText<16>& passkey);
+    int SetPasskey3(QByteArrayView passkey);
+    int GetScoSettings(std::uint8_t& enabled, std::uint16_t& packetType);
+    int SetScoSettings(std::uint8_t enabled, std::uint16_t packetType);
+
+    // ---- Generation 4 ----
+    int StartInquiry4(std::uint32_t accessCode, std::uint8_t maxResponses, std::uint8_t inquiryLength,
+                      std::uint32_t classOfDeviceFilter, std::uint8_t inquiryMode, std::uint8_t nameRequest);
+    int CancelInquiry4();
+    int GetSecurityMode(std::uint8_t& securityMode, std::uint8_t& encryptionMode);
+    int SetSecurityMode(std::uint8_t securityMode, std::uint8_t encryptionMode);
+    int GetPasskey4(ModuleText<16>& passkey);
+    int SetPasskey4(QByteArrayView passkey);
+    int GetPairedDevice4(BtAddress& address);
+    int GetPowerTable(PowerTableData& table);
+    int SetPowerTable(std::span<const std::uint8_t> table);
+    int GetSyncConnection(SyncConnectionSettings& settings);
+    int SetSyncConnection(const SyncConnectionSettings& settings);
+
+private:
+    // A complete answer with the right opcode: its status and a view of its data in frame_.
+    struct Answer
+    {
+        std::uint8_t status = 0;
+        const std::uint8_t* data = nullptr;
+        int length = 0;
+    };
+
+    // Sends [opcode][payload] and collects an answer that echoes the opcode and carries a status.
+    int Exchange(std::uint8_t opcode, std::span<const std::uint8_t> payload, int expectedLength,
+                 Answer& answer);
+    // The command pattern: Exchange, then a status other than 1 is a status error.
+    int Transact(std::uint8_t opcode, std::span<const std::uint8_t> payload, int expectedLength,
+                 Answer* answer = nullptr);
+    // A get command whose answer carries at least out.size() data bytes, copied into `out`.
+    int GetBytes(std::uint8_t opcode, int expectedLength, std::span<std::uint8_t> out);
+    int GetU8(std::uint8_t opcode, int expectedLength, std::uint8_t& value);
+    int GetU16(std::uint8_t opcode, int expectedLength, std::uint16_t& value);
+    int GetU16Pair(std::uint8_t opcode, int expectedLength, std::uint16_t& first, std::uint16_t& second);
+    int SetU8(std::uint8_t opcode, int expectedLength, std::uint8_t value);
+    int SetU16(std::uint8_t opcode, int expectedLength, std::uint16_t value);
+    int SetU16Pair(std::uint8_t opcode, int expectedLength, std::uint16_t first, std::uint16_t second);
+    int SetText(std::uint8_t opcode, int expectedLength, QByteArrayView text, int maxLength);
+    template <std::size_t N>
+    int GetName(std::uint8_t opcode, int expectedLength, ModuleText<N>& name);
+    template <std::size_t N>
+    int GetWholeText(std::uint8_t opcode, int expectedLength, ModuleText<N>& text);
+    int GetNotification(std::uint8_t opcode, std::uint8_t& mode, ModuleText<20>& text);
+    int SetNotification(std::uint8_t opcode, std::uint8_t mode, QByteArrayView text);
+    int GetPairedDevice(std::uint8_t opcode, int expectedLength, BtAddress& address);
+    int SetTxPower(std::uint8_t opcode, std::int16_t& power);
+    int EchoOnly(std::uint8_t opcode, std::span<const std::uint8_t> payload, int expectedLength);
+    int SendOnly(std::uint8_t opcode, std::span<const std::uint8_t> payload);
+
+    int CollectResponse(std::uint8_t* buffer, int expectedLength);
+    int StatusError(int status);
+    void LogFrame(const char* direction, const std::uint8_t* bytes, int count) const;
+
+    // Generation-3 event assembly.
+    enum class EventStep : std::uint8_t
+    {
+        Opcode,
+        Length,
+        FirstData,
+        Rest
+    };
+    int GatherEvents3(std::span<std::uint8_t> buffer, int& used);
+    bool FeedEvent3(std::uint8_t byte);
+    bool DeliverEvent3(std::span<std::uint8_t> buffer, int& used);
+    void HandleInquiryEvent3(const std::uint8_t* event);
+    void AppendEntry3(const std::uint8_t* event);
+
+    // Generation-4 event assembly.
+    int GatherEvents4(std::span<std::uint8_t> buffer, int& used);
+    void HandleInquiryEvent4(const std::uint8_t* event);
+    void RecordDevice4(const std::uint8_t* event);
+
+    mSerial* serial_ = nullptr;
+    std::chrono::milliseconds answerTimeout_{4000};
+    std::chrono::milliseconds eventWindow_{20};
+
+    std::array<std::uint8_t, MaxFrame> frame_{};
+
+    int statusCode_ = 0;
+    const char* statusText_ = "";
+
+    int searchState_ = SEARCH_ENDED_EMPTY;
+    int pairingState_ = PAIRING_WAITING;
+
+    std::array<InquiryEntry3, MaxEntries3> entries3_{};
+    int entryCount3_ = 0;
+    std::array<InquiryRecord4, MaxRecords4> records4_{};
+    int recordCount4_ = 0;
+
+    // Generation-3 carry-over: the event being assembled (or a completed one waiting for room), and
+    // the bytes read from the port but not yet fed.
+    std::array<std::uint8_t, MaxFrame> event3_{};
+    EventStep step3_ = EventStep::Opcode;
+    int eventSize3_ = 0; // bytes of event3_ filled
+    bool eventHeld3_ = false;
+    static constexpr int ReadChunk3 = 500;
+    std::array<std::uint8_t, ReadChunk3> chunk3_{};
+    int chunkPos3_ = 0;
+    int chunkLen3_ = 0;
+
+    // Generation-4 carry-over: bytes of events not yet delivered.
+    std::array<std::uint8_t, CarryCapacity4> carry4_{};
+    int carryLen4_ = 0;
+};
