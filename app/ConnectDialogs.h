@@ -1,0 +1,65 @@
+#pragma once
+// The three small modal dialogs of the connect sequence: the port chooser, the port error and the module
+// error. Each answers with its Tag (see TaggedDialog).
+
+#include "TaggedDialog.h"
+
+#include <QScopedPointer>
+
+namespace Ui {
+class TSerChooseForm;
+class TComOpenError;
+class TConnectErrorForm;
+} // namespace Ui
+
+// The port chooser: the ports the operating system reports, with their descriptions, and any typed device
+// name. OK answers 1 + the chosen item's position (a typed name counts as one more item), Cancel 0.
+class TSerChooseForm : public TaggedDialog
+{
+    Q_OBJECT
+public:
+    explicit TSerChooseForm(QWidget* parent = nullptr);
+    ~TSerChooseForm() override;
+
+    // A device to offer first (from --port), listed even when the system does not report it.
+    void SetPreferredDevice(const QString& device);
+    // The device of the last OK: the chosen item's device, or the typed name.
+    QString SelectedDevice() const { return selectedDevice_; }
+    bool HardwareFlowControl() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fillPortList();
+    void Button1Click();
+    void Button2Click();
+
+    const QScopedPointer<Ui::TSerChooseForm> ui;
+    QString preferredDevice_;
+    QString selectedDevice_;
+};
+
+// The port could not be opened: Retry answers 0, Exit -1.
+class TComOpenError : public TaggedDialog
+{
+    Q_OBJECT
+public:
+    explicit TComOpenError(QWidget* parent = nullptr);
+    ~TComOpenError() override;
+
+private:
+    const QScopedPointer<Ui::TComOpenError> ui;
+};
+
+// No module answered: Retry answers 1, Exit 0.
+class TConnectErrorForm : public TaggedDialog
+{
+    Q_OBJECT
+public:
+    explicit TConnectErrorForm(QWidget* parent = nullptr);
+    ~TConnectErrorForm() override;
+
+private:
+    const QScopedPointer<Ui::TConnectErrorForm> ui;
+};

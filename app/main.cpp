@@ -1,0 +1,34 @@
+// kestrava-config: the configuration program's entry point.
+
+#include "ConnectDialogs.h"
+#include "Forms.h"
+#include "Prompts.h"
+#include "TMainForm.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kestrava-config"));
+    QApplication::setApplicationVersion(QStringLiteral(KESTRAVA_VERSION));
+
+    QCommandLineParser options;
+    options.setApplicationDescription(QString::fromLatin1(kApplicationTitle));
+    options.addHelpOption();
+    options.addVersionOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Offer DEVICE first in the port chooser."),
+                                        QStringLiteral("DEVICE"));
+    options.addOption(portOption);
+    options.process(app);
+
+    CreateForms();
+    if (options.isSet(portOption))
+        SerChooseForm->SetPreferredDevice(options.value(portOption));
+    MainForm->show();
+    const int result = QApplication::exec();
+    DestroyForms();
+    return result;
+}

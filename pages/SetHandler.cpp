@@ -1,0 +1,71 @@
+#include "SetHandler.h"
+
+#include "TErrorForm.h"
+#include "TProgForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QWidget>
+
+int SetHandler::reportCommandFailure(bool writing, std::uint8_t opcode, int result)
+{
+    ErrorForm->Category = QStringLiteral("communication");
+    ErrorForm->ErrorTitle = writing ? QStringLiteral("Could not write parameter") : QStringLiteral("Could not read parameter");
+    ErrorForm->ErrorCode = (writing ? 0x0200 : 0x0100) + opcode;
+    ErrorForm->ClearDescription();
+    ErrorForm->AddDescriptionLine(
+        writing ? QStringLiteral("A communication error occured when writing information to the device.")
+                : QStringLiteral("A communication error occured when reading information from the device."));
+    ErrorForm->AddDescriptionLine(QStringLiteral("The reason was: ") + comm->ResultText(result));
+    ErrorForm->ShowModal();
+    return -1;
+}
+
+int SetHandler::ReportReadFailure(std::uint8_t opcode, int result)
+{
+    return reportCommandFailure(false, opcode, result);
+}
+
+int SetHandler::ReportWriteFailure(std::uint8_t opcode, int result)
+{
+    return reportCommandFailure(true, opcode, result);
+}
+
+int SetHandler::ReportInputError(const QString& title, const QString& message, std::optional<int> helpContext)
+{
+    ErrorForm->Category = QStringLiteral("Invalid input value");
+    ErrorForm->ErrorTitle = title;
+    ErrorForm->ErrorCode = 0;
+    if (helpContext)
+        ErrorForm->ErrorHelpContext = *helpContext;
+    ErrorForm->ClearDescription();
+    ErrorForm->AddDescriptionLine(message);
+    ErrorForm->ShowModal();
+    return -1;
+}
+
+void SetHandler::ProgressStep()
+{
+    if (progress)
+        progress->Step();
+}
+
+void SetHandler::RouteControlEvents(QWidget* page, QObject* context)
+{
+    for (QLineEdit* edit : page->findChildren<QLineEdit*>()) {
+        if (qobject_cast<QComboBox*>(edit->parentWidget()))
+            continue; // the line edit inside an editable combo box
+        QObject::connect(edit, &QLineEdit::textChanged, context, [this, edit] { ControlChanged(edit); });
+    }
+    for (QCheckBox* box : page->findChildren<QCheckBox*>())
+        QObject::connect(box, &QCheckBox::toggled, context, [this, box] { ControlChanged(box); });
+    for (QRadioButton* button : page->findChildren<QRadioButton*>())
+        QObject::connect(button, &QRadioButton::toggled, context, [this, button](bool checked) {
+            if (checked)
+                ControlChanged(button);
+        });
+    for (QComboBox* box : page->findChildren<QComboBox*>())
+        QObject::connect(box, &QComboBox::activated, context, [this, box] { ControlChanged(box); });
+}

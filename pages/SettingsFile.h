@@ -1,0 +1,66 @@
+#pragma once
+// Settings files (.bcf): lines of key, colon, space and value; "#" comment and section title lines.
+//
+// SettingsFile holds a whole file in memory and indexes it once, so that every page can look up its keys
+// anywhere in the file without the file being scanned again for each key. SettingsWriter builds a file
+// section by section and saves it with CR LF line ends, atomically.
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+#include <string_view>
+
+inline constexpr char kSettingsFileHeader[] = "# Configuration file saved by Kestrava Configuration Software 4.00";
+
+class SettingsFile
+{
+public:
+    SettingsFile() = default;
+    explicit SettingsFile(QByteArray contents);
+
+    // Reads the whole file. On failure returns nullopt and sets `error` to a sentence for the user.
+    static std::optional<SettingsFile> Load(const QString& path, QString* error = nullptr);
+
+    // The value of the first line whose key is exactly `key`, with one final carriage return removed;
+    // nullopt when no line has that key.
+    std::optional<QString> Value(std::string_view key) const;
+
+private:
+    void index();
+
+    QByteArray contents_;
+    QHash<QByteArray, QByteArray> values_;
+};
+
+// The one settings-file reader every page uses (see SettingsFile::Value).
+std::optional<QString> LookupSetting(const SettingsFile& file, std::string_view key);
+
+// The text read as a signed 32-bit decimal whole number, or `fallback` when it is not such a number.
+int StrToIntDef(const QString& text, int fallback);
+
+class SettingsWriter
+{
+public:
+    // The header line and two empty lines.
+    void Header();
+    // "# title"
+    void Section(std::string_view title);
+    // "key: value"
+    void Line(std::string_view key, const QString& value);
+    void Line(std::string_view key, int value);
+    // The two empty lines that end a section.
+    void EndSection();
+
+    // The file as it is stored: every line ended by CR LF.
+    const QByteArray& Bytes() const { return bytes_; }
+    // Writes the file atomically (an old file is replaced only by a complete new one). On failure returns
+    // false and sets `error` to a sentence for the user.
+    bool SaveTo(const QString& path, QString* error = nullptr) const;
+
+private:
+    void endLine();
+
+    QByteArray bytes_;
+};

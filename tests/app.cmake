@@ -1,0 +1,1 @@
+kestrava_add_test(app_connect_test SOURCES app_connect_test.cpp LIBS kestrava_app kestrava_test_prompts)

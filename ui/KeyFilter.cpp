@@ -1,0 +1,58 @@
+#include "KeyFilter.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+class KeyFilterObject final : public QObject
+{
+public:
+    KeyFilterObject(QLineEdit* edit, KeyRule rule)
+        : QObject(edit)
+        , edit_(edit)
+        , rule_(std::move(rule))
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != edit_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (text.isEmpty() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        const QChar typed = key->key() == Qt::Key_Backspace ? QChar(u'\b') : text.at(0);
+        switch (rule_(typed, *edit_)) {
+        case KeyVerdict::Accept:
+            return false;
+        case KeyVerdict::RefuseWithBeep:
+            QApplication::beep();
+            return true;
+        case KeyVerdict::Refuse:
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* edit_;
+    KeyRule rule_;
+};
+} // namespace
+
+void InstallKeyFilter(QLineEdit* edit, KeyRule rule)
+{
+    edit->installEventFilter(new KeyFilterObject(edit, std::move(rule)));
+}
+
+bool IsDigitKey(QChar typed)
+{
+    return typed >= u'0' && typed <= u'9';
+}
+
+bool IsHexDigitKey(QChar typed)
+{
+    return IsDigitKey(typed) || (typed >= u'a' && typed <= u'f') || (typed >= u'A' && typed <= u'F');
+}

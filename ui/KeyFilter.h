@@ -1,0 +1,26 @@
+#pragma once
+// Key filters for the pages' numeric and address edits: a rule sees each typed character before the edit
+// does and may refuse it, with or without the system beep. Keys that type no character (arrows, Delete,
+// shortcuts) always pass.
+
+#include <QChar>
+
+#include <functional>
+
+class QLineEdit;
+
+enum class KeyVerdict { Accept, Refuse, RefuseWithBeep };
+
+// `typed` is the character of the key; Backspace arrives as '\b'.
+using KeyRule = std::function<KeyVerdict(QChar typed, const QLineEdit& edit)>;
+
+// Installs `rule` on `edit` for the edit's lifetime.
+void InstallKeyFilter(QLineEdit* edit, KeyRule rule);
+
+// Common rules.
+bool IsDigitKey(QChar typed);
+bool IsHexDigitKey(QChar typed);
+inline bool IsBackspaceKey(QChar typed)
+{
+    return typed == QChar(u'\b');
+}

@@ -1,0 +1,103 @@
+#include "TErrorForm.h"
+
+#include "Help.h"
+#include "Prompts.h"
+#include "ui_TErrorForm.h"
+
+#include <QStyle>
+
+TErrorForm* ErrorForm = nullptr;
+
+namespace {
+constexpr int kReadFailureTopic = 120;
+constexpr int kWriteFailureTopic = 121;
+} // namespace
+
+TErrorForm::TErrorForm(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::TErrorForm)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint);
+    const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    ui->Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(iconSize));
+    ui->Description->viewport()->setAutoFillBackground(false);
+    connect(ui->OkButton, &QPushButton::clicked, this, &TErrorForm::OkButtonClick);
+    connect(ui->HelpButton, &QPushButton::clicked, this, &TErrorForm::HelpButtonClick);
+}
+
+TErrorForm::~TErrorForm() = default;
+
+void TErrorForm::ClearDescription()
+{
+    ui->Description->clear();
+}
+
+void TErrorForm::AddDescriptionLine(const QString& line)
+{
+    ui->Description->appendPlainText(line);
+}
+
+QStringList TErrorForm::DescriptionLines() const
+{
+    const QString text = ui->Description->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(u'\n');
+}
+
+QString TErrorForm::CaptionText() const
+{
+    QString caption = QStringLiteral("Error - ") + Category;
+    if (ErrorCode != 0)
+        caption += QStringLiteral(" (0x%1)").arg(ErrorCode, 4, 16, QLatin1Char('0'));
+    return caption;
+}
+
+QStringList TErrorForm::ReportLines() const
+{
+    return QStringList{CaptionText(), QStringLiteral("Error: ") + ErrorTitle} + DescriptionLines();
+}
+
+int TErrorForm::HelpTopic() const
+{
+    const int kind = (ErrorCode >> 8) & 0xFF;
+    if (kind == 1)
+        return kReadFailureTopic;
+    if (kind == 2)
+        return kWriteFailureTopic;
+    return ErrorHelpContext;
+}
+
+void TErrorForm::ShowModal()
+{
+    Prompts::RunModal(*this);
+}
+
+void TErrorForm::showEvent(QShowEvent* event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TErrorForm::FormShow()
+{
+    setWindowTitle(CaptionText());
+    ui->LabelError->setText(ErrorTitle);
+    adjustSize();
+    if (parentWidget()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(parentWidget()->window()->frameGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void TErrorForm::OkButtonClick()
+{
+    accept();
+}
+
+// Opens the topic of this showing's fault. Pressing Help again in the same showing opens the same topic.
+void TErrorForm::HelpButtonClick()
+{
+    Help::ShowTopic(HelpTopic(), this);
+}

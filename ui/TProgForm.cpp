@@ -1,0 +1,104 @@
+#include "TProgForm.h"
+
+#include "ui_TProgForm.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
+
+TProgForm* ProgForm = nullptr;
+
+TProgForm::TProgForm(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::TProgForm)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+}
+
+TProgForm::~TProgForm() = default;
+
+QProgressBar* TProgForm::bar() const
+{
+    return ui->bar;
+}
+
+void TProgForm::Prepare(const QString& caption, const QString& label, int maximum)
+{
+    setWindowTitle(caption);
+    ui->Label1->setText(label);
+    ui->bar->setRange(0, maximum);
+    ui->bar->setValue(0);
+}
+
+void TProgForm::RaiseMaximum(int extra)
+{
+    ui->bar->setMaximum(ui->bar->maximum() + extra);
+}
+
+void TProgForm::ShowProgress()
+{
+    if (batch_) {
+        printBatchProgress(false);
+        return;
+    }
+    adjustSize();
+    if (parentWidget()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(parentWidget()->window()->frameGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+    repaintNow();
+}
+
+void TProgForm::Step()
+{
+    ui->bar->setValue(std::min(ui->bar->value() + 1, ui->bar->maximum()));
+    if (batch_)
+        printBatchProgress(false);
+    else
+        repaintNow();
+}
+
+void TProgForm::Finish()
+{
+    ui->bar->setValue(ui->bar->maximum());
+    if (batch_) {
+        printBatchProgress(true);
+        return;
+    }
+    repaintNow();
+    if (finishPause_.count() > 0) {
+        QEventLoop pause;
+        QTimer::singleShot(finishPause_, &pause, &QEventLoop::quit);
+        pause.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    hide();
+}
+
+void TProgForm::CloseProgress()
+{
+    if (batch_)
+        printBatchProgress(true);
+    else
+        hide();
+}
+
+void TProgForm::repaintNow()
+{
+    if (isVisible())
+        repaint();
+}
+
+void TProgForm::printBatchProgress(bool done)
+{
+    if (!isatty(STDERR_FILENO))
+        return;
+    const int maximum = std::max(ui->bar->maximum(), 1);
+    std::fprintf(stderr, "\r%s: %3d %%%s", qPrintable(windowTitle()), 100 * ui->bar->value() / maximum,
+                 done ? "\n" : "");
+    std::fflush(stderr);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The progress dialog of a full read or write: a caption, a label and the bar that the pages advance by one
+// step at a time. Shown modeless and repainted at once, because no events run while commands wait.
+
+#include <QDialog>
+#include <QScopedPointer>
+
+#include <chrono>
+
+namespace Ui {
+class TProgForm;
+}
+
+class QProgressBar;
+
+class TProgForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TProgForm(QWidget* parent = nullptr);
+    ~TProgForm() override;
+
+    QProgressBar* bar() const;
+
+    // Sets caption, label and the bar's range 0..maximum at position 0.
+    void Prepare(const QString& caption, const QString& label, int maximum);
+    void RaiseMaximum(int extra);
+    // Shows the dialog (or, in batch mode, starts the progress line) and repaints it.
+    void ShowProgress();
+    // One step of the bar, repainted at once.
+    void Step();
+    // Fills the bar, repaints, pauses briefly so the full bar is seen, and closes the dialog.
+    void Finish();
+    // Closes without filling the bar (after a failure).
+    void CloseProgress();
+
+    // Batch mode: nothing is shown; progress goes to standard error when that is a terminal.
+    void SetBatchMode(bool batch) { batch_ = batch; }
+    // How long Finish shows the full bar (100 ms unless set; tests set 0).
+    void SetFinishPause(std::chrono::milliseconds pause) { finishPause_ = pause; }
+
+private:
+    void repaintNow();
+    void printBatchProgress(bool done);
+
+    const QScopedPointer<Ui::TProgForm> ui;
+    bool batch_ = false;
+    std::chrono::milliseconds finishPause_{100};
+};
+
+// The one progress dialog, created at start-up.
+extern TProgForm* ProgForm;
