@@ -1,0 +1,3 @@
+# Tests of the device link: mSerial and the Communicator, against the simulator on a pseudo-terminal and,
+# for byte-exact event streams, against a scripted in-test line.
+kestrava_add_test(link_events_test SOURCES link_events.cpp LIBS kestrava_link)
