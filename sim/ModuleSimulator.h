@@ -223,8 +223,8 @@ public:
     // Does this module know the command (model, software version and generation decide)?
     bool Supports(std::uint8_t opcode) const;
 
-    std::optional<SimAddress> PairedDevice() const { return pairedDevice_; }
-    void SetPairedDevice(std::optional<SimAddress> address) { pairedDevice_ = address; }
+    std::optional<SimAddress> PairedDevice() const;
+    void SetPairedDevice(std::optional<SimAddress> address);
 
     // Search and pairing behaviour.
     const std::vector<RemoteDevice>& RemoteDevices() const { return remoteDevices_; }
@@ -234,8 +234,8 @@ public:
     void SetPairingOutcome(std::uint8_t status) { pairingOutcome_ = status; }
     void SetPairingDelay(std::chrono::milliseconds delay) { pairingDelay_ = delay; }
     void SetPairingRemote(const SimAddress& address) { pairingRemote_ = address; }
-    bool SearchRunning() const { return search_.running; }
-    bool PairingPending() const { return pairing_.pending; }
+    bool SearchRunning() const { return searchRunning_; }
+    bool PairingPending() const { return pairingPending_; }
 
     // Faults per opcode.
     void SetFault(std::uint8_t opcode, const SimFault& fault) { faults_[opcode] = fault; }
@@ -250,69 +250,62 @@ public:
     const ModuleProfile& Profile() const { return profile_; }
 
 private:
+    enum class Tag : std::uint8_t
+    {
+        Answer,
+        Search,
+        Pairing,
+        Raw
+    };
     struct Scheduled
     {
         SimTime due;
         SimBytes bytes;
-        enum class Tag : std::uint8_t
-        {
-            Answer,
-            Search,
-            Pairing,
-            Raw
-        } tag;
+        Tag tag = Tag::Answer;
+        bool last = false; // ends the search, or carries the pairing outcome
     };
-    struct SearchState
-    {
-        bool running = false;
-        int generation = 3;
-    };
-    struct PairingState
-    {
-        bool pending = false;
-        SimAddress remote{};
-    };
-    using Handler = void (ModuleSimulator::*)(const SimBytes& request, SimTime now);
 
     void handleRequest(const SimBytes& request, SimTime now);
-    bool applyFault(const SimBytes& request, SimTime now);
-    void execute(const SimBytes& request, SimTime now);
-    void answer(std::uint8_t opcode, std::uint8_t status, const SimBytes& data, SimTime now);
-    void answerStatus(std::uint8_t opcode, std::uint8_t status, SimTime now);
-    void schedule(SimTime due, SimBytes bytes, Scheduled::Tag tag);
-    void dropScheduled(Scheduled::Tag tag);
+    void execute(std::uint8_t opcode, const SimBytes& payload, SimTime now);
+    void transformAnswer(const SimFault& fault);
+    void answer(std::uint8_t opcode, const SimBytes& data);
+    void answerStatus(std::uint8_t opcode, std::uint8_t status);
+    void event(SimTime due, SimBytes bytes, Tag tag, bool last = false);
+    void schedule(Scheduled item);
+    void dropScheduled(Tag tag);
+    void finished(const Scheduled& item);
 
     int registerKey(std::uint8_t getOpcode) const;
-    SimBytes* findRegister(std::uint8_t getOpcode);
     void loadRegisters(const ModuleProfile& profile);
+    std::uint16_t registerU16(int key, std::size_t offset) const;
 
-    bool handleCommonGet(std::uint8_t opcode, const SimBytes& payload, SimTime now);
-    void handleSet(std::uint8_t opcode, const SimBytes& payload, SimTime now);
-    void handleTxPower(std::uint8_t opcode, const SimBytes& payload, SimTime now);
-    void handleGainSet(std::uint8_t opcode, const SimBytes& payload, SimTime now);
-    void handlePairedDevice(std::uint8_t opcode, SimTime now);
+    bool executeGet(std::uint8_t opcode, const SimBytes& payload);
+    bool executeSet(std::uint8_t opcode, const SimBytes& payload);
+    bool executeGenerationCommand(std::uint8_t opcode, const SimBytes& payload, SimTime now);
+    void setTxPower(std::uint8_t opcode, const SimBytes& payload);
+    void setGain(std::uint8_t opcode, const SimBytes& payload);
     void startInquiry3(const SimBytes& payload, SimTime now);
     void startInquiry4(const SimBytes& payload, SimTime now);
     void cancelInquiry(SimTime now);
     void startPairing(std::uint8_t opcode, const SimBytes& payload, SimTime now);
 
     ModuleProfile profile_;
-    std::map<int, SimBytes> registers_; // data bytes per get opcode (generation-specific ones keyed apart)
-    std::optional<SimAddress> pairedDevice_;
+    std::map<int, SimBytes> registers_; // data bytes by get opcode (generation-specific ones keyed apart)
     std::vector<RemoteDevice> remoteDevices_;
     std::chrono::milliseconds reportInterval_{150};
     std::chrono::milliseconds inquiryUnit_{100};
     std::uint8_t pairingOutcome_ = SimStatus::Ok;
     std::chrono::milliseconds pairingDelay_{400};
     SimAddress pairingRemote_{};
-    std::int16_t txPowerFloor_ = -27, txPowerCeiling_ = 17;
-    std::uint8_t maxBaudIndex_ = 11;
     std::map<std::uint8_t, SimFault> faults_;
 
     SimBytes pending_;               // a partly received request
     std::vector<SimBytes> requests_; // every complete request
     std::deque<Scheduled> queue_;    // what the module will send, ordered by due time
-    SearchState search_;
-    PairingState pairing_;
+    std::optional<SimBytes> answer_; // the answer of the request being executed
+    std::vector<Scheduled> events_;  // events that request scheduled, queued after its answer
+    bool searchRunning_ = false;
+    bool pairingPending_ = false;
+    SimAddress pairingWith_{};
     bool lineCloseRequested_ = false;
 };

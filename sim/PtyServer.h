@@ -87,7 +87,7 @@ private:
     void collectAnswers(SimTime now);
     void queueOutput(const SimBytes& bytes, SimTime start);
     bool writeDueOutput(SimTime now);
-    std::optional<SimTime> nextDeadline() const;
+    std::optional<SimTime> nextDeadline(bool outputBlocked) const;
     void armTimer(std::optional<SimTime> deadline);
     void closeLine();
     void wake();

@@ -1,5 +1,207 @@
-// kestrava-sim: a simulated module on a pseudo-terminal (first cut).
-int main()
+// kestrava-sim: a simulated Kestrava module on a pseudo-terminal.
+//
+// Prints the device path of the pseudo-terminal as its first line, serves the module until SIGINT or
+// SIGTERM, and exits 0. See sim/README.md.
+
+#include "ModuleSimulator.h"
+#include "PtyServer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <signal.h>
+#include <string>
+#include <string_view>
+#include <sys/signalfd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* Usage =
+    "Usage: kestrava-sim --profile NAME|FILE.json [--pace] [--link PATH]\n"
+    "       kestrava-sim --list-profiles | --dump-profile NAME|FILE.json | --help\n"
+    "\n"
+    "Serves a simulated Kestrava module on a pseudo-terminal. The first line of output is the device\n"
+    "path to open as the serial port. The line stays up while the program closes and reopens the port.\n"
+    "\n"
+    "  --profile NAME|FILE.json  the module to simulate: a built-in profile or a JSON profile file\n"
+    "  --pace                    move bytes at 38400 bit/s (10 bits a byte) like a real line\n"
+    "  --link PATH               also make PATH a symbolic link to the device (removed on exit)\n"
+    "  --list-profiles           print the built-in profiles and exit\n"
+    "  --dump-profile NAME       print a profile as JSON (a start for a profile file) and exit\n"
+    "  --help                    print this text and exit\n"
+    "\n"
+    "Ends cleanly on SIGINT or SIGTERM.\n";
+
+struct Arguments
 {
+    std::string profile;
+    std::string link;
+    std::string dump;
+    bool pace = false;
+    bool list = false;
+    bool help = false;
+};
+
+std::optional<Arguments> parseArguments(int argc, char** argv)
+{
+    Arguments a;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "kestrava-sim: %s needs a value\n", argv[i]);
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        if (arg == "--profile") {
+            if (!value(a.profile)) {
+                return std::nullopt;
+            }
+        } else if (arg == "--link") {
+            if (!value(a.link)) {
+                return std::nullopt;
+            }
+        } else if (arg == "--dump-profile") {
+            if (!value(a.dump)) {
+                return std::nullopt;
+            }
+        } else if (arg == "--pace") {
+            a.pace = true;
+        } else if (arg == "--list-profiles") {
+            a.list = true;
+        } else if (arg == "--help" || arg == "-h") {
+            a.help = true;
+        } else {
+            std::fprintf(stderr, "kestrava-sim: unknown argument %s\n", argv[i]);
+            return std::nullopt;
+        }
+    }
+    return a;
+}
+
+std::optional<ModuleProfile> profileOrComplain(const std::string& nameOrPath)
+{
+    QString error;
+    auto profile = FindProfile(QString::fromStdString(nameOrPath), &error);
+    if (!profile) {
+        std::fprintf(stderr, "kestrava-sim: %s\n", error.toLocal8Bit().constData());
+    }
+    return profile;
+}
+
+void listProfiles()
+{
+    for (const std::string& name : BuiltInProfileNames()) {
+        std::printf("%-12s %s\n", name.c_str(), BuiltInProfile(name)->description.c_str());
+    }
+}
+
+// A symbolic link PATH -> device; an older symbolic link at PATH is replaced, anything else is kept.
+bool makeLink(const std::string& path, const std::string& device)
+{
+    struct stat st
+    {
+    };
+    if (lstat(path.c_str(), &st) == 0) {
+        if (!S_ISLNK(st.st_mode)) {
+            std::fprintf(stderr, "kestrava-sim: %s exists and is not a symbolic link\n", path.c_str());
+            return false;
+        }
+        unlink(path.c_str());
+    }
+    if (symlink(device.c_str(), path.c_str()) != 0) {
+        std::fprintf(stderr, "kestrava-sim: cannot link %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+// SIGINT, SIGTERM and SIGHUP arrive as readable data on the returned descriptor instead of killing us.
+int blockTerminationSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+    return signalfd(-1, &set, SFD_CLOEXEC);
+}
+
+int serve(const Arguments& args)
+{
+    const auto profile = profileOrComplain(args.profile);
+    if (!profile) {
+        return 1;
+    }
+    const int signals = blockTerminationSignals();
+    if (signals < 0) {
+        std::perror("kestrava-sim: signalfd");
+        return 1;
+    }
+    ModuleSimulator simulator(*profile);
+    PtyServer::Options options;
+    options.paced = args.pace;
+    PtyServer server(simulator, options);
+    std::string error;
+    if (!server.Open(&error)) {
+        std::fprintf(stderr, "kestrava-sim: %s\n", error.c_str());
+        return 1;
+    }
+    if (!args.link.empty() && !makeLink(args.link, server.DevicePath())) {
+        return 1;
+    }
+    std::printf("%s\n", server.DevicePath().c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr, "kestrava-sim: %s (generation %d)%s on %s%s%s; stop with Ctrl+C\n",
+                 profile->name.c_str(), simulator.Generation(), args.pace ? ", paced at 38400 bit/s" : "",
+                 server.DevicePath().c_str(), args.link.empty() ? "" : ", linked from ", args.link.c_str());
+
+    const bool stopped = server.Run(signals);
+    if (!stopped) {
+        std::fprintf(stderr, "kestrava-sim: the module closed the line\n");
+    }
+    if (!args.link.empty()) {
+        unlink(args.link.c_str());
+    }
+    close(signals);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto args = parseArguments(argc, argv);
+    if (!args) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    if (args->help) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (args->list) {
+        listProfiles();
+        return 0;
+    }
+    if (!args->dump.empty()) {
+        const auto profile = profileOrComplain(args->dump);
+        if (!profile) {
+            return 1;
+        }
+        std::fputs(ProfileToJson(*profile).constData(), stdout);
+        return 0;
+    }
+    if (args->profile.empty()) {
+        std::fputs("kestrava-sim: --profile is needed\n", stderr);
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    return serve(*args);
 }
