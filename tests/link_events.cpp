@@ -373,14 +373,14 @@ TEST_F(EventsTest, Search4NamesAndUndescribedEvents)
 TEST_F(EventsTest, Search4CopiesFromTheGivenIndexIntoTheSamePositions)
 {
     ASSERT_EQ(comm.StartInquiry4(0x9E8B33, 10, 8, 0, 1, 1), COMM_OK);
-    line.queue(kSearchStarted4 + Device4(0x01, "a") + Device4(0x02, "b") + Device4(0x03, "c"));
+    line.queue(kSearchStarted4 + Device4(0x01, "aa") + Device4(0x02, "bb") + Device4(0x03, "cc"));
     comm.PollInquiry4();
 
     std::array<InquiryRecord4, 3> records{};
     EXPECT_EQ(comm.CopyInquiryResults4(records, 1), 3);
     EXPECT_EQ(records[0].Name(), "");
-    EXPECT_EQ(records[1].Name(), "b");
-    EXPECT_EQ(records[2].Name(), "c");
+    EXPECT_EQ(records[1].Name(), "bb");
+    EXPECT_EQ(records[2].Name(), "cc");
 
     std::array<InquiryRecord4, 3> untouched{};
     EXPECT_EQ(comm.CopyInquiryResults4(untouched, 3), 3);
@@ -388,7 +388,7 @@ TEST_F(EventsTest, Search4CopiesFromTheGivenIndexIntoTheSamePositions)
     // A destination shorter than the record count is filled only as far as it reaches.
     std::array<InquiryRecord4, 2> shorter{};
     EXPECT_EQ(comm.CopyInquiryResults4(shorter, 0), 3);
-    EXPECT_EQ(shorter[1].Name(), "b");
+    EXPECT_EQ(shorter[1].Name(), "bb");
 }
 
 TEST_F(EventsTest, Search4HoldsAHundredRecords)
