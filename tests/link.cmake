@@ -1,3 +1,4 @@
 # Tests of the device link: mSerial and the Communicator, against the simulator on a pseudo-terminal and,
 # for byte-exact event streams, against a scripted in-test line.
 kestrava_add_test(link_events_test SOURCES link_events.cpp LIBS kestrava_link)
+kestrava_add_test(link_serial_test SOURCES link_serial.cpp LIBS kestrava_link)
