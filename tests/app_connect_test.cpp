@@ -173,6 +173,11 @@ struct RetryCase
     bool connects;
 };
 
+void PrintTo(const RetryCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ConnectRetry : public ConnectSequence, public ::testing::WithParamInterface<RetryCase>
 {
 protected:

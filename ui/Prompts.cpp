@@ -1,6 +1,7 @@
 #include "Prompts.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
@@ -35,6 +36,18 @@ void ScreenPrompts::runModal(QDialog& dialog)
     dialog.exec();
 }
 
+QString ScreenPrompts::chooseSaveFile(QWidget* parent, const QString& caption, const QString& folder,
+                                      const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+}
+
+QString ScreenPrompts::chooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,
+                                      const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
 namespace Prompts {
 void Install(PromptHandler* handler)
 {
@@ -64,5 +77,14 @@ void Tell(QWidget* parent, const QString& caption, const QString& text)
 void RunModal(QDialog& dialog)
 {
     Current().runModal(dialog);
+}
+QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
+{
+    return Current().chooseSaveFile(parent, caption, folder, filter);
+}
+
+QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
+{
+    return Current().chooseOpenFile(parent, caption, folder, filter);
 }
 } // namespace Prompts

@@ -24,6 +24,11 @@ public:
     virtual void tell(QWidget* parent, const QString& caption, const QString& text) = 0;
     // Shows one of the program's own dialogs modally until it closes; its buttons set its result.
     virtual void runModal(QDialog& dialog) = 0;
+    // A file dialog for saving or opening; an empty name when the user cancels.
+    virtual QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& folder,
+                                   const QString& filter) = 0;
+    virtual QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,
+                                   const QString& filter) = 0;
 };
 
 // The handler that shows real dialogs on the screen.
@@ -34,6 +39,10 @@ public:
     bool askOkCancel(QWidget* parent, const QString& caption, const QString& text) override;
     void tell(QWidget* parent, const QString& caption, const QString& text) override;
     void runModal(QDialog& dialog) override;
+    QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& folder,
+                           const QString& filter) override;
+    QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,
+                           const QString& filter) override;
 };
 
 namespace Prompts {
@@ -45,4 +54,6 @@ bool AskYesNo(QWidget* parent, const QString& caption, const QString& text);
 bool AskOkCancel(QWidget* parent, const QString& caption, const QString& text);
 void Tell(QWidget* parent, const QString& caption, const QString& text);
 void RunModal(QDialog& dialog);
+QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
+QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
 } // namespace Prompts

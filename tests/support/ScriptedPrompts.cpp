@@ -28,6 +28,33 @@ void ScriptedPrompts::onDialog(const QString& objectName, DialogAction action)
     steps_.push_back(Step{Kind::Dialog, false, objectName, std::move(action)});
 }
 
+void ScriptedPrompts::chooseFile(const QString& fileName)
+{
+    steps_.push_back(Step{Kind::File, false, fileName, {}});
+}
+
+QString ScriptedPrompts::takeFile(const QString& caption, const QString& folder)
+{
+    asked << caption + QStringLiteral(" in ") + folder;
+    if (steps_.empty() || steps_.front().kind != Kind::File) {
+        unexpected << QStringLiteral("file dialog ") + caption;
+        return QString();
+    }
+    const QString name = steps_.front().dialogName;
+    steps_.pop_front();
+    return name;
+}
+
+QString ScriptedPrompts::chooseSaveFile(QWidget*, const QString& caption, const QString& folder, const QString&)
+{
+    return takeFile(caption, folder);
+}
+
+QString ScriptedPrompts::chooseOpenFile(QWidget*, const QString& caption, const QString& folder, const QString&)
+{
+    return takeFile(caption, folder);
+}
+
 void ScriptedPrompts::click(QDialog& dialog, const QString& buttonName)
 {
     auto* button = dialog.findChild<QAbstractButton*>(buttonName);

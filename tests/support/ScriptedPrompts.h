@@ -25,6 +25,8 @@ public:
     // The next modal dialog must have this object name; `action` plays the user's part (set controls, click
     // a button). A dialog still open after the action is closed with its close box.
     void onDialog(const QString& objectName, DialogAction action);
+    // The next file dialog (save or open) answers `fileName`; an empty name is Cancel.
+    void chooseFile(const QString& fileName);
 
     // "caption: text" of every question and message, and the object names of the dialogs, in order.
     QStringList asked;
@@ -40,9 +42,13 @@ public:
     bool askOkCancel(QWidget* parent, const QString& caption, const QString& text) override;
     void tell(QWidget* parent, const QString& caption, const QString& text) override;
     void runModal(QDialog& dialog) override;
+    QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& folder,
+                           const QString& filter) override;
+    QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,
+                           const QString& filter) override;
 
 private:
-    enum class Kind { Question, Message, Dialog };
+    enum class Kind { Question, Message, Dialog, File };
     struct Step
     {
         Kind kind;
@@ -51,6 +57,7 @@ private:
         DialogAction action;
     };
     bool takeQuestion(const QString& caption, const QString& text);
+    QString takeFile(const QString& caption, const QString& folder);
 
     std::deque<Step> steps_;
 };
