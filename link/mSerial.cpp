@@ -200,6 +200,7 @@ std::int32_t mSerial::WriteBuffer(const std::uint8_t* bytes, std::int32_t count)
             noteLineFailure();
             return -1;
         }
+        bytesWritten_ += static_cast<std::uint64_t>(written);
         return static_cast<std::int32_t>(written);
     }
 
@@ -228,6 +229,7 @@ std::int32_t mSerial::WriteBuffer(const std::uint8_t* bytes, std::int32_t count)
         serial_.clear(QSerialPort::Output);
     }
     serial_.clearError();
+    bytesWritten_ += static_cast<std::uint64_t>(count - unsent);
     return count - unsent;
 }
 
@@ -260,6 +262,7 @@ std::int32_t mSerial::ReadBuffer(std::uint8_t* bytes, std::int32_t max)
         noteLineFailure();
         return -1;
     }
+    bytesRead_ += static_cast<std::uint64_t>(got);
     return static_cast<std::int32_t>(got);
 }
 

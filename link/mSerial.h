@@ -116,6 +116,10 @@ public:
     // True after the line failed while open (device removed, the other end of a pty hung up).
     bool LineFailed() const { return lineFailed_; }
 
+    // Bytes moved through the component since it was created (for throughput figures).
+    std::uint64_t BytesWritten() const { return bytesWritten_; }
+    std::uint64_t BytesRead() const { return bytesRead_; }
+
     std::int32_t LastErrorCode = 0;
     QString LastErrorText;
 
@@ -140,4 +144,6 @@ private:
     bool isOpen_ = false;
     bool lineFailed_ = false;
     QString portNamePattern_;
+    std::uint64_t bytesWritten_ = 0;
+    std::uint64_t bytesRead_ = 0;
 };

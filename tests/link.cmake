@@ -3,3 +3,4 @@
 kestrava_add_test(link_events_test SOURCES link_events.cpp LIBS kestrava_link)
 kestrava_add_test(link_serial_test SOURCES link_serial.cpp LIBS kestrava_link)
 kestrava_add_test(link_commands_test SOURCES link_commands.cpp LIBS kestrava_link)
+kestrava_add_test(link_transport_test SOURCES link_transport.cpp LIBS kestrava_link)
