@@ -1,0 +1,317 @@
+#include "GenSetHandler.h"
+
+#include "TProgForm.h"
+#include "ui_GeneralPage.h"
+
+#include <QLineEdit>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+constexpr std::uint8_t kGetProductInfo = 0x40;
+constexpr std::uint8_t kGetArticleNumber = 0x41;
+constexpr std::uint8_t kGetLocalAddress = 0x42;
+constexpr std::uint8_t kGetDeviceName = 0x1C;
+constexpr std::uint8_t kSetDeviceName = 0x1D;
+constexpr std::uint8_t kGetServiceName = 0x1E;
+constexpr std::uint8_t kSetServiceName = 0x1F;
+
+// The extra progress steps a full read makes for the pages that only software 3.x reads.
+constexpr int kExtraStepsForSoftware3 = 7;
+constexpr int kArticleNumberLength = 20;
+
+constexpr int kHelpDeviceName = 22;
+constexpr int kHelpServiceName = 23;
+
+const QString kNotAvailable = QStringLiteral("N/A");
+
+int high(std::uint8_t byte)
+{
+    return byte >> 4;
+}
+
+int low(std::uint8_t byte)
+{
+    return byte & 0x0F;
+}
+
+// A byte's two nibbles as decimal numbers, one after the other: 0x12 gives "12", 0xA3 gives "103".
+QString nibbles(std::uint8_t byte)
+{
+    return QString::number(high(byte)) + QString::number(low(byte));
+}
+
+// The module's text up to its first zero byte, at most `limit` characters.
+template <std::size_t N>
+QString moduleText(const ModuleText<N>& text, int limit = ModuleText<N>::Capacity)
+{
+    const QByteArray bytes = text.toByteArray();
+    const qsizetype zero = bytes.indexOf('\0');
+    return QString::fromLatin1(bytes.left(std::min<qsizetype>(zero < 0 ? bytes.size() : zero, limit)));
+}
+
+// The name edits limit what is typed. A longer name from a file is shown whole (its write is then refused
+// by the command), and typing cannot make it longer still.
+void fitTypingLimit(QLineEdit* edit, int typingLimit, qsizetype length)
+{
+    edit->setMaxLength(static_cast<int>(std::max<qsizetype>(typingLimit, length)));
+}
+
+void showName(QLineEdit* edit, int typingLimit, const QString& name)
+{
+    fitTypingLimit(edit, typingLimit, name.size());
+    edit->setText(name);
+}
+
+// A name as the set commands send it: its characters and one terminating zero byte.
+QByteArray nameWithTerminator(const QString& name)
+{
+    QByteArray bytes = name.toLatin1();
+    bytes.append('\0');
+    return bytes;
+}
+} // namespace
+
+GenSetHandler::GenSetHandler(QWidget* parent)
+    : ui(new Ui::GeneralPage)
+    , page_(new QWidget(parent))
+{
+    ui->setupUi(page_);
+    deviceNameLimit_ = ui->genDeviceName->maxLength();
+    serviceNameLimit_ = ui->genServName->maxLength();
+    RouteControlEvents(page_, page_);
+}
+
+GenSetHandler::~GenSetHandler()
+{
+    delete page_.data();
+}
+
+QWidget* GenSetHandler::Page() const
+{
+    return page_;
+}
+
+int GenSetHandler::ProtocolVersion() const
+{
+    return SoftwareVersion >= 0x04000000u ? 4 : 3;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Reading and writing
+
+int GenSetHandler::ReadFromDevice()
+{
+    std::array<std::uint8_t, 12> info{};
+    if (const int result = comm->GetProductInfo(info); result != COMM_OK)
+        return ReportReadFailure(kGetProductInfo, result);
+    takeProductInfo(info);
+    if (FirmwareKnown && SoftwareVersion < 0x04000000u && progress)
+        progress->RaiseMaximum(kExtraStepsForSoftware3);
+    ProgressStep();
+
+    if (FirmwareKnown) {
+        ModuleText<20> number;
+        if (const int result = comm->GetArticleNumber(number); result != COMM_OK)
+            return ReportReadFailure(kGetArticleNumber, result);
+        ArticleNumber = moduleText(number, kArticleNumberLength);
+        ProgressStep();
+    } else {
+        ArticleNumber = kNotAvailable;
+    }
+    ui->artNum->setEnabled(FirmwareKnown != 0);
+
+    ModuleText<32> deviceName;
+    if (const int result = comm->GetDeviceName(deviceName); result != COMM_OK)
+        return ReportReadFailure(kGetDeviceName, result);
+    DeviceName = moduleText(deviceName);
+    ProgressStep();
+
+    ModuleText<18> serviceName;
+    if (const int result = comm->GetServiceName(serviceName); result != COMM_OK)
+        return ReportReadFailure(kGetServiceName, result);
+    ServiceName = moduleText(serviceName);
+    ProgressStep();
+
+    BtAddress address{};
+    if (const int result = comm->GetLocalAddress(address); result != COMM_OK)
+        return ReportReadFailure(kGetLocalAddress, result);
+    AddressText = AddressTextOf(address);
+    ProgressStep();
+
+    Modified = 0;
+    return 1;
+}
+
+int GenSetHandler::WriteToDevice()
+{
+    if (const int result = comm->SetDeviceName(nameWithTerminator(DeviceName)); result != COMM_OK)
+        return ReportWriteFailure(kSetDeviceName, result);
+    ProgressStep();
+    if (const int result = comm->SetServiceName(nameWithTerminator(ServiceName)); result != COMM_OK)
+        return ReportWriteFailure(kSetServiceName, result);
+    ProgressStep();
+    return 1;
+}
+
+// Only emptiness is checked: the edits keep the maximum lengths, and the set commands refuse longer names
+// (which only a loaded file can give).
+int GenSetHandler::ValidateInput()
+{
+    if (DeviceName.isEmpty())
+        return ReportInputError(
+            QStringLiteral("Invalid Bluetooth name"),
+            QStringLiteral("The field \"Bluetooth name\" must be a string with 1-31 characters"),
+            kHelpDeviceName);
+    if (ServiceName.isEmpty())
+        return ReportInputError(
+            QStringLiteral("Invalid Bluetooth service name"),
+            QStringLiteral("The field \"Bluetooth service name\" must be a string with 1-17 characters"),
+            kHelpServiceName);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Product information
+
+void GenSetHandler::takeProductInfo(const std::array<std::uint8_t, 12>& info)
+{
+    const int productNumber = 1000 * high(info[0]) + 100 * low(info[0]) + 10 * high(info[1]) + low(info[1]);
+    takeModel(productNumber);
+    HardwareVersionText = HardwareVersionTextOf(info);
+    SoftwareVersion = (std::uint32_t{info[8]} << 24) | (std::uint32_t{info[9]} << 16) |
+                      (std::uint32_t{info[10]} << 8) | std::uint32_t{info[11]};
+    SoftwareVersionText = SoftwareVersionTextOf(info);
+    deriveCapabilities();
+}
+
+// Products 1 and 5 are both shown as QZ100; only ProductId5 tells them apart. An unknown product is taken
+// for a member of the QZ300 family.
+void GenSetHandler::takeModel(int productNumber)
+{
+    struct Row
+    {
+        int product;
+        const char* model;
+        std::uint8_t family300;
+        std::uint8_t product5;
+    };
+    static constexpr Row kProducts[] = {
+        {1, "QZ100", 0, 0}, {2, "QZ310", 1, 0}, {3, "QZ320", 1, 0}, {4, "QZ325", 1, 0},
+        {5, "QZ100", 0, 1}, {8, "QZ340", 1, 0}, {9, "QZ345", 1, 0}, {10, "QZ350", 1, 0},
+    };
+    FamilyQZ300 = 1;
+    ProductId5 = 0;
+    ModelText = kNotAvailable;
+    for (const Row& row : kProducts) {
+        if (row.product == productNumber) {
+            ModelText = QString::fromLatin1(row.model);
+            FamilyQZ300 = row.family300;
+            ProductId5 = row.product5;
+            return;
+        }
+    }
+}
+
+void GenSetHandler::deriveCapabilities()
+{
+    const std::uint32_t v = SoftwareVersion;
+    if (v >= 0x03000000u && v < 0x04000000u) {
+        FirmwareKnown = 1;
+        Version302 = v >= 0x03020000u ? 1 : 0;
+        AudioCapable = Version302 ? FamilyQZ300 : 0;
+        SyncCapable = 0;
+    } else if (v >= 0x04000000u && v < 0x05000000u) {
+        FirmwareKnown = 1;
+        Version302 = 1;
+        AudioCapable = 0;
+        SyncCapable = FamilyQZ300;
+    } else {
+        FirmwareKnown = 0;
+        Version302 = 0;
+        AudioCapable = 0;
+        SyncCapable = 0;
+    }
+}
+
+// Nibbles of bytes 2, 3, 4, 5 and 7 as "dddd.dd.dd-dd"; byte 6 is not shown.
+QString GenSetHandler::HardwareVersionTextOf(const std::array<std::uint8_t, 12>& info)
+{
+    return nibbles(info[2]) + nibbles(info[3]) + u'.' + nibbles(info[4]) + u'.' + nibbles(info[5]) + u'-' +
+           nibbles(info[7]);
+}
+
+// Major and minor as "3.02"; then the nibbles of byte 10 when byte 10 or 11 is set, and those of byte 11
+// when it is set: "4.01.12", "3.02.00.05".
+QString GenSetHandler::SoftwareVersionTextOf(const std::array<std::uint8_t, 12>& info)
+{
+    QString text = QString::asprintf("%u.%02u", unsigned{info[8]}, unsigned{info[9]});
+    if (info[10] != 0 || info[11] != 0)
+        text += u'.' + nibbles(info[10]);
+    if (info[11] != 0)
+        text += u'.' + nibbles(info[11]);
+    return text;
+}
+
+QString GenSetHandler::AddressTextOf(const BtAddress& address)
+{
+    return QString::asprintf("%02X %02X %02X %02X %02X %02X", address[0], address[1], address[2], address[3],
+                             address[4], address[5]);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The page
+
+void GenSetHandler::UpdateView()
+{
+    showName(ui->genDeviceName, deviceNameLimit_, DeviceName);
+    showName(ui->genServName, serviceNameLimit_, ServiceName);
+    ui->artNum->setText(ArticleNumber);
+    ui->btAddr->setText(AddressText);
+    ui->hwVer->setText(HardwareVersionText);
+    ui->prodID->setText(ModelText);
+    ui->swVer->setText(SoftwareVersionText);
+}
+
+void GenSetHandler::ControlChanged(QObject* sender)
+{
+    if (sender == ui->genDeviceName) {
+        DeviceName = ui->genDeviceName->text();
+        fitTypingLimit(ui->genDeviceName, deviceNameLimit_, DeviceName.size());
+        Modified = 1;
+    } else if (sender == ui->genServName) {
+        ServiceName = ui->genServName->text();
+        fitTypingLimit(ui->genServName, serviceNameLimit_, ServiceName.size());
+        Modified = 1;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Settings file
+
+int GenSetHandler::SaveToFile(SettingsWriter& file)
+{
+    file.Section("Name and information parameters");
+    file.Line("Bluetooth Device Name", DeviceName);
+    file.Line("Bluetooth Service Name", ServiceName);
+    file.Line("Product ID", ModelText);
+    file.Line("Article number", ArticleNumber);
+    file.Line("Hardware version", HardwareVersionText);
+    file.Line("Software version", SoftwareVersionText);
+    file.Line("Bluetooth Address", AddressText);
+    file.EndSection();
+    return 1;
+}
+
+// Only the two names come back from a file, unchanged and unchecked; the identity a file records is never
+// shown in place of the module's.
+int GenSetHandler::LoadFromFile(const SettingsFile& file)
+{
+    if (const auto name = LookupSetting(file, "Bluetooth Device Name"))
+        DeviceName = *name;
+    if (const auto name = LookupSetting(file, "Bluetooth Service Name"))
+        ServiceName = *name;
+    UpdateView();
+    return 1;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The "Serial port" page: the module's own UART settings (baud rate, parity, data bits, stop bits, flow
+// control) and, on modules with software 3.x or 4.x, a user-defined baud rate given as a divisor value.
+//
+// The list of baud rates grows with the module's capabilities (four higher rates on the QZ300 family,
+// 230400 on product 5), and flow control is fixed to on for the QZ300 family. While the user-defined rate
+// is on, the list carries a "User defined" entry after the rates, which is selected.
+
+#include "SetHandler.h"
+
+#include <QPointer>
+#include <QScopedPointer>
+
+#include <cstdint>
+
+class QWidget;
+
+namespace Ui {
+class SerialPage;
+}
+
+class SerSetHandler final : public SetHandler
+{
+public:
+    // Builds the page widget (a child of `parent` until the main window puts it on its tab sheet).
+    explicit SerSetHandler(QWidget* parent = nullptr);
+    ~SerSetHandler() override;
+    SerSetHandler(const SerSetHandler&) = delete;
+    SerSetHandler& operator=(const SerSetHandler&) = delete;
+
+    int ReadFromDevice() override;
+    int WriteToDevice() override;
+    int ValidateInput() override;
+    int SaveToFile(SettingsWriter& file) override;
+    int LoadFromFile(const SettingsFile& file) override;
+    void UpdateView() override;
+    void ControlChanged(QObject* sender) override;
+    QWidget* Page() const override;
+
+    // Capabilities the main window copies from the General page before each full read.
+    std::uint8_t FirmwareKnown = 0;
+    std::uint8_t FamilyQZ300 = 0;
+    std::uint8_t ProductId5 = 0;
+    // The main window's advanced-settings state, set whenever that changes.
+    std::uint8_t AdvancedShown = 0;
+
+    // The module's settings as its commands code them. They start at values that select nothing.
+    int BaudIndex = 0;    // 1 = 2400, 2 = 4800, ... 7 = 115200, 8 = 230400 ... 11 = 1382400 bit/s
+    int Parity = -1;      // 0 none, 1 odd, 2 even
+    int DataBits = 0;     // 5 to 8
+    int StopBits = 0;     // 1 or 2
+    int FlowControl = -1; // 0 off, 1 on (hardware handshake)
+    int UserBaudEnabled = 0;
+    std::uint32_t UserBaudValue = 0;  // divisor, valid 1 to 6144: the rate is value x 244.140625 bit/s
+    int UserBaudEntry = -1;           // position of "User defined" in the baud list, -1 while there is none
+    std::uint8_t ExtraRatesAdded = 0; // once the higher rates are in the list they stay for the run
+
+    // The rate of a baud index ("38400"), or an empty text for an index outside 1 to 11.
+    static QString RateText(int baudIndex);
+    // "%10.2f" of the rate a divisor value gives.
+    static QString UserRateText(std::uint32_t value);
+
+private:
+    void showUserRateControls(bool enabled);
+    void addHigherRates();
+    void selectBaudEntry();
+    int rateEntryCount() const;
+    void selectChoices();
+
+    const QScopedPointer<Ui::SerialPage> ui;
+    QPointer<QWidget> page_;
+};
