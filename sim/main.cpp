@@ -139,8 +139,8 @@ int serve(const Arguments& args)
     if (!profile) {
         return 1;
     }
-    const int signals = blockTerminationSignals();
-    if (signals < 0) {
+    const int signalFd = blockTerminationSignals();
+    if (signalFd < 0) {
         std::perror("kestrava-sim: signalfd");
         return 1;
     }
@@ -162,14 +162,14 @@ int serve(const Arguments& args)
                  profile->name.c_str(), simulator.Generation(), args.pace ? ", paced at 38400 bit/s" : "",
                  server.DevicePath().c_str(), args.link.empty() ? "" : ", linked from ", args.link.c_str());
 
-    const bool stopped = server.Run(signals);
+    const bool stopped = server.Run(signalFd);
     if (!stopped) {
         std::fprintf(stderr, "kestrava-sim: the module closed the line\n");
     }
     if (!args.link.empty()) {
         unlink(args.link.c_str());
     }
-    close(signals);
+    close(signalFd);
     return 0;
 }
 
