@@ -331,6 +331,9 @@ bool mSerial::WaitForReadable(int ms)
 std::int32_t mSerial::GetValidComPorts(bool* flags, std::int32_t max)
 {
     std::int32_t found = 0;
+    if (flags == nullptr) {
+        return 0;
+    }
     for (std::int32_t n = 1; n <= max; ++n) {
         QSerialPort probe;
         probe.setPortName(NumberedDeviceName(n));
