@@ -1,17 +1,23 @@
 #include "Forms.h"
 
 #include "ConnectDialogs.h"
+#include "TErrorForm.h"
 #include "TMainForm.h"
+#include "TProgForm.h"
 
 TMainForm* MainForm = nullptr;
 TSerChooseForm* SerChooseForm = nullptr;
 TConnectErrorForm* ConnectErrorForm = nullptr;
 TComOpenError* ComOpenError = nullptr;
 
+// The main window's creation runs before the other forms exist; the dialogs that are centred on the main
+// window are its children.
 void CreateForms()
 {
     MainForm = new TMainForm;
     SerChooseForm = new TSerChooseForm;
+    ErrorForm = new TErrorForm(MainForm);
+    ProgForm = new TProgForm(MainForm);
     ConnectErrorForm = new TConnectErrorForm;
     ComOpenError = new TComOpenError;
 }
@@ -22,6 +28,10 @@ void DestroyForms()
     ComOpenError = nullptr;
     delete ConnectErrorForm;
     ConnectErrorForm = nullptr;
+    delete ProgForm;
+    ProgForm = nullptr;
+    delete ErrorForm;
+    ErrorForm = nullptr;
     delete SerChooseForm;
     SerChooseForm = nullptr;
     delete MainForm;

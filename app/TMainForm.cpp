@@ -2,12 +2,45 @@
 
 #include "ConnectDialogs.h"
 #include "Forms.h"
+#include "GenSetHandler.h"
+#include "Prompts.h"
+#include "SerSetHandler.h"
+#include "SettingsFile.h"
+#include "TProgForm.h"
 #include "ui_TMainForm.h"
 
 #include <QCloseEvent>
+#include <QLayout>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
+
+namespace {
+const QString kWarningCaption = QStringLiteral("Warning");
+const QString kUnwrittenChangesQuestion =
+    QStringLiteral("Configuration has changed\n\nChanges that has not been written to device will be lost. Continue?");
+const QString kAdvancedQuestion =
+    QStringLiteral("Changing the advanced settings can affect\nthe performance of the device. Please read\nthe "
+                   "manual carefully before changing values in\nthis section.\n\nProceed?");
+const QString kSettingsFilter = QStringLiteral("Configuration file (*.bcf);;All files (*.*)");
+
+// The pages that only the advanced-settings gate shows (and hides again).
+constexpr std::array kAdvancedPages{ScanOutputPage, PowerSavePage, PowerModePage, OtherPage,
+                                    AudioPage,      NotificationPage, HcmPage,     SyncPage};
+// The pages that show advanced controls or save advanced sections only while the advanced pages are shown,
+// in the order they are told.
+constexpr std::array kAdvancedAwarePages{OtherPage, SerialPage, ConnectingPage, ConnectionPage, PowerSavePage,
+                                         ScanOutputPage};
+
+// A file name that does not end in ".bcf" gets it appended (names of four characters or fewer are kept).
+QString withSettingsExtension(const QString& name)
+{
+    if (name.size() > 4 && !name.endsWith(QStringLiteral(".bcf"), Qt::CaseSensitive))
+        return name + QStringLiteral(".bcf");
+    return name;
+}
+} // namespace
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent)
@@ -22,6 +55,9 @@ TMainForm::TMainForm(QWidget* parent)
 
 TMainForm::~TMainForm() = default;
 
+// ---------------------------------------------------------------------------------------------------------
+// Creation
+
 void TMainForm::FormCreate()
 {
     ExitRequested = 0;
@@ -30,33 +66,58 @@ void TMainForm::FormCreate()
     serPort.parity = mParNone;
     serPort.stopbits = mStop1;
     serPort.WriteTimeout = 1000;
-    communicator.SetSerial(&serPort);
+
+    tabs_ = {ui->generalTab, ui->serialTab, ui->endpointTab, ui->conTab, ui->con_epTab, ui->adv2,  ui->powerTab,
+             ui->adv1,       ui->adv3,      ui->adv4,        ui->notificationTab,       ui->hcmTab, ui->syncTab};
+    createHandlers();
+
+    clearModifiedFlags();
     AdvancedShown = 0;
+    handAdvancedShownToPages();
 
     for (int i = 0; i < ui->PageControl1->count(); ++i)
-        setPageVisible(ui->PageControl1->widget(i), false);
-    setPageVisible(ui->generalTab, true);
-    setPageVisible(ui->serialTab, true);
+        ui->PageControl1->setTabVisible(i, false);
+    showPage(GeneralPage, true);
+    showPage(SerialPage, true);
     ui->PageControl1->setCurrentWidget(ui->generalTab);
 
-    StartTimer.setSingleShot(false);
     StartTimer.setInterval(100);
     connect(&StartTimer, &QTimer::timeout, this, &TMainForm::StartTimerTimer);
     connectActions();
 }
 
+// The Communicator exists already (a member); each handler is created in the field order and given the
+// Communicator and its page right after.
+void TMainForm::createHandlers()
+{
+    genSetHandler = std::make_unique<GenSetHandler>(this);
+    placePage(GeneralPage, genSetHandler.get());
+    serSetHandler = std::make_unique<SerSetHandler>(this);
+    placePage(SerialPage, serSetHandler.get());
+}
+
+void TMainForm::placePage(PageId page, SetHandler* handler)
+{
+    handlers_[page] = handler;
+    handler->SetCommunicator(&communicator);
+    tabs_[page]->layout()->addWidget(handler->Page());
+}
+
 void TMainForm::connectActions()
 {
+    connect(ui->readConfig, &QPushButton::clicked, this, &TMainForm::readConfigClick);
+    connect(ui->menuReadConfig, &QAction::triggered, this, &TMainForm::readConfigClick);
+    connect(ui->writeConf, &QPushButton::clicked, this, &TMainForm::writeConfClick);
+    connect(ui->menuWriteConfig, &QAction::triggered, this, &TMainForm::writeConfClick);
+    connect(ui->menuSaveSettings, &QAction::triggered, this, &TMainForm::menuSaveSettingsClick);
+    connect(ui->menuLoadSettings, &QAction::triggered, this, &TMainForm::menuLoadSettingsClick);
     connect(ui->menuExit, &QAction::triggered, this, &TMainForm::close);
-    connect(ui->readConfig, &QPushButton::clicked, this, &TMainForm::ReadConfiguration);
-    connect(ui->menuReadConfig, &QAction::triggered, this, &TMainForm::ReadConfiguration);
+    connect(ui->menuShowAdvanced, &QAction::triggered, this, &TMainForm::menuShowAdvancedClick);
     ui->menuShowAdvanced->setEnabled(false);
 }
 
-void TMainForm::setPageVisible(QWidget* page, bool visible)
-{
-    ui->PageControl1->setTabVisible(ui->PageControl1->indexOf(page), visible);
-}
+// ---------------------------------------------------------------------------------------------------------
+// Showing, connecting, closing
 
 void TMainForm::showEvent(QShowEvent* event)
 {
@@ -70,7 +131,7 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::centreOnScreen()
 {
-    adjustSize();
+    fitToContents();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
@@ -78,8 +139,16 @@ void TMainForm::centreOnScreen()
     }
 }
 
+void TMainForm::AttachProgressDialog()
+{
+    for (SetHandler* handler : handlers_)
+        if (handler)
+            handler->SetProgress(ProgForm);
+}
+
 void TMainForm::FormShow()
 {
+    AttachProgressDialog();
     ConnectToDevice();
     if (!ExitRequested)
         StartTimer.start();
@@ -95,39 +164,47 @@ void TMainForm::ConnectToDevice()
             ExitRequested = 1;
             return;
         }
-        serPort.port = choice;
-        serPort.device = SerChooseForm->SelectedDevice();
-        communicator.SetSerial(&serPort);
-        serPort.handshake = SerChooseForm->HardwareFlowControl() ? mHandHardware : mHandNone;
-
-        if (!OpenChosenPort()) {
-            serPort.Close();
+        switch (ConnectPort(SerChooseForm->SelectedDevice(), choice, SerChooseForm->HardwareFlowControl())) {
+        case ConnectResult::Connected:
+            return;
+        case ConnectResult::PortError:
             if (ComOpenError->ShowModal() < 0) {
                 ExitRequested = 1;
                 return;
             }
-            continue;
-        }
-        if (communicator.Ping() == 1) {
-            connected_ = true;
-            return;
-        }
-        serPort.Close();
-        if (ConnectErrorForm->ShowModal() == 0) {
-            ExitRequested = 1;
-            return;
+            break;
+        case ConnectResult::NoAnswer:
+            if (ConnectErrorForm->ShowModal() == 0) {
+                ExitRequested = 1;
+                return;
+            }
+            break;
         }
     }
 }
 
-bool TMainForm::OpenChosenPort()
+ConnectResult TMainForm::ConnectPort(const QString& device, int portNumber, bool hardwareFlow)
 {
+    serPort.port = portNumber;
+    serPort.device = device;
+    communicator.SetSerial(&serPort);
+    serPort.handshake = hardwareFlow ? mHandHardware : mHandNone;
+
     const bool opened = serPort.Open() == 0;
     discardPendingInput();
-    return opened;
+    if (!opened) {
+        serPort.Close();
+        return ConnectResult::PortError;
+    }
+    if (communicator.Ping() != 1) {
+        serPort.Close();
+        return ConnectResult::NoAnswer;
+    }
+    connected_ = true;
+    return ConnectResult::Connected;
 }
 
-// Whatever the module sent before we asked anything (a boot message, a half frame) would spoil the first
+// Whatever the module sent before we asked anything (a boot message, half a frame) would spoil the first
 // answer: read and drop up to 100 bytes.
 void TMainForm::discardPendingInput()
 {
@@ -138,14 +215,7 @@ void TMainForm::discardPendingInput()
 void TMainForm::StartTimerTimer()
 {
     StartTimer.stop();
-    ReadConfiguration();
-}
-
-void TMainForm::ReadConfiguration()
-{
-    const bool answered = communicator.Ping() == 1;
-    ui->linkStatus->setText(answered ? tr("The Kestrava module on %1 answered.").arg(serPort.DeviceName())
-                                     : tr("The Kestrava module on %1 does not answer.").arg(serPort.DeviceName()));
+    readConfigClick();
 }
 
 void TMainForm::paintEvent(QPaintEvent* event)
@@ -162,8 +232,363 @@ void TMainForm::terminateIfExitRequested()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    // Leaving from a connect dialog sends nothing; otherwise the module is told that the session ends.
-    if (connected_ && !ExitRequested)
+    if (ExitRequested) { // leaving from a connect dialog: no question, nothing sent
+        event->accept();
+        return;
+    }
+    if (AnyPageModified() && !Prompts::AskOkCancel(this, kWarningCaption, kUnwrittenChangesQuestion)) {
+        event->ignore();
+        return;
+    }
+    if (connected_)
         communicator.EndSession();
     event->accept();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Pages and capabilities
+
+int TMainForm::ProtocolVersion() const
+{
+    return genSetHandler->ProtocolVersion();
+}
+
+bool TMainForm::FirmwareKnown() const
+{
+    return genSetHandler->FirmwareKnown != 0;
+}
+
+bool TMainForm::applies(When when) const
+{
+    switch (when) {
+    case When::Always:
+        return true;
+    case When::Firmware:
+        return FirmwareKnown();
+    case When::Gen3:
+        return ProtocolVersion() == 3;
+    case When::Gen4:
+        return ProtocolVersion() == 4;
+    case When::Gen3Firmware:
+        return ProtocolVersion() == 3 && FirmwareKnown();
+    case When::Gen4Firmware:
+        return ProtocolVersion() == 4 && FirmwareKnown();
+    }
+    return false;
+}
+
+bool TMainForm::AnyPageModified() const
+{
+    return std::any_of(handlers_.cbegin(), handlers_.cend(), [](const SetHandler* h) { return h && h->Modified; });
+}
+
+void TMainForm::clearModifiedFlags()
+{
+    for (SetHandler* handler : handlers_)
+        if (handler)
+            handler->Modified = 0;
+}
+
+bool TMainForm::IsPageShown(PageId page) const
+{
+    return ui->PageControl1->isTabVisible(ui->PageControl1->indexOf(tabs_[page]));
+}
+
+void TMainForm::showPage(PageId page, bool shown)
+{
+    ui->PageControl1->setTabVisible(ui->PageControl1->indexOf(tabs_[page]), shown);
+    fitToContents();
+}
+
+// The window has no sizing border: it takes the size its pages need, whenever pages come or go.
+void TMainForm::fitToContents()
+{
+    centralWidget()->layout()->activate();
+    setFixedSize(sizeHint());
+}
+
+void TMainForm::setButtonsEnabled(bool enabled)
+{
+    ui->readConfig->setEnabled(enabled);
+    ui->writeConf->setEnabled(enabled);
+}
+
+// The facts the General page derived from the product information, handed to the pages that use them.
+void TMainForm::handCapabilitiesToPages()
+{
+    serSetHandler->FirmwareKnown = genSetHandler->FirmwareKnown;
+    serSetHandler->FamilyQZ300 = genSetHandler->FamilyQZ300;
+    serSetHandler->ProductId5 = genSetHandler->ProductId5;
+    showPage(AudioPage, genSetHandler->AudioCapable && AdvancedShown);
+}
+
+void TMainForm::handAdvancedShownToPages()
+{
+    serSetHandler->AdvancedShown = AdvancedShown;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The whole read
+
+bool TMainForm::readRemainingPages()
+{
+    static constexpr Step order[] = {
+        {SerialPage, When::Always},           {ScanOutputPage, When::Firmware},     {OtherPage, When::Firmware},
+        {AudioPage, When::Firmware},          {ConnectionPage, When::Gen4},         {NotificationPage, When::Gen4Firmware},
+        {HcmPage, When::Gen4Firmware},        {SyncPage, When::Gen4Firmware},       {PowerModePage, When::Gen4Firmware},
+        {EndpointPage, When::Gen3},           {ConnectingPage, When::Gen3},         {PowerSavePage, When::Gen3Firmware},
+    };
+    for (const Step& step : order) {
+        SetHandler* handler = handlers_[step.page];
+        if (handler && applies(step.when) && handler->ReadFromDevice() != 1)
+            return false;
+    }
+    return true;
+}
+
+void TMainForm::updateViewsAfterRead()
+{
+    struct ViewStep
+    {
+        PageId page;
+        When when;
+        bool show; // the page is shown with its view
+    };
+    static constexpr ViewStep order[] = {
+        {GeneralPage, When::Always, false},     {SerialPage, When::Always, false},
+        {ConnectionPage, When::Gen4, true},     {PowerModePage, When::Gen4Firmware, false},
+        {EndpointPage, When::Gen3, true},       {ConnectingPage, When::Gen3, true},
+        {PowerSavePage, When::Gen3Firmware, false}, {ScanOutputPage, When::Firmware, false},
+        {OtherPage, When::Firmware, false},     {AudioPage, When::Firmware, false},
+        {NotificationPage, When::Always, false}, {HcmPage, When::Always, false},
+        {SyncPage, When::Always, false},
+    };
+    for (const ViewStep& step : order) {
+        if (!applies(step.when))
+            continue;
+        if (SetHandler* handler = handlers_[step.page])
+            handler->UpdateView();
+        if (step.show)
+            showPage(step.page, true);
+    }
+}
+
+Outcome TMainForm::FullRead()
+{
+    setButtonsEnabled(false);
+    communicator.Ping();
+    if (AnyPageModified() && !Prompts::AskOkCancel(this, kWarningCaption, kUnwrittenChangesQuestion)) {
+        setButtonsEnabled(true);
+        return Outcome::Cancelled;
+    }
+    ProgForm->Prepare(QStringLiteral("Reading settings"), QStringLiteral("Please wait, reading settings from device"),
+                      15);
+    ProgForm->ShowProgress();
+
+    const bool read = genSetHandler->ReadFromDevice() == 1 && [this] {
+        ui->menuShowAdvanced->setEnabled(FirmwareKnown());
+        handCapabilitiesToPages();
+        return readRemainingPages();
+    }();
+    if (!read) {
+        ProgForm->CloseProgress();
+        setButtonsEnabled(true);
+        return Outcome::CommunicationError;
+    }
+    updateViewsAfterRead();
+    ProgForm->Finish();
+
+    // Filling the controls raised their change events, which marked the pages modified.
+    clearModifiedFlags();
+    QCoreApplication::processEvents();
+    setButtonsEnabled(true);
+    return Outcome::Done;
+}
+
+void TMainForm::readConfigClick()
+{
+    // A failed read ends the program (with the closing question when something was modified).
+    if (FullRead() == Outcome::CommunicationError)
+        close();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The whole write
+
+Outcome TMainForm::FullWrite()
+{
+    setButtonsEnabled(false);
+    static constexpr Step validateOrder[] = {
+        {GeneralPage, When::Always},        {SerialPage, When::Always},       {ConnectionPage, When::Gen4},
+        {EndpointPage, When::Gen3},         {ConnectingPage, When::Gen3},     {PowerSavePage, When::Firmware},
+        {PowerModePage, When::Firmware},    {ScanOutputPage, When::Firmware}, {OtherPage, When::Firmware},
+        {NotificationPage, When::Always},   {HcmPage, When::Always},          {SyncPage, When::Always},
+    };
+    for (const Step& step : validateOrder) {
+        SetHandler* handler = handlers_[step.page];
+        if (handler && applies(step.when) && handler->ValidateInput() != 1) {
+            ui->PageControl1->setCurrentWidget(tabs_[step.page]);
+            setButtonsEnabled(true);
+            return Outcome::InvalidInput;
+        }
+    }
+
+    ProgForm->Prepare(QStringLiteral("Writing settings"), QStringLiteral("Please wait, writing settings to device"),
+                      6 + (FirmwareKnown() ? 3 : 0));
+    ProgForm->ShowProgress();
+    static constexpr Step writeOrder[] = {
+        {GeneralPage, When::Always},          {SerialPage, When::Always},           {ScanOutputPage, When::Firmware},
+        {OtherPage, When::Firmware},          {AudioPage, When::Firmware},          {ConnectionPage, When::Gen4},
+        {PowerModePage, When::Gen4Firmware},  {NotificationPage, When::Gen4Firmware}, {HcmPage, When::Gen4Firmware},
+        {SyncPage, When::Gen4Firmware},       {EndpointPage, When::Gen3},           {ConnectingPage, When::Gen3},
+        {PowerSavePage, When::Gen3Firmware},
+    };
+    for (const Step& step : writeOrder) {
+        SetHandler* handler = handlers_[step.page];
+        if (handler && applies(step.when) && handler->WriteToDevice() != 1) {
+            ui->PageControl1->setCurrentWidget(tabs_[step.page]);
+            ProgForm->CloseProgress();
+            setButtonsEnabled(true);
+            return Outcome::CommunicationError;
+        }
+    }
+    ProgForm->Finish();
+    // The Scan and Output power page shows the transmit powers the module applied.
+    if (SetHandler* scanOutput = handlers_[ScanOutputPage])
+        scanOutput->UpdateView();
+    clearModifiedFlags();
+    QCoreApplication::processEvents();
+    setButtonsEnabled(true);
+    return Outcome::Done;
+}
+
+void TMainForm::writeConfClick()
+{
+    FullWrite();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Settings files
+
+namespace {
+// The sections of a settings file and the pages that load from one, in order.
+struct FileStep
+{
+    PageId page;
+    int generation; // 0: every module; 3 or 4: only that protocol generation
+};
+constexpr FileStep kFileOrder[] = {
+    {GeneralPage, 0},    {SerialPage, 0},  {ConnectionPage, 4}, {PowerModePage, 4},    {EndpointPage, 3},
+    {ConnectingPage, 3}, {PowerSavePage, 3}, {ScanOutputPage, 0}, {AudioPage, 0},       {OtherPage, 0},
+    {NotificationPage, 0}, {HcmPage, 0},   {SyncPage, 0},
+};
+} // namespace
+
+SettingsWriter TMainForm::settingsFile() const
+{
+    SettingsWriter file;
+    file.Header();
+    for (const FileStep& step : kFileOrder) {
+        SetHandler* handler = handlers_[step.page];
+        if (handler && (step.generation == 0 || step.generation == ProtocolVersion()))
+            handler->SaveToFile(file);
+    }
+    return file;
+}
+
+QByteArray TMainForm::SettingsFileBytes() const
+{
+    return settingsFile().Bytes();
+}
+
+bool TMainForm::SaveSettingsTo(const QString& path, QString* error)
+{
+    return settingsFile().SaveTo(path, error);
+}
+
+void TMainForm::LoadSettings(const SettingsFile& file)
+{
+    for (const FileStep& step : kFileOrder) {
+        SetHandler* handler = handlers_[step.page];
+        if (handler && (step.generation == 0 || step.generation == ProtocolVersion()))
+            handler->LoadFromFile(file);
+    }
+}
+
+bool TMainForm::LoadSettingsFrom(const QString& path, QString* error)
+{
+    const std::optional<SettingsFile> file = SettingsFile::Load(path, error);
+    if (!file)
+        return false;
+    LoadSettings(*file);
+    return true;
+}
+
+void TMainForm::menuSaveSettingsClick()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString chosen = Prompts::ChooseSaveFile(this, QStringLiteral("Save settings"), folder, kSettingsFilter);
+    if (chosen.isEmpty())
+        return;
+    QString error;
+    if (!SaveSettingsTo(withSettingsExtension(chosen), &error))
+        Prompts::Tell(this, QStringLiteral("Save settings"), error);
+}
+
+void TMainForm::menuLoadSettingsClick()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString chosen = Prompts::ChooseOpenFile(this, QStringLiteral("Load settings"), folder, kSettingsFilter);
+    if (chosen.isEmpty())
+        return;
+    QString error;
+    if (!LoadSettingsFrom(chosen, &error))
+        Prompts::Tell(this, QStringLiteral("Load settings"), error);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The advanced pages
+
+void TMainForm::ToggleAdvancedSettings()
+{
+    if (!AdvancedShown && Prompts::AskYesNo(this, kWarningCaption, kAdvancedQuestion))
+        SetAdvancedShown(true);
+    else if (AdvancedShown)
+        SetAdvancedShown(false);
+    // The check mark shows the state, whatever the click did to it; the views follow in every case.
+    ui->menuShowAdvanced->setChecked(AdvancedShown != 0);
+    handAdvancedShownToPages();
+    for (PageId page : kAdvancedAwarePages)
+        if (SetHandler* handler = handlers_[page])
+            handler->UpdateView();
+}
+
+void TMainForm::SetAdvancedShown(bool shown)
+{
+    AdvancedShown = shown ? 1 : 0;
+    ui->menuShowAdvanced->setChecked(shown);
+    if (shown) {
+        showPage(ScanOutputPage, true);
+        showPage(OtherPage, true);
+        if (genSetHandler->AudioCapable)
+            showPage(AudioPage, true);
+        if (ProtocolVersion() == 4) {
+            showPage(NotificationPage, true);
+            showPage(HcmPage, true);
+            if (genSetHandler->SyncCapable)
+                showPage(SyncPage, true);
+            showPage(PowerModePage, true);
+        } else {
+            showPage(PowerSavePage, true);
+        }
+    } else {
+        for (PageId page : kAdvancedPages)
+            showPage(page, false);
+    }
+    handAdvancedShownToPages();
+}
+
+void TMainForm::menuShowAdvancedClick()
+{
+    ToggleAdvancedSettings();
 }

@@ -1,20 +1,55 @@
 #pragma once
-// The main window: owns the serial port, the Communicator and the pages, runs the connect sequence when it is
-// first shown, and starts the first full read of the module from StartTimer.
+// The main window: owns the serial port, the Communicator and one settings handler per page; runs the
+// connect sequence when it is first shown; reads and writes the whole configuration in the fixed orders of
+// the pages; saves and loads settings files; shows the advanced pages behind a warning.
+//
+// The whole read, the whole write, save and load are public so that the command-line tool runs exactly
+// what the window runs, without showing it.
 
 #include "Communicator.h"
+#include "SetHandler.h"
 #include "mSerial.h"
 
 #include <QMainWindow>
 #include <QScopedPointer>
 #include <QTimer>
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace Ui {
 class TMainForm;
 }
+
+class GenSetHandler;
+class SerSetHandler;
+class SettingsFile;
+
+// The pages, in the order of the handler fields.
+enum PageId : int {
+    GeneralPage,
+    SerialPage,
+    EndpointPage,
+    ConnectingPage,
+    ConnectionPage,
+    PowerSavePage,
+    PowerModePage,
+    ScanOutputPage,
+    OtherPage,
+    AudioPage,
+    NotificationPage,
+    HcmPage,
+    SyncPage,
+    PageCount
+};
+
+// How a whole read or write ended.
+enum class Outcome { Done, Cancelled, InvalidInput, CommunicationError };
+
+// How opening the chosen port and checking the module ended.
+enum class ConnectResult { Connected, PortError, NoAnswer };
 
 class TMainForm : public QMainWindow
 {
@@ -25,12 +60,42 @@ public:
 
     mSerial serPort;
     Communicator communicator;
+    std::unique_ptr<GenSetHandler> genSetHandler;
+    std::unique_ptr<SerSetHandler> serSetHandler;
     std::uint8_t ExitRequested = 0;
     std::uint8_t AdvancedShown = 0;
     QTimer StartTimer;
 
-    // True from a successful Ping in the connect sequence: the module is there and the port stays open.
+    // Opens `device`, drops what is already buffered and pings the module. The port stays open only when
+    // the module answered.
+    ConnectResult ConnectPort(const QString& device, int portNumber, bool hardwareFlow);
+    // True from a successful connect: the module is there and the port stays open for the run.
     bool Connected() const { return connected_; }
+
+    // The whole read and the whole write, exactly as the buttons run them (without closing the window on
+    // a failed read: the button's handler does that).
+    Outcome FullRead();
+    Outcome FullWrite();
+    // The settings file that "Save settings..." writes now, and writing it to `path` (the name as given).
+    QByteArray SettingsFileBytes() const;
+    bool SaveSettingsTo(const QString& path, QString* error);
+    // Every page takes its keys from `file`, in the load order.
+    void LoadSettings(const SettingsFile& file);
+    bool LoadSettingsFrom(const QString& path, QString* error);
+    // The advanced-settings gate, as the menu item runs it: asks before showing, hides without asking.
+    void ToggleAdvancedSettings();
+    // Shows or hides the advanced pages without a question and tells the pages that care.
+    void SetAdvancedShown(bool shown);
+    // Hands the progress dialog to every page (it does not exist yet when the pages are created).
+    void AttachProgressDialog();
+
+    int ProtocolVersion() const;
+    bool FirmwareKnown() const;
+    bool AnyPageModified() const;
+    SetHandler* Handler(PageId page) const { return handlers_[page]; }
+    QWidget* Tab(PageId page) const { return tabs_[page]; }
+    bool IsPageShown(PageId page) const;
+
     // What ends the program when the user chose to leave while connecting; tests replace it.
     std::function<void()> terminateProgram;
 
@@ -40,19 +105,43 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // When a page takes part in an operation.
+    enum class When { Always, Firmware, Gen3, Gen4, Gen3Firmware, Gen4Firmware };
+    struct Step
+    {
+        PageId page;
+        When when;
+    };
+    bool applies(When when) const;
+
     void FormCreate();
+    void createHandlers();
+    void placePage(PageId page, SetHandler* handler);
     void FormShow();
     void ConnectToDevice();
-    bool OpenChosenPort();
     void discardPendingInput();
     void StartTimerTimer();
-    void ReadConfiguration();
+    void readConfigClick();
+    void writeConfClick();
+    void menuSaveSettingsClick();
+    void menuLoadSettingsClick();
+    void menuShowAdvancedClick();
+    void setButtonsEnabled(bool enabled);
+    void handCapabilitiesToPages();
+    SettingsWriter settingsFile() const;
+    bool readRemainingPages();
+    void updateViewsAfterRead();
+    void clearModifiedFlags();
+    void handAdvancedShownToPages();
+    void showPage(PageId page, bool shown);
     void terminateIfExitRequested();
-    void setPageVisible(QWidget* page, bool visible);
     void connectActions();
     void centreOnScreen();
+    void fitToContents();
 
     const QScopedPointer<Ui::TMainForm> ui;
+    std::array<SetHandler*, PageCount> handlers_{};
+    std::array<QWidget*, PageCount> tabs_{};
     bool shownOnce_ = false;
     bool connected_ = false;
 };

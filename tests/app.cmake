@@ -1,2 +1,3 @@
 kestrava_add_test(app_connect_test SOURCES app_connect_test.cpp LIBS kestrava_app kestrava_test_prompts)
 kestrava_add_test(pages_settingsfile_test SOURCES pages_settingsfile_test.cpp LIBS kestrava_pages)
+kestrava_add_test(app_mainwindow_test SOURCES app_mainwindow_test.cpp LIBS kestrava_app kestrava_test_prompts)

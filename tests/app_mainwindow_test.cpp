@@ -1,0 +1,332 @@
+// The main window end to end against the simulator: the first read of every built-in module, the advanced
+// pages, closing, the whole write, failures, and settings files.
+
+#include "Forms.h"
+#include "GenSetHandler.h"
+#include "ScriptedPrompts.h"
+#include "SerSetHandler.h"
+#include "SimOnPty.h"
+#include "TErrorForm.h"
+#include "TMainForm.h"
+#include "TProgForm.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Frame = std::vector<std::uint8_t>;
+
+const QString kUnwrittenChanges =
+    QStringLiteral("Warning: Configuration has changed\n\nChanges that has not been written to device will be lost. "
+                   "Continue?");
+
+class MainWindow : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        EXPECT_TRUE(prompts.unexpected.isEmpty()) << prompts.unexpected.join(u'\n').toStdString();
+        EXPECT_TRUE(prompts.allUsed());
+        DestroyForms();
+    }
+
+    // Creates the forms and connects to a simulated module as the connect sequence does.
+    void connectTo(const std::string& profile)
+    {
+        sim = std::make_unique<SimOnPty>(profile);
+        CreateForms();
+        MainForm->terminateProgram = [] {};
+        MainForm->communicator.SetAnswerTimeout(300ms);
+        ProgForm->SetFinishPause(0ms);
+        MainForm->AttachProgressDialog();
+        ASSERT_EQ(MainForm->ConnectPort(sim->device(), 1, false), ConnectResult::Connected);
+    }
+    void readFirst(const std::string& profile)
+    {
+        connectTo(profile);
+        ASSERT_EQ(MainForm->FullRead(), Outcome::Done);
+        sim->clearRequests();
+    }
+
+    QStringList shownPages() const
+    {
+        auto* pages = MainForm->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        QStringList shown;
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->isTabVisible(i))
+                shown << pages->tabText(i);
+        return shown;
+    }
+    QString currentPage() const
+    {
+        return MainForm->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentWidget()->objectName();
+    }
+    template <class W>
+    W* control(const char* name) const
+    {
+        return MainForm->findChild<W*>(QString::fromLatin1(name));
+    }
+    std::vector<std::uint8_t> opcodesSent()
+    {
+        std::vector<std::uint8_t> opcodes;
+        for (const Frame& frame : sim->requests())
+            opcodes.push_back(frame.at(0));
+        return opcodes;
+    }
+    // The error dialog must come next; its caption and texts are kept for the test.
+    void expectErrorDialog()
+    {
+        prompts.onDialog(QStringLiteral("TErrorForm"), [this](QDialog& dialog) {
+            errorCaption = dialog.windowTitle();
+            errorLines = ErrorForm->DescriptionLines();
+            ScriptedPrompts::click(dialog, QStringLiteral("OkButton"));
+        });
+    }
+
+    ScriptedPrompts prompts;
+    std::unique_ptr<SimOnPty> sim;
+    QString errorCaption;
+    QStringList errorLines;
+};
+
+const QStringList kGen3Pages{QStringLiteral("General"), QStringLiteral("Serial port"), QStringLiteral("Endpoint"),
+                             QStringLiteral("Connecting")};
+const QStringList kGen4Pages{QStringLiteral("General"), QStringLiteral("Serial port"), QStringLiteral("Connection")};
+
+struct ProfileCase
+{
+    const char* profile;
+    QStringList pages;
+    const char* model;
+    const char* software;
+    bool advancedMenu;
+};
+
+void PrintTo(const ProfileCase& c, std::ostream* out)
+{
+    *out << c.profile;
+}
+
+class FirstRead : public MainWindow, public ::testing::WithParamInterface<ProfileCase>
+{
+};
+
+TEST_P(FirstRead, ShowsThePagesAndValuesOfTheModule)
+{
+    const ProfileCase& c = GetParam();
+    readFirst(c.profile);
+    EXPECT_EQ(shownPages(), c.pages);
+    EXPECT_EQ(control<QLabel>("prodID")->text(), QString::fromLatin1(c.model));
+    EXPECT_EQ(control<QLabel>("swVer")->text(), QString::fromLatin1(c.software));
+    const QByteArray name = sim->with([](ModuleSimulator& m) {
+        const SimBytes data = m.Setting(0x1C);
+        return QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
+    });
+    EXPECT_EQ(control<QLineEdit>("genDeviceName")->text(), QString::fromLatin1(name.left(name.indexOf('\0'))));
+    EXPECT_EQ(MainForm->findChild<QAction*>(QStringLiteral("menuShowAdvanced"))->isEnabled(), c.advancedMenu);
+    EXPECT_FALSE(MainForm->AnyPageModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltInProfiles, FirstRead,
+                         ::testing::Values(ProfileCase{"qz100-2.09", kGen3Pages, "QZ100", "2.09", false},
+                                           ProfileCase{"qz310-3.01", kGen3Pages, "QZ310", "3.01", true},
+                                           ProfileCase{"qz345-3.02", kGen3Pages, "QZ345", "3.02", true},
+                                           ProfileCase{"qz345-4.01", kGen4Pages, "QZ345", "4.01.12", true},
+                                           ProfileCase{"p5-4.00", kGen4Pages, "QZ100", "4.00", true}),
+                         [](const ::testing::TestParamInfo<ProfileCase>& info) {
+                             return QString::fromLatin1(info.param.profile).replace(u'-', u'_').replace(u'.', u'_').toStdString();
+                         });
+
+TEST_F(MainWindow, AdvancedGateShowsAfterYesHidesWithoutAskingAndKeepsEverythingOnNo)
+{
+    readFirst("qz345-4.01");
+    auto* gate = control<QAction>("menuShowAdvanced");
+
+    prompts.answer(false);
+    gate->trigger();
+    EXPECT_EQ(shownPages(), kGen4Pages);
+    EXPECT_FALSE(gate->isChecked());
+    EXPECT_EQ(MainForm->AdvancedShown, 0);
+
+    prompts.answer(true);
+    gate->trigger();
+    EXPECT_EQ(shownPages(), (QStringList{QStringLiteral("General"), QStringLiteral("Serial port"),
+                                         QStringLiteral("Connection"), QStringLiteral("Notification"),
+                                         QStringLiteral("Scan and Output power"), QStringLiteral("Power mode"),
+                                         QStringLiteral("Synchronous connection"), QStringLiteral("HCM"),
+                                         QStringLiteral("Other")}));
+    EXPECT_TRUE(gate->isChecked());
+    EXPECT_EQ(MainForm->serSetHandler->AdvancedShown, 1);
+
+    gate->trigger(); // hiding asks nothing
+    EXPECT_EQ(shownPages(), kGen4Pages);
+    EXPECT_FALSE(gate->isChecked());
+    EXPECT_EQ(MainForm->serSetHandler->AdvancedShown, 0);
+    EXPECT_EQ(prompts.asked.size(), 2);
+    EXPECT_TRUE(sim->requests().empty());
+}
+
+TEST_F(MainWindow, AdvancedGateOnAnAudioModuleOfGeneration3)
+{
+    readFirst("qz345-3.02");
+    prompts.answer(true);
+    control<QAction>("menuShowAdvanced")->trigger();
+    EXPECT_EQ(shownPages(), (QStringList{QStringLiteral("General"), QStringLiteral("Serial port"),
+                                         QStringLiteral("Endpoint"), QStringLiteral("Connecting"),
+                                         QStringLiteral("Scan and Output power"), QStringLiteral("Power save"),
+                                         QStringLiteral("Audio settings"), QStringLiteral("Other")}));
+    // A read with the advanced pages shown keeps the audio page.
+    ASSERT_EQ(MainForm->FullRead(), Outcome::Done);
+    EXPECT_TRUE(shownPages().contains(QStringLiteral("Audio settings")));
+}
+
+TEST_F(MainWindow, ClosingWithUnwrittenChangesAsksAndCancelKeepsTheWindow)
+{
+    readFirst("qz345-3.02");
+    control<QLineEdit>("genDeviceName")->setText(QStringLiteral("Changed"));
+    ASSERT_TRUE(MainForm->AnyPageModified());
+
+    prompts.answer(false);
+    EXPECT_FALSE(MainForm->close());
+    EXPECT_TRUE(sim->requests().empty());
+
+    prompts.answer(true);
+    EXPECT_TRUE(MainForm->close());
+    EXPECT_EQ(prompts.asked, (QStringList{kUnwrittenChanges, kUnwrittenChanges}));
+    EXPECT_EQ(sim->requests(), (std::vector<Frame>{{0x50, 0x00}}));
+}
+
+TEST_F(MainWindow, ReadOverUnwrittenChangesCancelledSendsOnlyPing)
+{
+    readFirst("qz345-3.02");
+    control<QLineEdit>("genDeviceName")->setText(QStringLiteral("Changed"));
+    prompts.answer(false);
+    EXPECT_EQ(MainForm->FullRead(), Outcome::Cancelled);
+    EXPECT_EQ(control<QLineEdit>("genDeviceName")->text(), QStringLiteral("Changed"));
+    EXPECT_EQ(opcodesSent(), (std::vector<std::uint8_t>{0x01}));
+    EXPECT_TRUE(control<QPushButton>("readConfig")->isEnabled());
+}
+
+TEST_F(MainWindow, WholeWriteSendsThePagesInOrder)
+{
+    readFirst("qz345-4.01");
+    control<QLineEdit>("genDeviceName")->setText(QStringLiteral("Line 7"));
+    ASSERT_EQ(MainForm->FullWrite(), Outcome::Done);
+    EXPECT_EQ(opcodesSent(), (std::vector<std::uint8_t>{0x1D, 0x1F, 0x15, 0xD9}));
+    EXPECT_EQ(sim->requests().front(), (Frame{0x1D, 7, 'L', 'i', 'n', 'e', ' ', '7', 0}));
+    EXPECT_FALSE(MainForm->AnyPageModified());
+    EXPECT_TRUE(control<QPushButton>("writeConf")->isEnabled());
+}
+
+TEST_F(MainWindow, WholeWriteOfAModuleWithUnknownSoftwareSkipsTheUserBaudRate)
+{
+    readFirst("qz100-2.09");
+    ASSERT_EQ(MainForm->FullWrite(), Outcome::Done);
+    EXPECT_EQ(opcodesSent(), (std::vector<std::uint8_t>{0x1D, 0x1F, 0x15}));
+}
+
+TEST_F(MainWindow, InvalidInputBringsItsPageToFrontAndSendsNothing)
+{
+    readFirst("qz345-4.01");
+    control<QTabWidget>("PageControl1")->setCurrentWidget(MainForm->Tab(SerialPage));
+    control<QLineEdit>("genDeviceName")->clear();
+    expectErrorDialog();
+    EXPECT_EQ(MainForm->FullWrite(), Outcome::InvalidInput);
+    EXPECT_EQ(errorCaption, QStringLiteral("Error - Invalid input value"));
+    EXPECT_EQ(currentPage(), QStringLiteral("generalTab"));
+    EXPECT_TRUE(sim->requests().empty());
+}
+
+TEST_F(MainWindow, FailedWriteShowsTheCodeAndBringsItsPageToFront)
+{
+    readFirst("qz345-3.02");
+    sim->with([](ModuleSimulator& m) { m.SetFault(0x15, SimFault::status(253)); });
+    expectErrorDialog();
+    EXPECT_EQ(MainForm->FullWrite(), Outcome::CommunicationError);
+    EXPECT_EQ(errorCaption, QStringLiteral("Error - communication (0x0215)"));
+    EXPECT_EQ(errorLines, (QStringList{QStringLiteral("A communication error occured when writing information to "
+                                                      "the device."),
+                                       QStringLiteral("The reason was: Status error - Command invalid parameter")}));
+    EXPECT_EQ(currentPage(), QStringLiteral("serialTab"));
+    EXPECT_EQ(opcodesSent(), (std::vector<std::uint8_t>{0x1D, 0x1F, 0x15}));
+    EXPECT_FALSE(ProgForm->isVisible());
+}
+
+TEST_F(MainWindow, ModuleThatStopsAnsweringInAReadEndsTheProgram)
+{
+    connectTo("qz345-3.02");
+    sim->with([](ModuleSimulator& m) { m.SetFault(0x1C, SimFault::noAnswer()); });
+    expectErrorDialog();
+    control<QPushButton>("readConfig")->click();
+    EXPECT_EQ(errorCaption, QStringLiteral("Error - communication (0x011c)"));
+    EXPECT_EQ(errorLines.last(), QStringLiteral("The reason was: Communication timeout"));
+    // The main window closed, which ends the program: the session was ended.
+    EXPECT_EQ(sim->requests().back(), (Frame{0x50, 0x00}));
+}
+
+TEST_F(MainWindow, SaveThenLoadRoundTripsEveryValue)
+{
+    readFirst("qz345-3.02");
+    QTemporaryDir dir;
+    prompts.chooseFile(dir.filePath(QStringLiteral("copy")));
+    control<QAction>("menuSaveSettings")->trigger();
+    QFile saved(dir.filePath(QStringLiteral("copy.bcf")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    EXPECT_TRUE(bytes.startsWith("# Configuration file saved by Kestrava Configuration Software 4.00\r\n\r\n\r\n"
+                                 "# Name and information parameters\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\n# Serial port settings\r\n"));
+    EXPECT_EQ(bytes, MainForm->SettingsFileBytes());
+
+    control<QLineEdit>("genDeviceName")->setText(QStringLiteral("Other name"));
+    MainForm->serSetHandler->Parity = 2;
+    ASSERT_NE(MainForm->SettingsFileBytes(), bytes);
+    prompts.chooseFile(saved.fileName());
+    control<QAction>("menuLoadSettings")->trigger();
+    EXPECT_EQ(MainForm->SettingsFileBytes(), bytes);
+    EXPECT_TRUE(sim->requests().empty()); // settings files never talk to the module
+}
+
+TEST_F(MainWindow, SaveNamesGetTheExtensionByTheRule)
+{
+    readFirst("qz345-3.02");
+    QTemporaryDir dir;
+    const std::pair<const char*, const char*> names[] = {
+        {"config", "config.bcf"}, {"config.bcf", "config.bcf"}, {"config.BCF", "config.BCF.bcf"}};
+    for (const auto& [chosen, stored] : names) {
+        prompts.chooseFile(dir.filePath(QString::fromLatin1(chosen)));
+        control<QAction>("menuSaveSettings")->trigger();
+        EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromLatin1(stored)))) << chosen;
+    }
+}
+
+TEST_F(MainWindow, SaveAndLoadFailuresAreToldAndChangeNothing)
+{
+    readFirst("qz345-3.02");
+    const QByteArray before = MainForm->SettingsFileBytes();
+    prompts.chooseFile(QStringLiteral("/nonexistent-folder/config.bcf"));
+    prompts.acknowledge();
+    control<QAction>("menuSaveSettings")->trigger();
+    prompts.chooseFile(QStringLiteral("/nonexistent-folder/config.bcf"));
+    prompts.acknowledge();
+    control<QAction>("menuLoadSettings")->trigger();
+    ASSERT_EQ(prompts.asked.size(), 4);
+    EXPECT_TRUE(prompts.asked[1].contains(QStringLiteral("could not be saved")));
+    EXPECT_TRUE(prompts.asked[3].contains(QStringLiteral("could not be opened")));
+    EXPECT_EQ(MainForm->SettingsFileBytes(), before);
+}
+
+} // namespace
