@@ -1,0 +1,1 @@
+kestrava_add_bench(link_bench SOURCES link_bench.cpp LIBS kestrava_link)
