@@ -1,0 +1,1 @@
+kestrava_add_bench(app_bench SOURCES app_bench.cpp LIBS kestrava_app)
