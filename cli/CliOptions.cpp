@@ -1,0 +1,281 @@
+#include "CliOptions.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Cli {
+namespace {
+
+constexpr unsigned bit(Command command)
+{
+    return 1u << static_cast<unsigned>(command);
+}
+
+constexpr unsigned kConnecting =
+    bit(Command::Info) | bit(Command::Read) | bit(Command::Write) | bit(Command::Search);
+
+struct CommandName
+{
+    const char* name;
+    Command command;
+};
+constexpr std::array kCommands{
+    CommandName{"ports", Command::Ports},   CommandName{"info", Command::Info},
+    CommandName{"read", Command::Read},     CommandName{"write", Command::Write},
+    CommandName{"search", Command::Search},
+};
+
+enum class OptionId
+{
+    Port,
+    HardwareFlow,
+    Advanced,
+    Verify,
+    Output,
+    Timeout
+};
+
+struct OptionSpec
+{
+    const char* name; // without the leading "--"
+    OptionId id;
+    bool takesValue;
+    unsigned commands; // the commands it applies to
+};
+constexpr std::array kOptions{
+    OptionSpec{"port", OptionId::Port, true, kConnecting},
+    OptionSpec{"hardware-flow", OptionId::HardwareFlow, false, kConnecting},
+    OptionSpec{"advanced", OptionId::Advanced, false, bit(Command::Read) | bit(Command::Write)},
+    OptionSpec{"verify", OptionId::Verify, false, bit(Command::Write)},
+    OptionSpec{"output", OptionId::Output, true, bit(Command::Read)},
+    OptionSpec{"timeout", OptionId::Timeout, true, kConnecting},
+};
+
+std::optional<Command> commandNamed(const QString& name)
+{
+    for (const CommandName& entry : kCommands)
+        if (name == QLatin1String(entry.name))
+            return entry.command;
+    return std::nullopt;
+}
+
+const OptionSpec* optionNamed(const QString& name)
+{
+    for (const OptionSpec& spec : kOptions)
+        if (name == QLatin1String(spec.name))
+            return &spec;
+    return nullptr;
+}
+
+bool isHelp(const QString& argument)
+{
+    return argument == QLatin1String("--help") || argument == QLatin1String("-h");
+}
+
+// A whole number of milliseconds above 0, at most an hour.
+std::optional<int> milliseconds(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value <= 0 || value > 3600 * 1000)
+        return std::nullopt;
+    return value;
+}
+
+class Parser
+{
+public:
+    explicit Parser(Options& options)
+        : options_(options)
+    {
+    }
+
+    // Takes the arguments after the command; returns the usage error, or an empty text.
+    QString Take(const QStringList& arguments)
+    {
+        QStringList positional;
+        bool optionsEnded = false;
+        for (qsizetype i = 0; i < arguments.size(); ++i) {
+            const QString& argument = arguments[i];
+            if (optionsEnded || !argument.startsWith(u'-') || argument == QLatin1String("-")) {
+                positional << argument;
+            } else if (argument == QLatin1String("--")) {
+                optionsEnded = true;
+            } else if (const QString error = takeOption(arguments, i); !error.isEmpty()) {
+                return error;
+            }
+        }
+        return takePositional(positional);
+    }
+
+private:
+    QString takeOption(const QStringList& arguments, qsizetype& i)
+    {
+        const QString& argument = arguments[i];
+        if (!argument.startsWith(QLatin1String("--")))
+            return QStringLiteral("unknown option %1").arg(argument);
+        const qsizetype equals = argument.indexOf(u'=');
+        const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
+        const OptionSpec* spec = optionNamed(name);
+        if (!spec)
+            return QStringLiteral("unknown option --%1").arg(name);
+        if (!(spec->commands & bit(options_.command)))
+            return QStringLiteral("option --%1 does not apply to %2").arg(name, commandText());
+        if (!spec->takesValue) {
+            if (equals >= 0)
+                return QStringLiteral("option --%1 takes no value").arg(name);
+            setFlag(spec->id);
+            return {};
+        }
+        QString value;
+        if (equals >= 0) {
+            value = argument.mid(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            return QStringLiteral("option --%1 needs a value").arg(name);
+        }
+        return setValue(spec->id, name, value);
+    }
+
+    void setFlag(OptionId id)
+    {
+        switch (id) {
+        case OptionId::HardwareFlow:
+            options_.hardwareFlow = true;
+            break;
+        case OptionId::Advanced:
+            options_.advanced = true;
+            break;
+        case OptionId::Verify:
+            options_.verify = true;
+            break;
+        default:
+            break;
+        }
+    }
+
+    QString setValue(OptionId id, const QString& name, const QString& value)
+    {
+        if (value.isEmpty())
+            return QStringLiteral("option --%1 needs a value").arg(name);
+        switch (id) {
+        case OptionId::Port:
+            options_.port = value;
+            break;
+        case OptionId::Output:
+            options_.output = value;
+            break;
+        case OptionId::Timeout:
+            if (const std::optional<int> ms = milliseconds(value))
+                options_.answerTimeoutMs = *ms;
+            else
+                return QStringLiteral(
+                           "option --timeout needs a number of milliseconds from 1 to 3600000, not "
+                           "\"%1\"")
+                    .arg(value);
+            break;
+        default:
+            break;
+        }
+        return {};
+    }
+
+    QString takePositional(const QStringList& positional)
+    {
+        if (options_.command == Command::Write) {
+            if (positional.isEmpty())
+                return QStringLiteral("write needs the settings FILE to write");
+            if (positional.size() > 1)
+                return QStringLiteral("unexpected argument \"%1\"").arg(positional[1]);
+            options_.file = positional.front();
+        } else if (!positional.isEmpty()) {
+            return QStringLiteral("unexpected argument \"%1\"").arg(positional.front());
+        }
+        if (options_.command != Command::Ports && options_.port.isEmpty())
+            return QStringLiteral("%1 needs --port DEVICE").arg(commandText());
+        return {};
+    }
+
+    QString commandText() const
+    {
+        for (const CommandName& entry : kCommands)
+            if (entry.command == options_.command)
+                return QString::fromLatin1(entry.name);
+        return {};
+    }
+
+    Options& options_;
+};
+
+} // namespace
+
+ParsedArguments ParseArguments(const QStringList& arguments)
+{
+    ParsedArguments parsed;
+    if (std::any_of(arguments.cbegin(), arguments.cend(), isHelp)) {
+        parsed.help = true;
+        return parsed;
+    }
+    if (arguments.isEmpty()) {
+        parsed.error = QStringLiteral("no command given");
+        return parsed;
+    }
+    const std::optional<Command> command = commandNamed(arguments.front());
+    if (!command) {
+        parsed.error = QStringLiteral("unknown command \"%1\"").arg(arguments.front());
+        return parsed;
+    }
+    Options options;
+    options.command = *command;
+    parsed.error = Parser(options).Take(arguments.mid(1));
+    if (parsed.error.isEmpty())
+        parsed.options = options;
+    return parsed;
+}
+
+QString UsageText()
+{
+    return QStringLiteral(
+        "Usage:\n"
+        "  kestrava-cli ports\n"
+        "  kestrava-cli info   --port DEVICE [--hardware-flow] [--timeout MS]\n"
+        "  kestrava-cli read   --port DEVICE [--hardware-flow] [--advanced] [--output FILE] [--timeout MS]\n"
+        "  kestrava-cli write  --port DEVICE [--hardware-flow] [--advanced] [--verify] [--timeout MS] FILE\n"
+        "  kestrava-cli search --port DEVICE [--hardware-flow] [--timeout MS]\n"
+        "\n"
+        "Commands:\n"
+        "  ports    List the serial ports found: the device name, then its description.\n"
+        "  info     Print the module's model, hardware and software versions, article number,\n"
+        "           Bluetooth address and protocol generation.\n"
+        "  read     Read the whole configuration and print it as a settings file (.bcf), or write\n"
+        "           it to the file given with --output.\n"
+        "  write    Read the whole configuration, take the values of the settings FILE, check every\n"
+        "           page and write the configuration to the module.\n"
+        "  search   Search for remote Bluetooth devices; one line per device: address, then name.\n"
+        "\n"
+        "Options:\n"
+        "  --port DEVICE     The serial port of the module: /dev/ttyUSB0, COM7, a pseudo-terminal.\n"
+        "  --hardware-flow   Open the port with RTS/CTS handshake.\n"
+        "  --advanced        Include the advanced settings (as \"Show advanced settings...\" does).\n"
+        "  --output FILE     Write the settings file to FILE (the name is used as given).\n"
+        "  --verify          After the write, read the module again and print every key that\n"
+        "                    differs as \"KEY: wrote VALUE, module reports VALUE\".\n"
+        "  --timeout MS      How long to wait for each answer of the module, in milliseconds\n"
+        "                    (default 4000).\n"
+        "  --help            Print this text.\n"
+        "\n"
+        "Failures are reported on standard error; progress too, when it is a terminal.\n"
+        "\n"
+        "Exit codes:\n"
+        "  0  success\n"
+        "  2  usage error\n"
+        "  3  the port cannot be opened\n"
+        "  4  no module answers on the port\n"
+        "  5  invalid input: a page's check failed, nothing was written\n"
+        "  6  communication error in a read, a write or a search\n"
+        "  7  --verify found a difference\n"
+        "  8  the settings file cannot be read or written\n");
+}
+
+} // namespace Cli

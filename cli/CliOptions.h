@@ -1,0 +1,58 @@
+#pragma once
+// The command line of kestrava-cli: which command to run, with which options, and the usage text.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace Cli {
+
+enum class Command
+{
+    Ports,
+    Info,
+    Read,
+    Write,
+    Search
+};
+
+// What the process returns, for scripts to act on.
+enum ExitCode : int
+{
+    ExitSuccess = 0,
+    ExitUsage = 2,
+    ExitPortError = 3,         // the port cannot be opened
+    ExitNoModule = 4,          // no module answers the link check (or a wrong answer)
+    ExitInvalidInput = 5,      // a page's validation failed
+    ExitCommunication = 6,     // a command failed in a read, a write or a search
+    ExitVerifyDifference = 7,  // --verify found a difference
+    ExitSettingsFileError = 8, // the settings file cannot be read or written
+};
+
+inline constexpr int kDefaultAnswerTimeoutMs = 4000;
+
+struct Options
+{
+    Command command = Command::Ports;
+    QString port;
+    bool hardwareFlow = false;
+    bool advanced = false;
+    bool verify = false;
+    QString output; // read: the file to write; empty: standard output
+    QString file;   // write: the settings file to load
+    int answerTimeoutMs = kDefaultAnswerTimeoutMs;
+};
+
+struct ParsedArguments
+{
+    std::optional<Options> options; // a command to run
+    bool help = false;              // --help was given
+    QString error;                  // why the arguments are not a valid command line
+};
+
+// `arguments` without the program's name.
+ParsedArguments ParseArguments(const QStringList& arguments);
+QString UsageText();
+
+} // namespace Cli

@@ -1,0 +1,329 @@
+#include "Commands.h"
+
+#include "BatchPrompts.h"
+#include "ConnectDialogs.h"
+#include "Console.h"
+#include "Forms.h"
+#include "GenSetHandler.h"
+#include "SettingsDiff.h"
+#include "SettingsFile.h"
+#include "TMainForm.h"
+#include "TProgForm.h"
+#include "mSerial.h"
+
+#include <array>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+namespace Cli {
+namespace {
+
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+
+// The device searches: generation 3 with no class filter, generation 4 with the general inquiry access code
+// in standard mode, without asking the remote devices for their names.
+constexpr std::uint8_t kInquiryLength3 = 12;
+constexpr std::uint8_t kInquiryLength4 = 10;
+constexpr std::uint8_t kMaxResponses4 = 10;
+constexpr std::uint32_t kGeneralInquiryAccessCode = 0x9E8B33;
+constexpr std::uint8_t kStandardInquiryMode = 0;
+constexpr std::uint8_t kNoRemoteNameRequest = 0;
+// The module reports its search as events; a script may simply look again a little later.
+constexpr auto kSearchPollInterval = 50ms;
+// One unit of inquiry length lasts 1.28 s on air; the module has ten seconds more to report the end.
+constexpr auto kInquiryUnit = 1280ms;
+constexpr auto kSearchEndMargin = 10s;
+// Stopping a search: up to 100 looks, 10 ms apart, for the module's report that it stopped.
+constexpr int kStopPasses = 100;
+constexpr auto kStopPassInterval = 10ms;
+
+void printFailure(const QString& sentence)
+{
+    Console::ErrLine(QStringLiteral("kestrava-cli: ") + sentence);
+}
+
+// The program's forms, created as at start-up and never shown. The batch prompts are installed before the
+// forms exist and removed after they are gone; a connected session is ended as the window's close ends it.
+class Session
+{
+public:
+    explicit Session(const Options& options)
+        : options_(options)
+    {
+        CreateForms();
+        ProgForm->SetBatchMode(true);
+        MainForm->AttachProgressDialog();
+        MainForm->communicator.SetAnswerTimeout(std::chrono::milliseconds(options.answerTimeoutMs));
+    }
+    ~Session()
+    {
+        if (MainForm->Connected())
+            MainForm->communicator.EndSession();
+        DestroyForms();
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Opens the port and checks the module as the GUI does. On failure the texts of the dialog the GUI
+    // would show go to standard error.
+    int Connect()
+    {
+        switch (MainForm->ConnectPort(options_.port, 0, options_.hardwareFlow)) {
+        case ConnectResult::Connected:
+            return ExitSuccess;
+        case ConnectResult::PortError:
+            ComOpenError->ShowModal();
+            return ExitPortError;
+        case ConnectResult::NoAnswer:
+            ConnectErrorForm->ShowModal();
+            return ExitNoModule;
+        }
+        return ExitNoModule;
+    }
+
+    TMainForm& Window() const { return *MainForm; }
+
+private:
+    BatchPrompts prompts_;
+    const Options& options_;
+};
+
+int exitCodeOf(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Done:
+        return ExitSuccess;
+    case Outcome::InvalidInput:
+        return ExitInvalidInput;
+    case Outcome::CommunicationError:
+    case Outcome::Cancelled: // only the question about unwritten changes cancels, and the batch answers OK
+        return ExitCommunication;
+    }
+    return ExitCommunication;
+}
+
+int fullRead(TMainForm& window)
+{
+    return exitCodeOf(window.FullRead());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// ports, info, read, write
+
+int listPorts()
+{
+    for (const SerialPortEntry& port : mSerial::AvailablePorts())
+        Console::OutLine(port.description.isEmpty() ? port.device
+                                                    : port.device + QStringLiteral("  ") + port.description);
+    return ExitSuccess;
+}
+
+// Only the General page's read: it is the one that knows the module's identity.
+int showInfo(TMainForm& window)
+{
+    ProgForm->Prepare(QStringLiteral("Reading settings"),
+                      QStringLiteral("Please wait, reading settings from device"), 15);
+    ProgForm->ShowProgress();
+    const GenSetHandler& general = *window.genSetHandler;
+    if (window.genSetHandler->ReadFromDevice() != 1) {
+        ProgForm->CloseProgress();
+        return ExitCommunication;
+    }
+    ProgForm->Finish();
+    Console::OutLine(QStringLiteral("Model: ") + general.ModelText);
+    Console::OutLine(QStringLiteral("Hardware version: ") + general.HardwareVersionText);
+    Console::OutLine(QStringLiteral("Software version: ") + general.SoftwareVersionText);
+    Console::OutLine(QStringLiteral("Article number: ") + general.ArticleNumber);
+    Console::OutLine(QStringLiteral("Bluetooth address: ") + general.AddressText);
+    Console::OutLine(QStringLiteral("Protocol generation: %1").arg(general.ProtocolVersion()));
+    return ExitSuccess;
+}
+
+int readConfiguration(TMainForm& window, const Options& options)
+{
+    if (options.advanced)
+        window.SetAdvancedShown(true);
+    if (const int code = fullRead(window))
+        return code;
+    if (options.output.isEmpty()) {
+        if (Console::WriteOut(window.SettingsFileBytes()))
+            return ExitSuccess;
+        printFailure(QStringLiteral("the settings could not be written to standard output."));
+        return ExitSettingsFileError;
+    }
+    QString error;
+    if (!window.SaveSettingsTo(options.output, &error)) {
+        Console::ErrLine(error);
+        return ExitSettingsFileError;
+    }
+    return ExitSuccess;
+}
+
+int writeConfiguration(TMainForm& window, const Options& options, const SettingsFile& file)
+{
+    if (options.advanced)
+        window.SetAdvancedShown(true);
+    if (const int code = fullRead(window))
+        return code;
+    window.LoadSettings(file);
+    const QByteArray wrote = window.SettingsFileBytes();
+    if (const int code = exitCodeOf(window.FullWrite()))
+        return code;
+    if (!options.verify)
+        return ExitSuccess;
+    if (const int code = fullRead(window))
+        return code;
+    const QStringList differences = SettingsDifferences(wrote, window.SettingsFileBytes());
+    for (const QString& difference : differences)
+        Console::OutLine(difference);
+    return differences.isEmpty() ? ExitSuccess : ExitVerifyDifference;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// search
+
+bool searchEnded(int state)
+{
+    return state == SEARCH_ENDED_EMPTY || state == SEARCH_ENDED_FOUND;
+}
+
+SteadyClock::time_point searchDeadline(int inquiryLength)
+{
+    return SteadyClock::now() + inquiryLength * kInquiryUnit + kSearchEndMargin;
+}
+
+// "00 07 80 1A 2B 3C  name", or the address alone when the device reported no name.
+QString deviceLine(const BtAddress& address, const QByteArray& name)
+{
+    const QString text = GenSetHandler::AddressTextOf(address);
+    return name.isEmpty() ? text : text + QStringLiteral("  ") + QString::fromLatin1(name);
+}
+
+QByteArray nameOf(const std::array<char, 32>& name)
+{
+    return QByteArray(name.data(), static_cast<qsizetype>(qstrnlen(name.data(), name.size())));
+}
+
+// The module never reported the end: stop the search as the search dialogs stop it, and say so.
+int abandonSearch(Communicator& link, int generation)
+{
+    if (generation == 4)
+        link.CancelInquiry4();
+    else
+        link.CancelInquiry3();
+    for (int pass = 0; pass < kStopPasses; ++pass) {
+        if (searchEnded(generation == 4 ? link.PollInquiry4() : link.PollInquiry3()))
+            break;
+        std::this_thread::sleep_for(kStopPassInterval);
+    }
+    printFailure(QStringLiteral("the module did not report the end of the device search; the search was "
+                                "cancelled."));
+    return ExitCommunication;
+}
+
+// Each device as it is taken from the link, the most recently reported first when several wait.
+int search3(Communicator& link)
+{
+    link.StartInquiry3(kInquiryLength3, 0, true);
+    const auto deadline = searchDeadline(kInquiryLength3);
+    for (;;) {
+        link.PollInquiry3();
+        while (link.HeldInquiryResults3() > 0) {
+            BtAddress address{};
+            std::array<char, 32> name{};
+            link.TakeInquiryResult3(address, name);
+            Console::OutLine(deviceLine(address, nameOf(name)));
+        }
+        if (searchEnded(link.SearchState()))
+            return ExitSuccess;
+        if (SteadyClock::now() >= deadline)
+            return abandonSearch(link, 3);
+        std::this_thread::sleep_for(kSearchPollInterval);
+    }
+}
+
+// Each device once, when it first appears among the link's records (one record per address).
+int search4(Communicator& link)
+{
+    link.StartInquiry4(kGeneralInquiryAccessCode, kMaxResponses4, kInquiryLength4, 0, kStandardInquiryMode,
+                       kNoRemoteNameRequest);
+    const auto deadline = searchDeadline(kInquiryLength4);
+    std::array<InquiryRecord4, Communicator::MaxRecords4> records{};
+    int shown = 0;
+    for (;;) {
+        const int state = link.PollInquiry4();
+        const int count = link.CopyInquiryResults4(records, shown);
+        for (; shown < count; ++shown)
+            Console::OutLine(deviceLine(records[static_cast<std::size_t>(shown)].address,
+                                        records[static_cast<std::size_t>(shown)].Name()));
+        if (searchEnded(state))
+            return ExitSuccess;
+        if (SteadyClock::now() >= deadline)
+            return abandonSearch(link, 4);
+        std::this_thread::sleep_for(kSearchPollInterval);
+    }
+}
+
+int searchDevices(TMainForm& window)
+{
+    if (const int code = fullRead(window))
+        return code;
+    return window.ProtocolVersion() == 4 ? search4(window.communicator) : search3(window.communicator);
+}
+
+} // namespace
+
+int RunCommand(const Options& options)
+{
+    if (options.command == Command::Ports)
+        return listPorts();
+
+    // The file is read before the port is opened, so that a wrong name costs the module nothing.
+    std::optional<SettingsFile> file;
+    if (options.command == Command::Write) {
+        QString error;
+        file = SettingsFile::Load(options.file, &error);
+        if (!file) {
+            Console::ErrLine(error);
+            return ExitSettingsFileError;
+        }
+    }
+
+    Session session(options);
+    if (const int code = session.Connect())
+        return code;
+    TMainForm& window = session.Window();
+    switch (options.command) {
+    case Command::Info:
+        return showInfo(window);
+    case Command::Read:
+        return readConfiguration(window, options);
+    case Command::Write:
+        return writeConfiguration(window, options, *file);
+    case Command::Search:
+        return searchDevices(window);
+    case Command::Ports:
+        break;
+    }
+    return ExitSuccess;
+}
+
+int Run(const QStringList& arguments)
+{
+    const ParsedArguments parsed = ParseArguments(arguments);
+    if (parsed.help) {
+        Console::WriteOut(UsageText().toLocal8Bit());
+        return ExitSuccess;
+    }
+    if (!parsed.options) {
+        printFailure(parsed.error);
+        Console::ErrLine(QString());
+        Console::ErrLine(UsageText().trimmed());
+        return ExitUsage;
+    }
+    return RunCommand(*parsed.options);
+}
+
+} // namespace Cli

@@ -1,0 +1,40 @@
+#include "Console.h"
+
+#include <cstdio>
+
+namespace Console {
+namespace {
+bool write(std::FILE* stream, QByteArrayView bytes)
+{
+    const auto size = static_cast<std::size_t>(bytes.size());
+    const bool written = size == 0 || std::fwrite(bytes.data(), 1, size, stream) == size;
+    return std::fflush(stream) == 0 && written;
+}
+
+void writeLine(std::FILE* stream, const QString& line)
+{
+    write(stream, (line + u'\n').toLocal8Bit());
+}
+} // namespace
+
+bool WriteOut(QByteArrayView bytes)
+{
+    return write(stdout, bytes);
+}
+
+void OutLine(const QString& line)
+{
+    writeLine(stdout, line);
+}
+
+void ErrLine(const QString& line)
+{
+    writeLine(stderr, line);
+}
+
+void ErrLines(const QStringList& lines)
+{
+    for (const QString& line : lines)
+        ErrLine(line);
+}
+} // namespace Console

@@ -1,0 +1,17 @@
+#pragma once
+// Standard output carries only what a command is for (settings files byte for byte, the lines of info,
+// ports and search); standard error carries the failures and the texts the dialogs would have shown.
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+namespace Console {
+// Writes `bytes` to standard output unchanged and flushes; false when that failed.
+bool WriteOut(QByteArrayView bytes);
+// One line of text on standard output.
+void OutLine(const QString& line);
+// Lines of text on standard error.
+void ErrLine(const QString& line);
+void ErrLines(const QStringList& lines);
+} // namespace Console

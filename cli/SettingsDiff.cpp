@@ -1,0 +1,73 @@
+#include "SettingsDiff.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace Cli {
+namespace {
+
+struct Setting
+{
+    QString key;
+    int occurrence = 0; // 0 for the first line with this key, 1 for the second, ...
+    QString value;
+
+    bool sameKey(const Setting& other) const { return key == other.key && occurrence == other.occurrence; }
+};
+
+// The "key: value" lines of a file as SettingsWriter writes it; comment, section and empty lines are not
+// settings.
+QList<Setting> settingsOf(const QByteArray& file)
+{
+    QList<Setting> settings;
+    QHash<QString, int> seen;
+    for (QByteArray line : file.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const qsizetype colon = line.indexOf(':');
+        if (line.isEmpty() || line.startsWith('#') || colon < 0)
+            continue;
+        QByteArray value = line.mid(colon + 1);
+        if (value.startsWith(' '))
+            value.remove(0, 1);
+        const QString key = QString::fromLatin1(line.left(colon));
+        settings.append(Setting{key, seen[key]++, QString::fromLatin1(value)});
+    }
+    return settings;
+}
+
+const Setting* find(const QList<Setting>& settings, const Setting& wanted)
+{
+    for (const Setting& setting : settings)
+        if (setting.sameKey(wanted))
+            return &setting;
+    return nullptr;
+}
+
+QString difference(const QString& key, const Setting* wrote, const Setting* reported)
+{
+    const QString missing = QStringLiteral("(missing)");
+    return QStringLiteral("%1: wrote %2, module reports %3")
+        .arg(key, wrote ? wrote->value : missing, reported ? reported->value : missing);
+}
+
+} // namespace
+
+QStringList SettingsDifferences(const QByteArray& wrote, const QByteArray& reported)
+{
+    const QList<Setting> before = settingsOf(wrote);
+    const QList<Setting> after = settingsOf(reported);
+    QStringList differences;
+    for (const Setting& setting : before) {
+        const Setting* other = find(after, setting);
+        if (!other || other->value != setting.value)
+            differences << difference(setting.key, &setting, other);
+    }
+    for (const Setting& setting : after)
+        if (!find(before, setting))
+            differences << difference(setting.key, nullptr, &setting);
+    return differences;
+}
+
+} // namespace Cli

@@ -1,0 +1,49 @@
+// kestrava-cli: the configuration program's commands for scripts and production lines, without a window.
+
+#include "Commands.h"
+
+#include <QApplication>
+#include <QByteArrayView>
+#include <QStringList>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace {
+QtMessageHandler qtDefaultHandler = nullptr;
+
+// Standard error belongs to the command's failures. What Qt itself remarks about the desktop it runs on
+// (no runtime directory, fonts) means nothing to a script and is dropped; the program's own logging
+// categories (kestrava.*, silent unless enabled) and every critical message go through.
+void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const QByteArrayView category(context.category ? context.category : "default");
+    const bool fromQt = category == "default" || category.startsWith("qt.");
+    if (fromQt && (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg))
+        return;
+    qtDefaultHandler(type, context, message);
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // No window is ever shown, but the forms are real widgets and need a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY); // settings files keep their CR LF exactly
+#endif
+
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    qtDefaultHandler = qInstallMessageHandler(messageHandler);
+    // Qt sees only the program's name, so that no argument of ours is taken for one of Qt's options.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    QApplication::setApplicationName(QStringLiteral("kestrava-cli"));
+    return Cli::Run(arguments);
+}
