@@ -1,18 +1,131 @@
 #include "Help.h"
 
-namespace {
-std::function<void(int)> topicObserver;
+#include "HelpViewer.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+// The topics live in the kestrava_help library; registering them by name pulls them into the program.
+static void registerHelpResources()
+{
+    Q_INIT_RESOURCE(help);
 }
 
-namespace Help {
-void ShowTopic(int context, QWidget* /*parent*/)
+namespace {
+struct Topic
 {
-    if (topicObserver)
+    int context;
+    const char* page;
+};
+
+// One page per context number, in ascending order.
+constexpr Topic kTopics[] = {
+    {5, "main-window.html"},   {20, "local-device.html"},   {22, "device-name.html"},
+    {23, "service-name.html"}, {31, "serial-port.html"},    {32, "baud-rate.html"},
+    {33, "parity.html"},       {34, "data-bits.html"},      {35, "stop-bits.html"},
+    {36, "flow-control.html"}, {37, "user-baud-rate.html"}, {94, "user-baud-rate-error.html"},
+    {120, "read-error.html"},  {121, "write-error.html"},
+};
+
+constexpr char kHelpRoot[] = "qrc:/help/";
+constexpr char kContentsPage[] = "contents.html";
+
+std::function<void(int)> topicObserver;
+QPointer<HelpViewer> viewer;
+
+void ensureResources()
+{
+    static const bool registered = (registerHelpResources(), true);
+    Q_UNUSED(registered);
+}
+
+const Topic* findTopic(int context)
+{
+    for (const Topic& topic : kTopics) {
+        if (topic.context == context)
+            return &topic;
+    }
+    return nullptr;
+}
+
+// Every URL handed out names a page that can be opened at once.
+QUrl pageUrl(const char* page)
+{
+    ensureResources();
+    return QUrl(QString::fromLatin1(kHelpRoot) + QString::fromLatin1(page));
+}
+
+// The window the viewer belongs to: a modal dialog that is open blocks every other window, so the viewer
+// becomes its child window; otherwise the window of the widget that asked.
+QWidget* ownerFor(QWidget* parent)
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return parent ? parent->window() : nullptr;
+}
+} // namespace
+
+namespace Help {
+void ShowTopic(int context, QWidget* parent)
+{
+    if (topicObserver) {
         topicObserver(context);
+        return;
+    }
+    ShowPage(TopicUrl(context), parent);
 }
 
 void SetTopicObserver(std::function<void(int)> observer)
 {
     topicObserver = std::move(observer);
+}
+
+int ContextFor(const QWidget* widget, int fallback)
+{
+    // As with the old help contexts, 0 means "none here": the nearest ancestor's number applies.
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        bool ok = false;
+        const int context = w->property("helpContext").toInt(&ok);
+        if (ok && context != 0)
+            return context;
+    }
+    return fallback;
+}
+
+bool HasTopic(int context)
+{
+    return findTopic(context) != nullptr;
+}
+
+QUrl TopicUrl(int context)
+{
+    const Topic* topic = findTopic(context);
+    return pageUrl(topic ? topic->page : findTopic(kMainWindowContext)->page);
+}
+
+QUrl ContentsUrl()
+{
+    return pageUrl(kContentsPage);
+}
+
+QList<int> Contexts()
+{
+    QList<int> contexts;
+    for (const Topic& topic : kTopics)
+        contexts << topic.context;
+    return contexts;
+}
+
+void ShowPage(const QUrl& url, QWidget* parent)
+{
+    ensureResources();
+    QWidget* owner = ownerFor(parent);
+    if (!viewer)
+        viewer = new HelpViewer(owner);
+    else if (owner)
+        viewer->SetOwner(owner);
+    viewer->ShowPage(url);
 }
 } // namespace Help
