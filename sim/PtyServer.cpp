@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/timerfd.h>
 #include <termios.h>
@@ -71,6 +72,44 @@ PtyServer::~PtyServer()
     closeFd(timerFd_);
 }
 
+// The client's opens and closes of the slave device, seen through inotify. Our own descriptor was opened
+// before the watch, so it is not counted. Without inotify the client counts as always there.
+void PtyServer::watchClient()
+{
+    watchFd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watchFd_ >= 0 &&
+        inotify_add_watch(watchFd_, devicePath_.c_str(), IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
+        closeFd(watchFd_);
+    }
+}
+
+void PtyServer::noteClientOpensAndCloses()
+{
+    if (watchFd_ < 0) {
+        return;
+    }
+    alignas(inotify_event) std::array<char, 4096> buffer{};
+    for (;;) {
+        const ssize_t n = ::read(watchFd_, buffer.data(), buffer.size());
+        if (n <= 0) {
+            return;
+        }
+        for (ssize_t at = 0; at < n;) {
+            inotify_event event{};
+            std::memcpy(&event, buffer.data() + at, sizeof event);
+            at += static_cast<ssize_t>(sizeof event + event.len);
+            if (event.mask & IN_OPEN) {
+                ++clientOpens_;
+            } else if ((event.mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) && clientOpens_ > 0 &&
+                       --clientOpens_ == 0 && heldSlave_ >= 0) {
+                // The port was closed: what it had not read yet is gone, and so is what is on its way.
+                tcflush(heldSlave_, TCIFLUSH);
+                outbound_.clear();
+            }
+        }
+    }
+}
+
 std::chrono::nanoseconds PtyServer::ByteTime() const
 {
     return std::chrono::nanoseconds(10'000'000'000LL / options_.bitRate);
@@ -118,6 +157,7 @@ bool PtyServer::Open(std::string* error)
     if (wakeFd_ < 0 || timerFd_ < 0) {
         return fail(systemError("eventfd/timerfd"));
     }
+    watchClient();
     std::lock_guard lock(mutex_);
     lineOpen_ = true;
     return true;
@@ -188,6 +228,7 @@ void PtyServer::closeLine()
 {
     closeFd(master_);
     closeFd(heldSlave_);
+    closeFd(watchFd_);
     lineOpen_ = false;
     inbound_.clear();
     outbound_.clear();
@@ -202,10 +243,11 @@ bool PtyServer::serve(int stopFd)
     bool stoppedByRequest = false;
     bool outputBlocked = false;
     for (;;) {
-        const SimTime now = SimClock::now();
         std::optional<SimTime> deadline;
         {
             std::lock_guard lock(mutex_);
+            noteClientOpensAndCloses(); // before any request is read, so that an open is never missed
+            const SimTime now = SimClock::now();
             if (stopRequested_) {
                 stoppedByRequest = true;
                 break;
@@ -228,14 +270,13 @@ bool PtyServer::serve(int stopFd)
         }
         armTimer(deadline);
 
-        std::array<pollfd, 4> fds{};
-        nfds_t count = 0;
-        fds[count++] = {master_, static_cast<short>(POLLIN | (outputBlocked ? POLLOUT : 0)), 0};
-        fds[count++] = {wakeFd_, POLLIN, 0};
-        fds[count++] = {timerFd_, POLLIN, 0};
-        if (stopFd >= 0) {
-            fds[count++] = {stopFd, POLLIN, 0};
-        }
+        std::array<pollfd, 5> fds{};
+        fds[0] = {master_, static_cast<short>(POLLIN | (outputBlocked ? POLLOUT : 0)), 0};
+        fds[1] = {wakeFd_, POLLIN, 0};
+        fds[2] = {timerFd_, POLLIN, 0};
+        fds[3] = {stopFd, POLLIN, 0}; // poll() skips negative descriptors
+        fds[4] = {watchFd_, POLLIN, 0};
+        const nfds_t count = fds.size();
         if (::poll(fds.data(), count, -1) < 0 && errno != EINTR) {
             break;
         }
@@ -251,6 +292,8 @@ bool PtyServer::serve(int stopFd)
             break;
         }
         if (fds[0].revents & POLLIN) {
+            std::lock_guard lock(mutex_);
+            noteClientOpensAndCloses();
             readRequests(SimClock::now());
         }
     }
@@ -320,6 +363,12 @@ void PtyServer::queueOutput(const SimBytes& bytes, SimTime start)
 // Writes every answer byte due by `now`. False when the client's side is full and bytes are waiting.
 bool PtyServer::writeDueOutput(SimTime now)
 {
+    if (watchFd_ >= 0 && clientOpens_ == 0) {
+        while (!outbound_.empty() && outbound_.front().due <= now) {
+            outbound_.pop_front(); // nobody has the port open
+        }
+        return true;
+    }
     std::array<std::uint8_t, ReadChunk> chunk{};
     while (!outbound_.empty() && outbound_.front().due <= now) {
         std::size_t n = 0;

@@ -5,7 +5,8 @@
 // slave descriptor of its own, so the client may close and reopen the device as often as it likes without
 // the line being hung up. With pacing on, bytes move at the line's bit rate (10 bits a byte) in both
 // directions: the module sees a request byte only when it would have arrived, and its answer bytes leave
-// one after another at that rate. The server waits in poll() with absolute deadlines (a timerfd), so it
+// one after another at that rate. What the module sends while no client has the device open is lost, as
+// on a real port that nobody has open. The server waits in poll() with absolute deadlines (a timerfd), so it
 // costs no CPU while idle. It runs either on a background thread (Start/Stop) or in the caller's thread
 // (Run), and never calls the simulator outside its lock.
 
@@ -91,6 +92,8 @@ private:
     void armTimer(std::optional<SimTime> deadline);
     void closeLine();
     void wake();
+    void watchClient();
+    void noteClientOpensAndCloses();
 
     ModuleSimulator& simulator_;
     Options options_;
@@ -99,6 +102,7 @@ private:
     int heldSlave_ = -1; // keeps the line up while the client has the device closed
     int wakeFd_ = -1;    // eventfd: Stop(), HangUp(), WithSimulator()
     int timerFd_ = -1;   // absolute deadlines on the monotonic clock
+    int watchFd_ = -1;   // inotify on the slave device: the client's opens and closes
 
     mutable std::mutex mutex_; // guards simulator_ and the flags below
     bool stopRequested_ = false;
@@ -110,6 +114,7 @@ private:
     // Owned by the serving thread.
     std::deque<TimedByte> inbound_;  // request bytes on their way to the module
     std::deque<TimedByte> outbound_; // answer bytes on their way to the client
+    int clientOpens_ = 0;            // how many descriptors the client has open on the slave device
     SimTime inboundLineFree_{};
     SimTime outboundLineFree_{};
     std::thread thread_;

@@ -132,6 +132,21 @@ TEST(SimOnPty, AnswersOverThePtyAndKeepsTheLineWhenTheClientReopens)
     EXPECT_TRUE(sim.requests().empty());
 }
 
+// Closing the port in the middle of an answer loses the rest of it, as on a real port: the next session
+// starts clean.
+TEST(SimOnPty, AnAnswerCutOffByClosingThePortDoesNotReachTheNextSession)
+{
+    SimOnPty sim("qz345-3.02", true);
+    {
+        Client early(sim.device().toStdString());
+        early.send({0x1C, 0x00});
+        ASSERT_EQ(early.receive(3).size(), 3u) << "the answer (18 bytes) is on its way";
+    }
+    Client client(sim.device().toStdString());
+    client.send(ping());
+    EXPECT_EQ(client.receive(3), (SimBytes{0x01, 0x01, 0x01}));
+}
+
 TEST(SimOnPty, ChangesMadeWithTheSimulatorTakeEffectAtOnce)
 {
     SimOnPty sim("qz345-4.01");
