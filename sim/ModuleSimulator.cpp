@@ -532,7 +532,9 @@ void ModuleSimulator::event(SimTime due, SimBytes bytes, Tag tag, bool last)
 // after it the events it started.
 void ModuleSimulator::handleRequest(const SimBytes& request, SimTime now)
 {
-    requests_.push_back(request);
+    if (recordRequests_) {
+        requests_.push_back(request);
+    }
     const std::uint8_t opcode = request[0];
     const SimBytes payload(request.begin() + 2, request.end());
 

@@ -206,6 +206,8 @@ public:
     // Every complete request frame received, in order.
     const std::vector<SimBytes>& Requests() const { return requests_; }
     void ClearRequests() { requests_.clear(); }
+    // Recording is on from the start; a long-running server may turn it off.
+    void SetRecordRequests(bool on) { recordRequests_ = on; }
 
     // Identity. The generation follows the software version at once.
     int Generation() const;
@@ -308,4 +310,5 @@ private:
     bool pairingPending_ = false;
     SimAddress pairingWith_{};
     bool lineCloseRequested_ = false;
+    bool recordRequests_ = true;
 };

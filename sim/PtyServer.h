@@ -47,12 +47,13 @@ public:
     // True from Open() until the line is hung up.
     bool LineOpen() const;
 
-    // Serves on a background thread until Stop().
+    // Serves on a background thread until Stop() or the line is hung up.
     void Start();
     // Serves in the calling thread until Stop(), the line is hung up, or `stopFd` (if not -1) becomes
     // readable (a signalfd, for instance). Returns true when it ended because of `stopFd` or Stop().
     bool Run(int stopFd = -1);
-    // Ends Run() or the background thread; safe from any thread; waits for the thread to end.
+    // Ends Run() or the background thread; safe from any thread; waits for the thread to end. Stop() and
+    // HangUp() take the server's lock, so they must not be called from inside WithSimulator().
     void Stop();
     // Closes the line now (the client sees a hang-up); the server keeps no pty afterwards.
     void HangUp();

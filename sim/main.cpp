@@ -145,6 +145,7 @@ int serve(const Arguments& args)
         return 1;
     }
     ModuleSimulator simulator(*profile);
+    simulator.SetRecordRequests(false); // nobody reads them here, and a long run would pile them up
     PtyServer::Options options;
     options.paced = args.pace;
     PtyServer server(simulator, options);
