@@ -23,7 +23,8 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
     const bool fromQt = category == "default" || category.startsWith("qt.");
     if (fromQt && (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg))
         return;
-    qtDefaultHandler(type, context, message);
+    if (qtDefaultHandler)
+        qtDefaultHandler(type, context, message);
 }
 } // namespace
 

@@ -1,0 +1,688 @@
+// kestrava-cli as a script runs it: the built binary as a child process, with --port on the simulator's
+// pseudo-terminal; its standard output, standard error, exit code and the frames the module received.
+
+#include "Forms.h"
+#include "ScriptedPrompts.h"
+#include "SettingsDiff.h"
+#include "SimOnPty.h"
+#include "TMainForm.h"
+#include "TProgForm.h"
+#include "mSerial.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <optional>
+#include <stdlib.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Frame = std::vector<std::uint8_t>;
+
+const QString kMissingDevice = QStringLiteral("/dev/kestrava-no-such-port");
+const QString kShortTimeout = QStringLiteral("300");
+
+// What one run of the tool gave.
+struct CliRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+
+    QStringList outLines() const { return lines(out); }
+    QStringList errLines() const { return lines(err); }
+
+    static QStringList lines(const QByteArray& text)
+    {
+        QStringList result = QString::fromLocal8Bit(text).split(u'\n');
+        if (!result.isEmpty() && result.back().isEmpty())
+            result.removeLast();
+        return result;
+    }
+};
+
+// Runs the tool with a bounded wait. QT_QPA_PLATFORM is removed: the tool chooses its platform itself.
+CliRun runCli(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KESTRAVA_CLI_PATH), arguments);
+    CliRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "kestrava-cli did not end: " << arguments.join(u' ').toStdString();
+        return run;
+    }
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << process.readAllStandardError().toStdString();
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QStringList withPort(QStringList arguments, const QString& device)
+{
+    arguments << QStringLiteral("--port") << device;
+    return arguments;
+}
+
+// A pseudo-terminal that nobody answers on: a port that opens but has no module behind it.
+class SilentPty
+{
+public:
+    SilentPty()
+    {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0)
+            device_ = QString::fromLocal8Bit(ptsname(master_));
+    }
+    ~SilentPty()
+    {
+        if (master_ >= 0)
+            ::close(master_);
+    }
+    QString device() const { return device_; }
+
+private:
+    int master_ = -1;
+    QString device_;
+};
+
+std::vector<std::uint8_t> opcodesOf(const std::vector<Frame>& frames)
+{
+    std::vector<std::uint8_t> opcodes;
+    for (const Frame& frame : frames)
+        opcodes.push_back(frame.empty() ? 0 : frame.front());
+    return opcodes;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+// The settings file with the value of `key` replaced (the line must be there).
+QByteArray withValue(QByteArray file, const char* key, const char* value)
+{
+    const QByteArray line = QByteArray(key) + ": ";
+    const qsizetype start = file.indexOf("\r\n" + line);
+    EXPECT_GE(start, 0) << key;
+    if (start < 0)
+        return file;
+    const qsizetype valueStart = start + 2 + line.size();
+    const qsizetype end = file.indexOf("\r\n", valueStart);
+    return file.replace(valueStart, end - valueStart, value);
+}
+
+class CliTool : public ::testing::Test
+{
+protected:
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// Command line
+
+TEST_F(CliTool, HelpPrintsTheUsageWithEveryOptionOnStandardOutput)
+{
+    const CliRun run = runCli({QStringLiteral("--help")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    for (const char* text : {"kestrava-cli ports", "kestrava-cli write  --port DEVICE", "--hardware-flow",
+                             "--advanced", "--output FILE", "--verify", "--timeout MS", "(default 4000)"})
+        EXPECT_TRUE(run.out.contains(text)) << text;
+}
+
+struct UsageCase
+{
+    QStringList arguments;
+    const char* complaint;
+};
+
+TEST_F(CliTool, UsageErrorsExitWithTwoAndTheUsageOnStandardError)
+{
+    const QString port = QStringLiteral("/dev/ttyUSB0");
+    const UsageCase cases[] = {
+        {{}, "no command given"},
+        {{QStringLiteral("frobnicate")}, "unknown command \"frobnicate\""},
+        {{QStringLiteral("info")}, "info needs --port DEVICE"},
+        {{QStringLiteral("read"), QStringLiteral("--port")}, "option --port needs a value"},
+        {{QStringLiteral("read"), QStringLiteral("--port="), QStringLiteral("--advanced")},
+         "option --port needs a value"},
+        {withPort({QStringLiteral("write")}, port), "write needs the settings FILE"},
+        {withPort({QStringLiteral("write"), QStringLiteral("a.bcf"), QStringLiteral("b.bcf")}, port),
+         "unexpected argument \"b.bcf\""},
+        {withPort({QStringLiteral("info"), QStringLiteral("--advanced")}, port),
+         "--advanced does not apply to info"},
+        {withPort({QStringLiteral("read"), QStringLiteral("--verify")}, port),
+         "--verify does not apply to read"},
+        {withPort({QStringLiteral("read"), QStringLiteral("--bogus")}, port), "unknown option --bogus"},
+        {withPort({QStringLiteral("read"), QStringLiteral("-x")}, port), "unknown option -x"},
+        {withPort({QStringLiteral("read"), QStringLiteral("--advanced=yes")}, port),
+         "--advanced takes no value"},
+        {withPort({QStringLiteral("info"), QStringLiteral("--timeout"), QStringLiteral("0")}, port),
+         "--timeout"},
+        {withPort({QStringLiteral("info"), QStringLiteral("--timeout=soon")}, port), "--timeout"},
+        {{QStringLiteral("ports"), QStringLiteral("--port"), port}, "--port does not apply to ports"},
+        {{QStringLiteral("ports"), QStringLiteral("extra")}, "unexpected argument \"extra\""},
+    };
+    for (const UsageCase& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const CliRun run = runCli(c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.out.isEmpty());
+        ASSERT_FALSE(run.errLines().isEmpty());
+        EXPECT_TRUE(run.errLines().front().startsWith(QStringLiteral("kestrava-cli: ")));
+        EXPECT_TRUE(run.errLines().front().contains(QString::fromLatin1(c.complaint)))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("Usage:"));
+    }
+}
+
+TEST_F(CliTool, PortsListsEverySerialPortWithItsDescription)
+{
+    QStringList expected;
+    for (const SerialPortEntry& port : mSerial::AvailablePorts())
+        expected << (port.description.isEmpty() ? port.device
+                                                : port.device + QStringLiteral("  ") + port.description);
+    const CliRun run = runCli({QStringLiteral("ports")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    EXPECT_EQ(run.outLines(), expected);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Connecting
+
+TEST_F(CliTool, APortThatCannotBeOpenedExitsWithThreeAndThePortErrorTexts)
+{
+    const CliRun run = runCli(withPort({QStringLiteral("info")}, kMissingDevice));
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(run.errLines(),
+              (QStringList{QStringLiteral("Error while opening COM port"),
+                           QStringLiteral("COM port could not be opened!"),
+                           QStringLiteral("Opening the selected COM port failed. Make sure that the"),
+                           QStringLiteral("selected COM port exists and that no other program is using"),
+                           QStringLiteral("it.")}));
+}
+
+TEST_F(CliTool, APortWithoutAModuleExitsWithFourAndTheModuleErrorTexts)
+{
+    SilentPty silent;
+    ASSERT_FALSE(silent.device().isEmpty());
+    const CliRun run = runCli(
+        withPort({QStringLiteral("read"), QStringLiteral("--timeout"), kShortTimeout}, silent.device()));
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(
+        run.errLines(),
+        (QStringList{QStringLiteral("Local Bluetooth unit not found"),
+                     QStringLiteral("Kestrava Bluetooth unit not found!"),
+                     QStringLiteral("Please ensure that you have selected the correct com port"),
+                     QStringLiteral("and that your Kestrava Bluetooth unit is correctly powered."),
+                     QStringLiteral("Also note that it is not possible to configure your unit while it"),
+                     QStringLiteral("has an established Bluetooth connection.")}));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// info
+
+struct InfoCase
+{
+    const char* profile;
+    QStringList lines;
+    std::vector<std::uint8_t>
+        opcodes; // what the module receives: the connect's Ping, the General read, EndSession
+};
+
+void PrintTo(const InfoCase& c, std::ostream* out)
+{
+    *out << c.profile;
+}
+
+class CliInfo : public CliTool, public ::testing::WithParamInterface<InfoCase>
+{
+};
+
+TEST_P(CliInfo, PrintsTheSixLinesAfterTheGeneralPagesReadOnly)
+{
+    SimOnPty sim(GetParam().profile);
+    const CliRun run = runCli(withPort({QStringLiteral("info")}, sim.device()));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    EXPECT_EQ(run.outLines(), GetParam().lines);
+    EXPECT_EQ(opcodesOf(sim.requests()), GetParam().opcodes);
+}
+
+const InfoCase kInfoCases[] = {
+    {"qz345-3.02",
+     {"Model: QZ345", "Hardware version: 1234.05.01-02", "Software version: 3.02",
+      "Article number: QZ345-101-A", "Bluetooth address: 00 07 80 1A 2B 3C", "Protocol generation: 3"},
+     {0x01, 0x40, 0x41, 0x1C, 0x1E, 0x42, 0x50}},
+    {"qz345-4.01",
+     {"Model: QZ345", "Hardware version: 1234.06.02-01", "Software version: 4.01.12",
+      "Article number: QZ345-104-C", "Bluetooth address: 00 07 80 4C 01 9F", "Protocol generation: 4"},
+     {0x01, 0x40, 0x41, 0x1C, 0x1E, 0x42, 0x50}},
+    // Software before 3.0: no article number is asked for.
+    {"qz100-2.09",
+     {"Model: QZ100", "Hardware version: 1001.02.03-01", "Software version: 2.09", "Article number: N/A",
+      "Bluetooth address: 00 07 80 01 10 09", "Protocol generation: 3"},
+     {0x01, 0x40, 0x1C, 0x1E, 0x42, 0x50}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Profiles, CliInfo, ::testing::ValuesIn(kInfoCases),
+                         [](const ::testing::TestParamInfo<InfoCase>& info) {
+                             std::string name = info.param.profile;
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
+
+// ---------------------------------------------------------------------------------------------------------
+// read
+
+// The settings file the GUI's "Save settings..." writes right after its first read of a module.
+QByteArray guiSettingsFile(const std::string& profile, bool advanced)
+{
+    SimOnPty sim(profile);
+    ScriptedPrompts prompts;
+    CreateForms();
+    ProgForm->SetFinishPause(0ms);
+    MainForm->AttachProgressDialog();
+    QByteArray file;
+    if (MainForm->ConnectPort(sim.device(), 1, false) == ConnectResult::Connected) {
+        if (advanced)
+            MainForm->SetAdvancedShown(true);
+        if (MainForm->FullRead() == Outcome::Done)
+            file = MainForm->SettingsFileBytes();
+    }
+    DestroyForms();
+    EXPECT_TRUE(prompts.unexpected.isEmpty()) << prompts.unexpected.join(u'\n').toStdString();
+    return file;
+}
+
+struct ReadCase
+{
+    const char* profile;
+    bool advanced;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out)
+{
+    *out << c.profile << (c.advanced ? " --advanced" : "");
+}
+
+class CliRead : public CliTool, public ::testing::WithParamInterface<ReadCase>
+{
+};
+
+TEST_P(CliRead, WritesExactlyWhatSaveSettingsWritesAfterTheSameRead)
+{
+    const ReadCase& c = GetParam();
+    SimOnPty sim(c.profile);
+    QStringList arguments = withPort({QStringLiteral("read")}, sim.device());
+    if (c.advanced)
+        arguments << QStringLiteral("--advanced");
+
+    const CliRun toStdout = runCli(arguments);
+    EXPECT_EQ(toStdout.exitCode, 0);
+    EXPECT_TRUE(toStdout.err.isEmpty()) << toStdout.err.toStdString();
+    const QString output = path("saved"); // used as given: no ".bcf" appended
+    const CliRun toFile = runCli(arguments + QStringList{QStringLiteral("--output"), output});
+    EXPECT_EQ(toFile.exitCode, 0);
+    EXPECT_TRUE(toFile.out.isEmpty());
+
+    const QByteArray expected = guiSettingsFile(c.profile, c.advanced);
+    ASSERT_TRUE(expected.startsWith(
+        "# Configuration file saved by Kestrava Configuration Software 4.00\r\n\r\n\r\n"));
+    EXPECT_EQ(toStdout.out, expected);
+    EXPECT_EQ(readFile(output), expected);
+    EXPECT_EQ(toStdout.out.count('\n'), toStdout.out.count("\r\n")); // CR LF on every line
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, CliRead,
+                         ::testing::Values(ReadCase{"qz345-3.02", false}, ReadCase{"qz345-3.02", true},
+                                           ReadCase{"qz345-4.01", false}, ReadCase{"qz345-4.01", true},
+                                           ReadCase{"qz100-2.09", false}),
+                         [](const ::testing::TestParamInfo<ReadCase>& info) {
+                             std::string name = info.param.profile;
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             return name + (info.param.advanced ? "_advanced" : "");
+                         });
+
+TEST_F(CliTool, ReadToAFileThatCannotBeWrittenExitsWithEight)
+{
+    SimOnPty sim("qz345-3.02");
+    const QString output = path("no-such-folder/out.bcf");
+    const CliRun run =
+        runCli(withPort({QStringLiteral("read"), QStringLiteral("--output"), output}, sim.device()));
+    EXPECT_EQ(run.exitCode, 8);
+    EXPECT_TRUE(run.out.isEmpty());
+    ASSERT_EQ(run.errLines().size(), 1);
+    EXPECT_TRUE(run.errLines().front().startsWith(
+        QStringLiteral("The settings could not be saved to \"%1\"").arg(output)))
+        << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(output));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// write
+
+class CliWrite : public CliTool, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    // What `read` gives now.
+    QByteArray readModule(const QString& device)
+    {
+        const CliRun run = runCli(withPort({QStringLiteral("read")}, device));
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        return run.out;
+    }
+};
+
+TEST_P(CliWrite, AFileThatReadProducedRoundTripsThroughTheModule)
+{
+    SimOnPty sim(GetParam());
+    QByteArray file = readModule(sim.device());
+    file = withValue(file, "Bluetooth Device Name", "Line 7 Scanner");
+    file = withValue(file, "Bluetooth Service Name", "Data");
+    file = withValue(file, "Serial baudrate", "57600");
+    const QString settings = path("line7.bcf");
+    ASSERT_TRUE(writeFile(settings, file));
+
+    sim.clearRequests();
+    const CliRun run =
+        runCli(withPort({QStringLiteral("write"), QStringLiteral("--verify"), settings}, sim.device()));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    EXPECT_EQ(sim.requests().back(), (Frame{0x50, 0x00}));
+
+    EXPECT_EQ(readModule(sim.device()), file);
+    EXPECT_EQ(sim.with([](ModuleSimulator& m) { return m.Setting(0x1C); }),
+              (SimBytes{'L', 'i', 'n', 'e', ' ', '7', ' ', 'S', 'c', 'a', 'n', 'n', 'e', 'r', 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, CliWrite, ::testing::Values("qz345-3.02", "qz345-4.01"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
+
+TEST_F(CliTool, AnInvalidValueExitsWithFiveBeforeAnySetCommand)
+{
+    struct Case
+    {
+        const char* key;
+        const char* value;
+        QStringList report;
+    };
+    const Case cases[] = {
+        {"Bluetooth Device Name",
+         "",
+         {"Error - Invalid input value", "Error: Invalid Bluetooth name",
+          "The field \"Bluetooth name\" must be a string with 1-31 characters"}},
+        {"Value user define baudrate",
+         "0",
+         {"Error - Invalid input value", "Error: Invalid user defined baudrate",
+          "The field \"Value\" must have a value between 1 - 6144 when user defined baudrate is enabled"}},
+    };
+    SimOnPty sim("qz345-3.02");
+    sim.clearRequests();
+    const CliRun read = runCli(withPort({QStringLiteral("read")}, sim.device()));
+    ASSERT_EQ(read.exitCode, 0);
+    const std::vector<Frame> readFrames = sim.requests();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QByteArray file =
+            withValue(withValue(read.out, "User defined baudrate", "Yes"), c.key, c.value);
+        const QString settings = path("invalid.bcf");
+        ASSERT_TRUE(writeFile(settings, file));
+        sim.clearRequests();
+        const CliRun run = runCli(withPort({QStringLiteral("write"), settings}, sim.device()));
+        EXPECT_EQ(run.exitCode, 5);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(run.errLines(), c.report);
+        EXPECT_EQ(sim.requests(), readFrames); // the read, EndSession, and nothing else
+    }
+}
+
+TEST_F(CliTool, VerifyPrintsEveryKeyTheModuleReportsOtherwiseAndExitsWithSeven)
+{
+    // This module keeps a divisor while its user-defined rate is off; writing "off" sends a divisor of 0.
+    SimOnPty sim("qz310-3.01");
+    const QString settings = path("scanner.bcf");
+    ASSERT_EQ(runCli(withPort({QStringLiteral("read"), QStringLiteral("--output"), settings}, sim.device()))
+                  .exitCode,
+              0);
+
+    const CliRun run =
+        runCli(withPort({QStringLiteral("write"), QStringLiteral("--verify"), settings}, sim.device()));
+    EXPECT_EQ(run.exitCode, 7);
+    EXPECT_EQ(run.outLines(),
+              QStringList{QStringLiteral("Value user define baudrate: wrote 225, module reports 0")});
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+
+    // Without --verify the same write succeeds.
+    EXPECT_EQ(runCli(withPort({QStringLiteral("write"), settings}, sim.device())).exitCode, 0);
+}
+
+TEST_F(CliTool, ASettingsFileThatCannotBeReadExitsWithEightBeforeTheModuleIsTouched)
+{
+    SimOnPty sim("qz345-3.02");
+    const QString missing = path("missing.bcf");
+    const CliRun run = runCli(withPort({QStringLiteral("write"), missing}, sim.device()));
+    EXPECT_EQ(run.exitCode, 8);
+    EXPECT_TRUE(run.out.isEmpty());
+    ASSERT_EQ(run.errLines().size(), 1);
+    EXPECT_TRUE(run.errLines().front().startsWith(
+        QStringLiteral("The settings file \"%1\" could not be opened").arg(missing)))
+        << run.err.toStdString();
+    EXPECT_TRUE(sim.requests().empty());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Communication failures
+
+struct FaultCase
+{
+    const char* name;
+    const char* command;
+    std::uint8_t opcode;
+    SimFault fault;
+    QStringList report;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CliFault : public CliTool, public ::testing::WithParamInterface<FaultCase>
+{
+};
+
+TEST_P(CliFault, ExitsWithSixAfterTheErrorDialogsLinesAndEndsTheSession)
+{
+    const FaultCase& c = GetParam();
+    SimOnPty sim("qz345-3.02");
+    QStringList arguments{QString::fromLatin1(c.command), QStringLiteral("--timeout"), kShortTimeout};
+    if (arguments.front() == QLatin1String("write")) {
+        const QString settings = path("module.bcf");
+        ASSERT_EQ(
+            runCli(withPort({QStringLiteral("read"), QStringLiteral("--output"), settings}, sim.device()))
+                .exitCode,
+            0);
+        arguments << settings;
+    }
+    sim.with([&c](ModuleSimulator& m) { m.SetFault(c.opcode, c.fault); });
+    sim.clearRequests();
+    const CliRun run = runCli(withPort(arguments, sim.device()));
+    EXPECT_EQ(run.exitCode, 6);
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    EXPECT_EQ(run.errLines(), c.report);
+    ASSERT_FALSE(sim.requests().empty());
+    EXPECT_EQ(sim.requests().back(), (Frame{0x50, 0x00}));
+}
+
+const FaultCase kFaultCases[] = {
+    {"InfoWithoutAnswer",
+     "info",
+     0x40,
+     SimFault::noAnswer(),
+     {"Error - communication (0x0140)", "Error: Could not read parameter",
+      "A communication error occured when reading information from the device.",
+      "The reason was: Communication timeout"}},
+    {"ReadRefused",
+     "read",
+     0x14,
+     SimFault::status(254),
+     {"Error - communication (0x0114)", "Error: Could not read parameter",
+      "A communication error occured when reading information from the device.",
+      "The reason was: Status error - Command failed"}},
+    {"SearchAfterAFailedRead",
+     "search",
+     0xD8,
+     SimFault::opcode(0x77),
+     {"Error - communication (0x01d8)", "Error: Could not read parameter",
+      "A communication error occured when reading information from the device.",
+      "The reason was: Got invalid response"}},
+    {"WriteWithoutAnswer",
+     "write",
+     0x1D,
+     SimFault::noAnswer(),
+     {"Error - communication (0x021d)", "Error: Could not write parameter",
+      "A communication error occured when writing information to the device.",
+      "The reason was: Communication timeout"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, CliFault, ::testing::ValuesIn(kFaultCases),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------------------
+// search
+
+RemoteDevice remote(SimAddress address, std::string name)
+{
+    RemoteDevice device;
+    device.address = address;
+    device.name = std::move(name);
+    return device;
+}
+
+struct SearchCase
+{
+    const char* profile;
+    Frame start; // the start of the search as the module receives it
+    QStringList lines;
+};
+
+void PrintTo(const SearchCase& c, std::ostream* out)
+{
+    *out << c.profile;
+}
+
+class CliSearch : public CliTool, public ::testing::WithParamInterface<SearchCase>
+{
+};
+
+TEST_P(CliSearch, ListsTheDevicesTheModuleFindsUntilItReportsTheEnd)
+{
+    const SearchCase& c = GetParam();
+    SimOnPty sim(c.profile);
+    sim.with([](ModuleSimulator& m) {
+        m.SetRemoteDevices({remote({0x00, 0x1B, 0xDC, 0x0F, 0x22, 0x31}, "Headset HS-20"),
+                            remote({0x00, 0x0A, 0x3A, 0x6B, 0x8C, 0x11}, ""),
+                            remote({0x00, 0x07, 0x80, 0x1A, 0x2B, 0x40}, "Kestrava QZ345 (2)")});
+    });
+    const CliRun run = runCli(withPort({QStringLiteral("search")}, sim.device()));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    EXPECT_EQ(run.outLines(), c.lines);
+
+    const std::vector<Frame> frames = sim.requests();
+    const auto start = std::find(frames.begin(), frames.end(), c.start);
+    ASSERT_NE(start, frames.end());
+    EXPECT_EQ(std::count_if(frames.begin(), start, [](const Frame& f) { return f.front() == 0x40; }), 1)
+        << "the full read comes first";
+    EXPECT_EQ(frames.back(), (Frame{0x50, 0x00}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Generations, CliSearch,
+    ::testing::Values(
+        // Generation 3: inquiry length 12, no class filter; names as reported, none for a nameless device.
+        SearchCase{"qz345-3.02",
+                   {0x60, 0x06, 12, 0, 0, 0, 0, 1},
+                   {"00 1B DC 0F 22 31  Headset HS-20", "00 0A 3A 6B 8C 11",
+                    "00 07 80 1A 2B 40  Kestrava QZ345 (2)"}},
+        // Generation 4: general inquiry access code, 10 responses, length 10, standard mode, no name request.
+        SearchCase{"qz345-4.01",
+                   {0x60, 0x0C, 0x00, 0x9E, 0x8B, 0x33, 10, 10, 0, 0, 0, 0, 0, 0},
+                   {"00 1B DC 0F 22 31  N/A", "00 0A 3A 6B 8C 11  N/A", "00 07 80 1A 2B 40  N/A"}}),
+    [](const ::testing::TestParamInfo<SearchCase>& info) {
+        return std::string("Generation") + (info.index ? "4" : "3");
+    });
+
+// ---------------------------------------------------------------------------------------------------------
+// The comparison behind --verify
+
+TEST(CliSettingsDifferences, ComparesKeyByKey)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray wrote;
+        QByteArray reported;
+        QStringList differences;
+    };
+    const QByteArray header =
+        "# Configuration file saved by Kestrava Configuration Software 4.00\r\n\r\n\r\n# Section\r\n";
+    const Case cases[] = {
+        {"equal files", header + "A: 1\r\nB: two words\r\n", header + "A: 1\r\nB: two words\r\n", {}},
+        {"a changed value",
+         header + "A: 1\r\nB: 2\r\n",
+         header + "A: 1\r\nB: 3\r\n",
+         {"B: wrote 2, module reports 3"}},
+        {"an empty value", header + "A: x\r\n", header + "A: \r\n", {"A: wrote x, module reports "}},
+        {"a key missing on either side",
+         header + "A: 1\r\nB: 2\r\n",
+         header + "A: 1\r\nC: 3\r\n",
+         {"B: wrote 2, module reports (missing)", "C: wrote (missing), module reports 3"}},
+        {"comments and section titles are no keys", "# A: 1\r\n" + header, "# A: 2\r\n" + header, {}},
+        {"a repeated key, occurrence by occurrence",
+         header + "A: 1\r\nA: 2\r\n",
+         header + "A: 1\r\nA: 5\r\n",
+         {"A: wrote 2, module reports 5"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Cli::SettingsDifferences(c.wrote, c.reported), c.differences) << c.name;
+}
+
+} // namespace
