@@ -414,8 +414,10 @@ TEST_P(CliWrite, AFileThatReadProducedRoundTripsThroughTheModule)
     ASSERT_TRUE(writeFile(settings, file));
 
     sim.clearRequests();
-    const CliRun run =
-        runCli(withPort({QStringLiteral("write"), QStringLiteral("--verify"), settings}, sim.device()));
+    // With RTS/CTS handshake, as a module wired for it is used.
+    const CliRun run = runCli(withPort(
+        {QStringLiteral("write"), QStringLiteral("--verify"), QStringLiteral("--hardware-flow"), settings},
+        sim.device()));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
