@@ -242,11 +242,11 @@ bool PtyServer::serve(int stopFd)
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); // deadlines to the microsecond, not the default 50 us
     bool stoppedByRequest = false;
     bool outputBlocked = false;
+    std::optional<SimTime> armed; // the deadline the timer is set to
     for (;;) {
         std::optional<SimTime> deadline;
         {
             std::lock_guard lock(mutex_);
-            noteClientOpensAndCloses(); // before any request is read, so that an open is never missed
             const SimTime now = SimClock::now();
             if (stopRequested_) {
                 stoppedByRequest = true;
@@ -257,18 +257,19 @@ bool PtyServer::serve(int stopFd)
             }
             deliverDueRequests(now);
             collectAnswers(now);
-            const bool closeRequested = simulator_.TakeLineCloseRequest() || hangUpRequested_;
-            if (!closeRequested) {
-                outputBlocked = !writeDueOutput(now);
-                deadline = nextDeadline(outputBlocked);
-            } else {
+            if (simulator_.TakeLineCloseRequest() || hangUpRequested_) {
                 writeDueOutput(now);
                 hangUpRequested_ = false;
                 closeLine();
                 break;
             }
+            outputBlocked = !writeDueOutput(now);
+            deadline = nextDeadline(outputBlocked);
         }
-        armTimer(deadline);
+        if (deadline != armed) {
+            armTimer(deadline);
+            armed = deadline;
+        }
 
         std::array<pollfd, 5> fds{};
         fds[0] = {master_, static_cast<short>(POLLIN | (outputBlocked ? POLLOUT : 0)), 0};
@@ -276,25 +277,29 @@ bool PtyServer::serve(int stopFd)
         fds[2] = {timerFd_, POLLIN, 0};
         fds[3] = {stopFd, POLLIN, 0}; // poll() skips negative descriptors
         fds[4] = {watchFd_, POLLIN, 0};
-        const nfds_t count = fds.size();
-        if (::poll(fds.data(), count, -1) < 0 && errno != EINTR) {
+        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
             break;
         }
+        const SimTime woke = SimClock::now();
         std::uint64_t drained = 0;
         if (fds[1].revents & POLLIN) {
             [[maybe_unused]] const auto n = ::read(wakeFd_, &drained, sizeof drained);
         }
         if (fds[2].revents & POLLIN) {
             [[maybe_unused]] const auto n = ::read(timerFd_, &drained, sizeof drained);
+            armed.reset();
         }
         if (stopFd >= 0 && (fds[3].revents & (POLLIN | POLLHUP | POLLERR))) {
             stoppedByRequest = true;
             break;
         }
-        if (fds[0].revents & POLLIN) {
+        if ((fds[0].revents & POLLIN) || (fds[4].revents & POLLIN)) {
             std::lock_guard lock(mutex_);
+            // Opens before requests: a client that opens and writes at once is never taken for absent.
             noteClientOpensAndCloses();
-            readRequests(SimClock::now());
+            if (fds[0].revents & POLLIN) {
+                readRequests(woke);
+            }
         }
     }
     std::lock_guard lock(mutex_);
