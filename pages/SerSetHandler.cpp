@@ -3,11 +3,14 @@
 #include "KeyFilter.h"
 #include "ui_SerialPage.h"
 
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 
 namespace {
 constexpr std::uint8_t kGetSerialSettings = 0x14;
@@ -61,6 +64,25 @@ std::uint16_t commandValue(std::uint32_t value)
     return value <= 0xFFFF ? static_cast<std::uint16_t>(value) : std::uint16_t{0xFFFF};
 }
 
+// The first `columns` columns of the grids get one width each, the widest any of them needs, so that the
+// captions, values and edits of stacked groups line up.
+void shareColumnWidths(std::initializer_list<QGridLayout*> grids, int columns)
+{
+    for (int column = 0; column < columns; ++column) {
+        int width = 0;
+        for (QGridLayout* grid : grids) {
+            for (int i = 0; i < grid->count(); ++i) {
+                int row = 0, col = 0, rowSpan = 0, colSpan = 0;
+                grid->getItemPosition(i, &row, &col, &rowSpan, &colSpan);
+                if (col == column && colSpan == 1)
+                    width = std::max(width, grid->itemAt(i)->sizeHint().width());
+            }
+        }
+        for (QGridLayout* grid : grids)
+            grid->setColumnMinimumWidth(column, width);
+    }
+}
+
 // The value edit: digits and backspace only, at most four digits by typing; a key beyond the fourth is
 // refused with a beep.
 KeyVerdict baudValueKey(QChar typed, const QLineEdit& edit)
@@ -80,6 +102,7 @@ SerSetHandler::SerSetHandler(QWidget* parent)
     , page_(new QWidget(parent))
 {
     ui->setupUi(page_);
+    shareColumnWidths({ui->settingsLayout, ui->userRateLayout}, 2);
     RouteControlEvents(page_, page_);
     InstallKeyFilter(ui->baudvalue, baudValueKey);
 }

@@ -17,10 +17,16 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
-#include <optional>
+#include <ostream>
 #include <vector>
 
 using namespace std::chrono_literals;
+
+// Failures show texts as texts.
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -452,6 +458,27 @@ TEST_F(GeneralPage, OverlongLoadedNameIsShownWholeAndItsWriteFails)
     edit->setText(QString(31, u'S'));
     QTest::keyClick(edit, Qt::Key_X);
     EXPECT_EQ(handler.DeviceName, QString(31, u'S'));
+}
+
+// Every caption and value fits at the page's own size, at the font in use; with KESTRAVA_PAGE_SCREENSHOTS
+// naming a folder, the page is also saved there as a picture.
+TEST_F(GeneralPage, CaptionsFitThePage)
+{
+    ASSERT_EQ(handler.ReadFromDevice(), 1);
+    handler.UpdateView();
+    QWidget* page = handler.Page();
+    page->adjustSize();
+    page->show();
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        SCOPED_TRACE(widget->objectName().toStdString());
+        EXPECT_GE(widget->width(), widget->minimumSizeHint().width());
+        EXPECT_GE(widget->height(), widget->minimumSizeHint().height());
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            EXPECT_GE(label->width(), label->sizeHint().width());
+        }
+    }
+    if (const QString folder = qEnvironmentVariable("KESTRAVA_PAGE_SCREENSHOTS"); !folder.isEmpty())
+        page->grab().save(folder + QStringLiteral("/pages-general.png"));
 }
 
 } // namespace

@@ -26,6 +26,12 @@
 
 using namespace std::chrono_literals;
 
+// Failures show texts as texts.
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace {
 
 using Frame = std::vector<std::uint8_t>;
@@ -557,6 +563,31 @@ TEST_F(SerialPage, LoadedDataBitsOutOfRangeSelectNothing)
     EXPECT_EQ(control<QComboBox>("dataBitsBox")->currentText(), QStringLiteral("8"));
     EXPECT_EQ(control<QComboBox>("BaudrateBox")->currentText(), QStringLiteral("57600"));
     EXPECT_FALSE(savedSection().contains("databits"));
+}
+
+// Every caption and value fits at the page's own size, at the font in use; with KESTRAVA_PAGE_SCREENSHOTS
+// naming a folder, the page is also saved there as a picture.
+TEST_F(SerialPage, CaptionsFitThePage)
+{
+    connect("qz345-3.02");
+    sim->with([](ModuleSimulator& m) { m.SetSetting(0xD8, {1, 0x00, 0xE1}); });
+    readPage();
+    QWidget* page = handler.Page();
+    page->adjustSize();
+    page->show();
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (widget->isHidden())
+            continue;
+        SCOPED_TRACE(widget->objectName().toStdString());
+        EXPECT_GE(widget->width(), widget->minimumSizeHint().width());
+        EXPECT_GE(widget->height(), widget->minimumSizeHint().height());
+        if (qobject_cast<QLabel*>(widget) || qobject_cast<QComboBox*>(widget) ||
+            qobject_cast<QCheckBox*>(widget)) {
+            EXPECT_GE(widget->width(), widget->sizeHint().width());
+        }
+    }
+    if (const QString folder = qEnvironmentVariable("KESTRAVA_PAGE_SCREENSHOTS"); !folder.isEmpty())
+        page->grab().save(folder + QStringLiteral("/pages-serial.png"));
 }
 
 } // namespace
