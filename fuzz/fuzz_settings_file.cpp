@@ -1,0 +1,37 @@
+// Arbitrary bytes as a settings file, loaded into every page of both protocol generations and saved again:
+// no crash, no overrun, no hang.
+
+#include "Forms.h"
+#include "GenSetHandler.h"
+#include "SettingsFile.h"
+#include "TMainForm.h"
+
+#include <QApplication>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(*argc, *argv);
+    CreateForms();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // The first byte picks the generation of the module the file is loaded for.
+    const bool generation4 = size > 0 && (data[0] & 1);
+    MainForm->genSetHandler->SoftwareVersion = generation4 ? 0x04010000 : 0x03020000;
+    MainForm->genSetHandler->FirmwareKnown = 1;
+    const SettingsFile file(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    MainForm->LoadSettings(file);
+    const QByteArray saved = MainForm->SettingsFileBytes();
+    // What was saved loads again to the same file.
+    MainForm->LoadSettings(SettingsFile(saved));
+    if (MainForm->SettingsFileBytes() != saved)
+        std::abort();
+    return 0;
+}
