@@ -11,6 +11,12 @@
 
 #include <gtest/gtest.h>
 
+// Readable failure messages for addresses.
+static void PrintTo(const QUrl& url, std::ostream* os)
+{
+    *os << url.toString().toStdString();
+}
+
 namespace {
 
 // The program's settings in a folder of the test's own, and the opened addresses recorded.

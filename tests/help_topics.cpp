@@ -7,6 +7,7 @@
 #include "Links.h"
 #include "TErrorForm.h"
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
@@ -15,9 +16,16 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
+
+// Readable failure messages for addresses.
+static void PrintTo(const QUrl& url, std::ostream* os)
+{
+    *os << url.toString().toStdString();
+}
 
 namespace {
 
@@ -38,9 +46,14 @@ QString titleOf(const QString& html)
     return title.match(html).captured(1).trimmed();
 }
 
-HelpViewer* viewerOf(const QWidget& owner)
+// The help window, wherever it is: nullptr when there is none, or more than one.
+HelpViewer* theViewer()
 {
-    const QList<HelpViewer*> viewers = owner.findChildren<HelpViewer*>();
+    QList<HelpViewer*> viewers;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* viewer = qobject_cast<HelpViewer*>(window))
+            viewers << viewer;
+    }
     return viewers.size() == 1 ? viewers.front() : nullptr;
 }
 
@@ -90,7 +103,7 @@ TEST(HelpTopics, ObserverReceivesTheNumbersAndNothingIsShown)
     Help::ShowTopic(41, &owner);
     Help::SetTopicObserver(nullptr);
     EXPECT_EQ(seen, (QList<int>{120, 41}));
-    EXPECT_EQ(viewerOf(owner), nullptr);
+    EXPECT_EQ(theViewer(), nullptr);
 }
 
 // Every page is reachable from the contents, and every link names a page that exists, and a place on it
@@ -167,7 +180,7 @@ TEST(HelpViewerWindow, OneWindowWithHistoryAndContents)
     QWidget owner;
     owner.show();
     Help::ShowTopic(31, &owner);
-    HelpViewer* viewer = viewerOf(owner);
+    HelpViewer* viewer = theViewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_TRUE(viewer->isWindow());
@@ -176,7 +189,7 @@ TEST(HelpViewerWindow, OneWindowWithHistoryAndContents)
     EXPECT_EQ(browserOf(viewer)->documentTitle(), QStringLiteral("Serial port settings"));
 
     Help::ShowTopic(32, &owner);
-    ASSERT_EQ(viewerOf(owner), viewer) << "a second window was opened";
+    ASSERT_EQ(theViewer(), viewer) << "a second window was opened";
     EXPECT_EQ(viewer->CurrentPage(), Help::TopicUrl(32));
 
     press(viewer, "backButton");
@@ -199,7 +212,7 @@ TEST(HelpViewerWindow, LinksOpenTopicsHereAndWebAddressesOutside)
     QList<QUrl> opened;
     Links::SetOpenObserver([&opened](const QUrl& url) { opened << url; });
     Help::ShowTopic(31, &owner);
-    HelpViewer* viewer = viewerOf(owner);
+    HelpViewer* viewer = theViewer();
     ASSERT_NE(viewer, nullptr);
     QTextBrowser* browser = browserOf(viewer);
 
@@ -225,17 +238,21 @@ TEST(HelpViewerWindow, UsableFromTheModalErrorDialog)
     errorForm.show();
     errorForm.findChild<QPushButton*>(QStringLiteral("HelpButton"))->click();
 
-    HelpViewer* viewer = viewerOf(errorForm);
+    HelpViewer* viewer = theViewer();
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(viewer->parentWidget(), &errorForm);
     EXPECT_EQ(viewer->CurrentPage(), Help::TopicUrl(120));
-    EXPECT_TRUE(viewer->isVisible());
+    ASSERT_TRUE(viewer->isVisible());
+    // A click that comes through the window system, as the user's would: blocked windows never get it.
+    auto* contents = viewer->findChild<QPushButton*>(QStringLiteral("contentsButton"));
+    QTest::mouseClick(viewer->windowHandle(), Qt::LeftButton, {},
+                      contents->mapTo(viewer, contents->rect().center()));
+    EXPECT_EQ(viewer->CurrentPage(), Help::ContentsUrl());
 
     errorForm.close();
     Help::ShowTopic(31, &mainWindow);
     EXPECT_EQ(viewer->parentWidget(), &mainWindow);
     press(viewer, "backButton");
-    EXPECT_EQ(viewer->CurrentPage(), Help::TopicUrl(120));
+    EXPECT_EQ(viewer->CurrentPage(), Help::ContentsUrl()) << "the history was lost";
 }
 
 } // namespace

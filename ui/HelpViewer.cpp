@@ -26,9 +26,9 @@ HelpViewer::HelpViewer(QWidget* owner)
     // The help window never keeps the program running once the main window has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
     buildControls();
-    // About 90 characters wide and 36 lines high: a topic reads without scrolling sideways.
+    // About 130 characters wide and 36 lines high: the topics' tables fit without scrolling sideways.
     const QFontMetrics metrics = fontMetrics();
-    resize(metrics.averageCharWidth() * 90, metrics.lineSpacing() * 36);
+    resize(metrics.averageCharWidth() * 130, metrics.lineSpacing() * 36);
 }
 
 void HelpViewer::buildControls()
@@ -48,6 +48,13 @@ void HelpViewer::buildControls()
     browser->setObjectName(QStringLiteral("browser"));
     browser->setOpenLinks(false);
     browser->setSearchPaths({QStringLiteral(":/help")});
+    // The pages are documents with their own colours (one style sheet): they keep a light page in a dark
+    // theme too, as a web page would.
+    QPalette page = browser->palette();
+    page.setColor(QPalette::Base, Qt::white);
+    page.setColor(QPalette::Text, QColor(0x1d, 0x1d, 0x1f));
+    page.setColor(QPalette::Link, QColor(0x0b, 0x5c, 0xad));
+    browser->setPalette(page);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(backButton);
