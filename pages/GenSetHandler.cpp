@@ -19,7 +19,7 @@ constexpr std::uint8_t kSetDeviceName = 0x1D;
 constexpr std::uint8_t kGetServiceName = 0x1E;
 constexpr std::uint8_t kSetServiceName = 0x1F;
 
-// The extra progress steps a full read makes for the pages that only software 3.x reads.
+// A full read of a module with software 3.x makes this many more steps than the bar's first range.
 constexpr int kExtraStepsForSoftware3 = 7;
 constexpr int kArticleNumberLength = 20;
 
