@@ -65,6 +65,15 @@ bool IsCompleteResponse(const std::uint8_t* buffer, int received, int expectedLe
     return received >= expectedLength || (received >= 2 && received >= buffer[1] + 2);
 }
 
+// What an incomplete response still needs: its header first, then what its length byte announces.
+int BytesStillMissing(const std::uint8_t* buffer, int received, int expectedLength)
+{
+    if (received < 2) {
+        return 2 - received;
+    }
+    return std::max(std::min(expectedLength, buffer[1] + 2) - received, 1);
+}
+
 bool InRange(int value, int low, int high)
 {
     return value >= low && value <= high;
@@ -121,7 +130,9 @@ int Communicator::CollectResponse(std::uint8_t* buffer, int expectedLength)
             LogFrame("timed out with", buffer, received);
             return -1;
         }
-        timeUp = !serial_->WaitForReadable(MsUntil(deadline)) || Clock::now() >= deadline;
+        timeUp = !serial_->WaitForReadable(MsUntil(deadline),
+                                           BytesStillMissing(buffer, received, expectedLength)) ||
+                 Clock::now() >= deadline;
     }
 }
 

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <array>
 
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#endif
+
 namespace {
 
 constexpr std::array<int, 14> kBitRates = {300,   600,   1200,  2400,   4800,   9600,   14400,
@@ -138,13 +142,13 @@ std::int32_t mSerial::Open()
         } else {
             recordError(1, QStringLiteral("Failed to open %1").arg(name));
         }
-        serial_.clearError();
+        clearSerialError();
         return -1;
     }
     if (!applyLineSettings()) {
         recordError(3, QStringLiteral("SetCommState failed with error %1.\n").arg(serial_.errorString()));
         serial_.close();
-        serial_.clearError();
+        clearSerialError();
         return -1;
     }
     io_ = &serial_;
@@ -167,7 +171,7 @@ bool mSerial::applyLineSettings()
     if (flow == QSerialPort::NoFlowControl) {
         serial_.setRequestToSend(false);
     }
-    serial_.clearError();
+    clearSerialError();
     return true;
 }
 
@@ -179,7 +183,7 @@ std::int32_t mSerial::Close()
     }
     if (io_ == &serial_) {
         serial_.close();
-        serial_.clearError();
+        clearSerialError();
     }
     io_ = nullptr;
     isOpen_ = false;
@@ -204,7 +208,7 @@ std::int32_t mSerial::WriteBuffer(const std::uint8_t* bytes, std::int32_t count)
         return static_cast<std::int32_t>(written);
     }
 
-    serial_.clearError();
+    clearSerialError();
     if (serial_.write(reinterpret_cast<const char*>(bytes), count) != count) {
         if (IsLineFailure(serial_.error())) {
             noteLineFailure();
@@ -228,7 +232,7 @@ std::int32_t mSerial::WriteBuffer(const std::uint8_t* bytes, std::int32_t count)
         // The time allowed ran out: what has not left is dropped, as a timed-out write would be.
         serial_.clear(QSerialPort::Output);
     }
-    serial_.clearError();
+    clearSerialError();
     bytesWritten_ += static_cast<std::uint64_t>(count - unsent);
     return count - unsent;
 }
@@ -247,7 +251,7 @@ std::int32_t mSerial::ReadBuffer(std::uint8_t* bytes, std::int32_t max)
     }
     if (ReadTimeout > 0) {
         waitForBytes(max, ReadTimeout);
-    } else if (io_->bytesAvailable() < max) {
+    } else if (io_->bytesAvailable() == 0) {
         pullArrived();
     }
     if (lineFailed_) {
@@ -272,8 +276,9 @@ void mSerial::pullArrived()
         return;
     }
     // QSerialPort fills its buffer only from its notifier or a wait; a zero wait fetches what the OS
-    // holds without blocking.
-    serial_.clearError();
+    // holds without blocking. It is used only when Qt's buffer is empty, so that reading what a wait
+    // just fetched costs no further system call.
+    clearSerialError();
     serial_.waitForReadyRead(0);
     checkLineAfterWait();
 }
@@ -303,7 +308,7 @@ bool mSerial::waitOnDevice(int ms)
         }
         return io_->waitForReadyRead(ms);
     }
-    serial_.clearError();
+    clearSerialError();
     const bool ready = serial_.waitForReadyRead(ms);
     checkLineAfterWait();
     return ready && !lineFailed_;
@@ -314,18 +319,58 @@ void mSerial::checkLineAfterWait()
     if (IsLineFailure(serial_.error())) {
         noteLineFailure();
     }
-    serial_.clearError();
+    clearSerialError();
 }
 
 bool mSerial::WaitForReadable(int ms)
 {
+    return WaitForReadable(ms, 1);
+}
+
+bool mSerial::WaitForReadable(int ms, int count)
+{
     if (!isOpen_ || lineFailed_) {
         return false;
     }
-    if (io_->bytesAvailable() > 0) {
+    const qint64 buffered = io_->bytesAvailable();
+    if (buffered >= std::max(count, 1)) {
+        return true;
+    }
+    const int missing = static_cast<int>(std::max<qint64>(count - buffered, 1));
+    if (missing > 1 && io_ == &serial_ && waitForCount(std::max(ms, 0), missing)) {
+        return io_->bytesAvailable() > 0;
+    }
+    if (buffered > 0) {
         return true;
     }
     return waitOnDevice(std::max(ms, 0)) && io_->bytesAvailable() > 0;
+}
+
+// The terminal driver can hold back "readable" until a minimum number of bytes has arrived (VMIN with
+// no inter-byte timer). Raising it for one wait lets an answer of known length wake the program once;
+// it is put back at once, so that reads without waiting see every byte. Returns false when the line
+// does not allow it, and the caller then waits byte by byte.
+bool mSerial::waitForCount(int ms, int count)
+{
+#ifdef Q_OS_UNIX
+    const int fd = static_cast<int>(serial_.handle());
+    termios original{};
+    if (fd < 0 || ::tcgetattr(fd, &original) != 0 || original.c_cc[VTIME] != 0) {
+        return false;
+    }
+    termios raised = original;
+    raised.c_cc[VMIN] = static_cast<cc_t>(std::min(count, 255));
+    if (::tcsetattr(fd, TCSANOW, &raised) != 0) {
+        return false;
+    }
+    waitOnDevice(ms);
+    ::tcsetattr(fd, TCSANOW, &original);
+    return !lineFailed_;
+#else
+    Q_UNUSED(ms);
+    Q_UNUSED(count);
+    return false;
+#endif
 }
 
 std::int32_t mSerial::GetValidComPorts(bool* flags, std::int32_t max)
@@ -356,6 +401,14 @@ void mSerial::recordError(std::int32_t code, const QString& text)
 {
     LastErrorCode = code;
     LastErrorText = text;
+}
+
+// Clearing builds a fresh error text inside Qt, so it is done only when there is an error to clear.
+void mSerial::clearSerialError()
+{
+    if (serial_.error() != QSerialPort::NoError) {
+        serial_.clearError();
+    }
 }
 
 void mSerial::noteLineFailure()

@@ -113,6 +113,9 @@ public:
     // Bounded wait until at least one byte can be read without blocking, or `ms` milliseconds pass.
     // Returns true when data is ready. Returns false at once when the port is closed or the line failed.
     bool WaitForReadable(int ms);
+    // The same, for a reader that knows it needs `count` more bytes: on lines that allow it the wait
+    // wakes once they have all arrived (or the time is up), not once per byte.
+    bool WaitForReadable(int ms, int count);
     // True after the line failed while open (device removed, the other end of a pty hung up).
     bool LineFailed() const { return lineFailed_; }
 
@@ -137,6 +140,8 @@ private:
     void waitForBytes(std::int32_t max, int totalMs);
     bool waitOnDevice(int ms);
     void checkLineAfterWait();
+    void clearSerialError();
+    bool waitForCount(int ms, int count);
 
     QSerialPort serial_;
     QIODevice* testDevice_ = nullptr;

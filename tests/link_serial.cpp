@@ -199,6 +199,30 @@ TEST_F(SerialTest, ReadsReturnAtOnceOrWaitTheirTimeOut)
     EXPECT_GE(Clock::now() - start, 45ms);
 }
 
+// On a line paced at 38400 bit/s the bytes of an answer arrive one by one; a wait for a known count
+// comes back once they are all there, and a read right after the wait sees every byte that arrived.
+TEST(SerialPacedTest, WaitForACountWakesOnceTheBytesAreThere)
+{
+    SimOnPty paced("qz345-3.02", true);
+    mSerial serial;
+    ConfigureAsMainPort(serial, paced.device());
+    ASSERT_EQ(serial.Open(), 0);
+    ASSERT_EQ(serial.WriteBuffer(kPingFrame, sizeof kPingFrame), static_cast<int>(sizeof kPingFrame));
+    ASSERT_TRUE(serial.WaitForReadable(2000, 3));
+    std::uint8_t buffer[8];
+    EXPECT_EQ(serial.ReadBuffer(buffer, sizeof buffer), 3);
+    EXPECT_EQ(buffer[0], 0x01);
+    // Afterwards a plain wait and a read without waiting see single bytes again.
+    ASSERT_EQ(serial.WriteBuffer(kPingFrame, sizeof kPingFrame), static_cast<int>(sizeof kPingFrame));
+    int got = 0;
+    while (got < 3 && serial.WaitForReadable(2000)) {
+        const int n = serial.ReadBuffer(buffer + got, static_cast<int>(sizeof buffer) - got);
+        ASSERT_GE(n, 0);
+        got += n;
+    }
+    EXPECT_EQ(got, 3);
+}
+
 TEST_F(SerialTest, GetValidComPortsMarksThePortsThatOpen)
 {
     SimOnPty fourth{"qz345-3.02"};
