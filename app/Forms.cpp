@@ -4,6 +4,7 @@
 #include "TErrorForm.h"
 #include "TMainForm.h"
 #include "TProgForm.h"
+#include "TaboutForm.h"
 
 TMainForm* MainForm = nullptr;
 TSerChooseForm* SerChooseForm = nullptr;
@@ -18,6 +19,7 @@ void CreateForms()
     SerChooseForm = new TSerChooseForm;
     ErrorForm = new TErrorForm(MainForm);
     ProgForm = new TProgForm(MainForm);
+    aboutForm = new TaboutForm(MainForm);
     ConnectErrorForm = new TConnectErrorForm;
     ComOpenError = new TComOpenError;
 }
@@ -28,6 +30,8 @@ void DestroyForms()
     ComOpenError = nullptr;
     delete ConnectErrorForm;
     ConnectErrorForm = nullptr;
+    delete aboutForm;
+    aboutForm = nullptr;
     delete ProgForm;
     ProgForm = nullptr;
     delete ErrorForm;

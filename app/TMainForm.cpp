@@ -3,10 +3,13 @@
 #include "ConnectDialogs.h"
 #include "Forms.h"
 #include "GenSetHandler.h"
+#include "Help.h"
+#include "Links.h"
 #include "Prompts.h"
 #include "SerSetHandler.h"
 #include "SettingsFile.h"
 #include "TProgForm.h"
+#include "TaboutForm.h"
 #include "ui_TMainForm.h"
 
 #include <QCloseEvent>
@@ -114,6 +117,16 @@ void TMainForm::connectActions()
     connect(ui->menuExit, &QAction::triggered, this, &TMainForm::close);
     connect(ui->menuShowAdvanced, &QAction::triggered, this, &TMainForm::menuShowAdvancedClick);
     ui->menuShowAdvanced->setEnabled(false);
+    connect(ui->menuDatasheet, &QAction::triggered, this, &TMainForm::menuDatasheetClick);
+    connect(ui->menuWebsite, &QAction::triggered, this, &TMainForm::menuWebsiteClick);
+    connect(ui->menuAbout, &QAction::triggered, this, &TMainForm::menuAboutClick);
+
+    // F1 opens the topic of the focused control, else of the page in front, else the window's.
+    auto* contextHelp = new QAction(this);
+    contextHelp->setShortcut(QKeySequence::HelpContents);
+    contextHelp->setShortcutContext(Qt::WindowShortcut);
+    addAction(contextHelp);
+    connect(contextHelp, &QAction::triggered, this, &TMainForm::ShowContextHelp);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -544,6 +557,38 @@ void TMainForm::menuLoadSettingsClick()
     QString error;
     if (!LoadSettingsFrom(chosen, &error))
         Prompts::Tell(this, QStringLiteral("Load settings"), error);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Help, documents, about box
+
+int TMainForm::ContextHelpTopic(const QWidget* focused) const
+{
+    const QWidget* page = ui->PageControl1->currentWidget();
+    const int pageTopic = Help::ContextFor(page, Help::kMainWindowContext);
+    if (focused && page && page->isAncestorOf(focused))
+        return Help::ContextFor(focused, pageTopic);
+    return pageTopic;
+}
+
+void TMainForm::ShowContextHelp()
+{
+    Help::ShowTopic(ContextHelpTopic(focusWidget()), this);
+}
+
+void TMainForm::menuDatasheetClick()
+{
+    Links::Open(Links::ProtocolDocument(ProtocolVersion()), this);
+}
+
+void TMainForm::menuWebsiteClick()
+{
+    Links::Open(Links::WebSite(), this);
+}
+
+void TMainForm::menuAboutClick()
+{
+    aboutForm->ShowModal();
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -96,6 +96,11 @@ public:
     QWidget* Tab(PageId page) const { return tabs_[page]; }
     bool IsPageShown(PageId page) const;
 
+    // The help topic F1 opens with `focused` having the focus: the control's when it is on the page in
+    // front, else the page's, else the window's.
+    int ContextHelpTopic(const QWidget* focused) const;
+    void ShowContextHelp();
+
     // What ends the program when the user chose to leave while connecting; tests replace it.
     std::function<void()> terminateProgram;
 
@@ -126,6 +131,9 @@ private:
     void menuSaveSettingsClick();
     void menuLoadSettingsClick();
     void menuShowAdvancedClick();
+    void menuDatasheetClick();
+    void menuWebsiteClick();
+    void menuAboutClick();
     void setButtonsEnabled(bool enabled);
     void handCapabilitiesToPages();
     SettingsWriter settingsFile() const;

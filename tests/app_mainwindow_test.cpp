@@ -3,6 +3,8 @@
 
 #include "Forms.h"
 #include "GenSetHandler.h"
+#include "Help.h"
+#include "Links.h"
 #include "ScriptedPrompts.h"
 #include "SerSetHandler.h"
 #include "SimOnPty.h"
@@ -11,6 +13,7 @@
 #include "TProgForm.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -327,6 +330,54 @@ TEST_F(MainWindow, SaveAndLoadFailuresAreToldAndChangeNothing)
     EXPECT_TRUE(prompts.asked[1].contains(QStringLiteral("could not be saved")));
     EXPECT_TRUE(prompts.asked[3].contains(QStringLiteral("could not be opened")));
     EXPECT_EQ(MainForm->SettingsFileBytes(), before);
+}
+
+TEST_F(MainWindow, F1OpensTheTopicOfTheFocusedControlOrOfThePage)
+{
+    readFirst("qz345-3.02");
+    QList<int> opened;
+    Help::SetTopicObserver([&opened](int topic) { opened << topic; });
+    auto* pages = control<QTabWidget>("PageControl1");
+
+    MainForm->ShowContextHelp(); // nothing focused on the General page
+    pages->setCurrentWidget(MainForm->Tab(SerialPage));
+    MainForm->ShowContextHelp();
+    Help::SetTopicObserver(nullptr);
+    EXPECT_EQ(opened, (QList<int>{5, 31}));
+
+    EXPECT_EQ(MainForm->ContextHelpTopic(control<QComboBox>("ParityBox")), 33);
+    // A control of a page that is not in front does not count.
+    EXPECT_EQ(MainForm->ContextHelpTopic(control<QLineEdit>("genDeviceName")), 31);
+}
+
+TEST_F(MainWindow, DatasheetOpensTheDocumentOfTheModulesGeneration)
+{
+    QList<QUrl> opened;
+    Links::SetOpenObserver([&opened](const QUrl& url) { opened << url; });
+    for (const char* profile : {"qz345-3.02", "qz345-4.01"}) {
+        readFirst(profile);
+        control<QAction>("menuDatasheet")->trigger();
+        control<QAction>("menuWebsite")->trigger();
+        DestroyForms();
+    }
+    CreateForms(); // for TearDown
+    Links::SetOpenObserver(nullptr);
+    EXPECT_EQ(opened, (QList<QUrl>{Links::ProtocolDocument(3), Links::WebSite(), Links::ProtocolDocument(4),
+                                   Links::WebSite()}));
+    EXPECT_NE(Links::ProtocolDocument(3), Links::ProtocolDocument(4));
+}
+
+TEST_F(MainWindow, AboutBoxReturnsToTheWindowUnchanged)
+{
+    readFirst("qz345-3.02");
+    const QByteArray before = MainForm->SettingsFileBytes();
+    prompts.onDialog(QStringLiteral("TaboutForm"),
+                     [](QDialog& dialog) { ScriptedPrompts::click(dialog, QStringLiteral("OKButton")); });
+    prompts.onDialog(QStringLiteral("TaboutForm"), &ScriptedPrompts::closeBox);
+    control<QAction>("menuAbout")->trigger();
+    control<QAction>("menuAbout")->trigger();
+    EXPECT_EQ(MainForm->SettingsFileBytes(), before);
+    EXPECT_TRUE(sim->requests().empty());
 }
 
 } // namespace
