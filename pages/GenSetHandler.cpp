@@ -1,5 +1,6 @@
 #include "GenSetHandler.h"
 
+#include "PageLayout.h"
 #include "TProgForm.h"
 #include "ui_GeneralPage.h"
 
@@ -66,25 +67,6 @@ void showName(QLineEdit* edit, int typingLimit, const QString& name)
     edit->setText(name);
 }
 
-// The first `columns` columns of the grids get one width each, the widest any of them needs, so that the
-// captions, values and edits of stacked groups line up.
-void shareColumnWidths(std::initializer_list<QGridLayout*> grids, int columns)
-{
-    for (int column = 0; column < columns; ++column) {
-        int width = 0;
-        for (QGridLayout* grid : grids) {
-            for (int i = 0; i < grid->count(); ++i) {
-                int row = 0, col = 0, rowSpan = 0, colSpan = 0;
-                grid->getItemPosition(i, &row, &col, &rowSpan, &colSpan);
-                if (col == column && colSpan == 1)
-                    width = std::max(width, grid->itemAt(i)->sizeHint().width());
-            }
-        }
-        for (QGridLayout* grid : grids)
-            grid->setColumnMinimumWidth(column, width);
-    }
-}
-
 // A name as the set commands send it: its characters and one terminating zero byte.
 QByteArray nameWithTerminator(const QString& name)
 {
@@ -101,7 +83,7 @@ GenSetHandler::GenSetHandler(QWidget* parent)
     ui->setupUi(page_);
     deviceNameLimit_ = ui->genDeviceName->maxLength();
     serviceNameLimit_ = ui->genServName->maxLength();
-    shareColumnWidths({ui->informationLayout, ui->namesLayout}, 1);
+    ShareColumnWidths({ui->informationLayout, ui->namesLayout}, 1);
     RouteControlEvents(page_, page_);
 }
 

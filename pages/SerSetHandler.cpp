@@ -1,6 +1,7 @@
 #include "SerSetHandler.h"
 
 #include "KeyFilter.h"
+#include "PageLayout.h"
 #include "ui_SerialPage.h"
 
 #include <QGridLayout>
@@ -64,31 +65,10 @@ std::uint16_t commandValue(std::uint32_t value)
     return value <= 0xFFFF ? static_cast<std::uint16_t>(value) : std::uint16_t{0xFFFF};
 }
 
-// The first `columns` columns of the grids get one width each, the widest any of them needs, so that the
-// captions, values and edits of stacked groups line up.
-void shareColumnWidths(std::initializer_list<QGridLayout*> grids, int columns)
-{
-    for (int column = 0; column < columns; ++column) {
-        int width = 0;
-        for (QGridLayout* grid : grids) {
-            for (int i = 0; i < grid->count(); ++i) {
-                int row = 0, col = 0, rowSpan = 0, colSpan = 0;
-                grid->getItemPosition(i, &row, &col, &rowSpan, &colSpan);
-                if (col == column && colSpan == 1)
-                    width = std::max(width, grid->itemAt(i)->sizeHint().width());
-            }
-        }
-        for (QGridLayout* grid : grids)
-            grid->setColumnMinimumWidth(column, width);
-    }
-}
-
 // The value edit: digits and backspace only, at most four digits by typing; a key beyond the fourth is
 // refused with a beep.
 KeyVerdict baudValueKey(QChar typed, const QLineEdit& edit)
 {
-    if (typed.category() == QChar::Other_Control && !IsBackspaceKey(typed))
-        return KeyVerdict::Accept; // Tab, Return, Escape, Delete: they move, confirm or edit, typing nothing
     if (!IsBackspaceKey(typed) && edit.text().size() >= kMaxTypedDigits)
         return KeyVerdict::RefuseWithBeep;
     if (!IsDigitKey(typed) && !IsBackspaceKey(typed))
@@ -102,7 +82,7 @@ SerSetHandler::SerSetHandler(QWidget* parent)
     , page_(new QWidget(parent))
 {
     ui->setupUi(page_);
-    shareColumnWidths({ui->settingsLayout, ui->userRateLayout}, 2);
+    ShareColumnWidths({ui->settingsLayout, ui->userRateLayout}, 2);
     RouteControlEvents(page_, page_);
     InstallKeyFilter(ui->baudvalue, baudValueKey);
 }

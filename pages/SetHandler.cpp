@@ -12,7 +12,8 @@
 int SetHandler::reportCommandFailure(bool writing, std::uint8_t opcode, int result)
 {
     ErrorForm->Category = QStringLiteral("communication");
-    ErrorForm->ErrorTitle = writing ? QStringLiteral("Could not write parameter") : QStringLiteral("Could not read parameter");
+    ErrorForm->ErrorTitle =
+        writing ? QStringLiteral("Could not write parameter") : QStringLiteral("Could not read parameter");
     ErrorForm->ErrorCode = (writing ? 0x0200 : 0x0100) + opcode;
     ErrorForm->ClearDescription();
     ErrorForm->AddDescriptionLine(

@@ -39,7 +39,8 @@ std::optional<SettingsFile> SettingsFile::Load(const QString& path, QString* err
     QByteArray contents = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         if (error)
-            *error = QStringLiteral("The settings file \"%1\" could not be read: %2.").arg(path, file.errorString());
+            *error = QStringLiteral("The settings file \"%1\" could not be read: %2.")
+                         .arg(path, file.errorString());
         return std::nullopt;
     }
     return SettingsFile(std::move(contents));
@@ -52,7 +53,14 @@ std::optional<SettingsFile> SettingsFile::Load(const QString& path, QString* err
 // without a final line feed.
 void SettingsFile::index()
 {
-    enum class State { LineStart, Comment, Key, SkipSpaces, Value };
+    enum class State
+    {
+        LineStart,
+        Comment,
+        Key,
+        SkipSpaces,
+        Value
+    };
     State state = State::LineStart;
     QByteArray key;
     QByteArray value;
@@ -182,7 +190,8 @@ bool SettingsWriter::SaveTo(const QString& path, QString* error) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes_) != bytes_.size() || !file.commit()) {
         if (error)
-            *error = QStringLiteral("The settings could not be saved to \"%1\": %2.").arg(path, file.errorString());
+            *error = QStringLiteral("The settings could not be saved to \"%1\": %2.")
+                         .arg(path, file.errorString());
         file.cancelWriting();
         return false;
     }

@@ -12,7 +12,8 @@
 #include <optional>
 #include <string_view>
 
-inline constexpr char kSettingsFileHeader[] = "# Configuration file saved by Kestrava Configuration Software 4.00";
+inline constexpr char kSettingsFileHeader[] =
+    "# Configuration file saved by Kestrava Configuration Software 4.00";
 
 class SettingsFile
 {

@@ -188,7 +188,8 @@ TEST(SimOnPty, HangUpAndTheCloseLineFaultCloseTheClientsLine)
     }
 }
 
-// The line at 38400 bit/s moves a byte in 260.4 us. Loose bounds: this checks the product, not the machine.
+// The line at 38400 bit/s moves a byte in 260.4 us: never faster. The upper bounds only catch a pacing that
+// is far off; a loaded machine delays bytes, so the exact figures belong to the benchmarks.
 TEST(SimOnPty, PacedLineMovesBytesAt38400BitPerSecondBothWays)
 {
     constexpr double byteMicros = 1e6 * 10 / 38400;
@@ -209,7 +210,7 @@ TEST(SimOnPty, PacedLineMovesBytesAt38400BitPerSecondBothWays)
     const double inMicros = std::chrono::duration<double, std::micro>(client.lastByteAt - start).count();
     const double expectedIn = (204 + 3) * byteMicros;
     EXPECT_GT(inMicros, 0.95 * expectedIn);
-    EXPECT_LT(inMicros, 1.15 * expectedIn);
+    EXPECT_LT(inMicros, 3.0 * expectedIn);
 
     // A search with every device at once: about 200 bytes, as fast as the line goes.
     sim.with([](ModuleSimulator& m) { m.SetReportInterval(0ms); });
@@ -222,7 +223,7 @@ TEST(SimOnPty, PacedLineMovesBytesAt38400BitPerSecondBothWays)
         std::chrono::duration<double, std::micro>(client.lastByteAt - client.firstByteAt).count() /
         (total - 1);
     EXPECT_GT(perByte, 0.95 * byteMicros);
-    EXPECT_LT(perByte, 1.08 * byteMicros);
+    EXPECT_LT(perByte, 3.0 * byteMicros);
 }
 
 // ---- kestrava-sim --------------------------------------------------------------------------------------

@@ -24,6 +24,9 @@ public:
         if (text.isEmpty() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             return false;
         const QChar typed = key->key() == Qt::Key_Backspace ? QChar(u'\b') : text.at(0);
+        // Tab, Return, Escape and Delete move, confirm or edit: they type nothing, so no rule sees them.
+        if (typed.category() == QChar::Other_Control && !IsBackspaceKey(typed))
+            return false;
         switch (rule_(typed, *edit_)) {
         case KeyVerdict::Accept:
             return false;

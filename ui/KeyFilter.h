@@ -1,7 +1,7 @@
 #pragma once
 // Key filters for the pages' numeric and address edits: a rule sees each typed character before the edit
-// does and may refuse it, with or without the system beep. Keys that type no character (arrows, Delete,
-// shortcuts) always pass.
+// does and may refuse it, with or without the system beep. Keys that type no character (arrows, Tab,
+// Return, Escape, Delete, shortcuts) always pass; Backspace reaches the rule.
 
 #include <QChar>
 
