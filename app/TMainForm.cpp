@@ -70,6 +70,8 @@ void TMainForm::FormCreate()
     serPort.stopbits = mStop1;
     serPort.WriteTimeout = 1000;
 
+    // Every shown page keeps its tab in view: the window grows to the tabs rather than scrolling them.
+    ui->PageControl1->setUsesScrollButtons(false);
     tabs_ = {ui->generalTab, ui->serialTab, ui->endpointTab, ui->conTab, ui->con_epTab, ui->adv2,  ui->powerTab,
              ui->adv1,       ui->adv3,      ui->adv4,        ui->notificationTab,       ui->hcmTab, ui->syncTab};
     createHandlers();
@@ -162,6 +164,8 @@ void TMainForm::AttachProgressDialog()
 void TMainForm::FormShow()
 {
     AttachProgressDialog();
+    if (connected_)
+        return; // connected before the window was shown (by a tool that drives it): nothing to ask
     ConnectToDevice();
     if (!ExitRequested)
         StartTimer.start();

@@ -23,6 +23,9 @@ TErrorForm::TErrorForm(QWidget* parent)
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     ui->Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(iconSize));
     ui->Description->viewport()->setAutoFillBackground(false);
+    // Room for a title line and two or three description lines, no more: the dialog keeps a fixed size.
+    const QFontMetrics metrics(ui->Description->font());
+    ui->Description->setFixedHeight(metrics.lineSpacing() * 4 + 2 * ui->Description->frameWidth() + 8);
     connect(ui->OkButton, &QPushButton::clicked, this, &TErrorForm::OkButtonClick);
     connect(ui->HelpButton, &QPushButton::clicked, this, &TErrorForm::HelpButtonClick);
 }
