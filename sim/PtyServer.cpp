@@ -200,6 +200,13 @@ void PtyServer::Stop()
     }
 }
 
+bool PtyServer::ClientPresent()
+{
+    std::lock_guard lock(mutex_);
+    noteClientOpensAndCloses();
+    return watchFd_ < 0 || clientOpens_ > 0;
+}
+
 void PtyServer::HangUp()
 {
     std::unique_lock lock(mutex_);
@@ -368,6 +375,9 @@ void PtyServer::queueOutput(const SimBytes& bytes, SimTime start)
 // Writes every answer byte due by `now`. False when the client's side is full and bytes are waiting.
 bool PtyServer::writeDueOutput(SimTime now)
 {
+    // A close that has happened since the last look must be seen before anything more is written, or the
+    // rest of an old answer would wait in the line for the next session.
+    noteClientOpensAndCloses();
     if (watchFd_ >= 0 && clientOpens_ == 0) {
         while (!outbound_.empty() && outbound_.front().due <= now) {
             outbound_.pop_front(); // nobody has the port open

@@ -57,6 +57,9 @@ public:
     void Stop();
     // Closes the line now (the client sees a hang-up); the server keeps no pty afterwards.
     void HangUp();
+    // Whether the server has seen the client open the port and not yet close it (what a module behind a
+    // real port would notice through the line).
+    bool ClientPresent();
 
     // Calls f(ModuleSimulator&) under the server's lock, then lets the server look at the simulator again
     // (new faults, queued output, changed timings take effect at once).

@@ -142,6 +142,8 @@ TEST(SimOnPty, AnAnswerCutOffByClosingThePortDoesNotReachTheNextSession)
         early.send({0x1C, 0x00});
         ASSERT_EQ(early.receive(3).size(), 3u) << "the answer (18 bytes) is on its way";
     }
+    // A real port forgets its buffers when it is closed; the pty learns of the close a moment later.
+    ASSERT_TRUE(sim.waitForClientClosed());
     Client client(sim.device().toStdString());
     client.send(ping());
     EXPECT_EQ(client.receive(3), (SimBytes{0x01, 0x01, 0x01}));
@@ -212,16 +214,20 @@ TEST(SimOnPty, PacedLineMovesBytesAt38400BitPerSecondBothWays)
     EXPECT_GT(inMicros, 0.95 * expectedIn);
     EXPECT_LT(inMicros, 3.0 * expectedIn);
 
-    // A search with every device at once: about 200 bytes, as fast as the line goes.
+    // A search with every device at once: about 200 bytes, as fast as the line goes. Timed from the request,
+    // which the client knows exactly, to the last byte (a late wake-up for the first byte would shorten a
+    // measurement that started there).
     sim.with([](ModuleSimulator& m) { m.SetReportInterval(0ms); });
-    client.send({0x60, 0x0C, 0x00, 0x9E, 0x8B, 0x33, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+    const SimBytes search{0x60, 0x0C, 0x00, 0x9E, 0x8B, 0x33, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    const auto searchStart = Clock::now();
+    client.send(search);
     const std::size_t devices = sim.with([](ModuleSimulator& m) { return m.RemoteDevices().size(); });
     const std::size_t total = 3 + devices * 20 + 3;
     ASSERT_GE(total, 150u);
     ASSERT_EQ(client.receive(total).size(), total);
     const double perByte =
-        std::chrono::duration<double, std::micro>(client.lastByteAt - client.firstByteAt).count() /
-        (total - 1);
+        std::chrono::duration<double, std::micro>(client.lastByteAt - searchStart).count() /
+        static_cast<double>(search.size() + total);
     EXPECT_GT(perByte, 0.95 * byteMicros);
     EXPECT_LT(perByte, 3.0 * byteMicros);
 }

@@ -1,6 +1,8 @@
 #include "SimOnPty.h"
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 SimOnPty::SimOnPty(const std::string& profile, bool paced)
 {
@@ -43,4 +45,15 @@ void SimOnPty::clearRequests()
 void SimOnPty::hangUp()
 {
     server_->HangUp();
+}
+
+bool SimOnPty::waitForClientClosed()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (server_->ClientPresent()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
 }

@@ -40,6 +40,8 @@ public:
     std::vector<std::vector<std::uint8_t>> requests(); // copy of every request frame so far
     void clearRequests();
     void hangUp(); // close the line now
+    // Waits (at most two seconds) until the server has seen the client close the port.
+    bool waitForClientClosed();
 
 private:
     std::unique_ptr<ModuleSimulator> simulator_;
