@@ -1,6 +1,7 @@
 #include "Communicator.h"
 
 #include "BigEndian.h"
+#include "Opcodes.h"
 #include "mSerial.h"
 
 #include <algorithm>
@@ -14,9 +15,6 @@ using namespace kestrava::be;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr std::uint8_t kPing = 0x01;
-constexpr std::uint8_t kCancelInquiry = 0x80;
 
 constexpr std::uint8_t kStatusSuccess = 1;
 constexpr std::uint8_t kStatusNoPairedDevice = 254;
@@ -139,7 +137,7 @@ int Communicator::CollectResponse(std::uint8_t* buffer, int expectedLength)
 int Communicator::Ping()
 {
     static constexpr std::uint8_t kPattern[] = {0xFF, 0x00, 0x55, 0xAA};
-    return EchoOnly(kPing, kPattern, 3);
+    return EchoOnly(Opcode::Ping, kPattern, 3);
 }
 
 void Communicator::DescribeStatus(int status)
@@ -434,7 +432,7 @@ int Communicator::SetTxPower(std::uint8_t opcode, std::int16_t& power)
 int Communicator::GetProductInfo(std::array<std::uint8_t, 12>& info)
 {
     std::array<std::uint8_t, 12> data{};
-    const int result = GetBytes(0x40, 21, data);
+    const int result = GetBytes(Opcode::GetProductInfo, 21, data);
     if (result == COMM_OK) {
         info = data;
     }
@@ -443,13 +441,13 @@ int Communicator::GetProductInfo(std::array<std::uint8_t, 12>& info)
 
 int Communicator::GetArticleNumber(ModuleText<20>& number)
 {
-    return GetWholeText(0x41, 25, number);
+    return GetWholeText(Opcode::GetArticleNumber, 25, number);
 }
 
 int Communicator::GetLocalAddress(BtAddress& address)
 {
     BtAddress data{};
-    const int result = GetBytes(0x42, 10, data);
+    const int result = GetBytes(Opcode::GetLocalAddress, 10, data);
     if (result == COMM_OK) {
         address = data;
     }
@@ -458,7 +456,7 @@ int Communicator::GetLocalAddress(BtAddress& address)
 
 int Communicator::EndSession()
 {
-    return Transact(0x50, {}, 3);
+    return Transact(Opcode::EndSession, {}, 3);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -466,42 +464,42 @@ int Communicator::EndSession()
 
 int Communicator::GetDeviceName(ModuleText<32>& name)
 {
-    return GetName(0x1C, 50, name);
+    return GetName(Opcode::GetDeviceName, 50, name);
 }
 
 int Communicator::SetDeviceName(QByteArrayView name)
 {
-    return SetText(0x1D, 3, name, 32);
+    return SetText(Opcode::SetDeviceName, 3, name, 32);
 }
 
 int Communicator::GetServiceName(ModuleText<18>& name)
 {
-    return GetName(0x1E, 21, name);
+    return GetName(Opcode::GetServiceName, 21, name);
 }
 
 int Communicator::SetServiceName(QByteArrayView name)
 {
-    return SetText(0x1F, 3, name, 18);
+    return SetText(Opcode::SetServiceName, 3, name, 18);
 }
 
 int Communicator::GetConnectNotification(std::uint8_t& mode, ModuleText<20>& text)
 {
-    return GetNotification(0x22, mode, text);
+    return GetNotification(Opcode::GetConnectNotification, mode, text);
 }
 
 int Communicator::SetConnectNotification(std::uint8_t mode, QByteArrayView text)
 {
-    return SetNotification(0x23, mode, text);
+    return SetNotification(Opcode::SetConnectNotification, mode, text);
 }
 
 int Communicator::GetDisconnectNotification(std::uint8_t& mode, ModuleText<20>& text)
 {
-    return GetNotification(0x24, mode, text);
+    return GetNotification(Opcode::GetDisconnectNotification, mode, text);
 }
 
 int Communicator::SetDisconnectNotification(std::uint8_t mode, QByteArrayView text)
 {
-    return SetNotification(0x25, mode, text);
+    return SetNotification(Opcode::SetDisconnectNotification, mode, text);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -509,18 +507,18 @@ int Communicator::SetDisconnectNotification(std::uint8_t mode, QByteArrayView te
 
 int Communicator::GetHcmMode(std::uint8_t& mode)
 {
-    return GetU8(0x02, 4, mode);
+    return GetU8(Opcode::GetHcmMode, 4, mode);
 }
 
 int Communicator::SetHcmMode(std::uint8_t mode)
 {
-    return mode > 1 ? COMM_BAD_PARAMETER : SetU8(0x03, 3, mode);
+    return mode > 1 ? COMM_BAD_PARAMETER : SetU8(Opcode::SetHcmMode, 3, mode);
 }
 
 int Communicator::GetDeviceMode(std::uint8_t& mode)
 {
     std::uint8_t value = 0;
-    const int result = GetU8(0x12, 4, value);
+    const int result = GetU8(Opcode::GetDeviceMode, 4, value);
     if (result != COMM_OK) {
         return result;
     }
@@ -533,13 +531,13 @@ int Communicator::GetDeviceMode(std::uint8_t& mode)
 
 int Communicator::SetDeviceMode(std::uint8_t mode)
 {
-    return InRange(mode, 1, 2) ? SetU8(0x13, 3, mode) : COMM_BAD_PARAMETER;
+    return InRange(mode, 1, 2) ? SetU8(Opcode::SetDeviceMode, 3, mode) : COMM_BAD_PARAMETER;
 }
 
 int Communicator::GetSerialSettings(ModuleSerialSettings& settings)
 {
     std::array<std::uint8_t, 5> data{};
-    const int result = GetBytes(0x14, 8, data);
+    const int result = GetBytes(Opcode::GetSerialSettings, 8, data);
     if (result == COMM_OK) {
         settings = {data[0], data[1], data[2], data[3], data[4]};
     }
@@ -554,13 +552,13 @@ int Communicator::SetSerialSettings(const ModuleSerialSettings& settings)
     }
     const std::uint8_t payload[] = {settings.baudIndex, settings.flowControl, settings.parity,
                                     settings.dataBits, settings.stopBits};
-    return Transact(0x15, payload, 3);
+    return Transact(Opcode::SetSerialSettings, payload, 3);
 }
 
 int Communicator::GetConnectAddress(BtAddress& address)
 {
     BtAddress data{};
-    const int result = GetBytes(0x16, 9, data);
+    const int result = GetBytes(Opcode::GetConnectAddress, 9, data);
     if (result == COMM_OK) {
         address = data;
     }
@@ -569,13 +567,13 @@ int Communicator::GetConnectAddress(BtAddress& address)
 
 int Communicator::SetConnectAddress(const BtAddress& address)
 {
-    return Transact(0x17, address, 3);
+    return Transact(Opcode::SetConnectAddress, address, 3);
 }
 
 int Communicator::GetAcceptAddress(BtAddress& address)
 {
     BtAddress data{};
-    const int result = GetBytes(0x18, 9, data);
+    const int result = GetBytes(Opcode::GetAcceptAddress, 9, data);
     if (result == COMM_OK) {
         address = data;
     }
@@ -584,13 +582,13 @@ int Communicator::GetAcceptAddress(BtAddress& address)
 
 int Communicator::SetAcceptAddress(const BtAddress& address)
 {
-    return Transact(0x19, address, 3);
+    return Transact(Opcode::SetAcceptAddress, address, 3);
 }
 
 int Communicator::GetRemoteServerChannel(std::uint8_t& enabled, std::uint8_t& channel)
 {
     std::array<std::uint8_t, 2> data{};
-    const int result = GetBytes(0x26, 5, data);
+    const int result = GetBytes(Opcode::GetRemoteServerChannel, 5, data);
     if (result == COMM_OK) {
         enabled = data[0];
         channel = data[1];
@@ -604,13 +602,13 @@ int Communicator::SetRemoteServerChannel(std::uint8_t enabled, std::uint8_t chan
         return COMM_BAD_PARAMETER;
     }
     const std::uint8_t payload[] = {enabled, channel};
-    return Transact(0x27, payload, 3);
+    return Transact(Opcode::SetRemoteServerChannel, payload, 3);
 }
 
 int Communicator::GetUserBaudrate(std::uint8_t& enabled, std::uint16_t& value)
 {
     std::array<std::uint8_t, 3> data{};
-    const int result = GetBytes(0xD8, 10, data);
+    const int result = GetBytes(Opcode::GetUserBaudrate, 10, data);
     if (result == COMM_OK) {
         enabled = data[0];
         value = U16At(data.data() + 1);
@@ -626,7 +624,7 @@ int Communicator::SetUserBaudrate(std::uint8_t enabled, std::uint16_t value)
     }
     std::uint8_t payload[3] = {enabled};
     PutU16(payload + 1, value);
-    return Transact(0xD9, payload, 5);
+    return Transact(Opcode::SetUserBaudrate, payload, 5);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -634,22 +632,22 @@ int Communicator::SetUserBaudrate(std::uint8_t enabled, std::uint16_t value)
 
 int Communicator::GetPerformanceMode(std::uint8_t& mode)
 {
-    return GetU8(0xC0, 10, mode);
+    return GetU8(Opcode::GetPerformanceMode, 10, mode);
 }
 
 int Communicator::SetPerformanceMode(std::uint8_t mode)
 {
-    return InRange(mode, 1, 2) ? SetU8(0xC1, 3, mode) : COMM_BAD_PARAMETER;
+    return InRange(mode, 1, 2) ? SetU8(Opcode::SetPerformanceMode, 3, mode) : COMM_BAD_PARAMETER;
 }
 
 int Communicator::GetLinkTimeout(std::uint16_t& timeout)
 {
-    return GetU16(0xC2, 10, timeout);
+    return GetU16(Opcode::GetLinkTimeout, 10, timeout);
 }
 
 int Communicator::SetLinkTimeout(std::uint16_t timeout)
 {
-    return SetU16(0xC3, 4, timeout);
+    return SetU16(Opcode::SetLinkTimeout, 4, timeout);
 }
 
 namespace {
@@ -662,28 +660,30 @@ bool IsValidScan(std::uint16_t interval, std::uint16_t window)
 
 int Communicator::GetInquiryScan(std::uint16_t& interval, std::uint16_t& window)
 {
-    return GetU16Pair(0xC4, 10, interval, window);
+    return GetU16Pair(Opcode::GetInquiryScan, 10, interval, window);
 }
 
 int Communicator::SetInquiryScan(std::uint16_t interval, std::uint16_t window)
 {
-    return IsValidScan(interval, window) ? SetU16Pair(0xC5, 4, interval, window) : COMM_BAD_PARAMETER;
+    return IsValidScan(interval, window) ? SetU16Pair(Opcode::SetInquiryScan, 4, interval, window)
+                                         : COMM_BAD_PARAMETER;
 }
 
 int Communicator::GetPageScan(std::uint16_t& interval, std::uint16_t& window)
 {
-    return GetU16Pair(0xC6, 10, interval, window);
+    return GetU16Pair(Opcode::GetPageScan, 10, interval, window);
 }
 
 int Communicator::SetPageScan(std::uint16_t interval, std::uint16_t window)
 {
-    return IsValidScan(interval, window) ? SetU16Pair(0xC7, 4, interval, window) : COMM_BAD_PARAMETER;
+    return IsValidScan(interval, window) ? SetU16Pair(Opcode::SetPageScan, 4, interval, window)
+                                         : COMM_BAD_PARAMETER;
 }
 
 int Communicator::GetSniffMode(SniffModeSettings& sniff)
 {
     std::array<std::uint8_t, 8> data{};
-    const int result = GetBytes(0xC8, 11, data);
+    const int result = GetBytes(Opcode::GetSniffMode, 11, data);
     if (result == COMM_OK) {
         sniff = {U16At(&data[0]), U16At(&data[2]), U16At(&data[4]), U16At(&data[6])};
     }
@@ -703,12 +703,12 @@ int Communicator::SetSniffMode(const SniffModeSettings& sniff)
     PutU16(payload + 2, sniff.minInterval);
     PutU16(payload + 4, sniff.attempt);
     PutU16(payload + 6, sniff.timeout);
-    return Transact(0xC9, payload, 10);
+    return Transact(Opcode::SetSniffMode, payload, 10);
 }
 
 int Communicator::GetParkMode(std::uint16_t& beaconMax, std::uint16_t& beaconMin)
 {
-    return GetU16Pair(0xCA, 7, beaconMax, beaconMin);
+    return GetU16Pair(Opcode::GetParkMode, 7, beaconMax, beaconMin);
 }
 
 int Communicator::SetParkMode(std::uint16_t beaconMax, std::uint16_t beaconMin)
@@ -717,13 +717,13 @@ int Communicator::SetParkMode(std::uint16_t beaconMax, std::uint16_t beaconMin)
     if (!off && (beaconMax == 0 || beaconMin == 0)) {
         return COMM_BAD_PARAMETER;
     }
-    return SetU16Pair(0xCB, 6, beaconMax, beaconMin);
+    return SetU16Pair(Opcode::SetParkMode, 6, beaconMax, beaconMin);
 }
 
 int Communicator::GetClassOfDevice(std::uint32_t& classOfDevice)
 {
     std::array<std::uint8_t, 4> data{};
-    const int result = GetBytes(0xCC, 10, data);
+    const int result = GetBytes(Opcode::GetClassOfDevice, 10, data);
     if (result == COMM_OK) {
         classOfDevice = U32At(data.data());
     }
@@ -734,13 +734,13 @@ int Communicator::SetClassOfDevice(std::uint32_t classOfDevice)
 {
     std::uint8_t payload[4];
     PutU32(payload, classOfDevice);
-    return Transact(0xCD, payload, 6);
+    return Transact(Opcode::SetClassOfDevice, payload, 6);
 }
 
 int Communicator::GetDefaultTxPower(std::int16_t& power)
 {
     std::uint16_t value = 0;
-    const int result = GetU16(0xD2, 10, value);
+    const int result = GetU16(Opcode::GetDefaultTxPower, 10, value);
     if (result == COMM_OK) {
         power = static_cast<std::int16_t>(value);
     }
@@ -749,13 +749,13 @@ int Communicator::GetDefaultTxPower(std::int16_t& power)
 
 int Communicator::SetDefaultTxPower(std::int16_t& power)
 {
-    return SetTxPower(0xD3, power);
+    return SetTxPower(Opcode::SetDefaultTxPower, power);
 }
 
 int Communicator::GetMaxTxPower(std::int16_t& power)
 {
     std::uint16_t value = 0;
-    const int result = GetU16(0xD4, 10, value);
+    const int result = GetU16(Opcode::GetMaxTxPower, 10, value);
     if (result == COMM_OK) {
         power = static_cast<std::int16_t>(value);
     }
@@ -764,23 +764,23 @@ int Communicator::GetMaxTxPower(std::int16_t& power)
 
 int Communicator::SetMaxTxPower(std::int16_t& power)
 {
-    return SetTxPower(0xD5, power);
+    return SetTxPower(Opcode::SetMaxTxPower, power);
 }
 
 int Communicator::GetSerialEmulation(std::uint8_t& emulation)
 {
-    return GetU8(0xD6, 10, emulation);
+    return GetU8(Opcode::GetSerialEmulation, 10, emulation);
 }
 
 int Communicator::SetSerialEmulation(std::uint8_t emulation)
 {
-    return emulation > 2 ? COMM_BAD_PARAMETER : SetU8(0xD7, 3, emulation);
+    return emulation > 2 ? COMM_BAD_PARAMETER : SetU8(Opcode::SetSerialEmulation, 3, emulation);
 }
 
 int Communicator::GetQualityOfService(std::uint8_t& mode, std::uint32_t& latency)
 {
     std::array<std::uint8_t, 5> data{};
-    const int result = GetBytes(0xDA, 50, data);
+    const int result = GetBytes(Opcode::GetQualityOfService, 50, data);
     if (result == COMM_OK) {
         mode = data[0];
         latency = U32At(data.data() + 1);
@@ -792,7 +792,7 @@ int Communicator::SetQualityOfService(std::uint8_t mode, std::uint32_t latency)
 {
     std::uint8_t payload[5] = {mode};
     PutU32(payload + 1, latency);
-    return Transact(0xDB, payload, 18);
+    return Transact(Opcode::SetQualityOfService, payload, 18);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -800,32 +800,32 @@ int Communicator::SetQualityOfService(std::uint8_t mode, std::uint32_t latency)
 
 int Communicator::GetMaxOutputGain(std::uint16_t& gain)
 {
-    return GetU16(0xF2, 50, gain);
+    return GetU16(Opcode::GetMaxOutputGain, 50, gain);
 }
 
 int Communicator::GetOutputGain(std::uint16_t& gain)
 {
-    return GetU16(0xF3, 50, gain);
+    return GetU16(Opcode::GetOutputGain, 50, gain);
 }
 
 int Communicator::SetOutputGain(std::uint16_t gain)
 {
-    return SetU16(0xF4, 18, gain);
+    return SetU16(Opcode::SetOutputGain, 18, gain);
 }
 
 int Communicator::GetMaxInputGain(std::uint16_t& gain)
 {
-    return GetU16(0xF5, 50, gain);
+    return GetU16(Opcode::GetMaxInputGain, 50, gain);
 }
 
 int Communicator::GetInputGain(std::uint16_t& gain)
 {
-    return GetU16(0xF6, 50, gain);
+    return GetU16(Opcode::GetInputGain, 50, gain);
 }
 
 int Communicator::SetInputGain(std::uint16_t gain)
 {
-    return SetU16(0xF7, 18, gain);
+    return SetU16(Opcode::SetInputGain, 18, gain);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -839,7 +839,7 @@ int Communicator::StartInquiry3(std::uint8_t inquiryLength, std::uint32_t classO
     std::uint8_t payload[6] = {inquiryLength};
     PutU32(payload + 1, classOfDeviceFilter);
     payload[5] = flag ? 1 : 0;
-    SendOnly(0x60, payload);
+    SendOnly(Opcode::StartInquiry3, payload);
     searchState_ = SEARCH_RUNNING;
     entryCount3_ = 0;
     return COMM_OK;
@@ -847,12 +847,12 @@ int Communicator::StartInquiry3(std::uint8_t inquiryLength, std::uint32_t classO
 
 int Communicator::CancelInquiry3()
 {
-    return EchoOnly(kCancelInquiry, {}, 3);
+    return EchoOnly(Opcode::CancelInquiry3, {}, 3);
 }
 
 int Communicator::GetPairedDevice3(BtAddress& address)
 {
-    return GetPairedDevice(0x62, 10, address);
+    return GetPairedDevice(Opcode::GetPairedDevice3, 10, address);
 }
 
 int Communicator::AcceptPairing(QByteArrayView passkey)
@@ -861,7 +861,7 @@ int Communicator::AcceptPairing(QByteArrayView passkey)
         return COMM_BAD_PARAMETER;
     }
     pairingState_ = PAIRING_WAITING;
-    return Transact(0x63, BytesOf(passkey), 20);
+    return Transact(Opcode::AcceptPairing, BytesOf(passkey), 20);
 }
 
 int Communicator::InitiatePairing(const BtAddress& address, QByteArrayView passkey)
@@ -873,14 +873,15 @@ int Communicator::InitiatePairing(const BtAddress& address, QByteArrayView passk
     std::copy(address.begin(), address.end(), payload.begin());
     std::copy_n(passkey.data(), passkey.size(), payload.begin() + 6);
     pairingState_ = PAIRING_WAITING;
-    return Transact(0x64, std::span(payload).first(6 + static_cast<std::size_t>(passkey.size())), 20);
+    return Transact(Opcode::InitiatePairing,
+                    std::span(payload).first(6 + static_cast<std::size_t>(passkey.size())), 20);
 }
 
 int Communicator::GetSecurity(std::uint8_t& encryption, std::uint8_t& authentication,
                               std::uint8_t& passkeyRequired)
 {
     std::array<std::uint8_t, 3> data{};
-    const int result = GetBytes(0x66, 10, data);
+    const int result = GetBytes(Opcode::GetSecurity, 10, data);
     if (result == COMM_OK) {
         encryption = data[0];
         authentication = data[1];
@@ -896,23 +897,23 @@ int Communicator::SetSecurity(std::uint8_t encryption, std::uint8_t authenticati
         return COMM_BAD_PARAMETER;
     }
     const std::uint8_t payload[] = {encryption, authentication, passkeyRequired};
-    return Transact(0x67, payload, 5);
+    return Transact(Opcode::SetSecurity, payload, 5);
 }
 
 int Communicator::GetPasskey3(ModuleText<16>& passkey)
 {
-    return GetWholeText(0x68, 50, passkey);
+    return GetWholeText(Opcode::GetPasskey3, 50, passkey);
 }
 
 int Communicator::SetPasskey3(QByteArrayView passkey)
 {
-    return SetText(0x69, 18, passkey, 16);
+    return SetText(Opcode::SetPasskey3, 18, passkey, 16);
 }
 
 int Communicator::GetScoSettings(std::uint8_t& enabled, std::uint16_t& packetType)
 {
     std::array<std::uint8_t, 3> data{};
-    const int result = GetBytes(0xF0, 50, data);
+    const int result = GetBytes(Opcode::GetScoSettings, 50, data);
     if (result == COMM_OK) {
         enabled = data[0];
         packetType = U16At(data.data() + 1);
@@ -929,7 +930,7 @@ int Communicator::SetScoSettings(std::uint8_t enabled, std::uint16_t packetType)
     }
     std::uint8_t payload[3] = {enabled};
     PutU16(payload + 1, packetType);
-    return Transact(0xF1, payload, 18);
+    return Transact(Opcode::SetScoSettings, payload, 18);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -951,19 +952,19 @@ int Communicator::StartInquiry4(std::uint32_t accessCode, std::uint8_t maxRespon
     payload[11] = nameRequest;
     searchState_ = SEARCH_REQUESTED;
     recordCount4_ = 0;
-    return SendOnly(0x60, payload);
+    return SendOnly(Opcode::StartInquiry4, payload);
 }
 
 int Communicator::CancelInquiry4()
 {
-    SendOnly(kCancelInquiry, {});
+    SendOnly(Opcode::CancelInquiry4, {});
     return 1;
 }
 
 int Communicator::GetSecurityMode(std::uint8_t& securityMode, std::uint8_t& encryptionMode)
 {
     std::array<std::uint8_t, 2> data{};
-    const int result = GetBytes(0x62, 5, data);
+    const int result = GetBytes(Opcode::GetSecurityMode, 5, data);
     if (result == COMM_OK) {
         securityMode = data[0];
         encryptionMode = data[1];
@@ -974,28 +975,28 @@ int Communicator::GetSecurityMode(std::uint8_t& securityMode, std::uint8_t& encr
 int Communicator::SetSecurityMode(std::uint8_t securityMode, std::uint8_t encryptionMode)
 {
     const std::uint8_t payload[] = {securityMode, encryptionMode};
-    return Transact(0x63, payload, 3);
+    return Transact(Opcode::SetSecurityMode, payload, 3);
 }
 
 int Communicator::GetPasskey4(ModuleText<16>& passkey)
 {
-    return GetWholeText(0x64, 20, passkey);
+    return GetWholeText(Opcode::GetPasskey4, 20, passkey);
 }
 
 int Communicator::SetPasskey4(QByteArrayView passkey)
 {
-    return SetText(0x65, 3, passkey, 16);
+    return SetText(Opcode::SetPasskey4, 3, passkey, 16);
 }
 
 int Communicator::GetPairedDevice4(BtAddress& address)
 {
-    return GetPairedDevice(0x66, 9, address);
+    return GetPairedDevice(Opcode::GetPairedDevice4, 9, address);
 }
 
 int Communicator::GetPowerTable(PowerTableData& table)
 {
     Answer answer;
-    const int result = Transact(0xDE, {}, 50, &answer);
+    const int result = Transact(Opcode::GetPowerTable, {}, 50, &answer);
     if (result != COMM_OK) {
         return result;
     }
@@ -1013,13 +1014,13 @@ int Communicator::SetPowerTable(std::span<const std::uint8_t> table)
     if (size < 1 || size > 45 || (size - 1) % 11 != 0) {
         return COMM_BAD_PARAMETER;
     }
-    return Transact(0xDF, table, 3);
+    return Transact(Opcode::SetPowerTable, table, 3);
 }
 
 int Communicator::GetSyncConnection(SyncConnectionSettings& settings)
 {
     std::array<std::uint8_t, 16> d{};
-    const int result = GetBytes(0xF0, 19, d);
+    const int result = GetBytes(Opcode::GetSyncConnection, 19, d);
     if (result == COMM_OK) {
         settings = {d[0], U32At(&d[1]), U32At(&d[5]), U16At(&d[9]), U16At(&d[11]), d[13], U16At(&d[14])};
     }
@@ -1039,5 +1040,5 @@ int Communicator::SetSyncConnection(const SyncConnectionSettings& settings)
     PutU16(payload + 11, settings.voiceSetting);
     payload[13] = settings.retransmissionEffort;
     PutU16(payload + 14, settings.packetType);
-    return Transact(0xF1, payload, 3);
+    return Transact(Opcode::SetSyncConnection, payload, 3);
 }

@@ -1,5 +1,6 @@
 #include "GenSetHandler.h"
 
+#include "Opcodes.h"
 #include "PageLayout.h"
 #include "TProgForm.h"
 #include "ui_GeneralPage.h"
@@ -12,13 +13,6 @@
 #include <initializer_list>
 
 namespace {
-constexpr std::uint8_t kGetProductInfo = 0x40;
-constexpr std::uint8_t kGetArticleNumber = 0x41;
-constexpr std::uint8_t kGetLocalAddress = 0x42;
-constexpr std::uint8_t kGetDeviceName = 0x1C;
-constexpr std::uint8_t kSetDeviceName = 0x1D;
-constexpr std::uint8_t kGetServiceName = 0x1E;
-constexpr std::uint8_t kSetServiceName = 0x1F;
 
 // A full read of a module with software 3.x makes this many more steps than the bar's first range.
 constexpr int kExtraStepsForSoftware3 = 7;
@@ -109,7 +103,7 @@ int GenSetHandler::ReadFromDevice()
 {
     std::array<std::uint8_t, 12> info{};
     if (const int result = comm->GetProductInfo(info); result != COMM_OK)
-        return ReportReadFailure(kGetProductInfo, result);
+        return ReportReadFailure(Opcode::GetProductInfo, result);
     takeProductInfo(info);
     if (FirmwareKnown && SoftwareVersion < 0x04000000u && progress)
         progress->RaiseMaximum(kExtraStepsForSoftware3);
@@ -118,7 +112,7 @@ int GenSetHandler::ReadFromDevice()
     if (FirmwareKnown) {
         ModuleText<20> number;
         if (const int result = comm->GetArticleNumber(number); result != COMM_OK)
-            return ReportReadFailure(kGetArticleNumber, result);
+            return ReportReadFailure(Opcode::GetArticleNumber, result);
         ArticleNumber = moduleText(number, kArticleNumberLength);
         ProgressStep();
     } else {
@@ -128,19 +122,19 @@ int GenSetHandler::ReadFromDevice()
 
     ModuleText<32> deviceName;
     if (const int result = comm->GetDeviceName(deviceName); result != COMM_OK)
-        return ReportReadFailure(kGetDeviceName, result);
+        return ReportReadFailure(Opcode::GetDeviceName, result);
     DeviceName = moduleText(deviceName);
     ProgressStep();
 
     ModuleText<18> serviceName;
     if (const int result = comm->GetServiceName(serviceName); result != COMM_OK)
-        return ReportReadFailure(kGetServiceName, result);
+        return ReportReadFailure(Opcode::GetServiceName, result);
     ServiceName = moduleText(serviceName);
     ProgressStep();
 
     BtAddress address{};
     if (const int result = comm->GetLocalAddress(address); result != COMM_OK)
-        return ReportReadFailure(kGetLocalAddress, result);
+        return ReportReadFailure(Opcode::GetLocalAddress, result);
     AddressText = AddressTextOf(address);
     ProgressStep();
 
@@ -151,10 +145,10 @@ int GenSetHandler::ReadFromDevice()
 int GenSetHandler::WriteToDevice()
 {
     if (const int result = comm->SetDeviceName(nameWithTerminator(DeviceName)); result != COMM_OK)
-        return ReportWriteFailure(kSetDeviceName, result);
+        return ReportWriteFailure(Opcode::SetDeviceName, result);
     ProgressStep();
     if (const int result = comm->SetServiceName(nameWithTerminator(ServiceName)); result != COMM_OK)
-        return ReportWriteFailure(kSetServiceName, result);
+        return ReportWriteFailure(Opcode::SetServiceName, result);
     ProgressStep();
     return 1;
 }

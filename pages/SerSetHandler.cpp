@@ -1,6 +1,7 @@
 #include "SerSetHandler.h"
 
 #include "KeyFilter.h"
+#include "Opcodes.h"
 #include "PageLayout.h"
 #include "ui_SerialPage.h"
 
@@ -14,10 +15,6 @@
 #include <initializer_list>
 
 namespace {
-constexpr std::uint8_t kGetSerialSettings = 0x14;
-constexpr std::uint8_t kSetSerialSettings = 0x15;
-constexpr std::uint8_t kGetUserBaudrate = 0xD8;
-constexpr std::uint8_t kSetUserBaudrate = 0xD9;
 
 constexpr int kHelpUserBaudrate = 94;
 constexpr std::uint32_t kMinUserBaudValue = 1;
@@ -114,7 +111,7 @@ int SerSetHandler::ReadFromDevice()
 {
     ModuleSerialSettings settings;
     if (const int result = comm->GetSerialSettings(settings); result != COMM_OK)
-        return ReportReadFailure(kGetSerialSettings, result);
+        return ReportReadFailure(Opcode::GetSerialSettings, result);
     BaudIndex = settings.baudIndex;
     FlowControl = settings.flowControl;
     Parity = settings.parity;
@@ -125,7 +122,7 @@ int SerSetHandler::ReadFromDevice()
         std::uint8_t enabled = 0;
         std::uint16_t value = 0;
         if (const int result = comm->GetUserBaudrate(enabled, value); result != COMM_OK)
-            return ReportReadFailure(kGetUserBaudrate, result);
+            return ReportReadFailure(Opcode::GetUserBaudrate, result);
         UserBaudEnabled = enabled == 1 ? 1 : 0;
         UserBaudValue = value;
         ProgressStep();
@@ -138,14 +135,14 @@ int SerSetHandler::WriteToDevice()
     const ModuleSerialSettings settings{commandByte(BaudIndex), commandByte(FlowControl), commandByte(Parity),
                                         commandByte(DataBits), commandByte(StopBits)};
     if (const int result = comm->SetSerialSettings(settings); result != COMM_OK)
-        return ReportWriteFailure(kSetSerialSettings, result);
+        return ReportWriteFailure(Opcode::SetSerialSettings, result);
     ProgressStep();
 
     if (FirmwareKnown) {
         const int result = UserBaudEnabled ? comm->SetUserBaudrate(1, commandValue(UserBaudValue))
                                            : comm->SetUserBaudrate(0, 0);
         if (result != COMM_OK)
-            return ReportWriteFailure(kSetUserBaudrate, result);
+            return ReportWriteFailure(Opcode::SetUserBaudrate, result);
         ProgressStep();
     }
     return 1;

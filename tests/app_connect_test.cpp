@@ -4,6 +4,7 @@
 #include "ConnectDialogs.h"
 #include "Forms.h"
 #include "ScriptedPrompts.h"
+#include "SilentPty.h"
 #include "SimOnPty.h"
 #include "TMainForm.h"
 
@@ -28,28 +29,6 @@ namespace {
 using Frame = std::vector<std::uint8_t>;
 const Frame kPingRequest{0x01, 0x04, 0xFF, 0x00, 0x55, 0xAA};
 const QString kMissingDevice = QStringLiteral("/dev/kestrava-no-such-port");
-
-// A pseudo-terminal that nobody answers on: a port that opens but has no module behind it.
-class SilentPty
-{
-public:
-    SilentPty()
-    {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0)
-            device_ = QString::fromLocal8Bit(ptsname(master_));
-    }
-    ~SilentPty()
-    {
-        if (master_ >= 0)
-            ::close(master_);
-    }
-    QString device() const { return device_; }
-
-private:
-    int master_ = -1;
-    QString device_;
-};
 
 // What the user does in the port chooser: type or pick a device, tick flow control, press OK.
 ScriptedPrompts::DialogAction choose(const QString& device, bool hardwareFlow = false)

@@ -4,6 +4,7 @@
 #include "Forms.h"
 #include "ScriptedPrompts.h"
 #include "SettingsDiff.h"
+#include "SilentPty.h"
 #include "SimOnPty.h"
 #include "TMainForm.h"
 #include "TProgForm.h"
@@ -77,28 +78,6 @@ QStringList withPort(QStringList arguments, const QString& device)
     arguments << QStringLiteral("--port") << device;
     return arguments;
 }
-
-// A pseudo-terminal that nobody answers on: a port that opens but has no module behind it.
-class SilentPty
-{
-public:
-    SilentPty()
-    {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0)
-            device_ = QString::fromLocal8Bit(ptsname(master_));
-    }
-    ~SilentPty()
-    {
-        if (master_ >= 0)
-            ::close(master_);
-    }
-    QString device() const { return device_; }
-
-private:
-    int master_ = -1;
-    QString device_;
-};
 
 std::vector<std::uint8_t> opcodesOf(const std::vector<Frame>& frames)
 {
