@@ -54,7 +54,12 @@ bool benchReadAndWrite(const QString& simulator)
         std::fprintf(stderr, "no module on %s\n", qPrintable(sim.device()));
         return false;
     }
+    // The program's first read also pays for what Qt sets up once (fonts, styles): it is shown, and the
+    // targets are checked on a read as the user repeats it.
     Outcome read = Outcome::Cancelled;
+    const Figures firstRead = measure([&] { read = MainForm->FullRead(); });
+    std::printf("first whole read: %.3f s, CPU %.1f %% of it\n", firstRead.wall,
+                100.0 * firstRead.cpu / firstRead.wall);
     const Figures readFigures = measure([&] { read = MainForm->FullRead(); });
     Outcome write = Outcome::Cancelled;
     const Figures writeFigures = measure([&] { write = MainForm->FullWrite(); });
@@ -80,7 +85,8 @@ double secondsToLoad(const QByteArray& contents)
     for (int run = 0; run < 5; ++run) {
         const auto start = std::chrono::steady_clock::now();
         MainForm->LoadSettings(SettingsFile(contents));
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best =
+            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
 }

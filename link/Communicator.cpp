@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <thread>
 
 Q_LOGGING_CATEGORY(lcLink, "kestrava.link", QtInfoMsg)
 
@@ -128,9 +129,14 @@ int Communicator::CollectResponse(std::uint8_t* buffer, int expectedLength)
             LogFrame("timed out with", buffer, received);
             return -1;
         }
-        timeUp = !serial_->WaitForReadable(MsUntil(deadline),
-                                           BytesStillMissing(buffer, received, expectedLength)) ||
-                 Clock::now() >= deadline;
+        const int missing = BytesStillMissing(buffer, received, expectedLength);
+        if (received > 0 && missing > 1) {
+            // The answer has begun and the line needs this long for all but its last byte: sleeping that
+            // long, then waiting for the last byte, costs two wake-ups instead of one per byte and adds no
+            // delay (the wait ends the moment the last byte is in).
+            std::this_thread::sleep_until(std::min(Clock::now() + serial_->LineTime(missing - 1), deadline));
+        }
+        timeUp = !serial_->WaitForReadable(MsUntil(deadline)) || Clock::now() >= deadline;
     }
 }
 

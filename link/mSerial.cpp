@@ -7,10 +7,6 @@
 #include <algorithm>
 #include <array>
 
-#ifdef Q_OS_UNIX
-#include <termios.h>
-#endif
-
 namespace {
 
 constexpr std::array<int, 14> kBitRates = {300,   600,   1200,  2400,   4800,   9600,   14400,
@@ -322,55 +318,23 @@ void mSerial::checkLineAfterWait()
     clearSerialError();
 }
 
-bool mSerial::WaitForReadable(int ms)
+std::chrono::microseconds mSerial::LineTime(int bytes) const
 {
-    return WaitForReadable(ms, 1);
+    const int bitsPerByte =
+        1 + 5 + static_cast<int>(databits) + (parity == mParNone ? 0 : 1) + (stopbits == mStop2 ? 2 : 1);
+    const long long micros = 1'000'000LL * bitsPerByte * std::max(bytes, 0) / BitRateOf(baudrate);
+    return std::chrono::microseconds(micros);
 }
 
-bool mSerial::WaitForReadable(int ms, int count)
+bool mSerial::WaitForReadable(int ms)
 {
     if (!isOpen_ || lineFailed_) {
         return false;
     }
-    const qint64 buffered = io_->bytesAvailable();
-    if (buffered >= std::max(count, 1)) {
-        return true;
-    }
-    const int missing = static_cast<int>(std::max<qint64>(count - buffered, 1));
-    if (missing > 1 && io_ == &serial_ && waitForCount(std::max(ms, 0), missing)) {
-        return io_->bytesAvailable() > 0;
-    }
-    if (buffered > 0) {
+    if (io_->bytesAvailable() > 0) {
         return true;
     }
     return waitOnDevice(std::max(ms, 0)) && io_->bytesAvailable() > 0;
-}
-
-// The terminal driver can hold back "readable" until a minimum number of bytes has arrived (VMIN with
-// no inter-byte timer). Raising it for one wait lets an answer of known length wake the program once;
-// it is put back at once, so that reads without waiting see every byte. Returns false when the line
-// does not allow it, and the caller then waits byte by byte.
-bool mSerial::waitForCount(int ms, int count)
-{
-#ifdef Q_OS_UNIX
-    const int fd = static_cast<int>(serial_.handle());
-    termios original{};
-    if (fd < 0 || ::tcgetattr(fd, &original) != 0 || original.c_cc[VTIME] != 0) {
-        return false;
-    }
-    termios raised = original;
-    raised.c_cc[VMIN] = static_cast<cc_t>(std::min(count, 255));
-    if (::tcsetattr(fd, TCSANOW, &raised) != 0) {
-        return false;
-    }
-    waitOnDevice(ms);
-    ::tcsetattr(fd, TCSANOW, &original);
-    return !lineFailed_;
-#else
-    Q_UNUSED(ms);
-    Q_UNUSED(count);
-    return false;
-#endif
 }
 
 std::int32_t mSerial::GetValidComPorts(bool* flags, std::int32_t max)

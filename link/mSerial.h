@@ -9,6 +9,7 @@
 #include <QSerialPort>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 
 class QIODevice;
@@ -113,9 +114,8 @@ public:
     // Bounded wait until at least one byte can be read without blocking, or `ms` milliseconds pass.
     // Returns true when data is ready. Returns false at once when the port is closed or the line failed.
     bool WaitForReadable(int ms);
-    // The same, for a reader that knows it needs `count` more bytes: on lines that allow it the wait
-    // wakes once they have all arrived (or the time is up), not once per byte.
-    bool WaitForReadable(int ms, int count);
+    // How long `bytes` take on the line with the current settings (start bit, data bits, parity, stop bits).
+    std::chrono::microseconds LineTime(int bytes) const;
     // True after the line failed while open (device removed, the other end of a pty hung up).
     bool LineFailed() const { return lineFailed_; }
 
@@ -141,7 +141,6 @@ private:
     bool waitOnDevice(int ms);
     void checkLineAfterWait();
     void clearSerialError();
-    bool waitForCount(int ms, int count);
 
     QSerialPort serial_;
     QIODevice* testDevice_ = nullptr;

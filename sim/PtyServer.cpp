@@ -249,7 +249,10 @@ bool PtyServer::serve(int stopFd)
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); // deadlines to the microsecond, not the default 50 us
     bool stoppedByRequest = false;
     bool outputBlocked = false;
-    std::optional<SimTime> armed; // the deadline the timer is set to
+    // The deadline the timer is set to (a time point and a flag rather than an optional, which g++ 12 takes
+    // for uninitialised in release builds).
+    SimTime armedAt{};
+    bool armed = false;
     for (;;) {
         std::optional<SimTime> deadline;
         {
@@ -273,9 +276,10 @@ bool PtyServer::serve(int stopFd)
             outputBlocked = !writeDueOutput(now);
             deadline = nextDeadline(outputBlocked);
         }
-        if (deadline != armed) {
+        if (deadline.has_value() != armed || (armed && *deadline != armedAt)) {
             armTimer(deadline);
-            armed = deadline;
+            armed = deadline.has_value();
+            armedAt = deadline.value_or(SimTime{});
         }
 
         std::array<pollfd, 5> fds{};
@@ -294,7 +298,7 @@ bool PtyServer::serve(int stopFd)
         }
         if (fds[2].revents & POLLIN) {
             [[maybe_unused]] const auto n = ::read(timerFd_, &drained, sizeof drained);
-            armed.reset();
+            armed = false;
         }
         if (stopFd >= 0 && (fds[3].revents & (POLLIN | POLLHUP | POLLERR))) {
             stoppedByRequest = true;

@@ -199,20 +199,15 @@ TEST_F(SerialTest, ReadsReturnAtOnceOrWaitTheirTimeOut)
     EXPECT_GE(Clock::now() - start, 45ms);
 }
 
-// On a line paced at 38400 bit/s the bytes of an answer arrive one by one; a wait for a known count
-// comes back once they are all there, and a read right after the wait sees every byte that arrived.
-TEST(SerialPacedTest, WaitForACountWakesOnceTheBytesAreThere)
+// On a line paced at 38400 bit/s the bytes of an answer arrive one by one; bounded waits and reads without
+// waiting collect them all.
+TEST(SerialPacedTest, WaitsAndReadsCollectAnAnswerThatArrivesByteByByte)
 {
     SimOnPty paced("qz345-3.02", true);
     mSerial serial;
     ConfigureAsMainPort(serial, paced.device());
     ASSERT_EQ(serial.Open(), 0);
-    ASSERT_EQ(serial.WriteBuffer(kPingFrame, sizeof kPingFrame), static_cast<int>(sizeof kPingFrame));
-    ASSERT_TRUE(serial.WaitForReadable(2000, 3));
     std::uint8_t buffer[8];
-    EXPECT_EQ(serial.ReadBuffer(buffer, sizeof buffer), 3);
-    EXPECT_EQ(buffer[0], 0x01);
-    // Afterwards a plain wait and a read without waiting see single bytes again.
     ASSERT_EQ(serial.WriteBuffer(kPingFrame, sizeof kPingFrame), static_cast<int>(sizeof kPingFrame));
     int got = 0;
     while (got < 3 && serial.WaitForReadable(2000)) {
@@ -221,6 +216,24 @@ TEST(SerialPacedTest, WaitForACountWakesOnceTheBytesAreThere)
         got += n;
     }
     EXPECT_EQ(got, 3);
+    EXPECT_EQ(buffer[0], 0x01);
+}
+
+// What the waits for the rest of an answer are based on: the time bytes take with the line settings.
+TEST(SerialLineTime, FollowsTheLineSettings)
+{
+    mSerial serial;
+    serial.baudrate = mBaud38400;
+    serial.databits = mData8;
+    EXPECT_EQ(serial.LineTime(10).count(), 2604); // 10 bits a byte: start, 8 data, stop
+    serial.parity = mParEven;
+    serial.stopbits = mStop2;
+    EXPECT_EQ(serial.LineTime(10).count(), 3125); // 12 bits a byte
+    serial.baudrate = mBaud115200;
+    serial.parity = mParNone;
+    serial.stopbits = mStop1;
+    EXPECT_EQ(serial.LineTime(0).count(), 0);
+    EXPECT_EQ(serial.LineTime(1152).count(), 100000);
 }
 
 TEST_F(SerialTest, GetValidComPortsMarksThePortsThatOpen)
