@@ -2,13 +2,8 @@
 // capabilities, the commands of read and write with their failures, the input checks, and the settings
 // file's section and load rules.
 
-#include "Communicator.h"
 #include "GenSetHandler.h"
-#include "ScriptedPrompts.h"
-#include "SimOnPty.h"
-#include "TErrorForm.h"
-#include "TProgForm.h"
-#include "mSerial.h"
+#include "PageFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,65 +17,21 @@
 
 using namespace std::chrono_literals;
 
-// Failures show texts as texts.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
-using Frame = std::vector<std::uint8_t>;
-
-// What the error dialog showed: caption, title and description lines.
-struct ShownError
-{
-    QString caption;
-    QString title;
-    QStringList lines;
-    int helpTopic = 0;
-};
-
-class GeneralPage : public ::testing::Test
+class GeneralPage : public PageFixture
 {
 protected:
     void SetUp() override
     {
-        ErrorForm = new TErrorForm;
-        ProgForm = new TProgForm;
-        ProgForm->SetFinishPause(0ms);
-        ProgForm->Prepare(QStringLiteral("Reading settings"), QStringLiteral("Please wait"), 15);
-        serial.device = sim.device();
-        serial.baudrate = mBaud38400;
-        serial.databits = mData8;
-        ASSERT_EQ(serial.Open(), 0);
-        comm.SetSerial(&serial);
-        comm.SetAnswerTimeout(2s);
-        handler.SetCommunicator(&comm);
-        handler.SetProgress(ProgForm);
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(prompts.unexpected.isEmpty()) << prompts.unexpected.join(u'\n').toStdString();
-        EXPECT_TRUE(prompts.allUsed());
-        delete ProgForm;
-        ProgForm = nullptr;
-        delete ErrorForm;
-        ErrorForm = nullptr;
+        PageFixture::SetUp();
+        connectTo("qz345-3.02");
+        attach(handler);
     }
 
-    // The next error dialog is recorded into `shown` and closed with OK.
-    void expectErrorDialog(ShownError& shown)
-    {
-        prompts.onDialog(QStringLiteral("TErrorForm"), [&shown](QDialog& dialog) {
-            shown = {dialog.windowTitle(), ErrorForm->ErrorTitle, ErrorForm->DescriptionLines(),
-                     ErrorForm->HelpTopic()};
-            ScriptedPrompts::click(dialog, QStringLiteral("OkButton"));
-        });
-    }
     void setProductInfo(std::uint8_t b0, std::uint8_t b1, std::array<std::uint8_t, 4> software)
     {
-        sim.with([&](ModuleSimulator& m) {
+        sim->with([&](ModuleSimulator& m) {
             auto info = m.ProductInfo();
             info[0] = b0;
             info[1] = b1;
@@ -91,14 +42,10 @@ protected:
     template <class T>
     T* control(const char* name)
     {
-        return handler.Page()->findChild<T*>(QString::fromLatin1(name));
+        return controlOf<T>(handler, name);
     }
     QString labelText(const char* name) { return control<QLabel>(name)->text(); }
 
-    ScriptedPrompts prompts;
-    SimOnPty sim{"qz345-3.02"};
-    mSerial serial;
-    Communicator comm;
     GenSetHandler handler;
 };
 
@@ -112,8 +59,8 @@ TEST_F(GeneralPage, ReadShowsTheModulesIdentityAndNames)
 {
     handler.Modified = 1;
     ASSERT_EQ(handler.ReadFromDevice(), 1);
-    EXPECT_EQ(sim.requests(), (std::vector<Frame>{kGetProductInfo, kGetArticleNumber, kGetDeviceName,
-                                                  kGetServiceName, kGetLocalAddress}));
+    EXPECT_EQ(sim->requests(), (std::vector<Frame>{kGetProductInfo, kGetArticleNumber, kGetDeviceName,
+                                                   kGetServiceName, kGetLocalAddress}));
     EXPECT_EQ(handler.Modified, 0);
     // Software 3.x raises the bar by 7; five steps were made.
     EXPECT_EQ(ProgForm->bar()->maximum(), 22);
@@ -194,7 +141,7 @@ TEST_F(GeneralPage, SoftwareVersionsGiveTextsCapabilitiesAndCommands)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         setProductInfo(0x00, row.product, row.software);
-        sim.clearRequests();
+        sim->clearRequests();
         ProgForm->Prepare(QStringLiteral("Reading settings"), QStringLiteral("Please wait"), 15);
         ASSERT_EQ(handler.ReadFromDevice(), 1);
         handler.UpdateView();
@@ -207,7 +154,7 @@ TEST_F(GeneralPage, SoftwareVersionsGiveTextsCapabilitiesAndCommands)
         EXPECT_EQ(ProgForm->bar()->maximum(), row.barMaximum);
         EXPECT_EQ(ProgForm->bar()->value(), row.steps);
         // The article number is asked only of known software.
-        const auto requests = sim.requests();
+        const auto requests = sim->requests();
         const bool askedArticle =
             std::find(requests.begin(), requests.end(), kGetArticleNumber) != requests.end();
         EXPECT_EQ(askedArticle, row.firmwareKnown == 1);
@@ -219,7 +166,7 @@ TEST_F(GeneralPage, SoftwareVersionsGiveTextsCapabilitiesAndCommands)
 
 TEST_F(GeneralPage, TextsAreCutToTheirLimits)
 {
-    sim.with([](ModuleSimulator& m) {
+    sim->with([](ModuleSimulator& m) {
         const QByteArray article("QZ345-101-A-EXTRA-LONG"); // 22 bytes
         m.SetSetting(0x41, SimBytes(article.begin(), article.end()));
         SimBytes name(32, 'N'); // a 32-byte name has no terminating zero
@@ -257,12 +204,12 @@ TEST_F(GeneralPage, FailedReadCommandShowsItsCodeAndStops)
         handler.DeviceName = QStringLiteral("before");
         handler.ArticleNumber.clear();
         handler.ModelText.clear();
-        sim.with([&](ModuleSimulator& m) {
+        sim->with([&](ModuleSimulator& m) {
             m.ResetLine();
             m.ClearFaults();
             m.SetFault(row.opcode, row.fault);
         });
-        sim.clearRequests();
+        sim->clearRequests();
         ShownError shown;
         expectErrorDialog(shown);
         EXPECT_EQ(handler.ReadFromDevice(), -1);
@@ -273,7 +220,7 @@ TEST_F(GeneralPage, FailedReadCommandShowsItsCodeAndStops)
                                    "A communication error occured when reading information from the device."),
                                QStringLiteral("The reason was: ") + QString::fromLatin1(row.reason)}));
         EXPECT_EQ(shown.helpTopic, 120);
-        EXPECT_EQ(sim.requests().size(), row.sent);
+        EXPECT_EQ(sim->requests().size(), row.sent);
         EXPECT_EQ(handler.ModelText, row.opcode == 0x40 ? QString() : QStringLiteral("QZ345"));
         EXPECT_EQ(handler.ArticleNumber, row.sent > 2 ? QStringLiteral("QZ345-101-A") : QString());
         EXPECT_EQ(handler.DeviceName,
@@ -293,10 +240,10 @@ TEST_F(GeneralPage, EditedNamesAreWrittenWithATerminatingZero)
     EXPECT_EQ(handler.Modified, 1);
     handler.ServiceName = QStringLiteral("S");
 
-    sim.clearRequests();
+    sim->clearRequests();
     ProgForm->Prepare(QStringLiteral("Writing settings"), QStringLiteral("Please wait"), 9);
     ASSERT_EQ(handler.WriteToDevice(), 1);
-    EXPECT_EQ(sim.requests(),
+    EXPECT_EQ(sim->requests(),
               (std::vector<Frame>{{0x1D, 0x05, 'D', 'o', 'c', 'k', 0x00}, {0x1F, 0x02, 'S', 0x00}}));
     EXPECT_EQ(ProgForm->bar()->value(), 2);
     ASSERT_EQ(handler.ReadFromDevice(), 1);
@@ -307,7 +254,7 @@ TEST_F(GeneralPage, FailedWriteShowsItsCode)
 {
     handler.DeviceName = QStringLiteral("Dock");
     handler.ServiceName = QStringLiteral("Port");
-    sim.with([](ModuleSimulator& m) { m.SetFault(0x1F, SimFault::status(254)); });
+    sim->with([](ModuleSimulator& m) { m.SetFault(0x1F, SimFault::status(254)); });
     ShownError shown;
     expectErrorDialog(shown);
     EXPECT_EQ(handler.WriteToDevice(), -1);
@@ -316,7 +263,7 @@ TEST_F(GeneralPage, FailedWriteShowsItsCode)
     EXPECT_EQ(shown.lines.value(0),
               QStringLiteral("A communication error occured when writing information to the device."));
     EXPECT_EQ(shown.helpTopic, 121);
-    EXPECT_EQ(sim.requests().size(), 2u);
+    EXPECT_EQ(sim->requests().size(), 2u);
 }
 
 TEST_F(GeneralPage, EmptyNamesFailValidation)
@@ -353,7 +300,7 @@ TEST_F(GeneralPage, EmptyNamesFailValidation)
         EXPECT_EQ(shown.lines, QStringList{QString::fromLatin1(row.message)});
         EXPECT_EQ(shown.helpTopic, row.help);
     }
-    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(sim->requests().empty());
 }
 
 TEST_F(GeneralPage, SectionOfTheSettingsFile)
@@ -448,7 +395,7 @@ TEST_F(GeneralPage, OverlongLoadedNameIsShownWholeAndItsWriteFails)
     EXPECT_EQ(handler.WriteToDevice(), -1);
     EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x021d)"));
     EXPECT_EQ(shown.lines.value(1), QStringLiteral("The reason was: Bad parameter"));
-    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(sim->requests().empty());
 
     // Typing cannot make it longer; shortening it works, and then 31 characters is the limit again.
     edit->setFocus();

@@ -2,14 +2,9 @@
 // module, the growth of the baud list, the user-defined rate and its value edit, the commands of read and
 // write with their failures, and the settings file's section and load rules.
 
-#include "Communicator.h"
 #include "GenSetHandler.h"
-#include "ScriptedPrompts.h"
+#include "PageFixture.h"
 #include "SerSetHandler.h"
-#include "SimOnPty.h"
-#include "TErrorForm.h"
-#include "TProgForm.h"
-#include "mSerial.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,23 +21,7 @@
 
 using namespace std::chrono_literals;
 
-// Failures show texts as texts.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
-
-using Frame = std::vector<std::uint8_t>;
-
-struct ShownError
-{
-    QString caption;
-    QString title;
-    QStringList lines;
-    int helpTopic = 0;
-};
 
 // The held settings of the page, compared as one.
 struct Held
@@ -70,42 +49,16 @@ QStringList entries(const QComboBox* box)
 const QStringList kStandardRates{"2400", "4800", "9600", "19200", "38400", "57600", "115200"};
 const QStringList kHigherRates{"230400", "460800", "921600", "1382400"};
 
-class SerialPage : public ::testing::Test
+class SerialPage : public PageFixture
 {
 protected:
-    void SetUp() override
-    {
-        ErrorForm = new TErrorForm;
-        ProgForm = new TProgForm;
-        ProgForm->SetFinishPause(0ms);
-        ProgForm->Prepare(QStringLiteral("Reading settings"), QStringLiteral("Please wait"), 15);
-        handler.SetProgress(ProgForm);
-        general.SetProgress(ProgForm);
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(prompts.unexpected.isEmpty()) << prompts.unexpected.join(u'\n').toStdString();
-        EXPECT_TRUE(prompts.allUsed());
-        delete ProgForm;
-        ProgForm = nullptr;
-        delete ErrorForm;
-        ErrorForm = nullptr;
-    }
-
     // Connects to a simulated module and reads it as the main window does: the General page first, its
     // capabilities handed over, then this page, then the view.
     void connect(const std::string& profile, bool advancedShown = true)
     {
-        sim = std::make_unique<SimOnPty>(profile);
-        serial = std::make_unique<mSerial>();
-        serial->device = sim->device();
-        serial->baudrate = mBaud38400;
-        serial->databits = mData8;
-        ASSERT_EQ(serial->Open(), 0);
-        comm.SetSerial(serial.get());
-        comm.SetAnswerTimeout(2s);
-        handler.SetCommunicator(&comm);
-        general.SetCommunicator(&comm);
+        connectTo(profile);
+        attach(handler);
+        attach(general);
         ASSERT_EQ(general.ReadFromDevice(), 1);
         handler.FirmwareKnown = general.FirmwareKnown;
         handler.FamilyQZ300 = general.FamilyQZ300;
@@ -118,14 +71,6 @@ protected:
         ASSERT_EQ(handler.ReadFromDevice(), 1);
         handler.UpdateView();
     }
-    void expectErrorDialog(ShownError& shown)
-    {
-        prompts.onDialog(QStringLiteral("TErrorForm"), [&shown](QDialog& dialog) {
-            shown = {dialog.windowTitle(), ErrorForm->ErrorTitle, ErrorForm->DescriptionLines(),
-                     ErrorForm->HelpTopic()};
-            ScriptedPrompts::click(dialog, QStringLiteral("OkButton"));
-        });
-    }
     // The user picks entry `index` of a combo box.
     void choose(const char* box, int index)
     {
@@ -136,7 +81,7 @@ protected:
     template <class T>
     T* control(const char* name)
     {
-        return handler.Page()->findChild<T*>(QString::fromLatin1(name));
+        return controlOf<T>(handler, name);
     }
     Held held() const
     {
@@ -160,10 +105,6 @@ protected:
         return file.Bytes();
     }
 
-    ScriptedPrompts prompts;
-    std::unique_ptr<SimOnPty> sim;
-    std::unique_ptr<mSerial> serial;
-    Communicator comm;
     GenSetHandler general;
     SerSetHandler handler;
 };

@@ -1,0 +1,105 @@
+#pragma once
+// What every settings-page test needs: the error and progress dialogs the handlers report through,
+// scripted answers for them, and a simulated module on a pseudo-terminal behind the real serial port and
+// Communicator.
+
+#include "Communicator.h"
+#include "ScriptedPrompts.h"
+#include "SetHandler.h"
+#include "SimOnPty.h"
+#include "TErrorForm.h"
+#include "TProgForm.h"
+#include "mSerial.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+using Frame = std::vector<std::uint8_t>;
+
+// What the error dialog showed: caption, title, description lines and the topic its Help opens.
+struct ShownError
+{
+    QString caption;
+    QString title;
+    QStringList lines;
+    int helpTopic = 0;
+};
+
+class PageFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        using namespace std::chrono_literals;
+        ErrorForm = new TErrorForm;
+        ProgForm = new TProgForm;
+        ProgForm->SetFinishPause(0ms);
+        ProgForm->Prepare(QStringLiteral("Reading settings"), QStringLiteral("Please wait"), 15);
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(prompts.unexpected.isEmpty()) << prompts.unexpected.join(u'\n').toStdString();
+        EXPECT_TRUE(prompts.allUsed());
+        delete ProgForm;
+        ProgForm = nullptr;
+        delete ErrorForm;
+        ErrorForm = nullptr;
+    }
+
+    // A simulated module of `profile`, the port open at the program's line settings.
+    void connectTo(const std::string& profile)
+    {
+        using namespace std::chrono_literals;
+        sim = std::make_unique<SimOnPty>(profile);
+        serial = std::make_unique<mSerial>();
+        serial->device = sim->device();
+        serial->baudrate = mBaud38400;
+        serial->databits = mData8;
+        ASSERT_EQ(serial->Open(), 0);
+        comm.SetSerial(serial.get());
+        comm.SetAnswerTimeout(2s);
+    }
+    // Gives a handler the Communicator and the progress dialog, as the main window does.
+    void attach(SetHandler& handler)
+    {
+        handler.SetCommunicator(&comm);
+        handler.SetProgress(ProgForm);
+    }
+
+    // The next error dialog is recorded into `shown` and closed with OK.
+    void expectErrorDialog(ShownError& shown)
+    {
+        prompts.onDialog(QStringLiteral("TErrorForm"), [&shown](QDialog& dialog) {
+            shown = {dialog.windowTitle(), ErrorForm->ErrorTitle, ErrorForm->DescriptionLines(),
+                     ErrorForm->HelpTopic()};
+            ScriptedPrompts::click(dialog, QStringLiteral("OkButton"));
+        });
+    }
+
+    // A control of a handler's page by its name.
+    template <class T>
+    static T* controlOf(const SetHandler& handler, const char* name)
+    {
+        return handler.Page()->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    ScriptedPrompts prompts;
+    std::unique_ptr<SimOnPty> sim;
+    std::unique_ptr<mSerial> serial;
+    Communicator comm;
+};
