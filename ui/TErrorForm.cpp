@@ -4,7 +4,9 @@
 #include "Prompts.h"
 #include "ui_TErrorForm.h"
 
+#include <QEvent>
 #include <QStyle>
+#include <QWhatsThis>
 
 TErrorForm* ErrorForm = nullptr;
 
@@ -21,7 +23,8 @@ TErrorForm::TErrorForm(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint);
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-    ui->Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(iconSize));
+    ui->Image1->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(iconSize));
     ui->Description->viewport()->setAutoFillBackground(false);
     // Room for a title line and two or three description lines, no more: the dialog keeps a fixed size.
     const QFontMetrics metrics(ui->Description->font());
@@ -80,6 +83,16 @@ void TErrorForm::showEvent(QShowEvent* event)
 {
     FormShow();
     QDialog::showEvent(event);
+}
+
+bool TErrorForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::EnterWhatsThisMode) {
+        QWhatsThis::leaveWhatsThisMode();
+        HelpButtonClick();
+        return true;
+    }
+    return QDialog::event(event);
 }
 
 void TErrorForm::FormShow()

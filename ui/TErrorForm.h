@@ -40,6 +40,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The title bar's help button asks for help like the Help button.
+    bool event(QEvent* event) override;
 
 private:
     void FormShow();
