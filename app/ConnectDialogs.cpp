@@ -11,13 +11,15 @@ namespace {
 // The text an item of the chooser shows: the device, then the driver's description when there is one.
 QString itemText(const SerialPortEntry& port)
 {
-    return port.description.isEmpty() ? port.device : port.device + QStringLiteral("  (") + port.description + ')';
+    return port.description.isEmpty() ? port.device
+                                      : port.device + QStringLiteral("  (") + port.description + ')';
 }
 
 void showWarningIcon(QDialog& dialog, QLabel& label)
 {
     const int size = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
-    label.setPixmap(dialog.style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, &dialog).pixmap(size));
+    label.setPixmap(
+        dialog.style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, &dialog).pixmap(size));
 }
 } // namespace
 
@@ -56,8 +58,8 @@ void TSerChooseForm::fillPortList()
 {
     const QString keep = selectedDevice_.isEmpty() ? preferredDevice_ : selectedDevice_;
     QList<SerialPortEntry> ports = mSerial::AvailablePorts();
-    const bool listed =
-        std::any_of(ports.cbegin(), ports.cend(), [&keep](const SerialPortEntry& p) { return p.device == keep; });
+    const bool listed = std::any_of(ports.cbegin(), ports.cend(),
+                                    [&keep](const SerialPortEntry& p) { return p.device == keep; });
     if (!keep.isEmpty() && !listed)
         ports.prepend(SerialPortEntry{keep, QString()});
 

@@ -13,28 +13,28 @@
 #include "ui_TMainForm.h"
 
 #include <QCloseEvent>
-#include <QLayout>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QStandardPaths>
 
 namespace {
 const QString kWarningCaption = QStringLiteral("Warning");
-const QString kUnwrittenChangesQuestion =
-    QStringLiteral("Configuration has changed\n\nChanges that has not been written to device will be lost. Continue?");
-const QString kAdvancedQuestion =
-    QStringLiteral("Changing the advanced settings can affect\nthe performance of the device. Please read\nthe "
-                   "manual carefully before changing values in\nthis section.\n\nProceed?");
+const QString kUnwrittenChangesQuestion = QStringLiteral(
+    "Configuration has changed\n\nChanges that has not been written to device will be lost. Continue?");
+const QString kAdvancedQuestion = QStringLiteral(
+    "Changing the advanced settings can affect\nthe performance of the device. Please read\nthe "
+    "manual carefully before changing values in\nthis section.\n\nProceed?");
 const QString kSettingsFilter = QStringLiteral("Configuration file (*.bcf);;All files (*.*)");
 
 // The pages that only the advanced-settings gate shows (and hides again).
-constexpr std::array kAdvancedPages{ScanOutputPage, PowerSavePage, PowerModePage, OtherPage,
-                                    AudioPage,      NotificationPage, HcmPage,     SyncPage};
+constexpr std::array kAdvancedPages{ScanOutputPage, PowerSavePage,    PowerModePage, OtherPage,
+                                    AudioPage,      NotificationPage, HcmPage,       SyncPage};
 // The pages that show advanced controls or save advanced sections only while the advanced pages are shown,
 // in the order they are told.
-constexpr std::array kAdvancedAwarePages{OtherPage, SerialPage, ConnectingPage, ConnectionPage, PowerSavePage,
-                                         ScanOutputPage};
+constexpr std::array kAdvancedAwarePages{OtherPage,      SerialPage,    ConnectingPage,
+                                         ConnectionPage, PowerSavePage, ScanOutputPage};
 
 // A file name that does not end in ".bcf" gets it appended (names of four characters or fewer are kept).
 QString withSettingsExtension(const QString& name)
@@ -50,8 +50,9 @@ TMainForm::TMainForm(QWidget* parent)
     , ui(new Ui::TMainForm)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     terminateProgram = [] { QCoreApplication::exit(0); };
     FormCreate();
 }
@@ -72,8 +73,9 @@ void TMainForm::FormCreate()
 
     // Every shown page keeps its tab in view: the window grows to the tabs rather than scrolling them.
     ui->PageControl1->setUsesScrollButtons(false);
-    tabs_ = {ui->generalTab, ui->serialTab, ui->endpointTab, ui->conTab, ui->con_epTab, ui->adv2,  ui->powerTab,
-             ui->adv1,       ui->adv3,      ui->adv4,        ui->notificationTab,       ui->hcmTab, ui->syncTab};
+    tabs_ = {ui->generalTab, ui->serialTab, ui->endpointTab, ui->conTab, ui->con_epTab,       ui->adv2,
+             ui->powerTab,   ui->adv1,      ui->adv3,        ui->adv4,   ui->notificationTab, ui->hcmTab,
+             ui->syncTab};
     createHandlers();
 
     clearModifiedFlags();
@@ -296,7 +298,8 @@ bool TMainForm::applies(When when) const
 
 bool TMainForm::AnyPageModified() const
 {
-    return std::any_of(handlers_.cbegin(), handlers_.cend(), [](const SetHandler* h) { return h && h->Modified; });
+    return std::any_of(handlers_.cbegin(), handlers_.cend(),
+                       [](const SetHandler* h) { return h && h->Modified; });
 }
 
 void TMainForm::clearModifiedFlags()
@@ -350,10 +353,12 @@ void TMainForm::handAdvancedShownToPages()
 bool TMainForm::readRemainingPages()
 {
     static constexpr Step order[] = {
-        {SerialPage, When::Always},           {ScanOutputPage, When::Firmware},     {OtherPage, When::Firmware},
-        {AudioPage, When::Firmware},          {ConnectionPage, When::Gen4},         {NotificationPage, When::Gen4Firmware},
-        {HcmPage, When::Gen4Firmware},        {SyncPage, When::Gen4Firmware},       {PowerModePage, When::Gen4Firmware},
-        {EndpointPage, When::Gen3},           {ConnectingPage, When::Gen3},         {PowerSavePage, When::Gen3Firmware},
+        {SerialPage, When::Always},          {ScanOutputPage, When::Firmware},
+        {OtherPage, When::Firmware},         {AudioPage, When::Firmware},
+        {ConnectionPage, When::Gen4},        {NotificationPage, When::Gen4Firmware},
+        {HcmPage, When::Gen4Firmware},       {SyncPage, When::Gen4Firmware},
+        {PowerModePage, When::Gen4Firmware}, {EndpointPage, When::Gen3},
+        {ConnectingPage, When::Gen3},        {PowerSavePage, When::Gen3Firmware},
     };
     for (const Step& step : order) {
         SetHandler* handler = handlers_[step.page];
@@ -372,12 +377,18 @@ void TMainForm::updateViewsAfterRead()
         bool show; // the page is shown with its view
     };
     static constexpr ViewStep order[] = {
-        {GeneralPage, When::Always, false},     {SerialPage, When::Always, false},
-        {ConnectionPage, When::Gen4, true},     {PowerModePage, When::Gen4Firmware, false},
-        {EndpointPage, When::Gen3, true},       {ConnectingPage, When::Gen3, true},
-        {PowerSavePage, When::Gen3Firmware, false}, {ScanOutputPage, When::Firmware, false},
-        {OtherPage, When::Firmware, false},     {AudioPage, When::Firmware, false},
-        {NotificationPage, When::Always, false}, {HcmPage, When::Always, false},
+        {GeneralPage, When::Always, false},
+        {SerialPage, When::Always, false},
+        {ConnectionPage, When::Gen4, true},
+        {PowerModePage, When::Gen4Firmware, false},
+        {EndpointPage, When::Gen3, true},
+        {ConnectingPage, When::Gen3, true},
+        {PowerSavePage, When::Gen3Firmware, false},
+        {ScanOutputPage, When::Firmware, false},
+        {OtherPage, When::Firmware, false},
+        {AudioPage, When::Firmware, false},
+        {NotificationPage, When::Always, false},
+        {HcmPage, When::Always, false},
         {SyncPage, When::Always, false},
     };
     for (const ViewStep& step : order) {
@@ -398,8 +409,8 @@ Outcome TMainForm::FullRead()
         setButtonsEnabled(true);
         return Outcome::Cancelled;
     }
-    ProgForm->Prepare(QStringLiteral("Reading settings"), QStringLiteral("Please wait, reading settings from device"),
-                      15);
+    ProgForm->Prepare(QStringLiteral("Reading settings"),
+                      QStringLiteral("Please wait, reading settings from device"), 15);
     ProgForm->ShowProgress();
 
     const bool read = genSetHandler->ReadFromDevice() == 1 && [this] {
@@ -436,10 +447,10 @@ Outcome TMainForm::FullWrite()
 {
     setButtonsEnabled(false);
     static constexpr Step validateOrder[] = {
-        {GeneralPage, When::Always},        {SerialPage, When::Always},       {ConnectionPage, When::Gen4},
-        {EndpointPage, When::Gen3},         {ConnectingPage, When::Gen3},     {PowerSavePage, When::Firmware},
-        {PowerModePage, When::Firmware},    {ScanOutputPage, When::Firmware}, {OtherPage, When::Firmware},
-        {NotificationPage, When::Always},   {HcmPage, When::Always},          {SyncPage, When::Always},
+        {GeneralPage, When::Always},      {SerialPage, When::Always},       {ConnectionPage, When::Gen4},
+        {EndpointPage, When::Gen3},       {ConnectingPage, When::Gen3},     {PowerSavePage, When::Firmware},
+        {PowerModePage, When::Firmware},  {ScanOutputPage, When::Firmware}, {OtherPage, When::Firmware},
+        {NotificationPage, When::Always}, {HcmPage, When::Always},          {SyncPage, When::Always},
     };
     for (const Step& step : validateOrder) {
         SetHandler* handler = handlers_[step.page];
@@ -450,14 +461,17 @@ Outcome TMainForm::FullWrite()
         }
     }
 
-    ProgForm->Prepare(QStringLiteral("Writing settings"), QStringLiteral("Please wait, writing settings to device"),
+    ProgForm->Prepare(QStringLiteral("Writing settings"),
+                      QStringLiteral("Please wait, writing settings to device"),
                       6 + (FirmwareKnown() ? 3 : 0));
     ProgForm->ShowProgress();
     static constexpr Step writeOrder[] = {
-        {GeneralPage, When::Always},          {SerialPage, When::Always},           {ScanOutputPage, When::Firmware},
-        {OtherPage, When::Firmware},          {AudioPage, When::Firmware},          {ConnectionPage, When::Gen4},
-        {PowerModePage, When::Gen4Firmware},  {NotificationPage, When::Gen4Firmware}, {HcmPage, When::Gen4Firmware},
-        {SyncPage, When::Gen4Firmware},       {EndpointPage, When::Gen3},           {ConnectingPage, When::Gen3},
+        {GeneralPage, When::Always},         {SerialPage, When::Always},
+        {ScanOutputPage, When::Firmware},    {OtherPage, When::Firmware},
+        {AudioPage, When::Firmware},         {ConnectionPage, When::Gen4},
+        {PowerModePage, When::Gen4Firmware}, {NotificationPage, When::Gen4Firmware},
+        {HcmPage, When::Gen4Firmware},       {SyncPage, When::Gen4Firmware},
+        {EndpointPage, When::Gen3},          {ConnectingPage, When::Gen3},
         {PowerSavePage, When::Gen3Firmware},
     };
     for (const Step& step : writeOrder) {
@@ -495,9 +509,9 @@ struct FileStep
     int generation; // 0: every module; 3 or 4: only that protocol generation
 };
 constexpr FileStep kFileOrder[] = {
-    {GeneralPage, 0},    {SerialPage, 0},  {ConnectionPage, 4}, {PowerModePage, 4},    {EndpointPage, 3},
-    {ConnectingPage, 3}, {PowerSavePage, 3}, {ScanOutputPage, 0}, {AudioPage, 0},       {OtherPage, 0},
-    {NotificationPage, 0}, {HcmPage, 0},   {SyncPage, 0},
+    {GeneralPage, 0},      {SerialPage, 0},    {ConnectionPage, 4}, {PowerModePage, 4}, {EndpointPage, 3},
+    {ConnectingPage, 3},   {PowerSavePage, 3}, {ScanOutputPage, 0}, {AudioPage, 0},     {OtherPage, 0},
+    {NotificationPage, 0}, {HcmPage, 0},       {SyncPage, 0},
 };
 } // namespace
 
@@ -544,7 +558,8 @@ bool TMainForm::LoadSettingsFrom(const QString& path, QString* error)
 void TMainForm::menuSaveSettingsClick()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString chosen = Prompts::ChooseSaveFile(this, QStringLiteral("Save settings"), folder, kSettingsFilter);
+    const QString chosen =
+        Prompts::ChooseSaveFile(this, QStringLiteral("Save settings"), folder, kSettingsFilter);
     if (chosen.isEmpty())
         return;
     QString error;
@@ -555,7 +570,8 @@ void TMainForm::menuSaveSettingsClick()
 void TMainForm::menuLoadSettingsClick()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString chosen = Prompts::ChooseOpenFile(this, QStringLiteral("Load settings"), folder, kSettingsFilter);
+    const QString chosen =
+        Prompts::ChooseOpenFile(this, QStringLiteral("Load settings"), folder, kSettingsFilter);
     if (chosen.isEmpty())
         return;
     QString error;

@@ -28,7 +28,8 @@ class SerSetHandler;
 class SettingsFile;
 
 // The pages, in the order of the handler fields.
-enum PageId : int {
+enum PageId : int
+{
     GeneralPage,
     SerialPage,
     EndpointPage,
@@ -46,10 +47,21 @@ enum PageId : int {
 };
 
 // How a whole read or write ended.
-enum class Outcome { Done, Cancelled, InvalidInput, CommunicationError };
+enum class Outcome
+{
+    Done,
+    Cancelled,
+    InvalidInput,
+    CommunicationError
+};
 
 // How opening the chosen port and checking the module ended.
-enum class ConnectResult { Connected, PortError, NoAnswer };
+enum class ConnectResult
+{
+    Connected,
+    PortError,
+    NoAnswer
+};
 
 class TMainForm : public QMainWindow
 {
@@ -111,7 +123,15 @@ protected:
 
 private:
     // When a page takes part in an operation.
-    enum class When { Always, Firmware, Gen3, Gen4, Gen3Firmware, Gen4Firmware };
+    enum class When
+    {
+        Always,
+        Firmware,
+        Gen3,
+        Gen4,
+        Gen3Firmware,
+        Gen4Firmware
+    };
     struct Step
     {
         PageId page;

@@ -52,7 +52,7 @@ double Stopwatch::cpuSeconds() const
 bool Report(const std::string& what, double value, const char* unit, double limit, bool lessIsBetter)
 {
     const bool met = lessIsBetter ? value <= limit : value >= limit;
-    std::printf("%-58s %10.4f %-4s (target %s %g) %s\n", what.c_str(), value, unit, lessIsBetter ? "<=" : ">=", limit,
-                met ? "ok" : "MISSED");
+    std::printf("%-58s %10.4f %-4s (target %s %g) %s\n", what.c_str(), value, unit,
+                lessIsBetter ? "<=" : ">=", limit, met ? "ok" : "MISSED");
     return met;
 }

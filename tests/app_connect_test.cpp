@@ -13,14 +13,12 @@
 #include <QCoreApplication>
 #include <QTabWidget>
 
-#include <gtest/gtest.h>
-
+#include <chrono>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <optional>
 #include <stdlib.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -164,7 +162,9 @@ protected:
     {
         if (std::string(dialog) == "TSerChooseForm" && what.rfind("choose ", 0) == 0) {
             const std::string target = what.substr(7);
-            return choose(target == "sim" ? sim.device() : target == "silent" ? silent.device() : kMissingDevice);
+            return choose(target == "sim"      ? sim.device()
+                          : target == "silent" ? silent.device()
+                                               : kMissingDevice);
         }
         if (what == "close box")
             return closeBox;
@@ -203,7 +203,9 @@ const RetryCase kRetryCases[] = {
      {{"TSerChooseForm", "choose silent"}, {"TConnectErrorForm", "Retry"}, {"TSerChooseForm", "choose sim"}},
      true},
     {"ExitAfterNoAnswer", {{"TSerChooseForm", "choose silent"}, {"TConnectErrorForm", "Exit"}}, false},
-    {"NoAnswerCloseBoxExits", {{"TSerChooseForm", "choose silent"}, {"TConnectErrorForm", "close box"}}, false},
+    {"NoAnswerCloseBoxExits",
+     {{"TSerChooseForm", "choose silent"}, {"TConnectErrorForm", "close box"}},
+     false},
     {"UnansweredChooserCloseBoxExits", {{"TSerChooseForm", "close box"}}, false},
 };
 

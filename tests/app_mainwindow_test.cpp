@@ -21,9 +21,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -32,9 +31,9 @@ namespace {
 
 using Frame = std::vector<std::uint8_t>;
 
-const QString kUnwrittenChanges =
-    QStringLiteral("Warning: Configuration has changed\n\nChanges that has not been written to device will be lost. "
-                   "Continue?");
+const QString kUnwrittenChanges = QStringLiteral(
+    "Warning: Configuration has changed\n\nChanges that has not been written to device will be lost. "
+    "Continue?");
 
 class MainWindow : public ::testing::Test
 {
@@ -75,7 +74,9 @@ protected:
     }
     QString currentPage() const
     {
-        return MainForm->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentWidget()->objectName();
+        return MainForm->findChild<QTabWidget*>(QStringLiteral("PageControl1"))
+            ->currentWidget()
+            ->objectName();
     }
     template <class W>
     W* control(const char* name) const
@@ -105,9 +106,10 @@ protected:
     QStringList errorLines;
 };
 
-const QStringList kGen3Pages{QStringLiteral("General"), QStringLiteral("Serial port"), QStringLiteral("Endpoint"),
-                             QStringLiteral("Connecting")};
-const QStringList kGen4Pages{QStringLiteral("General"), QStringLiteral("Serial port"), QStringLiteral("Connection")};
+const QStringList kGen3Pages{QStringLiteral("General"), QStringLiteral("Serial port"),
+                             QStringLiteral("Endpoint"), QStringLiteral("Connecting")};
+const QStringList kGen4Pages{QStringLiteral("General"), QStringLiteral("Serial port"),
+                             QStringLiteral("Connection")};
 
 struct ProfileCase
 {
@@ -138,20 +140,22 @@ TEST_P(FirstRead, ShowsThePagesAndValuesOfTheModule)
         const SimBytes data = m.Setting(0x1C);
         return QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
     });
-    EXPECT_EQ(control<QLineEdit>("genDeviceName")->text(), QString::fromLatin1(name.left(name.indexOf('\0'))));
+    EXPECT_EQ(control<QLineEdit>("genDeviceName")->text(),
+              QString::fromLatin1(name.left(name.indexOf('\0'))));
     EXPECT_EQ(MainForm->findChild<QAction*>(QStringLiteral("menuShowAdvanced"))->isEnabled(), c.advancedMenu);
     EXPECT_FALSE(MainForm->AnyPageModified());
 }
 
-INSTANTIATE_TEST_SUITE_P(BuiltInProfiles, FirstRead,
-                         ::testing::Values(ProfileCase{"qz100-2.09", kGen3Pages, "QZ100", "2.09", false},
-                                           ProfileCase{"qz310-3.01", kGen3Pages, "QZ310", "3.01", true},
-                                           ProfileCase{"qz345-3.02", kGen3Pages, "QZ345", "3.02", true},
-                                           ProfileCase{"qz345-4.01", kGen4Pages, "QZ345", "4.01.12", true},
-                                           ProfileCase{"p5-4.00", kGen4Pages, "QZ100", "4.00", true}),
-                         [](const ::testing::TestParamInfo<ProfileCase>& info) {
-                             return QString::fromLatin1(info.param.profile).replace(u'-', u'_').replace(u'.', u'_').toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    BuiltInProfiles, FirstRead,
+    ::testing::Values(ProfileCase{"qz100-2.09", kGen3Pages, "QZ100", "2.09", false},
+                      ProfileCase{"qz310-3.01", kGen3Pages, "QZ310", "3.01", true},
+                      ProfileCase{"qz345-3.02", kGen3Pages, "QZ345", "3.02", true},
+                      ProfileCase{"qz345-4.01", kGen4Pages, "QZ345", "4.01.12", true},
+                      ProfileCase{"p5-4.00", kGen4Pages, "QZ100", "4.00", true}),
+    [](const ::testing::TestParamInfo<ProfileCase>& info) {
+        return QString::fromLatin1(info.param.profile).replace(u'-', u'_').replace(u'.', u'_').toStdString();
+    });
 
 TEST_F(MainWindow, AdvancedGateShowsAfterYesHidesWithoutAskingAndKeepsEverythingOnNo)
 {
@@ -166,11 +170,12 @@ TEST_F(MainWindow, AdvancedGateShowsAfterYesHidesWithoutAskingAndKeepsEverything
 
     prompts.answer(true);
     gate->trigger();
-    EXPECT_EQ(shownPages(), (QStringList{QStringLiteral("General"), QStringLiteral("Serial port"),
-                                         QStringLiteral("Connection"), QStringLiteral("Notification"),
-                                         QStringLiteral("Scan and Output power"), QStringLiteral("Power mode"),
-                                         QStringLiteral("Synchronous connection"), QStringLiteral("HCM"),
-                                         QStringLiteral("Other")}));
+    EXPECT_EQ(
+        shownPages(),
+        (QStringList{QStringLiteral("General"), QStringLiteral("Serial port"), QStringLiteral("Connection"),
+                     QStringLiteral("Notification"), QStringLiteral("Scan and Output power"),
+                     QStringLiteral("Power mode"), QStringLiteral("Synchronous connection"),
+                     QStringLiteral("HCM"), QStringLiteral("Other")}));
     EXPECT_TRUE(gate->isChecked());
     EXPECT_EQ(MainForm->serSetHandler->AdvancedShown, 1);
 
@@ -187,10 +192,11 @@ TEST_F(MainWindow, AdvancedGateOnAnAudioModuleOfGeneration3)
     readFirst("qz345-3.02");
     prompts.answer(true);
     control<QAction>("menuShowAdvanced")->trigger();
-    EXPECT_EQ(shownPages(), (QStringList{QStringLiteral("General"), QStringLiteral("Serial port"),
-                                         QStringLiteral("Endpoint"), QStringLiteral("Connecting"),
-                                         QStringLiteral("Scan and Output power"), QStringLiteral("Power save"),
-                                         QStringLiteral("Audio settings"), QStringLiteral("Other")}));
+    EXPECT_EQ(shownPages(),
+              (QStringList{QStringLiteral("General"), QStringLiteral("Serial port"),
+                           QStringLiteral("Endpoint"), QStringLiteral("Connecting"),
+                           QStringLiteral("Scan and Output power"), QStringLiteral("Power save"),
+                           QStringLiteral("Audio settings"), QStringLiteral("Other")}));
     // A read with the advanced pages shown keeps the audio page.
     ASSERT_EQ(MainForm->FullRead(), Outcome::Done);
     EXPECT_TRUE(shownPages().contains(QStringLiteral("Audio settings")));
@@ -260,9 +266,10 @@ TEST_F(MainWindow, FailedWriteShowsTheCodeAndBringsItsPageToFront)
     expectErrorDialog();
     EXPECT_EQ(MainForm->FullWrite(), Outcome::CommunicationError);
     EXPECT_EQ(errorCaption, QStringLiteral("Error - communication (0x0215)"));
-    EXPECT_EQ(errorLines, (QStringList{QStringLiteral("A communication error occured when writing information to "
-                                                      "the device."),
-                                       QStringLiteral("The reason was: Status error - Command invalid parameter")}));
+    EXPECT_EQ(errorLines,
+              (QStringList{QStringLiteral("A communication error occured when writing information to "
+                                          "the device."),
+                           QStringLiteral("The reason was: Status error - Command invalid parameter")}));
     EXPECT_EQ(currentPage(), QStringLiteral("serialTab"));
     EXPECT_EQ(opcodesSent(), (std::vector<std::uint8_t>{0x1D, 0x1F, 0x15}));
     EXPECT_FALSE(ProgForm->isVisible());
@@ -289,8 +296,9 @@ TEST_F(MainWindow, SaveThenLoadRoundTripsEveryValue)
     QFile saved(dir.filePath(QStringLiteral("copy.bcf")));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
-    EXPECT_TRUE(bytes.startsWith("# Configuration file saved by Kestrava Configuration Software 4.00\r\n\r\n\r\n"
-                                 "# Name and information parameters\r\n"));
+    EXPECT_TRUE(
+        bytes.startsWith("# Configuration file saved by Kestrava Configuration Software 4.00\r\n\r\n\r\n"
+                         "# Name and information parameters\r\n"));
     EXPECT_TRUE(bytes.contains("\r\n# Serial port settings\r\n"));
     EXPECT_EQ(bytes, MainForm->SettingsFileBytes());
 

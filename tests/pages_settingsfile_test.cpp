@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 #include <optional>
 
 namespace {
@@ -49,9 +48,11 @@ const LookupCase kLookupCases[] = {
     {"DigitsBeforeTheKeyAreSkipped", "12 Serial parity: Odd\n", "Serial parity", QStringLiteral("Odd")},
     {"SpaceBeforeColonIsPartOfTheKey", "Serial parity : Odd\r\n", "Serial parity", std::nullopt},
     {"SpaceBeforeColonFoundWithIt", "Serial parity : Odd\r\n", "Serial parity ", QStringLiteral("Odd")},
-    {"FirstOfTwoWins", "Serial parity: Odd\r\nSerial parity: Even\r\n", "Serial parity", QStringLiteral("Odd")},
+    {"FirstOfTwoWins", "Serial parity: Odd\r\nSerial parity: Even\r\n", "Serial parity",
+     QStringLiteral("Odd")},
     {"KeysAreCaseSensitive", "serial parity: Odd\r\n", "Serial parity", std::nullopt},
-    {"SpacesAfterColonSkippedTrailingKept", "Name:    two words  \r\n", "Name", QStringLiteral("two words  ")},
+    {"SpacesAfterColonSkippedTrailingKept", "Name:    two words  \r\n", "Name",
+     QStringLiteral("two words  ")},
     {"TabAfterColonIsKept", "Name:\tx\n", "Name", QStringLiteral("\tx")},
     {"OnlyOneCarriageReturnRemoved", "Name: x\r\r\n", "Name", QStringLiteral("x\r")},
     {"SpacesOnlyValueInCrLfFileIsEmpty", "Name:    \r\n", "Name", QString()},
@@ -69,7 +70,8 @@ const LookupCase kLookupCases[] = {
     {"EmptyFile", "", "A", std::nullopt},
     {"CommentsOnly", "# A: 1\n#B: 2\n", "A", std::nullopt},
     {"OverlongValueIsCutAt99", "A: " + QByteArray(150, 'x') + "\n", "A", QString(99, u'x')},
-    {"OverlongLineDoesNotSpillIntoTheNext", "A: " + QByteArray(150, 'x') + "\nB: 2\n", "B", QStringLiteral("2")},
+    {"OverlongLineDoesNotSpillIntoTheNext", "A: " + QByteArray(150, 'x') + "\nB: 2\n", "B",
+     QStringLiteral("2")},
     {"HighBytesAreLatin1", "Name: K\xe9strava\r\n", "Name", QStringLiteral("K\u00e9strava")},
 };
 
@@ -79,8 +81,9 @@ INSTANTIATE_TEST_SUITE_P(Grammar, Lookup, ::testing::ValuesIn(kLookupCases),
 TEST(StrToIntDef, ReadsSignedDecimalWholeNumbersOnly)
 {
     const std::pair<const char*, int> cases[] = {
-        {"0", 0},   {"42", 42},   {"-7", -7}, {"+7", 7},   {"2147483647", 2147483647}, {"2147483648", -1},
-        {"", -1},   {"12a", -1},  {" 1", -1}, {"0x10", -1}, {"-", -1},                 {"1.5", -1},
+        {"0", 0},           {"42", 42},  {"-7", -7},  {"+7", 7},  {"2147483647", 2147483647},
+        {"2147483648", -1}, {"", -1},    {"12a", -1}, {" 1", -1}, {"0x10", -1},
+        {"-", -1},          {"1.5", -1},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(StrToIntDef(QString::fromLatin1(text), -1), expected) << text;
@@ -94,9 +97,10 @@ TEST(SettingsWriter, WritesHeaderSectionsAndLinesWithCrLf)
     file.Line("Serial baudrate", 9600);
     file.Line("Serial parity", QStringLiteral("None"));
     file.EndSection();
-    EXPECT_EQ(file.Bytes(), QByteArray("# Configuration file saved by Kestrava Configuration Software 4.00\r\n\r\n\r\n"
-                                       "# Serial port settings\r\nSerial baudrate: 9600\r\nSerial parity: None\r\n"
-                                       "\r\n\r\n"));
+    EXPECT_EQ(file.Bytes(),
+              QByteArray("# Configuration file saved by Kestrava Configuration Software 4.00\r\n\r\n\r\n"
+                         "# Serial port settings\r\nSerial baudrate: 9600\r\nSerial parity: None\r\n"
+                         "\r\n\r\n"));
     // What is written reads back.
     EXPECT_EQ(LookupSetting(SettingsFile(file.Bytes()), "Serial baudrate"), QStringLiteral("9600"));
 }

@@ -73,7 +73,8 @@ int main(int argc, char** argv)
     save(MainForm, QStringLiteral("main-advanced"));
     MainForm->SetAdvancedShown(false);
 
-    ProgForm->Prepare(QStringLiteral("Reading settings"), QStringLiteral("Please wait, reading settings from device"), 15);
+    ProgForm->Prepare(QStringLiteral("Reading settings"),
+                      QStringLiteral("Please wait, reading settings from device"), 15);
     ProgForm->ShowProgress();
     for (int i = 0; i < 6; ++i)
         ProgForm->Step();

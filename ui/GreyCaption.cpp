@@ -9,8 +9,8 @@ void SetCaptionGrey(QWidget* label, bool grey)
 {
     QPalette palette = label->palette();
     const QPalette base = QApplication::palette(label);
-    const QColor colour =
-        grey ? base.color(QPalette::Disabled, QPalette::WindowText) : base.color(QPalette::Active, QPalette::WindowText);
+    const QColor colour = grey ? base.color(QPalette::Disabled, QPalette::WindowText)
+                               : base.color(QPalette::Active, QPalette::WindowText);
     palette.setColor(QPalette::Active, QPalette::WindowText, colour);
     palette.setColor(QPalette::Inactive, QPalette::WindowText, colour);
     label->setPalette(palette);

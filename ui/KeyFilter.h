@@ -9,7 +9,12 @@
 
 class QLineEdit;
 
-enum class KeyVerdict { Accept, Refuse, RefuseWithBeep };
+enum class KeyVerdict
+{
+    Accept,
+    Refuse,
+    RefuseWithBeep
+};
 
 // `typed` is the character of the key; Backspace arrives as '\b'.
 using KeyRule = std::function<KeyVerdict(QChar typed, const QLineEdit& edit)>;

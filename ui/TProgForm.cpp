@@ -15,7 +15,8 @@ TProgForm::TProgForm(QWidget* parent)
     , ui(new Ui::TProgForm)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::CustomizeWindowHint);
 }
 
 TProgForm::~TProgForm() = default;

@@ -45,12 +45,14 @@ QString ScriptedPrompts::takeFile(const QString& caption, const QString& folder)
     return name;
 }
 
-QString ScriptedPrompts::chooseSaveFile(QWidget*, const QString& caption, const QString& folder, const QString&)
+QString ScriptedPrompts::chooseSaveFile(QWidget*, const QString& caption, const QString& folder,
+                                        const QString&)
 {
     return takeFile(caption, folder);
 }
 
-QString ScriptedPrompts::chooseOpenFile(QWidget*, const QString& caption, const QString& folder, const QString&)
+QString ScriptedPrompts::chooseOpenFile(QWidget*, const QString& caption, const QString& folder,
+                                        const QString&)
 {
     return takeFile(caption, folder);
 }
@@ -103,7 +105,8 @@ void ScriptedPrompts::runModal(QDialog& dialog)
 {
     asked << dialog.objectName();
     dialog.show();
-    if (steps_.empty() || steps_.front().kind != Kind::Dialog || steps_.front().dialogName != dialog.objectName()) {
+    if (steps_.empty() || steps_.front().kind != Kind::Dialog ||
+        steps_.front().dialogName != dialog.objectName()) {
         unexpected << QStringLiteral("dialog ") + dialog.objectName();
     } else {
         const DialogAction action = std::move(steps_.front().action);

@@ -15,7 +15,7 @@ class ScriptedPrompts final : public PromptHandler
 public:
     using DialogAction = std::function<void(QDialog&)>;
 
-    ScriptedPrompts();  // installs itself
+    ScriptedPrompts();           // installs itself
     ~ScriptedPrompts() override; // puts the screen's handler back
 
     // The next question (Yes/No or OK/Cancel) is answered Yes/OK when `accept` is true.
@@ -48,7 +48,13 @@ public:
                            const QString& filter) override;
 
 private:
-    enum class Kind { Question, Message, Dialog, File };
+    enum class Kind
+    {
+        Question,
+        Message,
+        Dialog,
+        File
+    };
     struct Step
     {
         Kind kind;
