@@ -6,9 +6,25 @@
 #include <QTimer>
 
 #include <cstdio>
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 TProgForm* ProgForm = nullptr;
+
+namespace {
+// Progress lines are for a person watching a terminal, not for a log or a pipe.
+bool standardErrorIsTerminal()
+{
+#ifdef Q_OS_WIN
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(STDERR_FILENO) != 0;
+#endif
+}
+} // namespace
 
 TProgForm::TProgForm(QWidget* parent)
     : QDialog(parent)
@@ -96,7 +112,7 @@ void TProgForm::repaintNow()
 
 void TProgForm::printBatchProgress(bool done)
 {
-    if (!isatty(STDERR_FILENO))
+    if (!standardErrorIsTerminal())
         return;
     const int maximum = std::max(ui->bar->maximum(), 1);
     std::fprintf(stderr, "\r%s: %3d %%%s", qPrintable(windowTitle()), 100 * ui->bar->value() / maximum,
