@@ -237,6 +237,15 @@ void TMainForm::StartTimerTimer()
     readConfigClick();
 }
 
+bool TMainForm::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    // A page that shows or hides controls changes what the window needs: it follows at once.
+    if (event->type() == QEvent::LayoutRequest)
+        fitToContents();
+    return handled;
+}
+
 void TMainForm::paintEvent(QPaintEvent* event)
 {
     terminateIfExitRequested();
@@ -324,7 +333,8 @@ void TMainForm::showPage(PageId page, bool shown)
 void TMainForm::fitToContents()
 {
     centralWidget()->layout()->activate();
-    setFixedSize(sizeHint());
+    if (size() != sizeHint())
+        setFixedSize(sizeHint());
 }
 
 void TMainForm::setButtonsEnabled(bool enabled)
@@ -617,40 +627,50 @@ void TMainForm::menuAboutClick()
 void TMainForm::ToggleAdvancedSettings()
 {
     if (!AdvancedShown && Prompts::AskYesNo(this, kWarningCaption, kAdvancedQuestion))
-        SetAdvancedShown(true);
+        showAdvancedPages(true);
     else if (AdvancedShown)
-        SetAdvancedShown(false);
-    // The check mark shows the state, whatever the click did to it; the views follow in every case.
+        showAdvancedPages(false);
+    tellPagesAboutAdvanced(); // also after No: the check mark and the views follow in every case
+}
+
+void TMainForm::SetAdvancedShown(bool shown)
+{
+    showAdvancedPages(shown);
+    tellPagesAboutAdvanced();
+}
+
+void TMainForm::showAdvancedPages(bool shown)
+{
+    AdvancedShown = shown ? 1 : 0;
+    if (!shown) {
+        for (PageId page : kAdvancedPages)
+            showPage(page, false);
+        return;
+    }
+    showPage(ScanOutputPage, true);
+    showPage(OtherPage, true);
+    if (genSetHandler->AudioCapable)
+        showPage(AudioPage, true);
+    if (ProtocolVersion() == 4) {
+        showPage(NotificationPage, true);
+        showPage(HcmPage, true);
+        if (genSetHandler->SyncCapable)
+            showPage(SyncPage, true);
+        showPage(PowerModePage, true);
+    } else {
+        showPage(PowerSavePage, true);
+    }
+}
+
+// The check mark shows the state, whatever the click did to it; the pages that show advanced controls or
+// save advanced sections learn the state and refresh their views.
+void TMainForm::tellPagesAboutAdvanced()
+{
     ui->menuShowAdvanced->setChecked(AdvancedShown != 0);
     handAdvancedShownToPages();
     for (PageId page : kAdvancedAwarePages)
         if (SetHandler* handler = handlers_[page])
             handler->UpdateView();
-}
-
-void TMainForm::SetAdvancedShown(bool shown)
-{
-    AdvancedShown = shown ? 1 : 0;
-    ui->menuShowAdvanced->setChecked(shown);
-    if (shown) {
-        showPage(ScanOutputPage, true);
-        showPage(OtherPage, true);
-        if (genSetHandler->AudioCapable)
-            showPage(AudioPage, true);
-        if (ProtocolVersion() == 4) {
-            showPage(NotificationPage, true);
-            showPage(HcmPage, true);
-            if (genSetHandler->SyncCapable)
-                showPage(SyncPage, true);
-            showPage(PowerModePage, true);
-        } else {
-            showPage(PowerSavePage, true);
-        }
-    } else {
-        for (PageId page : kAdvancedPages)
-            showPage(page, false);
-    }
-    handAdvancedShownToPages();
 }
 
 void TMainForm::menuShowAdvancedClick()

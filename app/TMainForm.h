@@ -117,6 +117,7 @@ public:
     std::function<void()> terminateProgram;
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -161,6 +162,8 @@ private:
     void updateViewsAfterRead();
     void clearModifiedFlags();
     void handAdvancedShownToPages();
+    void showAdvancedPages(bool shown);
+    void tellPagesAboutAdvanced();
     void showPage(PageId page, bool shown);
     void terminateIfExitRequested();
     void connectActions();

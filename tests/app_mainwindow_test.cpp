@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -386,6 +387,21 @@ TEST_F(MainWindow, AboutBoxReturnsToTheWindowUnchanged)
     control<QAction>("menuAbout")->trigger();
     EXPECT_EQ(MainForm->SettingsFileBytes(), before);
     EXPECT_TRUE(sim->requests().empty());
+}
+
+TEST_F(MainWindow, WindowFollowsThePagesAsTheyShowMoreControls)
+{
+    readFirst("qz310-3.01");
+    MainForm->show(); // connected already: no connect sequence
+    control<QTabWidget>("PageControl1")->setCurrentWidget(MainForm->Tab(SerialPage));
+    QCoreApplication::processEvents();
+    const QSize before = MainForm->size();
+    MainForm->SetAdvancedShown(true);     // the Serial page shows its user-defined rate
+    for (int pass = 0; pass < 10; ++pass) // each level of the widget tree lays itself out in its own pass
+        QCoreApplication::processEvents();
+    EXPECT_GT(MainForm->height(), before.height());
+    EXPECT_EQ(MainForm->size(), MainForm->sizeHint());
+    MainForm->hide();
 }
 
 } // namespace

@@ -71,6 +71,9 @@ int main(int argc, char** argv)
     shootPages(pages, QStringLiteral("main-"));
     MainForm->SetAdvancedShown(true);
     save(MainForm, QStringLiteral("main-advanced"));
+    pages->setCurrentWidget(MainForm->Tab(SerialPage));
+    save(MainForm, QStringLiteral("main-advanced-serialTab"));
+    pages->setCurrentIndex(0);
     MainForm->SetAdvancedShown(false);
 
     ProgForm->Prepare(QStringLiteral("Reading settings"),
