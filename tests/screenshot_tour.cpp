@@ -2,6 +2,7 @@
 // the advanced pages, the error and progress dialogs, the help viewer and the about box.
 // Usage (under an X server, e.g. xvfb-run): kestrava-screenshots FOLDER [PROFILE]
 
+#include "ConnectDialogs.h"
 #include "Forms.h"
 #include "GenSetHandler.h"
 #include "Help.h"
@@ -99,6 +100,12 @@ int main(int argc, char** argv)
     viewer->ShowPage(Help::TopicUrl(31));
     save(viewer, QStringLiteral("help-viewer"));
     viewer->hide();
+
+    for (QDialog* dialog : std::initializer_list<QDialog*>{SerChooseForm, ComOpenError, ConnectErrorForm}) {
+        dialog->show();
+        save(dialog, dialog->objectName());
+        dialog->hide();
+    }
 
     aboutForm->show();
     save(aboutForm, QStringLiteral("about-box"));
