@@ -632,6 +632,19 @@ bool ModuleSimulator::executeGet(std::uint8_t opcode, const SimBytes& payload)
 }
 
 // Sets check their payload as the module does, store it where the matching get reads it, and answer.
+
+// A set command the module accepts is kept for the get that reads it back and answered with success; one
+// it refuses changes nothing and is answered "Command invalid parameter".
+void ModuleSimulator::storeIfValid(std::uint8_t opcode, int key, const SimBytes& payload, bool valid)
+{
+    if (!valid) {
+        answerStatus(opcode, SimStatus::InvalidParameter);
+        return;
+    }
+    registers_[key] = payload;
+    answer(opcode, {});
+}
+
 bool ModuleSimulator::executeSet(std::uint8_t opcode, const SimBytes& p)
 {
     const std::size_t n = p.size();
@@ -738,12 +751,7 @@ bool ModuleSimulator::executeSet(std::uint8_t opcode, const SimBytes& p)
     default:
         return false;
     }
-    if (!valid) {
-        answerStatus(opcode, SimStatus::InvalidParameter);
-        return true;
-    }
-    registers_[key] = p;
-    answer(opcode, {});
+    storeIfValid(opcode, key, p, valid);
     return true;
 }
 
@@ -841,12 +849,7 @@ bool ModuleSimulator::executeGenerationCommand(std::uint8_t opcode, const SimByt
             return false;
         }
     }
-    if (!valid) {
-        answerStatus(opcode, SimStatus::InvalidParameter);
-        return true;
-    }
-    registers_[key] = p;
-    answer(opcode, {});
+    storeIfValid(opcode, key, p, valid);
     return true;
 }
 

@@ -272,6 +272,7 @@ private:
     void transformAnswer(const SimFault& fault);
     void answer(std::uint8_t opcode, const SimBytes& data);
     void answerStatus(std::uint8_t opcode, std::uint8_t status);
+    void storeIfValid(std::uint8_t opcode, int key, const SimBytes& payload, bool valid);
     void event(SimTime due, SimBytes bytes, Tag tag, bool last = false);
     void schedule(Scheduled item);
     void dropScheduled(Tag tag);

@@ -38,6 +38,17 @@ std::ostream& operator<<(std::ostream& out, const Held& h)
                << '}';
 }
 
+void setHeldOn(SerSetHandler& page, const Held& h)
+{
+    page.BaudIndex = h.baud;
+    page.Parity = h.parity;
+    page.DataBits = h.dataBits;
+    page.StopBits = h.stopBits;
+    page.FlowControl = h.flow;
+    page.UserBaudEnabled = h.userEnabled;
+    page.UserBaudValue = h.userValue;
+}
+
 QStringList entries(const QComboBox* box)
 {
     QStringList texts;
@@ -88,16 +99,7 @@ protected:
         return {handler.BaudIndex,   handler.Parity,          handler.DataBits,     handler.StopBits,
                 handler.FlowControl, handler.UserBaudEnabled, handler.UserBaudValue};
     }
-    void setHeld(const Held& h)
-    {
-        handler.BaudIndex = h.baud;
-        handler.Parity = h.parity;
-        handler.DataBits = h.dataBits;
-        handler.StopBits = h.stopBits;
-        handler.FlowControl = h.flow;
-        handler.UserBaudEnabled = h.userEnabled;
-        handler.UserBaudValue = h.userValue;
-    }
+    void setHeld(const Held& h) { setHeldOn(handler, h); }
     QByteArray savedSection()
     {
         SettingsWriter file;
@@ -480,13 +482,7 @@ TEST_F(SerialPage, LoadRules)
         SCOPED_TRACE(row.name);
         SerSetHandler page;
         page.FirmwareKnown = 1;
-        page.BaudIndex = start.baud;
-        page.Parity = start.parity;
-        page.DataBits = start.dataBits;
-        page.StopBits = start.stopBits;
-        page.FlowControl = start.flow;
-        page.UserBaudEnabled = start.userEnabled;
-        page.UserBaudValue = start.userValue;
+        setHeldOn(page, start);
         page.UpdateView();
         EXPECT_EQ(page.LoadFromFile(SettingsFile(row.file)), 1);
         const Held got{page.BaudIndex,   page.Parity,          page.DataBits,     page.StopBits,
