@@ -1,6 +1,7 @@
 #include "Forms.h"
 
 #include "ConnectDialogs.h"
+#include "SearchForms.h"
 #include "TErrorForm.h"
 #include "TMainForm.h"
 #include "TProgForm.h"
@@ -19,19 +20,23 @@ void CreateForms()
     SerChooseForm = new TSerChooseForm;
     ErrorForm = new TErrorForm(MainForm);
     ProgForm = new TProgForm(MainForm);
+    CreateGen3SearchForms(MainForm);
     aboutForm = new TaboutForm(MainForm);
     ConnectErrorForm = new TConnectErrorForm;
     ComOpenError = new TComOpenError;
+    CreateGen4SearchForms(MainForm);
 }
 
 void DestroyForms()
 {
+    DestroyGen4SearchForms();
     delete ComOpenError;
     ComOpenError = nullptr;
     delete ConnectErrorForm;
     ConnectErrorForm = nullptr;
     delete aboutForm;
     aboutForm = nullptr;
+    DestroyGen3SearchForms();
     delete ProgForm;
     ProgForm = nullptr;
     delete ErrorForm;

@@ -12,12 +12,16 @@
 #include "TaboutForm.h"
 #include "ui_TMainForm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStatusBar>
 
 namespace {
 const QString kWarningCaption = QStringLiteral("Warning");
@@ -71,7 +75,8 @@ void TMainForm::FormCreate()
     serPort.stopbits = mStop1;
     serPort.WriteTimeout = 1000;
 
-    // Every shown page keeps its tab in view: the window grows to the tabs rather than scrolling them.
+    // Every shown page keeps its tab in view: the window grows to the tabs rather than scrolling them,
+    // as long as the screen has room (fitToContents).
     ui->PageControl1->setUsesScrollButtons(false);
     tabs_ = {ui->generalTab, ui->serialTab, ui->endpointTab, ui->conTab, ui->con_epTab,       ui->adv2,
              ui->powerTab,   ui->adv1,      ui->adv3,        ui->adv4,   ui->notificationTab, ui->hcmTab,
@@ -107,6 +112,7 @@ void TMainForm::placePage(PageId page, SetHandler* handler)
 {
     handlers_[page] = handler;
     handler->SetCommunicator(&communicator);
+    handler->SetWindow(this);
     tabs_[page]->layout()->addWidget(handler->Page());
 }
 
@@ -124,6 +130,17 @@ void TMainForm::connectActions()
     connect(ui->menuDatasheet, &QAction::triggered, this, &TMainForm::menuDatasheetClick);
     connect(ui->menuWebsite, &QAction::triggered, this, &TMainForm::menuWebsiteClick);
     connect(ui->menuAbout, &QAction::triggered, this, &TMainForm::menuAboutClick);
+
+    // A help topic with a section per page opens at the section of the page in front.
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (const QWidget* page = ui->PageControl1->currentWidget())
+            Help::SetCurrentPage(page->objectName());
+    });
+    Help::SetCurrentPage(ui->PageControl1->currentWidget()->objectName());
+
+    // Tab moves through the fields of the page in front, then to the two buttons.
+    setTabOrder(ui->PageControl1, ui->readConfig);
+    setTabOrder(ui->readConfig, ui->writeConf);
 
     // F1 opens the topic of the focused control, else of the page in front, else the window's.
     auto* contextHelp = new QAction(this);
@@ -153,7 +170,33 @@ void TMainForm::centreOnScreen()
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
+        keepInsideScreen();
     }
+}
+
+QRect TMainForm::availableScreenArea() const
+{
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    return shownOn ? shownOn->availableGeometry() : QRect();
+}
+
+// A window that grew past the screen's edge moves back inside it (as far as it fits).
+void TMainForm::keepInsideScreen()
+{
+    const QRect area = availableScreenArea();
+    if (area.isEmpty())
+        return;
+    QRect frame = frameGeometry();
+    if (frame.right() > area.right())
+        frame.moveRight(area.right());
+    if (frame.bottom() > area.bottom())
+        frame.moveBottom(area.bottom());
+    if (frame.left() < area.left())
+        frame.moveLeft(area.left());
+    if (frame.top() < area.top())
+        frame.moveTop(area.top());
+    if (frame.topLeft() != frameGeometry().topLeft())
+        move(frame.topLeft());
 }
 
 void TMainForm::AttachProgressDialog()
@@ -183,7 +226,8 @@ void TMainForm::ConnectToDevice()
             ExitRequested = 1;
             return;
         }
-        switch (ConnectPort(SerChooseForm->SelectedDevice(), choice, SerChooseForm->HardwareFlowControl())) {
+        const ConnectResult result = tryPort(SerChooseForm->SelectedDevice(), choice);
+        switch (result) {
         case ConnectResult::Connected:
             return;
         case ConnectResult::PortError:
@@ -200,6 +244,20 @@ void TMainForm::ConnectToDevice()
             break;
         }
     }
+}
+
+// Trying a port can take the whole answer time-out: the window says which device it is trying, under a
+// busy cursor, until the answer (or its absence) is known.
+ConnectResult TMainForm::tryPort(const QString& device, int portNumber)
+{
+    const QString shownDevice = device.isEmpty() ? serPort.NumberedDeviceName(portNumber) : device;
+    statusBar()->showMessage(QStringLiteral("Trying %1...").arg(shownDevice));
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const ConnectResult result = ConnectPort(device, portNumber, SerChooseForm->HardwareFlowControl());
+    QGuiApplication::restoreOverrideCursor();
+    statusBar()->clearMessage();
+    return result;
 }
 
 ConnectResult TMainForm::ConnectPort(const QString& device, int portNumber, bool hardwareFlow)
@@ -323,18 +381,32 @@ bool TMainForm::IsPageShown(PageId page) const
     return ui->PageControl1->isTabVisible(ui->PageControl1->indexOf(tabs_[page]));
 }
 
+// A hidden tab is also disabled, so that keyboard navigation between tabs (Ctrl+Tab, the arrow keys on the
+// tab bar) passes over it.
 void TMainForm::showPage(PageId page, bool shown)
 {
-    ui->PageControl1->setTabVisible(ui->PageControl1->indexOf(tabs_[page]), shown);
+    const int index = ui->PageControl1->indexOf(tabs_[page]);
+    ui->PageControl1->setTabEnabled(index, shown);
+    ui->PageControl1->setTabVisible(index, shown);
     fitToContents();
 }
 
-// The window has no sizing border: it takes the size its pages need, whenever pages come or go.
+// The window has no sizing border: it takes the size its pages need, whenever pages come or go, but never
+// more than the screen has room for; the tab bar then scrolls.
 void TMainForm::fitToContents()
 {
     centralWidget()->layout()->activate();
-    if (size() != sizeHint())
-        setFixedSize(sizeHint());
+    QSize wanted = sizeHint();
+    if (const QRect area = availableScreenArea(); !area.isEmpty()) {
+        const QSize frameExtra = frameGeometry().size() - geometry().size();
+        const QSize room = (area.size() - frameExtra).expandedTo(minimumSizeHint());
+        ui->PageControl1->setUsesScrollButtons(wanted.width() > room.width());
+        wanted = wanted.boundedTo(room);
+    }
+    if (size() != wanted)
+        setFixedSize(wanted);
+    if (isVisible())
+        keepInsideScreen();
 }
 
 void TMainForm::setButtonsEnabled(bool enabled)
@@ -343,18 +415,97 @@ void TMainForm::setButtonsEnabled(bool enabled)
     ui->writeConf->setEnabled(enabled);
 }
 
-// The facts the General page derived from the product information, handed to the pages that use them.
+// The facts the General page derived from the product information, handed to every page.
 void TMainForm::handCapabilitiesToPages()
 {
-    serSetHandler->FirmwareKnown = genSetHandler->FirmwareKnown;
-    serSetHandler->FamilyQZ300 = genSetHandler->FamilyQZ300;
-    serSetHandler->ProductId5 = genSetHandler->ProductId5;
+    const ModuleCapabilities capabilities = genSetHandler->Capabilities();
+    for (SetHandler* handler : handlers_)
+        if (handler)
+            handler->TakeCapabilities(capabilities);
     showPage(AudioPage, genSetHandler->AudioCapable && AdvancedShown);
 }
 
 void TMainForm::handAdvancedShownToPages()
 {
-    serSetHandler->AdvancedShown = AdvancedShown;
+    for (PageId page : kAdvancedAwarePages)
+        if (SetHandler* handler = handlers_[page])
+            handler->TakeAdvancedShown(AdvancedShown);
+}
+
+// The power mode table checks its states against the link supervision timeout of the Other page, as that
+// page holds it now.
+void TMainForm::handLinkTimeoutToPowerTable()
+{
+    SetHandler* other = handlers_[OtherPage];
+    SetHandler* powerTable = handlers_[PowerModePage];
+    if (!other || !powerTable)
+        return;
+    if (const std::optional<std::int32_t> slots = other->OfferedLinkTimeout())
+        powerTable->TakeLinkTimeout(*slots);
+}
+
+std::optional<PageId> TMainForm::pageOf(const SetHandler& handler) const
+{
+    for (int page = 0; page < PageCount; ++page)
+        if (handlers_[page] == &handler)
+            return static_cast<PageId>(page);
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// What the pages ask of the window
+
+void TMainForm::DeviceModeChosen(SetHandler& page)
+{
+    const std::optional<PageId> chosen = pageOf(page);
+    if (chosen == EndpointPage)
+        EndpointSelectClick();
+    else if (chosen == ConnectingPage)
+        ConnectingSelectClick();
+}
+
+void TMainForm::EndpointSelectClick()
+{
+    SetHandler* endpoint = handlers_[EndpointPage];
+    SetHandler* connecting = handlers_[ConnectingPage];
+    if (endpoint)
+        endpoint->Modified = 1;
+    if (connecting)
+        connecting->Modified = 1;
+    if (endpoint)
+        endpoint->ActivateMode();
+    if (connecting)
+        connecting->DeactivateMode();
+}
+
+void TMainForm::ConnectingSelectClick()
+{
+    if (SetHandler* connecting = handlers_[ConnectingPage])
+        connecting->ActivateMode();
+    if (SetHandler* endpoint = handlers_[EndpointPage])
+        endpoint->DeactivateMode();
+}
+
+// The generation-3 pages share the module's paired device: what one page's dialog changed reaches the
+// other page's view. A page that shares nothing shows its own view again.
+void TMainForm::RunPageDialog(SetHandler& page, const std::function<void()>& dialog)
+{
+    setEnabled(false);
+    dialog();
+    const std::optional<PageId> from = pageOf(page);
+    SetHandler* partner = from == EndpointPage     ? handlers_[ConnectingPage]
+                          : from == ConnectingPage ? handlers_[EndpointPage]
+                                                   : nullptr;
+    if (partner) {
+        if (const std::optional<BtAddress> paired = page.SharedPairedDevice())
+            partner->TakePairedDevice(*paired);
+        partner->UpdateView();
+    } else {
+        page.UpdateView();
+    }
+    setEnabled(true);
+    raise();
+    activateWindow();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -363,16 +514,26 @@ void TMainForm::handAdvancedShownToPages()
 bool TMainForm::readRemainingPages()
 {
     static constexpr Step order[] = {
-        {SerialPage, When::Always},          {ScanOutputPage, When::Firmware},
-        {OtherPage, When::Firmware},         {AudioPage, When::Firmware},
-        {ConnectionPage, When::Gen4},        {NotificationPage, When::Gen4Firmware},
-        {HcmPage, When::Gen4Firmware},       {SyncPage, When::Gen4Firmware},
-        {PowerModePage, When::Gen4Firmware}, {EndpointPage, When::Gen3},
-        {ConnectingPage, When::Gen3},        {PowerSavePage, When::Gen3Firmware},
+        {SerialPage, When::Always},
+        {ScanOutputPage, When::Firmware},
+        {OtherPage, When::Firmware},
+        {AudioPage, When::Firmware},
+        {ConnectionPage, When::Gen4},
+        {NotificationPage, When::Gen4Firmware},
+        {HcmPage, When::Gen4Firmware},
+        {SyncPage, When::Gen4Firmware},
+        {PowerModePage, When::Gen4Firmware, &TMainForm::handLinkTimeoutToPowerTable},
+        {EndpointPage, When::Gen3},
+        {ConnectingPage, When::Gen3},
+        {PowerSavePage, When::Gen3Firmware},
     };
     for (const Step& step : order) {
+        if (!applies(step.when))
+            continue;
+        if (step.before)
+            (this->*step.before)();
         SetHandler* handler = handlers_[step.page];
-        if (handler && applies(step.when) && handler->ReadFromDevice() != 1)
+        if (handler && handler->ReadFromDevice() != 1)
             return false;
     }
     return true;
@@ -440,7 +601,23 @@ Outcome TMainForm::FullRead()
     clearModifiedFlags();
     QCoreApplication::processEvents();
     setButtonsEnabled(true);
+    focusFirstField();
     return Outcome::Done;
+}
+
+// The first field of the page in front takes the focus, marked as keyboard focus is.
+void TMainForm::focusFirstField()
+{
+    QWidget* page = ui->PageControl1->currentWidget();
+    if (!page)
+        return;
+    for (QWidget* w = page->nextInFocusChain(); w && w != page && page->isAncestorOf(w);
+         w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void TMainForm::readConfigClick()
@@ -462,6 +639,8 @@ Outcome TMainForm::FullWrite()
         {PowerModePage, When::Firmware},  {ScanOutputPage, When::Firmware}, {OtherPage, When::Firmware},
         {NotificationPage, When::Always}, {HcmPage, When::Always},          {SyncPage, When::Always},
     };
+    // The power mode table checks against the link supervision timeout as the Other page holds it now.
+    handLinkTimeoutToPowerTable();
     for (const Step& step : validateOrder) {
         SetHandler* handler = handlers_[step.page];
         if (handler && applies(step.when) && handler->ValidateInput() != 1) {
@@ -565,21 +744,35 @@ bool TMainForm::LoadSettingsFrom(const QString& path, QString* error)
     return true;
 }
 
+// The file dialogs start in the user's documents folder, or in the home folder where there is none.
+QString TMainForm::settingsFolder() const
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+// The dialog does not ask about replacing a file: ".bcf" may still be appended, so the question is asked
+// here, about the name that will really be written.
 void TMainForm::menuSaveSettingsClick()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString chosen =
-        Prompts::ChooseSaveFile(this, QStringLiteral("Save settings"), folder, kSettingsFilter);
+    const QString caption = QStringLiteral("Save settings");
+    const QString chosen = Prompts::ChooseSaveFile(this, caption, settingsFolder(), kSettingsFilter);
     if (chosen.isEmpty())
         return;
+    const QString path = withSettingsExtension(chosen);
+    if (QFileInfo::exists(path) &&
+        !Prompts::AskYesNo(this, caption,
+                           QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                               .arg(QDir::toNativeSeparators(path))))
+        return;
     QString error;
-    if (!SaveSettingsTo(withSettingsExtension(chosen), &error))
-        Prompts::Tell(this, QStringLiteral("Save settings"), error);
+    if (!SaveSettingsTo(path, &error))
+        Prompts::Warn(this, caption, error);
 }
 
 void TMainForm::menuLoadSettingsClick()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = settingsFolder();
     const QString chosen =
         Prompts::ChooseOpenFile(this, QStringLiteral("Load settings"), folder, kSettingsFilter);
     if (chosen.isEmpty())

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TMainForm;
@@ -63,7 +64,7 @@ enum class ConnectResult
     NoAnswer
 };
 
-class TMainForm : public QMainWindow
+class TMainForm : public QMainWindow, public PageWindow
 {
     Q_OBJECT
 public:
@@ -101,6 +102,14 @@ public:
     // Hands the progress dialog to every page (it does not exist yet when the pages are created).
     void AttachProgressDialog();
 
+    // What the pages ask of the window (PageWindow).
+    void DeviceModeChosen(SetHandler& page) override;
+    void RunPageDialog(SetHandler& page, const std::function<void()>& dialog) override;
+    // The device-mode radio buttons of the generation-3 pages: both pages learn the new mode, the chosen
+    // page's first; choosing endpoint mode marks both pages modified.
+    void EndpointSelectClick();
+    void ConnectingSelectClick();
+
     int ProtocolVersion() const;
     bool FirmwareKnown() const;
     bool AnyPageModified() const;
@@ -137,6 +146,7 @@ private:
     {
         PageId page;
         When when;
+        void (TMainForm::*before)() = nullptr; // a hand-over between two pages, run before this page's turn
     };
     bool applies(When when) const;
 
@@ -157,6 +167,10 @@ private:
     void menuAboutClick();
     void setButtonsEnabled(bool enabled);
     void handCapabilitiesToPages();
+    void handLinkTimeoutToPowerTable();
+    std::optional<PageId> pageOf(const SetHandler& handler) const;
+    void focusFirstField();
+    QString settingsFolder() const;
     SettingsWriter settingsFile() const;
     bool readRemainingPages();
     void updateViewsAfterRead();
@@ -169,6 +183,9 @@ private:
     void connectActions();
     void centreOnScreen();
     void fitToContents();
+    void keepInsideScreen();
+    QRect availableScreenArea() const;
+    ConnectResult tryPort(const QString& device, int portNumber);
 
     const QScopedPointer<Ui::TMainForm> ui;
     std::array<SetHandler*, PageCount> handlers_{};

@@ -71,29 +71,24 @@ QByteArray nameWithTerminator(const QString& name)
 } // namespace
 
 GenSetHandler::GenSetHandler(QWidget* parent)
-    : ui(new Ui::GeneralPage)
-    , page_(new QWidget(parent))
+    : PageHandler(parent)
 {
-    ui->setupUi(page_);
     deviceNameLimit_ = ui->genDeviceName->maxLength();
     serviceNameLimit_ = ui->genServName->maxLength();
     ShareColumnWidths({ui->informationLayout, ui->namesLayout}, 1);
-    RouteControlEvents(page_, page_);
+    RouteControlEvents(Page(), Page());
 }
 
-GenSetHandler::~GenSetHandler()
-{
-    delete page_.data();
-}
-
-QWidget* GenSetHandler::Page() const
-{
-    return page_;
-}
+GenSetHandler::~GenSetHandler() = default;
 
 int GenSetHandler::ProtocolVersion() const
 {
-    return SoftwareVersion >= 0x04000000u ? 4 : 3;
+    return Capabilities().ProtocolVersion();
+}
+
+ModuleCapabilities GenSetHandler::Capabilities() const
+{
+    return {FirmwareKnown, AudioCapable, SyncCapable, FamilyQZ300, Version302, ProductId5, SoftwareVersion};
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -263,6 +258,7 @@ QString GenSetHandler::AddressTextOf(const BtAddress& address)
 
 void GenSetHandler::UpdateView()
 {
+    const ShowingView showing(*this);
     showName(ui->genDeviceName, deviceNameLimit_, DeviceName);
     showName(ui->genServName, serviceNameLimit_, ServiceName);
     ui->artNum->setText(ArticleNumber);
@@ -274,6 +270,12 @@ void GenSetHandler::UpdateView()
 
 void GenSetHandler::ControlChanged(QObject* sender)
 {
+    // What the view's own showing raises marks the page as an edit would, and changes no held value.
+    if (ShowingValues()) {
+        if (sender == ui->genDeviceName || sender == ui->genServName)
+            Modified = 1;
+        return;
+    }
     if (sender == ui->genDeviceName) {
         DeviceName = ui->genDeviceName->text();
         fitTypingLimit(ui->genDeviceName, deviceNameLimit_, DeviceName.size());

@@ -8,8 +8,6 @@
 
 #include "SetHandler.h"
 
-#include <QPointer>
-#include <QScopedPointer>
 #include <QString>
 
 #include <array>
@@ -21,14 +19,11 @@ namespace Ui {
 class GeneralPage;
 }
 
-class GenSetHandler final : public SetHandler
+class GenSetHandler final : public PageHandler<Ui::GeneralPage>
 {
 public:
-    // Builds the page widget (a child of `parent` until the main window puts it on its tab sheet).
     explicit GenSetHandler(QWidget* parent = nullptr);
     ~GenSetHandler() override;
-    GenSetHandler(const GenSetHandler&) = delete;
-    GenSetHandler& operator=(const GenSetHandler&) = delete;
 
     int ReadFromDevice() override;
     int WriteToDevice() override;
@@ -37,10 +32,11 @@ public:
     int LoadFromFile(const SettingsFile& file) override;
     void UpdateView() override;
     void ControlChanged(QObject* sender) override;
-    QWidget* Page() const override;
 
     // 4 when the software version is 4.0 or later, else 3.
     int ProtocolVersion() const;
+    // The capabilities below, as the main window hands them to every page.
+    ModuleCapabilities Capabilities() const;
 
     // Capabilities, set by every successful product-information read.
     std::uint8_t FirmwareKnown = 0;    // software 3.x or 4.x
@@ -70,8 +66,6 @@ private:
     void takeModel(int productNumber);
     void deriveCapabilities();
 
-    const QScopedPointer<Ui::GeneralPage> ui;
-    QPointer<QWidget> page_;
     int deviceNameLimit_ = 0; // what the edits take by typing
     int serviceNameLimit_ = 0;
 };

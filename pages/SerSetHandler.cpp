@@ -75,23 +75,20 @@ KeyVerdict baudValueKey(QChar typed, const QLineEdit& edit)
 } // namespace
 
 SerSetHandler::SerSetHandler(QWidget* parent)
-    : ui(new Ui::SerialPage)
-    , page_(new QWidget(parent))
+    : PageHandler(parent)
 {
-    ui->setupUi(page_);
     ShareColumnWidths({ui->settingsLayout, ui->userRateLayout}, 2);
-    RouteControlEvents(page_, page_);
+    RouteControlEvents(Page(), Page());
     InstallKeyFilter(ui->baudvalue, baudValueKey);
 }
 
-SerSetHandler::~SerSetHandler()
-{
-    delete page_.data();
-}
+SerSetHandler::~SerSetHandler() = default;
 
-QWidget* SerSetHandler::Page() const
+void SerSetHandler::TakeCapabilities(const ModuleCapabilities& capabilities)
 {
-    return page_;
+    FirmwareKnown = capabilities.FirmwareKnown;
+    FamilyQZ300 = capabilities.FamilyQZ300;
+    ProductId5 = capabilities.ProductId5;
 }
 
 QString SerSetHandler::RateText(int baudIndex)
@@ -167,6 +164,7 @@ int SerSetHandler::ValidateInput()
 // raise none.
 void SerSetHandler::UpdateView()
 {
+    const ShowingView showing(*this);
     ui->groupUserDefinedBaud->setVisible(FirmwareKnown && AdvancedShown);
 
     if (UserBaudValue != 0) {
@@ -177,10 +175,7 @@ void SerSetHandler::UpdateView()
     }
 
     ui->udbEnabled->setChecked(UserBaudEnabled != 0);
-    for (QWidget* control : {static_cast<QWidget*>(ui->udbLabel1), static_cast<QWidget*>(ui->udbLabel2),
-                             static_cast<QWidget*>(ui->udbLabel3), static_cast<QWidget*>(ui->ubdLabel4),
-                             static_cast<QWidget*>(ui->baudCap)})
-        control->setEnabled(UserBaudEnabled != 0);
+    showUserRateControls(UserBaudEnabled != 0);
 
     addHigherRates();
     selectBaudEntry();
@@ -257,6 +252,12 @@ void SerSetHandler::showUserRateControls(bool enabled)
 
 void SerSetHandler::ControlChanged(QObject* sender)
 {
+    // What the view's own showing raises marks the page as an edit would, and changes no held value.
+    if (ShowingValues()) {
+        if (sender == ui->udbEnabled || sender == ui->baudvalue)
+            Modified = 1;
+        return;
+    }
     // The value edit's text as a divisor: 0 when it is empty or not a number.
     auto typedValue = [this] { return static_cast<std::uint32_t>(StrToIntDef(ui->baudvalue->text(), 0)); };
 

@@ -8,9 +8,6 @@
 
 #include "SetHandler.h"
 
-#include <QPointer>
-#include <QScopedPointer>
-
 #include <cstdint>
 
 class QWidget;
@@ -19,14 +16,11 @@ namespace Ui {
 class SerialPage;
 }
 
-class SerSetHandler final : public SetHandler
+class SerSetHandler final : public PageHandler<Ui::SerialPage>
 {
 public:
-    // Builds the page widget (a child of `parent` until the main window puts it on its tab sheet).
     explicit SerSetHandler(QWidget* parent = nullptr);
     ~SerSetHandler() override;
-    SerSetHandler(const SerSetHandler&) = delete;
-    SerSetHandler& operator=(const SerSetHandler&) = delete;
 
     int ReadFromDevice() override;
     int WriteToDevice() override;
@@ -35,7 +29,8 @@ public:
     int LoadFromFile(const SettingsFile& file) override;
     void UpdateView() override;
     void ControlChanged(QObject* sender) override;
-    QWidget* Page() const override;
+    void TakeCapabilities(const ModuleCapabilities& capabilities) override;
+    void TakeAdvancedShown(std::uint8_t shown) override { AdvancedShown = shown; }
 
     // Capabilities the main window copies from the General page before each full read.
     std::uint8_t FirmwareKnown = 0;
@@ -66,7 +61,4 @@ private:
     void selectBaudEntry();
     int rateEntryCount() const;
     void selectChoices();
-
-    const QScopedPointer<Ui::SerialPage> ui;
-    QPointer<QWidget> page_;
 };

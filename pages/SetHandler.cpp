@@ -3,10 +3,14 @@
 #include "TErrorForm.h"
 #include "TProgForm.h"
 
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QWidget>
 
 int SetHandler::reportCommandFailure(bool writing, std::uint8_t opcode, int result)
@@ -53,20 +57,66 @@ void SetHandler::ProgressStep()
         progress->Step();
 }
 
+void SetHandler::controlEvent(QObject* sender)
+{
+    ControlChanged(sender);
+    if (viewFollowsChanges_)
+        UpdateView();
+}
+
 void SetHandler::RouteControlEvents(QWidget* page, QObject* context)
 {
     for (QLineEdit* edit : page->findChildren<QLineEdit*>()) {
-        if (qobject_cast<QComboBox*>(edit->parentWidget()))
-            continue; // the line edit inside an editable combo box
-        QObject::connect(edit, &QLineEdit::textChanged, context, [this, edit] { ControlChanged(edit); });
+        if (qobject_cast<QComboBox*>(edit->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+            continue; // the line edit inside a combo box or a spin box belongs to that box
+        QObject::connect(edit, &QLineEdit::textChanged, context, [this, edit] { controlEvent(edit); });
     }
     for (QCheckBox* box : page->findChildren<QCheckBox*>())
-        QObject::connect(box, &QCheckBox::toggled, context, [this, box] { ControlChanged(box); });
+        QObject::connect(box, &QCheckBox::toggled, context, [this, box] { controlEvent(box); });
     for (QRadioButton* button : page->findChildren<QRadioButton*>())
         QObject::connect(button, &QRadioButton::toggled, context, [this, button](bool checked) {
             if (checked)
-                ControlChanged(button);
+                controlEvent(button);
         });
-    for (QComboBox* box : page->findChildren<QComboBox*>())
-        QObject::connect(box, &QComboBox::activated, context, [this, box] { ControlChanged(box); });
+    for (QComboBox* box : page->findChildren<QComboBox*>()) {
+        QObject::connect(box, &QComboBox::activated, context, [this, box] { controlEvent(box); });
+        if (QLineEdit* typed = box->lineEdit()) {
+            // What is typed chooses an entry only when it matches one (ChosenEntry); Return adds nothing.
+            box->setInsertPolicy(QComboBox::NoInsert);
+            QObject::connect(typed, &QLineEdit::textEdited, context, [this, box] { controlEvent(box); });
+        }
+    }
+    for (QAbstractSlider* slider : page->findChildren<QAbstractSlider*>()) {
+        if (qobject_cast<QScrollBar*>(slider))
+            continue; // the scroll bars of lists and text views
+        QObject::connect(slider, &QAbstractSlider::valueChanged, context,
+                         [this, slider] { controlEvent(slider); });
+    }
+    for (QSpinBox* box : page->findChildren<QSpinBox*>())
+        QObject::connect(box, &QSpinBox::valueChanged, context, [this, box] { controlEvent(box); });
+}
+
+void SetHandler::RunDialog(const std::function<void()>& dialog)
+{
+    if (window)
+        window->RunPageDialog(*this, dialog);
+    else
+        dialog();
+}
+
+void SetHandler::TellDeviceModeChosen()
+{
+    if (window)
+        window->DeviceModeChosen(*this);
+    else
+        ActivateMode();
+}
+
+int ChosenEntry(const QComboBox* box)
+{
+    if (!box->isEditable())
+        return box->currentIndex();
+    const int entry = box->findText(box->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return entry;
 }

@@ -1,25 +1,62 @@
 #pragma once
 // The contract every settings page follows, and what the pages share to keep it: reporting a failed
-// command or an invalid input through the error dialog, advancing the progress bar, and routing the change
-// events of the page's controls to ControlChanged.
+// command or an invalid input through the error dialog, advancing the progress bar, routing the change
+// events of the page's controls to ControlChanged, and the few things a page asks of the window around it.
 //
 // A handler owns the values of its page ("held values"): ReadFromDevice fills them from the module,
 // UpdateView shows them, ControlChanged takes the user's edits back, ValidateInput checks them,
 // WriteToDevice sends them, SaveToFile and LoadFromFile carry them to and from a settings file. Operations
 // that can fail return 1 on success and -1 after they have shown the error dialog.
+//
+// A page's own unit derives from PageHandler<Ui::ItsPage> (below), which builds and owns the page widget.
 
 #include "Communicator.h"
 #include "SettingsFile.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QScopedPointer>
 #include <QString>
+#include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
-class QLineEdit;
-class QWidget;
+class QComboBox;
 class TProgForm;
+class SetHandler;
+
+// The facts the General page derives from the product information; the main window hands them to every
+// page before the rest of a full read.
+struct ModuleCapabilities
+{
+    std::uint8_t FirmwareKnown = 0;    // software 3.x or 4.x
+    std::uint8_t AudioCapable = 0;     // software 3.02 or later within 3.x, on a QZ300-family module
+    std::uint8_t SyncCapable = 0;      // software 4.x on a QZ300-family module
+    std::uint8_t FamilyQZ300 = 0;      // the product number is neither 1 nor 5
+    std::uint8_t Version302 = 0;       // software 3.02 or later within 3.x, or any 4.x
+    std::uint8_t ProductId5 = 0;       // the product number is 5
+    std::uint32_t SoftwareVersion = 0; // major byte first
+
+    // 4 when the software version is 4.0 or later, else 3.
+    int ProtocolVersion() const { return SoftwareVersion >= 0x04000000u ? 4 : 3; }
+};
+
+// What a page asks of the window around it, without knowing that window or any other page. The main
+// window implements it; a page without a window (a test, the command-line tool) does the work itself.
+class PageWindow
+{
+public:
+    virtual ~PageWindow() = default;
+    // The user chose `page`'s device mode with its radio button (the generation-3 endpoint and connecting
+    // pages share one device mode): the window tells both pages in the order that page's button asks.
+    virtual void DeviceModeChosen(SetHandler& page) = 0;
+    // Runs one of `page`'s dialogs (a search, the pairing wizard) with the window disabled. Afterwards the
+    // window hands what the dialog changed to the page that shares it (the paired device), refreshes the
+    // views that show it, enables itself and comes to the front.
+    virtual void RunPageDialog(SetHandler& page, const std::function<void()>& dialog) = 0;
+};
 
 class SetHandler
 {
@@ -31,17 +68,58 @@ public:
     virtual int ValidateInput() = 0;
     virtual int SaveToFile(SettingsWriter& file) = 0;
     virtual int LoadFromFile(const SettingsFile& file) = 0;
+    // Shows the held values. An implementation starts with `const ShowingView showing(*this);`, so that
+    // the change events it raises are known for what they are (see ShowingValues).
     virtual void UpdateView() = 0;
     virtual void ControlChanged(QObject* sender) = 0;
 
     // The page widget this handler serves; the main window puts it on its tab sheet.
     virtual QWidget* Page() const = 0;
 
+    // Hand-overs from the main window; a page takes what it uses and ignores the rest.
+    // The capabilities, before the rest of every full read.
+    virtual void TakeCapabilities(const ModuleCapabilities& capabilities) { (void)capabilities; }
+    // The advanced-settings state, whenever it changes (the main window refreshes the view afterwards).
+    virtual void TakeAdvancedShown(std::uint8_t shown) { (void)shown; }
+    // The link supervision timeout in slots (0 when it is off): offered by the page that holds it, taken
+    // by the page that checks against it, after the full read and again before every validation.
+    virtual std::optional<std::int32_t> OfferedLinkTimeout() const { return std::nullopt; }
+    virtual void TakeLinkTimeout(std::int32_t slots) { (void)slots; }
+    // The device mode shared by the generation-3 pages: this page's mode on or off, shown at once.
+    virtual void ActivateMode() {}
+    virtual void DeactivateMode() {}
+    // The module's paired device shared by the generation-3 pages, copied by the window after a dialog.
+    virtual std::optional<BtAddress> SharedPairedDevice() const { return std::nullopt; }
+    virtual void TakePairedDevice(const BtAddress& address) { (void)address; }
+
     void SetCommunicator(Communicator* communicator) { comm = communicator; }
     void SetProgress(TProgForm* progressForm) { progress = progressForm; }
+    void SetWindow(PageWindow* pageWindow) { window = pageWindow; }
 
     // Set by every user edit of the page; cleared by the main window after a whole read or write.
     std::uint8_t Modified = 0;
+
+    // True while UpdateView is showing the held values: a change event raised now comes from the page's
+    // own showing, not from the user, and must leave the held value as it is (a control that cannot show
+    // a value exactly would otherwise change it).
+    bool ShowingValues() const { return showingDepth_ > 0; }
+
+    // Held for the length of an UpdateView; nests.
+    class ShowingView
+    {
+    public:
+        explicit ShowingView(SetHandler& handler)
+            : handler_(handler)
+        {
+            ++handler_.showingDepth_;
+        }
+        ~ShowingView() { --handler_.showingDepth_; }
+        ShowingView(const ShowingView&) = delete;
+        ShowingView& operator=(const ShowingView&) = delete;
+
+    private:
+        SetHandler& handler_;
+    };
 
 protected:
     // Shows "Could not read parameter" with code 0x0100 + opcode and the reason; returns -1.
@@ -51,17 +129,64 @@ protected:
     // Shows "Invalid input value" with the page's title and message; returns -1. Without a help context
     // the dialog keeps the one it had.
     int ReportInputError(const QString& title, const QString& message, std::optional<int> helpContext);
-    // One step of the progress bar, repainted at once.
+    // One step of the progress bar, shown at once.
     void ProgressStep();
 
-    // Connects the change events of every edit, check box, radio button and combo box on `page` to
-    // ControlChanged, with the meaning each has: an edit's text change and a check box's or radio button's
-    // state change also when code sets them, a combo box's only on the user's choice.
+    // Connects the change events of every control on `page` to ControlChanged, with the meaning each has:
+    // an edit's text change, a check box's or radio button's state change and a track bar's or spin box's
+    // value change also when code sets them; a combo box's only on the user's choice, and for an editable
+    // combo box also on the user's typing. The line edits inside combo and spin boxes are theirs, not the
+    // page's. Editable combo boxes never insert what is typed.
     void RouteControlEvents(QWidget* page, QObject* context);
+    // After every routed change event, UpdateView runs too (for pages whose other controls follow any
+    // change); off unless a page asks for it.
+    void SetViewFollowsChanges(bool follows) { viewFollowsChanges_ = follows; }
+
+    // Runs one of the page's dialogs through the window (disabled meanwhile), or directly without one.
+    void RunDialog(const std::function<void()>& dialog);
+    // Tells the window that the user chose this page's device mode; without a window, the page's own
+    // ActivateMode runs.
+    void TellDeviceModeChosen();
 
     Communicator* comm = nullptr;
     TProgForm* progress = nullptr;
+    PageWindow* window = nullptr;
 
 private:
     int reportCommandFailure(bool writing, std::uint8_t opcode, int result);
+    void controlEvent(QObject* sender);
+
+    int showingDepth_ = 0;
+    bool viewFollowsChanges_ = false;
+};
+
+// The entry of a combo box the user has chosen, or -1: in an editable combo box, typed text that matches
+// no entry exactly chooses none.
+int ChosenEntry(const QComboBox* box);
+
+// The shape every page shares: its form (a Qt Designer class, Ui::XxxPage), built on a page widget that
+// the handler owns. A page's constructor and destructor are defined in its .cpp, where the form's header
+// is included.
+template <class UiForm>
+class PageHandler : public SetHandler
+{
+public:
+    QWidget* Page() const final { return page_; }
+    PageHandler(const PageHandler&) = delete;
+    PageHandler& operator=(const PageHandler&) = delete;
+
+protected:
+    // Builds the page widget (a child of `parent` until the main window puts it on its tab sheet).
+    explicit PageHandler(QWidget* parent)
+        : ui(new UiForm)
+        , page_(new QWidget(parent))
+    {
+        ui->setupUi(page_);
+    }
+    ~PageHandler() override { delete page_.data(); }
+
+    const QScopedPointer<UiForm> ui;
+
+private:
+    QPointer<QWidget> page_;
 };

@@ -5,6 +5,7 @@
 #include "GenSetHandler.h"
 #include "Help.h"
 #include "Links.h"
+#include "MainWindowFixture.h"
 #include "ScriptedPrompts.h"
 #include "SerSetHandler.h"
 #include "SimOnPty.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,82 +32,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using Frame = std::vector<std::uint8_t>;
-
-const QString kUnwrittenChanges = QStringLiteral(
-    "Warning: Configuration has changed\n\nChanges that has not been written to device will be lost. "
-    "Continue?");
-
-class MainWindow : public ::testing::Test
-{
-protected:
-    void TearDown() override
-    {
-        EXPECT_TRUE(prompts.unexpected.isEmpty()) << prompts.unexpected.join(u'\n').toStdString();
-        EXPECT_TRUE(prompts.allUsed());
-        DestroyForms();
-    }
-
-    // Creates the forms and connects to a simulated module as the connect sequence does.
-    void connectTo(const std::string& profile)
-    {
-        sim = std::make_unique<SimOnPty>(profile);
-        CreateForms();
-        MainForm->terminateProgram = [] {};
-        MainForm->communicator.SetAnswerTimeout(300ms);
-        ProgForm->SetFinishPause(0ms);
-        MainForm->AttachProgressDialog();
-        ASSERT_EQ(MainForm->ConnectPort(sim->device(), 1, false), ConnectResult::Connected);
-    }
-    void readFirst(const std::string& profile)
-    {
-        connectTo(profile);
-        ASSERT_EQ(MainForm->FullRead(), Outcome::Done);
-        sim->clearRequests();
-    }
-
-    QStringList shownPages() const
-    {
-        auto* pages = MainForm->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-        QStringList shown;
-        for (int i = 0; i < pages->count(); ++i)
-            if (pages->isTabVisible(i))
-                shown << pages->tabText(i);
-        return shown;
-    }
-    QString currentPage() const
-    {
-        return MainForm->findChild<QTabWidget*>(QStringLiteral("PageControl1"))
-            ->currentWidget()
-            ->objectName();
-    }
-    template <class W>
-    W* control(const char* name) const
-    {
-        return MainForm->findChild<W*>(QString::fromLatin1(name));
-    }
-    std::vector<std::uint8_t> opcodesSent()
-    {
-        std::vector<std::uint8_t> opcodes;
-        for (const Frame& frame : sim->requests())
-            opcodes.push_back(frame.at(0));
-        return opcodes;
-    }
-    // The error dialog must come next; its caption and texts are kept for the test.
-    void expectErrorDialog()
-    {
-        prompts.onDialog(QStringLiteral("TErrorForm"), [this](QDialog& dialog) {
-            errorCaption = dialog.windowTitle();
-            errorLines = ErrorForm->DescriptionLines();
-            ScriptedPrompts::click(dialog, QStringLiteral("OkButton"));
-        });
-    }
-
-    ScriptedPrompts prompts;
-    std::unique_ptr<SimOnPty> sim;
-    QString errorCaption;
-    QStringList errorLines;
-};
+using MainWindow = MainWindowFixture;
 
 const QStringList kGen3Pages{QStringLiteral("General"), QStringLiteral("Serial port"),
                              QStringLiteral("Endpoint"), QStringLiteral("Connecting")};
@@ -312,16 +239,46 @@ TEST_F(MainWindow, SaveThenLoadRoundTripsEveryValue)
     EXPECT_TRUE(sim->requests().empty()); // settings files never talk to the module
 }
 
-TEST_F(MainWindow, SaveNamesGetTheExtensionByTheRule)
+TEST_F(MainWindow, SaveNamesGetTheExtensionByTheRuleAndReplacingAsksAboutTheNameWritten)
 {
     readFirst("qz345-3.02");
     QTemporaryDir dir;
-    const std::pair<const char*, const char*> names[] = {
-        {"config", "config.bcf"}, {"config.bcf", "config.bcf"}, {"config.BCF", "config.BCF.bcf"}};
-    for (const auto& [chosen, stored] : names) {
-        prompts.chooseFile(dir.filePath(QString::fromLatin1(chosen)));
+    struct Case
+    {
+        const char* chosen;
+        const char* stored;
+        bool asked;  // the name stored existed, so replacing it was asked
+        bool accept; // the answer
+    };
+    const Case cases[] = {
+        {"config", "config.bcf", false, false},         {"config.bcf", "config.bcf", true, true},
+        {"config.BCF", "config.BCF.bcf", false, false}, {"config", "config.bcf", true, true},
+        {"config", "config.bcf", true, false},
+    };
+    for (const Case& c : cases) {
+        const QString stored = dir.filePath(QString::fromLatin1(c.stored));
+        const bool existed = QFile::exists(stored);
+        if (existed) { // a mark that tells whether the file was replaced
+            QFile mark(stored);
+            ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+            mark.write("mark");
+        }
+        prompts.asked.clear();
+        prompts.chooseFile(dir.filePath(QString::fromLatin1(c.chosen)));
+        if (c.asked)
+            prompts.answer(c.accept);
         control<QAction>("menuSaveSettings")->trigger();
-        EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromLatin1(stored)))) << chosen;
+
+        ASSERT_EQ(existed, c.asked) << c.chosen;
+        if (c.asked) {
+            ASSERT_EQ(prompts.asked.size(), 2) << c.chosen;
+            EXPECT_TRUE(prompts.asked[1].contains(QDir::toNativeSeparators(stored) +
+                                                  QStringLiteral(" already exists")))
+                << prompts.asked[1].toStdString();
+        }
+        QFile written(stored);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << c.stored;
+        EXPECT_EQ(written.readAll() == "mark", c.asked && !c.accept) << c.chosen;
     }
 }
 
@@ -336,6 +293,7 @@ TEST_F(MainWindow, SaveAndLoadFailuresAreToldAndChangeNothing)
     prompts.acknowledge();
     control<QAction>("menuLoadSettings")->trigger();
     ASSERT_EQ(prompts.asked.size(), 4);
+    EXPECT_TRUE(prompts.asked[1].startsWith(QStringLiteral("warning Save settings: ")));
     EXPECT_TRUE(prompts.asked[1].contains(QStringLiteral("could not be saved")));
     EXPECT_TRUE(prompts.asked[3].contains(QStringLiteral("could not be opened")));
     EXPECT_EQ(MainForm->SettingsFileBytes(), before);

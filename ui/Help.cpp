@@ -3,6 +3,8 @@
 #include "HelpViewer.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QHash>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -33,12 +35,30 @@ constexpr char kHelpRoot[] = "qrc:/help/";
 constexpr char kContentsPage[] = "contents.html";
 
 std::function<void(int)> topicObserver;
+QString currentPage;
 QPointer<HelpViewer> viewer;
 
 void ensureResources()
 {
     static const bool registered = (registerHelpResources(), true);
     Q_UNUSED(registered);
+}
+
+// Whether the topic `page` has a section for the tab sheet `tabSheet`: an anchor of that name in it.
+bool hasSectionFor(const char* page, const QString& tabSheet)
+{
+    if (tabSheet.isEmpty())
+        return false;
+    static QHash<QString, QByteArray> texts;
+    const QString name = QString::fromLatin1(page);
+    auto text = texts.find(name);
+    if (text == texts.end()) {
+        ensureResources();
+        QFile file(QStringLiteral(":/help/") + name);
+        text = texts.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    const QByteArray anchor = tabSheet.toUtf8();
+    return text->contains("name=\"" + anchor + "\"") || text->contains("id=\"" + anchor + "\"");
 }
 
 const Topic* findTopic(int context)
@@ -68,6 +88,16 @@ QWidget* ownerFor(QWidget* parent)
 } // namespace
 
 namespace Help {
+void SetCurrentPage(const QString& pageName)
+{
+    currentPage = pageName;
+}
+
+QString CurrentPage()
+{
+    return currentPage;
+}
+
 void ShowTopic(int context, QWidget* parent)
 {
     if (topicObserver) {
@@ -102,7 +132,11 @@ bool HasTopic(int context)
 QUrl TopicUrl(int context)
 {
     const Topic* topic = findTopic(context);
-    return pageUrl(topic ? topic->page : findTopic(kMainWindowContext)->page);
+    const char* page = topic ? topic->page : findTopic(kMainWindowContext)->page;
+    QUrl url = pageUrl(page);
+    if (hasSectionFor(page, currentPage))
+        url.setFragment(currentPage);
+    return url;
 }
 
 QUrl ContentsUrl()

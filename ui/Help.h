@@ -14,6 +14,11 @@ namespace Help {
 // The main window's topic: what the program does; also shown for a number without a topic of its own.
 inline constexpr int kMainWindowContext = 5;
 
+// The tab sheet in front (its object name). A context number can have a section per page: its topic then
+// opens at the section of the page in front. The main window sets it whenever the page in front changes.
+void SetCurrentPage(const QString& pageName);
+QString CurrentPage();
+
 // Opens the help viewer at the topic of `context` (the main window's topic when there is none for it).
 // The viewer is one modeless window, reused; it stays usable while a modal dialog (`parent`'s window, or
 // whichever is active) is open.
@@ -26,7 +31,8 @@ int ContextFor(const QWidget* widget, int fallback);
 
 // Whether `context` has a topic of its own.
 bool HasTopic(int context);
-// The page shown for `context`: its own topic, or the main window's.
+// The page shown for `context`: its own topic (at the section of the page in front, where it has one for
+// that page), or the main window's.
 QUrl TopicUrl(int context);
 // The contents page that lists every topic.
 QUrl ContentsUrl();

@@ -31,6 +31,11 @@ void ScreenPrompts::tell(QWidget* parent, const QString& caption, const QString&
     QMessageBox::information(parent, captionOr(caption), text);
 }
 
+void ScreenPrompts::warn(QWidget* parent, const QString& caption, const QString& text)
+{
+    QMessageBox::warning(parent, captionOr(caption), text);
+}
+
 void ScreenPrompts::runModal(QDialog& dialog)
 {
     dialog.exec();
@@ -39,7 +44,9 @@ void ScreenPrompts::runModal(QDialog& dialog)
 QString ScreenPrompts::chooseSaveFile(QWidget* parent, const QString& caption, const QString& folder,
                                       const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+    // The caller asks about replacing a file, once it knows the name it will really write.
+    return QFileDialog::getSaveFileName(parent, caption, folder, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString ScreenPrompts::chooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,
@@ -72,6 +79,11 @@ bool AskOkCancel(QWidget* parent, const QString& caption, const QString& text)
 void Tell(QWidget* parent, const QString& caption, const QString& text)
 {
     Current().tell(parent, caption, text);
+}
+
+void Warn(QWidget* parent, const QString& caption, const QString& text)
+{
+    Current().warn(parent, caption, text);
 }
 
 void RunModal(QDialog& dialog)

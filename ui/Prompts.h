@@ -22,6 +22,11 @@ public:
     virtual bool askOkCancel(QWidget* parent, const QString& caption, const QString& text) = 0;
     // A message with an OK button.
     virtual void tell(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // A message about something that failed, with an OK button (a warning where a screen shows it).
+    virtual void warn(QWidget* parent, const QString& caption, const QString& text)
+    {
+        tell(parent, caption, text);
+    }
     // Shows one of the program's own dialogs modally until it closes; its buttons set its result.
     virtual void runModal(QDialog& dialog) = 0;
     // A file dialog for saving or opening; an empty name when the user cancels.
@@ -38,6 +43,7 @@ public:
     bool askYesNo(QWidget* parent, const QString& caption, const QString& text) override;
     bool askOkCancel(QWidget* parent, const QString& caption, const QString& text) override;
     void tell(QWidget* parent, const QString& caption, const QString& text) override;
+    void warn(QWidget* parent, const QString& caption, const QString& text) override;
     void runModal(QDialog& dialog) override;
     QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& folder,
                            const QString& filter) override;
@@ -53,6 +59,7 @@ PromptHandler& Current();
 bool AskYesNo(QWidget* parent, const QString& caption, const QString& text);
 bool AskOkCancel(QWidget* parent, const QString& caption, const QString& text);
 void Tell(QWidget* parent, const QString& caption, const QString& text);
+void Warn(QWidget* parent, const QString& caption, const QString& text);
 void RunModal(QDialog& dialog);
 QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
 QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);

@@ -1,6 +1,8 @@
 #include "ScriptedPrompts.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 
 ScriptedPrompts::ScriptedPrompts()
@@ -99,6 +101,24 @@ void ScriptedPrompts::tell(QWidget*, const QString& caption, const QString& text
         return;
     }
     steps_.pop_front();
+}
+
+void ScriptedPrompts::warn(QWidget* parent, const QString& caption, const QString& text)
+{
+    tell(parent, QStringLiteral("warning ") + caption, text);
+}
+
+bool ScriptedPrompts::runUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline)
+{
+    const QDeadlineTimer until(deadline);
+    while (!condition()) {
+        if (until.hasExpired())
+            return false;
+        // Wakes for the next event or timer, never later than a few milliseconds, so the condition is
+        // looked at again soon after whatever changed it.
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
 }
 
 void ScriptedPrompts::runModal(QDialog& dialog)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 
@@ -37,10 +38,15 @@ public:
     // Helpers for dialog actions.
     static void click(QDialog& dialog, const QString& buttonName);
     static void closeBox(QDialog& dialog);
+    // Runs the event loop (timers, the dialog's own ticks) until `condition` holds or `deadline` has
+    // passed; true when the condition held. For dialogs that work on timers while they are open.
+    static bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline);
 
     bool askYesNo(QWidget* parent, const QString& caption, const QString& text) override;
     bool askOkCancel(QWidget* parent, const QString& caption, const QString& text) override;
     void tell(QWidget* parent, const QString& caption, const QString& text) override;
+    // Recorded as "warning caption: text"; answered by acknowledge() like a message.
+    void warn(QWidget* parent, const QString& caption, const QString& text) override;
     void runModal(QDialog& dialog) override;
     QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& folder,
                            const QString& filter) override;
