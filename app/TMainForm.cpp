@@ -1,6 +1,8 @@
 #include "TMainForm.h"
 
+#include "ConSetHandler.h"
 #include "ConnectDialogs.h"
+#include "EndpSetHandler.h"
 #include "Forms.h"
 #include "GenSetHandler.h"
 #include "Help.h"
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMenuBar>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -106,6 +109,10 @@ void TMainForm::createHandlers()
     placePage(GeneralPage, genSetHandler.get());
     serSetHandler = std::make_unique<SerSetHandler>(this);
     placePage(SerialPage, serSetHandler.get());
+    endpSetHandler = std::make_unique<EndpSetHandler>(this);
+    placePage(EndpointPage, endpSetHandler.get());
+    conSetHandler = std::make_unique<ConSetHandler>(this);
+    placePage(ConnectingPage, conSetHandler.get());
 }
 
 void TMainForm::placePage(PageId page, SetHandler* handler)
@@ -478,19 +485,30 @@ void TMainForm::EndpointSelectClick()
         connecting->DeactivateMode();
 }
 
+// The user's choice changes what both pages write, so both count as modified (the close and read
+// questions then protect it).
 void TMainForm::ConnectingSelectClick()
 {
-    if (SetHandler* connecting = handlers_[ConnectingPage])
+    SetHandler* connecting = handlers_[ConnectingPage];
+    SetHandler* endpoint = handlers_[EndpointPage];
+    if (connecting)
+        connecting->Modified = 1;
+    if (endpoint)
+        endpoint->Modified = 1;
+    if (connecting)
         connecting->ActivateMode();
-    if (SetHandler* endpoint = handlers_[EndpointPage])
+    if (endpoint)
         endpoint->DeactivateMode();
 }
 
 // The generation-3 pages share the module's paired device: what one page's dialog changed reaches the
-// other page's view. A page that shares nothing shows its own view again.
+// other page's view. A page that shares nothing shows its own view again. While the dialog runs the window's
+// pages, buttons and menus are disabled; the window itself stays enabled, since the dialogs are its child
+// windows and would be disabled with it.
 void TMainForm::RunPageDialog(SetHandler& page, const std::function<void()>& dialog)
 {
-    setEnabled(false);
+    centralWidget()->setEnabled(false);
+    menuBar()->setEnabled(false);
     dialog();
     const std::optional<PageId> from = pageOf(page);
     SetHandler* partner = from == EndpointPage     ? handlers_[ConnectingPage]
@@ -503,7 +521,8 @@ void TMainForm::RunPageDialog(SetHandler& page, const std::function<void()>& dia
     } else {
         page.UpdateView();
     }
-    setEnabled(true);
+    centralWidget()->setEnabled(true);
+    menuBar()->setEnabled(true);
     raise();
     activateWindow();
 }

@@ -26,6 +26,8 @@ class TMainForm;
 
 class GenSetHandler;
 class SerSetHandler;
+class EndpSetHandler;
+class ConSetHandler;
 class SettingsFile;
 
 // The pages, in the order of the handler fields.
@@ -75,6 +77,8 @@ public:
     Communicator communicator;
     std::unique_ptr<GenSetHandler> genSetHandler;
     std::unique_ptr<SerSetHandler> serSetHandler;
+    std::unique_ptr<EndpSetHandler> endpSetHandler;
+    std::unique_ptr<ConSetHandler> conSetHandler;
     std::uint8_t ExitRequested = 0;
     std::uint8_t AdvancedShown = 0;
     QTimer StartTimer;
@@ -106,7 +110,7 @@ public:
     void DeviceModeChosen(SetHandler& page) override;
     void RunPageDialog(SetHandler& page, const std::function<void()>& dialog) override;
     // The device-mode radio buttons of the generation-3 pages: both pages learn the new mode, the chosen
-    // page's first; choosing endpoint mode marks both pages modified.
+    // page's first; a choice of either mode marks both pages modified.
     void EndpointSelectClick();
     void ConnectingSelectClick();
 

@@ -174,6 +174,12 @@ void SettingsWriter::Line(std::string_view key, int value)
     Line(key, QString::number(value));
 }
 
+void SettingsWriter::Text(std::string_view text)
+{
+    bytes_.append(text.data(), static_cast<qsizetype>(text.size()));
+    endLine();
+}
+
 void SettingsWriter::EndSection()
 {
     endLine();

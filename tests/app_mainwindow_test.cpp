@@ -172,7 +172,8 @@ TEST_F(MainWindow, WholeWriteOfAModuleWithUnknownSoftwareSkipsTheUserBaudRate)
 {
     readFirst("qz100-2.09");
     ASSERT_EQ(MainForm->FullWrite(), Outcome::Done);
-    EXPECT_EQ(opcodesSent(), (std::vector<std::uint8_t>{0x1D, 0x1F, 0x15}));
+    // General and Serial port, then the Endpoint page of this endpoint accepting all units.
+    EXPECT_EQ(opcodesSent(), (std::vector<std::uint8_t>{0x1D, 0x1F, 0x15, 0x13, 0x19, 0x67}));
 }
 
 TEST_F(MainWindow, InvalidInputBringsItsPageToFrontAndSendsNothing)
@@ -353,11 +354,14 @@ TEST_F(MainWindow, WindowFollowsThePagesAsTheyShowMoreControls)
     MainForm->show(); // connected already: no connect sequence
     control<QTabWidget>("PageControl1")->setCurrentWidget(MainForm->Tab(SerialPage));
     QCoreApplication::processEvents();
-    const QSize before = MainForm->size();
+    QWidget* serialTab = MainForm->Tab(SerialPage);
+    const int pageBefore = serialTab->sizeHint().height();
     MainForm->SetAdvancedShown(true);     // the Serial page shows its user-defined rate
     for (int pass = 0; pass < 10; ++pass) // each level of the widget tree lays itself out in its own pass
         QCoreApplication::processEvents();
-    EXPECT_GT(MainForm->height(), before.height());
+    // Another page may be taller still; the window fits the page that grew, whichever is the tallest.
+    ASSERT_GT(serialTab->sizeHint().height(), pageBefore);
+    EXPECT_GE(serialTab->height(), serialTab->sizeHint().height());
     EXPECT_EQ(MainForm->size(), MainForm->sizeHint());
     MainForm->hide();
 }

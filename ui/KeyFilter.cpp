@@ -5,6 +5,16 @@
 #include <QLineEdit>
 
 namespace {
+std::function<void()> beepObserver;
+
+void beep()
+{
+    if (beepObserver)
+        beepObserver();
+    else
+        QApplication::beep();
+}
+
 class KeyFilterObject final : public QObject
 {
 public:
@@ -31,7 +41,7 @@ public:
         case KeyVerdict::Accept:
             return false;
         case KeyVerdict::RefuseWithBeep:
-            QApplication::beep();
+            beep();
             return true;
         case KeyVerdict::Refuse:
             return true;
@@ -44,6 +54,11 @@ private:
     KeyRule rule_;
 };
 } // namespace
+
+void SetBeepObserver(std::function<void()> observer)
+{
+    beepObserver = std::move(observer);
+}
 
 void InstallKeyFilter(QLineEdit* edit, KeyRule rule)
 {

@@ -1,0 +1,58 @@
+#pragma once
+// The "Connecting" page of generation-3 modules: whether the module is the connecting side (it initiates
+// connections) and how it connects: to one given address without a passkey, or to its paired device. It is
+// the counterpart of the "Endpoint" page: the two share the device mode (exactly one of them is active) and
+// show the same paired device. Its "Find device..." button runs the device search, its "Pair device..."
+// button the pairing wizard.
+
+#include "InquiryHandler.h"
+#include "PairHandler.h"
+#include "SetHandler.h"
+
+#include <cstdint>
+
+class QWidget;
+
+namespace Ui {
+class ConnectingPage;
+}
+
+class ConSetHandler final : public PageHandler<Ui::ConnectingPage>
+{
+public:
+    explicit ConSetHandler(QWidget* parent = nullptr);
+    ~ConSetHandler() override;
+
+    int ReadFromDevice() override;
+    int WriteToDevice() override;
+    int ValidateInput() override;
+    int SaveToFile(SettingsWriter& file) override;
+    int LoadFromFile(const SettingsFile& file) override;
+    void UpdateView() override;
+    void ControlChanged(QObject* sender) override;
+    void TakeCapabilities(const ModuleCapabilities& capabilities) override;
+    void TakeAdvancedShown(std::uint8_t shown) override { AdvancedShown = shown; }
+    void ActivateMode() override;
+    void DeactivateMode() override;
+    std::optional<BtAddress> SharedPairedDevice() const override { return PairedDevice; }
+    void TakePairedDevice(const BtAddress& address) override { PairedDevice = address; }
+
+    std::uint32_t SoftwareVersion = 0;
+    // The main window's advanced-settings state (the remote server channel group stays hidden here: the
+    // generation-4 Connection page serves that setting).
+    std::uint8_t AdvancedShown = 0;
+
+    // The module's settings. They start at values that select nothing.
+    std::uint8_t ConnectingMode = 0; // 1: the module is (to be) the connecting side
+    int SecurityMode = 0;            // 1 connect without passkey, 3 connect to the paired device
+    BtAddress ConnectAddress{};
+    std::uint8_t RequireEncryption = 0;
+    BtAddress PairedDevice{};
+
+    InquiryHandler Search;
+    PairHandler Pairing;
+
+private:
+    void findDevice();
+    void pairDevice();
+};

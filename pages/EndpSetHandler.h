@@ -1,0 +1,63 @@
+#pragma once
+// The "Endpoint" page of generation-3 modules: whether the module is an endpoint (it accepts connections)
+// and how an endpoint admits one: from one given device or any device without authentication, with a
+// passkey, or only from its paired device. The "Connecting" page serves the other device mode; the two
+// share the device mode and the paired device. Its "Find device..." button runs the device search, its
+// "Pair device..." button the pairing wizard.
+//
+// The settings file holds the device mode in a section of its own before this page's section.
+
+#include "InquiryHandler.h"
+#include "PairHandler.h"
+#include "SetHandler.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class QWidget;
+
+namespace Ui {
+class EndpointPage;
+}
+
+class EndpSetHandler final : public PageHandler<Ui::EndpointPage>
+{
+public:
+    explicit EndpSetHandler(QWidget* parent = nullptr);
+    ~EndpSetHandler() override;
+
+    int ReadFromDevice() override;
+    int WriteToDevice() override;
+    int ValidateInput() override;
+    int SaveToFile(SettingsWriter& file) override;
+    int LoadFromFile(const SettingsFile& file) override;
+    void UpdateView() override;
+    void ControlChanged(QObject* sender) override;
+    void TakeCapabilities(const ModuleCapabilities& capabilities) override;
+    void ActivateMode() override;
+    void DeactivateMode() override;
+    std::optional<BtAddress> SharedPairedDevice() const override { return PairedDevice; }
+    void TakePairedDevice(const BtAddress& address) override { PairedDevice = address; }
+
+    // Capabilities the main window copies from the General page before each full read.
+    std::uint8_t FirmwareKnown = 0;
+    std::uint32_t SoftwareVersion = 0;
+
+    // The module's settings. They start at values that select nothing.
+    std::uint8_t EndpointMode = 0; // 1: the module is (to be) an endpoint
+    int SecurityMode = 0;          // 1 no authentication, 2 require passkey, 3 require paired device
+    std::uint8_t AcceptAll = 0;    // with no authentication: any device (the accept address all zero)
+    BtAddress AcceptAddress{};
+    std::uint8_t RequireEncryption = 0;
+    QString Passkey; // plain text, as the module and the settings file hold it
+    BtAddress PairedDevice{};
+
+    InquiryHandler Search;
+    PairHandler Pairing;
+
+private:
+    void showAddress();
+    void findDevice();
+    void pairDevice();
+};

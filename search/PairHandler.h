@@ -1,0 +1,97 @@
+#pragma once
+// The pairing wizard of generation-3 modules: the local module pairs with a device the user picks from a
+// search (three pages), or the module accepts the pairing a remote device initiates (two pages), with a
+// passkey. However the wizard ends, the module's paired device is read and handed back in PairedAddress.
+// Each of the two generation-3 pages owns one; the four wizard pages exist once for the whole program.
+//
+// Each page runs modally; its buttons set the page's request code and the handler acts on it at once. While
+// a pairing's result is awaited, a timer looks for it.
+
+#include "Communicator.h"
+#include "InquiryHandler.h"
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdint>
+
+class RequestDialog;
+
+class PairHandler
+{
+public:
+    PairHandler();
+    ~PairHandler();
+    PairHandler(const PairHandler&) = delete;
+    PairHandler& operator=(const PairHandler&) = delete;
+
+    int SetCommunicator(Communicator* communicator);
+
+    // Runs the wizard: 1 when the user ended it with Finish, -1 when the user cancelled (or the module
+    // cancelled a local pairing). PairedAddress then holds the module's paired device (all zero for none);
+    // when that cannot be read, it holds again what it held when the wizard started (the caller's).
+    int RunPairing();
+
+    // During a local pairing the device picked on the search page; when the wizard has ended, the module's
+    // paired device.
+    BtAddress PairedAddress{};
+    QByteArray RemoteName;
+    FoundDevices Devices{};
+    int DeviceCount = 0;
+    // Where the next run begins: 0 the first page, 1 the search page.
+    int StartStep = 0;
+
+    // How long a pairing that was cancelled (or left with Back) waits for the module's last result before
+    // the wizard goes on without it (4 s unless set).
+    void SetCancelWait(std::chrono::milliseconds wait) { cancelWait_ = wait; }
+
+private:
+    enum class Outcome
+    {
+        Next,
+        Back,
+        Cancel,
+        Finish
+    };
+    using Action = void (PairHandler::*)();
+
+    Outcome runPage(RequestDialog& page, Action action);
+    void actOnRequest();
+    void endPage(Outcome outcome);
+
+    Outcome runFirstPage();
+    void actFirstPage();
+    Outcome runSearchPage();
+    void actSearchPage();
+    void startSearch();
+    void OnSearchTick();
+    void searchCompleted();
+    void stopSearch();
+    Outcome runLocalPasskeyPage();
+    void actLocalPasskeyPage();
+    void showLocalResult(int state);
+    Outcome runRemotePasskeyPage();
+    void actRemotePasskeyPage();
+    void showRemoteResult(int state);
+    void cancelPairing(int waitRequest);
+    bool pairingOver();
+    void setPairing(bool pairing);
+
+    void ReadPairedDevice();
+
+    Communicator* comm = nullptr;
+    RequestDialog* page_ = nullptr;
+    Action action_ = nullptr;
+    Outcome outcome_ = Outcome::Cancel;
+    bool ended_ = false;
+    bool acting_ = false;
+    bool actAgain_ = false;
+    std::uint8_t pairing_ = 0;
+    BtAddress addressBefore_{};
+    // Looks for the pairing's result while one is awaited.
+    QTimer resultTimer_;
+    std::chrono::milliseconds cancelWait_{4000};
+    QDeadlineTimer cancelDeadline_;
+};

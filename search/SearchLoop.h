@@ -1,0 +1,74 @@
+#pragma once
+// What every search and pairing dialog shares: a dialog that its driver closes (its close box and Escape
+// only ask, through the page's request code), the pace of the search timer, waiting for events without
+// spinning, and the wait of the stop sequence, which keeps the windows painted.
+
+#include <QDialog>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+class QProgressBar;
+class QTreeWidget;
+
+// A dialog driven by a search or pairing handler. Its buttons set RequestCode and tell the driver at once
+// (RequestChanged); the driver acts on the request and ends the dialog with CloseByDriver. While MayClose is
+// 0, closing the window (its close box, Escape) is refused and becomes the dialog's close request.
+class RequestDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit RequestDialog(QWidget* parent = nullptr);
+
+    int RequestCode = 0;
+    std::uint8_t MayClose = 0;
+
+    // Sets the request and tells the driver.
+    void MakeRequest(int code);
+    // Ends the dialog (and its modal run); MayClose is set first.
+    void CloseByDriver();
+    // The request a refused close makes (the dialog's Cancel).
+    int CloseRequest() const { return closeRequest_; }
+
+Q_SIGNALS:
+    void RequestChanged();
+
+protected:
+    void SetCloseRequest(int code) { closeRequest_ = code; }
+    // Fixed border with the title and the system menu (and so a close box); no sizing, no maximize.
+    void UseFixedDialogFrame();
+    void reject() override;
+
+private:
+    int closeRequest_ = 0;
+};
+
+// A list of found devices: the address column holds "00 07 80 1A 2B 3C" at any font, the name column
+// takes the rest.
+void FitDeviceListColumns(QTreeWidget& list);
+// The row selected in the list, or -1.
+int SelectedListRow(const QTreeWidget& list);
+
+namespace SearchLoop {
+// A search dialog's timer ticks this often; its bar advances one step per tick.
+inline constexpr std::chrono::milliseconds kTickInterval{250};
+// The stop sequence looks for the end of the search this many times, this long apart.
+inline constexpr int kStopPasses = 100;
+inline constexpr std::chrono::milliseconds kStopPassPause{10};
+
+// One step of a search's progress bar; a full bar stays full.
+void AdvanceBar(QProgressBar& bar);
+
+// Runs the event loop until `done` holds: each pass waits for the next event or timer, so nothing spins.
+void WaitForEvents(const std::function<bool()>& done);
+
+// Lets `pause` pass with the windows kept painted: every event except the user's input runs meanwhile
+// (the user's input waits until the pause is over).
+void PauseKeepingPainted(std::chrono::milliseconds pause);
+
+// The wait of the stop sequence, after the cancel has been sent: up to kStopPasses looks at the search
+// state (`poll`, which reads the events that arrived), kStopPassPause apart, until it reads 3 or 4 (the
+// search ended). True when the end was seen.
+bool WaitForSearchEnd(const std::function<int()>& poll);
+} // namespace SearchLoop

@@ -1,0 +1,26 @@
+#include "TformPairLocal3.h"
+
+#include "ui_TformPairLocal3.h"
+
+TformPairLocal3* formPairLocal3 = nullptr;
+
+TformPairLocal3::TformPairLocal3(QWidget* parent)
+    : RequestDialog(parent)
+    , ui(new Ui::TformPairLocal3)
+{
+    ui->setupUi(this);
+    UseFixedDialogFrame();
+    SetCloseRequest(Cancel);
+    connect(ui->textPinCode, &QLineEdit::textChanged, this, &TformPairLocal3::textPinCodeChange);
+    connect(ui->pairButton, &QPushButton::clicked, this, [this] { MakeRequest(Pair); });
+    connect(ui->backButton, &QPushButton::clicked, this, [this] { MakeRequest(Back); });
+    connect(ui->cancelButton, &QPushButton::clicked, this, [this] { MakeRequest(Cancel); });
+    connect(ui->finnishButton, &QPushButton::clicked, this, [this] { MakeRequest(Finish); });
+}
+
+TformPairLocal3::~TformPairLocal3() = default;
+
+void TformPairLocal3::textPinCodeChange()
+{
+    ui->pairButton->setEnabled(!ui->textPinCode->text().isEmpty() && !Pairing);
+}
