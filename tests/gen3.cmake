@@ -1,0 +1,2 @@
+# The generation-3 connections: the Endpoint and Connecting pages, the device search and the pairing wizard.
+kestrava_add_test(search_gen3_test SOURCES search_gen3_test.cpp LIBS kestrava_pages kestrava_test_prompts Qt6::Test)
