@@ -396,7 +396,7 @@ TEST_F(Gen3Dialogs, RemotePairingShowsEachResult)
             // The result is acted on once: the paired device is read once, and not again while waiting.
             ScriptedPrompts::runUntil([] { return false; }, 300ms);
             ScriptedPrompts::click(page, c.outcome == 1 ? QStringLiteral("finnishButton")
-                                                         : QStringLiteral("cancelButton"));
+                                                        : QStringLiteral("cancelButton"));
         });
         EXPECT_EQ(pairing.RunPairing(), c.outcome == 1 ? 1 : -1);
         const std::vector<std::uint8_t> sent = opcodes();
@@ -435,8 +435,8 @@ TEST_F(Gen3Dialogs, LeavingAPairingWaitsForItsEndButNotForEver)
             m.ClearFaults();
         });
         const char* pageName = c.remote ? "TformPairRemote2" : "TformPairLocal3";
-        const QString waiting = c.remote ? QStringLiteral("Waiting for remote device to pair")
-                                         : QStringLiteral("Pairing...");
+        const QString waiting =
+            c.remote ? QStringLiteral("Waiting for remote device to pair") : QStringLiteral("Pairing...");
         choose(c.remote ? "radioRemotePair" : "radioLocalPair");
         if (!c.remote)
             pickOnSearchPage({0x00, 0x16, 0x38, 0xC2, 0x55, 0x90});
@@ -539,13 +539,11 @@ TEST_F(Gen3Dialogs, BackReturnsToTheEarlierPage)
         EXPECT_TRUE(enabled(page, "pairButton"));
         ScriptedPrompts::click(page, QStringLiteral("backButton"));
     });
-    prompts.onDialog(QStringLiteral("TformPairLocal2"), [&](QDialog& page) {
-        ScriptedPrompts::click(page, QStringLiteral("buttonBack"));
-    });
+    prompts.onDialog(QStringLiteral("TformPairLocal2"),
+                     [&](QDialog& page) { ScriptedPrompts::click(page, QStringLiteral("buttonBack")); });
     choose("radioRemotePair");
-    prompts.onDialog(QStringLiteral("TformPairRemote2"), [&](QDialog& page) {
-        ScriptedPrompts::click(page, QStringLiteral("backButton"));
-    });
+    prompts.onDialog(QStringLiteral("TformPairRemote2"),
+                     [&](QDialog& page) { ScriptedPrompts::click(page, QStringLiteral("backButton")); });
     prompts.onDialog(QStringLiteral("TformPair1"), [&](QDialog& page) {
         EXPECT_EQ(page.windowTitle(), QStringLiteral("Pair device wizard"));
         page.findChild<QRadioButton*>(QStringLiteral("radioRemotePair"))->click();
