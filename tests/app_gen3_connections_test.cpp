@@ -5,6 +5,7 @@
 
 #include "ConSetHandler.h"
 #include "EndpSetHandler.h"
+#include "Help.h"
 #include "MainWindowFixture.h"
 #include "SettingsFile.h"
 #include "TinqForm.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -232,6 +234,31 @@ TEST_F(Gen3Connections, AFileSavedWithNoPairedDeviceLoadsTheConnectingSecurityMo
     EXPECT_EQ(endpoint().EndpointMode, 1);
     EXPECT_EQ(connecting().ConnectingMode, 0);
     EXPECT_TRUE(sim->requests().empty());
+}
+
+// F1 on a control whose number other pages share opens that number's section of the page in front.
+TEST_F(Gen3Connections, HelpOpensTheSectionOfThePageInFront)
+{
+    readFirst("qz345-3.02");
+    auto* pages = control<QTabWidget>("PageControl1");
+    struct Row
+    {
+        PageId page;
+        const char* controlName;
+        int topic;
+        const char* section;
+    };
+    const Row rows[] = {
+        {EndpointPage, "ea1", 44, "endpointTab"},           {EndpointPage, "pinCodeText", 45, "endpointTab"},
+        {EndpointPage, "endpointRadio", 49, "endpointTab"}, {ConnectingPage, "conSecBox", 51, "conTab"},
+        {ConnectingPage, "connectingRadio", 50, "conTab"},  {ConnectingPage, "conPairDev", 53, "conTab"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.controlName);
+        pages->setCurrentWidget(MainForm->Tab(row.page));
+        EXPECT_EQ(MainForm->ContextHelpTopic(control<QWidget>(row.controlName)), row.topic);
+        EXPECT_EQ(Help::TopicUrl(row.topic).fragment(), QString::fromLatin1(row.section));
+    }
 }
 
 } // namespace

@@ -24,11 +24,30 @@ struct Topic
 
 // One page per context number, in ascending order.
 constexpr Topic kTopics[] = {
-    {5, "main-window.html"},   {20, "local-device.html"},   {22, "device-name.html"},
-    {23, "service-name.html"}, {31, "serial-port.html"},    {32, "baud-rate.html"},
-    {33, "parity.html"},       {34, "data-bits.html"},      {35, "stop-bits.html"},
-    {36, "flow-control.html"}, {37, "user-baud-rate.html"}, {94, "user-baud-rate-error.html"},
-    {120, "read-error.html"},  {121, "write-error.html"},
+    {5, "main-window.html"},
+    {20, "local-device.html"},
+    {22, "device-name.html"},
+    {23, "service-name.html"},
+    {31, "serial-port.html"},
+    {32, "baud-rate.html"},
+    {33, "parity.html"},
+    {34, "data-bits.html"},
+    {35, "stop-bits.html"},
+    {36, "flow-control.html"},
+    {37, "user-baud-rate.html"},
+    {41, "endpoint.html"},
+    {43, "endpoint-security.html"},
+    {44, "accept-address.html"},
+    {45, "passkey.html"},
+    {46, "paired-device.html"},
+    {49, "device-mode.html"},
+    {50, "connecting.html"},
+    {51, "security-mode.html"},
+    {52, "connect-address.html"},
+    {53, "connect-paired.html"},
+    {94, "user-baud-rate-error.html"},
+    {120, "read-error.html"},
+    {121, "write-error.html"},
 };
 
 constexpr char kHelpRoot[] = "qrc:/help/";
