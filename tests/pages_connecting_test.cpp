@@ -160,7 +160,7 @@ TEST_F(ConnectingPage, ValidationFindsEachFault)
 TEST_F(ConnectingPage, EditsAndTheirKeyFilter)
 {
     int beeps = 0;
-    SetBeepObserver([&beeps] { ++beeps; });
+    SetKeyBeep([&beeps] { ++beeps; });
     hold(1, kDock, kNobody);
     handler.Page()->show();
     handler.Modified = 0;
@@ -181,7 +181,7 @@ TEST_F(ConnectingPage, EditsAndTheirKeyFilter)
     EXPECT_TRUE(on("conReqEncCheck"));
     control<QCheckBox>("conReqEncCheck")->click();
     EXPECT_EQ(handler.RequireEncryption, 1);
-    SetBeepObserver(nullptr);
+    SetKeyBeep(nullptr);
 }
 
 TEST_F(ConnectingPage, SaveAndLoad)

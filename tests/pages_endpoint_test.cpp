@@ -314,7 +314,7 @@ TEST_F(EndpointPage, EditsTakeTheirValues)
 TEST_F(EndpointPage, AddressEditsTakeHexadecimalDigitsSilently)
 {
     int beeps = 0;
-    SetBeepObserver([&beeps] { ++beeps; });
+    SetKeyBeep([&beeps] { ++beeps; });
     hold(1, false, kNobody, {}, kNobody);
     handler.Page()->show();
     auto* ea1 = control<QLineEdit>("ea1");
@@ -330,7 +330,7 @@ TEST_F(EndpointPage, AddressEditsTakeHexadecimalDigitsSilently)
     ea1->insert(QStringLiteral("zz")); // pasted text that is no byte is refused too
     EXPECT_EQ(ea1->text(), QString());
     EXPECT_EQ(beeps, 0);
-    SetBeepObserver(nullptr);
+    SetKeyBeep(nullptr);
 }
 
 // The device mode in a section of its own; "Device not paired" is a line without a key.

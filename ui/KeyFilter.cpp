@@ -5,16 +5,6 @@
 #include <QLineEdit>
 
 namespace {
-std::function<void()> beepObserver;
-
-void beep()
-{
-    if (beepObserver)
-        beepObserver();
-    else
-        QApplication::beep();
-}
-
 class KeyFilterObject final : public QObject
 {
 public:
@@ -41,7 +31,7 @@ public:
         case KeyVerdict::Accept:
             return false;
         case KeyVerdict::RefuseWithBeep:
-            beep();
+            QApplication::beep();
             return true;
         case KeyVerdict::Refuse:
             return true;
@@ -54,11 +44,6 @@ private:
     KeyRule rule_;
 };
 } // namespace
-
-void SetBeepObserver(std::function<void()> observer)
-{
-    beepObserver = std::move(observer);
-}
 
 void InstallKeyFilter(QLineEdit* edit, KeyRule rule)
 {

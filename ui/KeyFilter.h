@@ -22,9 +22,6 @@ using KeyRule = std::function<KeyVerdict(QChar typed, const QLineEdit& edit)>;
 // Installs `rule` on `edit` for the edit's lifetime.
 void InstallKeyFilter(QLineEdit* edit, KeyRule rule);
 
-// Tests: while set, a key refused with the beep calls `observer` instead of sounding it.
-void SetBeepObserver(std::function<void()> observer);
-
 // Common rules.
 bool IsDigitKey(QChar typed);
 bool IsHexDigitKey(QChar typed);
