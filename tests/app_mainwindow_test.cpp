@@ -553,3 +553,23 @@ TEST_F(MainWindow, AfterAReadTheFirstFieldHasTheFocusAndTabEndsOnTheButtons)
     EXPECT_EQ(chain, (QStringList{"genServName", "readConfig", "writeConf", "PageControl1"}))
         << chain.join(u' ').toStdString();
 }
+
+TEST_F(MainWindow, FileDialogsStartInTheDocumentsFolderOrInTheHomeFolderWithoutOne)
+{
+    readFirst("qz345-3.02");
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
+
+    prompts.chooseFile(QString()); // cancelled
+    control<QAction>("menuSaveSettings")->trigger();
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    prompts.chooseFile(QString());
+    control<QAction>("menuLoadSettings")->trigger();
+
+    qputenv("HOME", oldHome);
+    oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+    EXPECT_EQ(prompts.asked, (QStringList{QStringLiteral("Save settings in ") + home.path(),
+                                          QStringLiteral("Load settings in ") + home.filePath("Documents")}));
+}
