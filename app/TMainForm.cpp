@@ -432,7 +432,7 @@ void TMainForm::setButtonsEnabled(bool enabled)
 // The facts the General page derived from the product information, handed to every page.
 void TMainForm::handCapabilitiesToPages()
 {
-    const ModuleCapabilities capabilities = genSetHandler->Capabilities();
+    const ModuleCapabilities& capabilities = genSetHandler->Capabilities();
     for (SetHandler* handler : handlers_)
         if (handler)
             handler->TakeCapabilities(capabilities);

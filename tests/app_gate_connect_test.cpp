@@ -2,6 +2,7 @@
 // controls, whatever the answer, and a connect is not spoiled by what the module sent before it.
 
 #include "Forms.h"
+#include "MainWindowFixture.h"
 #include "ScriptedPrompts.h"
 #include "SimOnPty.h"
 #include "TMainForm.h"
@@ -23,38 +24,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class MainWindowOnSim : public ::testing::Test
+class MainWindowOnSim : public MainWindowFixture
 {
 protected:
-    void TearDown() override
-    {
-        EXPECT_TRUE(prompts.unexpected.isEmpty()) << prompts.unexpected.join(u'\n').toStdString();
-        EXPECT_TRUE(prompts.allUsed());
-        DestroyForms();
-    }
-    void createForms()
-    {
-        CreateForms();
-        MainForm->terminateProgram = [] {};
-        MainForm->communicator.SetAnswerTimeout(300ms);
-        ProgForm->SetFinishPause(0ms);
-        MainForm->AttachProgressDialog();
-    }
-    void readFirst(const std::string& profile)
-    {
-        sim = std::make_unique<SimOnPty>(profile);
-        createForms();
-        ASSERT_EQ(MainForm->ConnectPort(sim->device(), 1, false), ConnectResult::Connected);
-        ASSERT_EQ(MainForm->FullRead(), Outcome::Done);
-    }
     template <class W>
     W* serialControl(const char* name) const
     {
         return MainForm->Handler(SerialPage)->Page()->findChild<W*>(QString::fromLatin1(name));
     }
-
-    ScriptedPrompts prompts;
-    std::unique_ptr<SimOnPty> sim;
 };
 
 // The Serial page shows its user-defined rate only with the advanced pages; a refreshed view also puts a
