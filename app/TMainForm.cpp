@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabBar>
 
 namespace {
 const QString kWarningCaption = QStringLiteral("Warning");
@@ -85,13 +86,14 @@ void TMainForm::FormCreate()
              ui->powerTab,   ui->adv1,      ui->adv3,        ui->adv4,   ui->notificationTab, ui->hcmTab,
              ui->syncTab};
     createHandlers();
+    putButtonsAfterTheFields();
 
     clearModifiedFlags();
     AdvancedShown = 0;
     handAdvancedShownToPages();
 
-    for (int i = 0; i < ui->PageControl1->count(); ++i)
-        ui->PageControl1->setTabVisible(i, false);
+    for (int page = 0; page < PageCount; ++page)
+        showPage(static_cast<PageId>(page), false);
     showPage(GeneralPage, true);
     showPage(SerialPage, true);
     ui->PageControl1->setCurrentWidget(ui->generalTab);
@@ -144,10 +146,6 @@ void TMainForm::connectActions()
             Help::SetCurrentPage(page->objectName());
     });
     Help::SetCurrentPage(ui->PageControl1->currentWidget()->objectName());
-
-    // Tab moves through the fields of the page in front, then to the two buttons.
-    setTabOrder(ui->PageControl1, ui->readConfig);
-    setTabOrder(ui->readConfig, ui->writeConf);
 
     // F1 opens the topic of the focused control, else of the page in front, else the window's.
     auto* contextHelp = new QAction(this);
@@ -403,17 +401,33 @@ void TMainForm::showPage(PageId page, bool shown)
 void TMainForm::fitToContents()
 {
     centralWidget()->layout()->activate();
-    QSize wanted = sizeHint();
+    QSize wanted = sizeHintWithWholeTabBar();
     if (const QRect area = availableScreenArea(); !area.isEmpty()) {
-        const QSize frameExtra = frameGeometry().size() - geometry().size();
-        const QSize room = (area.size() - frameExtra).expandedTo(minimumSizeHint());
-        ui->PageControl1->setUsesScrollButtons(wanted.width() > room.width());
-        wanted = wanted.boundedTo(room);
+        const QSize room = area.size() - (frameGeometry().size() - geometry().size());
+        const bool scroll = wanted.width() > room.width();
+        if (ui->PageControl1->usesScrollButtons() != scroll) { // only on a change: it lays out again
+            ui->PageControl1->setUsesScrollButtons(scroll);
+            centralWidget()->layout()->invalidate();
+            layout()->activate();
+        }
+        wanted = wanted.boundedTo(room).expandedTo(minimumSizeHint());
     }
     if (size() != wanted)
         setFixedSize(wanted);
     if (isVisible())
         keepInsideScreen();
+}
+
+// The window's size hint as if every shown tab were in view, whether the tab bar scrolls now or not (a
+// scrolling tab bar asks for less width).
+QSize TMainForm::sizeHintWithWholeTabBar() const
+{
+    const QTabWidget* tabs = ui->PageControl1;
+    constexpr int kTabBarFrame = 4; // the tab widget's frame beside its tab bar
+    const int wholeTabs =
+        std::max(tabs->sizeHint().width(), tabs->tabBar()->sizeHint().width() + kTabBarFrame);
+    const QSize hint = sizeHint();
+    return {hint.width() - tabs->sizeHint().width() + wholeTabs, hint.height()};
 }
 
 void TMainForm::setButtonsEnabled(bool enabled)
@@ -425,7 +439,7 @@ void TMainForm::setButtonsEnabled(bool enabled)
 // The facts the General page derived from the product information, handed to every page.
 void TMainForm::handCapabilitiesToPages()
 {
-    const ModuleCapabilities capabilities = genSetHandler->Capabilities();
+    const ModuleCapabilities& capabilities = genSetHandler->Capabilities();
     for (SetHandler* handler : handlers_)
         if (handler)
             handler->TakeCapabilities(capabilities);
@@ -624,15 +638,30 @@ Outcome TMainForm::FullRead()
     return Outcome::Done;
 }
 
+// Tab runs through the fields of the page in front, then to the two buttons, then to the tab bar (the
+// pages' widgets joined the focus chain after the buttons when they were put on their tab sheets).
+void TMainForm::putButtonsAfterTheFields()
+{
+    QWidget* lastField = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus && w != ui->PageControl1->tabBar() &&
+            ui->PageControl1->isAncestorOf(w))
+            lastField = w; // (setTabOrder ignores a widget that takes no focus)
+    if (!lastField)
+        return;
+    setTabOrder(lastField, ui->readConfig);
+    setTabOrder(ui->readConfig, ui->writeConf);
+}
+
 // The first field of the page in front takes the focus, marked as keyboard focus is.
 void TMainForm::focusFirstField()
 {
     QWidget* page = ui->PageControl1->currentWidget();
     if (!page)
         return;
-    for (QWidget* w = page->nextInFocusChain(); w && w != page && page->isAncestorOf(w);
-         w = w->nextInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page)) {
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(page)) {
             w->setFocus(Qt::TabFocusReason);
             return;
         }

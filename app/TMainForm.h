@@ -103,6 +103,9 @@ public:
     void ToggleAdvancedSettings();
     // Shows or hides the advanced pages without a question and tells the pages that care.
     void SetAdvancedShown(bool shown);
+    // Makes `handler` (not owned) the page `page`: it gets the Communicator and the window, and its page
+    // widget goes on the tab sheet. createHandlers places every page; tests place their own.
+    void placePage(PageId page, SetHandler* handler);
     // Hands the progress dialog to every page (it does not exist yet when the pages are created).
     void AttachProgressDialog();
 
@@ -156,7 +159,6 @@ private:
 
     void FormCreate();
     void createHandlers();
-    void placePage(PageId page, SetHandler* handler);
     void FormShow();
     void ConnectToDevice();
     void discardPendingInput();
@@ -174,6 +176,7 @@ private:
     void handLinkTimeoutToPowerTable();
     std::optional<PageId> pageOf(const SetHandler& handler) const;
     void focusFirstField();
+    void putButtonsAfterTheFields();
     QString settingsFolder() const;
     SettingsWriter settingsFile() const;
     bool readRemainingPages();
@@ -189,6 +192,7 @@ private:
     void fitToContents();
     void keepInsideScreen();
     QRect availableScreenArea() const;
+    QSize sizeHintWithWholeTabBar() const;
     ConnectResult tryPort(const QString& device, int portNumber);
 
     const QScopedPointer<Ui::TMainForm> ui;

@@ -1,5 +1,7 @@
 // Saves pictures of what a person sees: the main window on each page after a read of a simulated module,
-// the advanced pages, the error and progress dialogs, the help viewer and the about box.
+// the advanced pages, the error and progress dialogs (the progress dialog also as the screen shows it during
+// a read), the help viewer, the about box, and the whole screen with every advanced page of a generation-4
+// module shown (whether the window stays inside the screen).
 // Usage (under an X server, e.g. xvfb-run): kestrava-screenshots FOLDER [PROFILE]
 
 #include "ConnectDialogs.h"
@@ -15,7 +17,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPixmap>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -36,6 +40,51 @@ void save(QWidget* widget, const QString& name)
     const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
     widget->grab().save(path);
     std::printf("%s\n", qPrintable(path));
+}
+
+void savePixmap(const QPixmap& pixmap, const QString& name)
+{
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    pixmap.save(path);
+    std::printf("%s\n", qPrintable(path));
+}
+
+// The progress dialog as the screen shows it in the middle of a whole read: taken from the screen at one of
+// the bar's steps, while the read waits for the module, so the picture shows what the user sees then.
+void shootProgressDuringRead()
+{
+    QPixmap shot;
+    const QMetaObject::Connection step =
+        QObject::connect(ProgForm->bar(), &QProgressBar::valueChanged, ProgForm, [&shot](int value) {
+            if (value != 4 || !shot.isNull())
+                return;
+            const QRect frame = ProgForm->frameGeometry();
+            shot = ProgForm->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        });
+    MainForm->FullRead();
+    QObject::disconnect(step);
+    if (!shot.isNull())
+        savePixmap(shot, QStringLiteral("progress-during-read"));
+}
+
+// A generation-4 module with every advanced page shown, as the whole screen shows it.
+void shootGeneration4OnScreen()
+{
+    SimOnPty sim("qz345-4.01");
+    CreateForms();
+    MainForm->AttachProgressDialog();
+    if (MainForm->ConnectPort(sim.device(), 1, false) != ConnectResult::Connected)
+        return;
+    ProgForm->SetFinishPause(std::chrono::milliseconds(0));
+    MainForm->FullRead();
+    MainForm->show();
+    MainForm->SetAdvancedShown(true);
+    settle();
+    const QSize size = QGuiApplication::primaryScreen()->size();
+    savePixmap(QGuiApplication::primaryScreen()->grabWindow(0),
+               QStringLiteral("screen-%1x%2-gen4-advanced").arg(size.width()).arg(size.height()));
+    MainForm->communicator.EndSession();
+    DestroyForms();
 }
 
 void shootPages(QTabWidget* pages, const QString& prefix)
@@ -59,7 +108,7 @@ int main(int argc, char** argv)
     }
     folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
-    SimOnPty sim(argc > 2 ? argv[2] : "qz345-3.02");
+    SimOnPty sim(argc > 2 ? argv[2] : "qz345-3.02", true); // paced: a read takes the time a line takes
 
     CreateForms();
     MainForm->AttachProgressDialog();
@@ -84,6 +133,7 @@ int main(int argc, char** argv)
         ProgForm->Step();
     save(ProgForm, QStringLiteral("progress"));
     ProgForm->CloseProgress();
+    shootProgressDuringRead();
 
     ErrorForm->Category = QStringLiteral("communication");
     ErrorForm->ErrorTitle = QStringLiteral("Could not read parameter");
@@ -113,5 +163,7 @@ int main(int argc, char** argv)
 
     MainForm->communicator.EndSession();
     DestroyForms();
+
+    shootGeneration4OnScreen();
     return 0;
 }
