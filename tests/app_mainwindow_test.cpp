@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -496,13 +497,20 @@ TEST_F(MainWindow, APageDialogRunsWithTheWindowDisabledAndItsResultReachesThePag
     MainForm->placePage(ConnectingPage, &connecting);
     MainForm->placePage(ConnectionPage, &connection);
 
+    // The window's pages, buttons and menus are disabled meanwhile; a dialog, a child window of the main
+    // window, stays usable.
     bool enabledDuringDialog = true;
+    bool dialogEnabled = false;
+    QDialog dialog(MainForm);
     MainForm->RunPageDialog(endpoint, [&] {
-        enabledDuringDialog = MainForm->isEnabled();
+        enabledDuringDialog = MainForm->centralWidget()->isEnabled() || MainForm->menuBar()->isEnabled();
+        dialogEnabled = dialog.isEnabled();
         endpoint.paired = BtAddress{7, 1, 2, 3, 4, 5};
     });
     EXPECT_FALSE(enabledDuringDialog);
-    EXPECT_TRUE(MainForm->isEnabled());
+    EXPECT_TRUE(dialogEnabled);
+    EXPECT_TRUE(MainForm->centralWidget()->isEnabled());
+    EXPECT_TRUE(MainForm->menuBar()->isEnabled());
     EXPECT_EQ(log, (Log{"connecting paired 7", "connecting view"}));
 
     log.clear();

@@ -530,7 +530,9 @@ TEST_F(Gen3Dialogs, BackReturnsToTheEarlierPage)
         ScriptedPrompts::click(page, QStringLiteral("backButton"));
     });
     prompts.onDialog(QStringLiteral("TformPairLocal2"), [&](QDialog& page) {
-        EXPECT_EQ(opcodes(), (std::vector<std::uint8_t>{0x60})); // a new search, without the first page
+        // A new search, without the first page (the start has no answer: wait until the module has it).
+        EXPECT_TRUE(waitFor([&] { return !opcodes().empty(); }));
+        EXPECT_EQ(opcodes(), (std::vector<std::uint8_t>{0x60}));
         ASSERT_TRUE(waitFor([&] { return selectRowOf(page, text(pick)); }));
         ScriptedPrompts::click(page, QStringLiteral("buttonNext"));
     });
