@@ -4,11 +4,14 @@
 // module shown (whether the window stays inside the screen).
 // Usage (under an X server, e.g. xvfb-run): kestrava-screenshots FOLDER [PROFILE]
 
+#include "ConSetHandler.h"
 #include "ConnectDialogs.h"
+#include "EndpSetHandler.h"
 #include "Forms.h"
 #include "GenSetHandler.h"
 #include "Help.h"
 #include "HelpViewer.h"
+#include "ScriptedPrompts.h"
 #include "SimOnPty.h"
 #include "TErrorForm.h"
 #include "TMainForm.h"
@@ -16,12 +19,19 @@
 #include "TaboutForm.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <cstdio>
 
@@ -83,6 +93,96 @@ void shootGeneration4OnScreen()
     const QSize size = QGuiApplication::primaryScreen()->size();
     savePixmap(QGuiApplication::primaryScreen()->grabWindow(0),
                QStringLiteral("screen-%1x%2-gen4-advanced").arg(size.width()).arg(size.height()));
+    MainForm->communicator.EndSession();
+    DestroyForms();
+}
+
+// The generation-3 connections: the Endpoint page with an address to accept and the Connecting page in
+// its mode, the device search, and every page of the pairing wizard, played through against a module.
+void shootGeneration3Connections()
+{
+    using namespace std::chrono_literals;
+    SimOnPty sim("qz345-3.02");
+    sim.with([](ModuleSimulator& m) { m.SetPairingDelay(300ms); });
+    CreateForms();
+    MainForm->AttachProgressDialog();
+    if (MainForm->ConnectPort(sim.device(), 1, false) != ConnectResult::Connected)
+        return;
+    ProgForm->SetFinishPause(0ms);
+    MainForm->FullRead();
+    MainForm->show();
+    auto* pages = MainForm->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    auto choose = [](QComboBox* box, int entry) {
+        box->setCurrentIndex(entry);
+        Q_EMIT box->activated(entry);
+    };
+    pages->setCurrentWidget(MainForm->Tab(EndpointPage));
+    choose(MainForm->findChild<QComboBox*>(QStringLiteral("secBox")), 0);
+    save(MainForm, QStringLiteral("main-endpointTab-accept-address"));
+
+    const auto searched = [](QDialog& dialog) {
+        return ScriptedPrompts::runUntil(
+            [&] {
+                return dialog.findChild<QStatusBar*>(QStringLiteral("statusBar"))->currentMessage() ==
+                       QStringLiteral("Search completed");
+            },
+            10s);
+    };
+    const auto selectFirst = [](QDialog& dialog) {
+        auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("DeviceList"));
+        list->setCurrentItem(list->topLevelItem(0));
+    };
+    ScriptedPrompts prompts;
+    prompts.onDialog(QStringLiteral("TinqForm"), [&](QDialog& dialog) {
+        searched(dialog);
+        selectFirst(dialog);
+        save(&dialog, QStringLiteral("search-dialog"));
+        ScriptedPrompts::click(dialog, QStringLiteral("buttonCancel"));
+    });
+    MainForm->findChild<QPushButton*>(QStringLiteral("endpFindButton"))->click();
+
+    const auto typeAndPair = [](QDialog& page, const char* done) {
+        page.findChild<QLineEdit*>(QStringLiteral("textPinCode"))->setText(QStringLiteral("4321"));
+        ScriptedPrompts::click(page, QStringLiteral("pairButton"));
+        ScriptedPrompts::runUntil(
+            [&] { return page.findChild<QLabel*>(QStringLiteral("pairStatus"))->text().startsWith(done); },
+            10s);
+    };
+    prompts.onDialog(QStringLiteral("TformPair1"), [](QDialog& page) {
+        page.findChild<QRadioButton*>(QStringLiteral("radioLocalPair"))->click();
+        save(&page, QStringLiteral("pair-wizard-1"));
+        ScriptedPrompts::click(page, QStringLiteral("buttonNext"));
+    });
+    prompts.onDialog(QStringLiteral("TformPairLocal2"), [&](QDialog& page) {
+        searched(page);
+        selectFirst(page);
+        save(&page, QStringLiteral("pair-wizard-local-2"));
+        ScriptedPrompts::click(page, QStringLiteral("buttonNext"));
+    });
+    prompts.onDialog(QStringLiteral("TformPairLocal3"), [&](QDialog& page) {
+        typeAndPair(page, "Pairing complete");
+        save(&page, QStringLiteral("pair-wizard-local-3"));
+        ScriptedPrompts::click(page, QStringLiteral("backButton"));
+    });
+    prompts.onDialog(QStringLiteral("TformPairLocal2"),
+                     [](QDialog& page) { ScriptedPrompts::click(page, QStringLiteral("buttonBack")); });
+    prompts.onDialog(QStringLiteral("TformPair1"), [](QDialog& page) {
+        page.findChild<QRadioButton*>(QStringLiteral("radioRemotePair"))->click();
+        ScriptedPrompts::click(page, QStringLiteral("buttonNext"));
+    });
+    prompts.onDialog(QStringLiteral("TformPairRemote2"), [&](QDialog& page) {
+        typeAndPair(page, "Device paired with");
+        save(&page, QStringLiteral("pair-wizard-remote-2"));
+        ScriptedPrompts::click(page, QStringLiteral("finnishButton"));
+    });
+    choose(MainForm->findChild<QComboBox*>(QStringLiteral("secBox")), 2);
+    MainForm->findChild<QPushButton*>(QStringLiteral("endpPairButton"))->click();
+    save(MainForm, QStringLiteral("main-endpointTab-paired"));
+
+    pages->setCurrentWidget(MainForm->Tab(ConnectingPage));
+    MainForm->findChild<QRadioButton*>(QStringLiteral("connectingRadio"))->click();
+    save(MainForm, QStringLiteral("main-conTab-connecting"));
+    MainForm->conSetHandler->Modified = MainForm->endpSetHandler->Modified = 0;
     MainForm->communicator.EndSession();
     DestroyForms();
 }
@@ -165,5 +265,6 @@ int main(int argc, char** argv)
     DestroyForms();
 
     shootGeneration4OnScreen();
+    shootGeneration3Connections();
     return 0;
 }

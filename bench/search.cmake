@@ -1,0 +1,1 @@
+kestrava_add_bench(search_bench SOURCES search_bench.cpp LIBS kestrava_app)
