@@ -8,6 +8,7 @@
 #include "Prompts.h"
 #include "SerSetHandler.h"
 #include "SettingsFile.h"
+#include "SopSetHandler.h"
 #include "TProgForm.h"
 #include "TaboutForm.h"
 #include "ui_TMainForm.h"
@@ -106,6 +107,8 @@ void TMainForm::createHandlers()
     placePage(GeneralPage, genSetHandler.get());
     serSetHandler = std::make_unique<SerSetHandler>(this);
     placePage(SerialPage, serSetHandler.get());
+    sopSetHandler = std::make_unique<SopSetHandler>(this);
+    placePage(ScanOutputPage, sopSetHandler.get());
 }
 
 void TMainForm::placePage(PageId page, SetHandler* handler)

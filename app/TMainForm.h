@@ -26,6 +26,7 @@ class TMainForm;
 
 class GenSetHandler;
 class SerSetHandler;
+class SopSetHandler;
 class SettingsFile;
 
 // The pages, in the order of the handler fields.
@@ -75,6 +76,7 @@ public:
     Communicator communicator;
     std::unique_ptr<GenSetHandler> genSetHandler;
     std::unique_ptr<SerSetHandler> serSetHandler;
+    std::unique_ptr<SopSetHandler> sopSetHandler;
     std::uint8_t ExitRequested = 0;
     std::uint8_t AdvancedShown = 0;
     QTimer StartTimer;
