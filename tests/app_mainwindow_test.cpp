@@ -162,7 +162,8 @@ TEST_F(MainWindow, WholeWriteSendsThePagesInOrder)
     readFirst("qz345-4.01");
     control<QLineEdit>("genDeviceName")->setText(QStringLiteral("Line 7"));
     ASSERT_EQ(MainForm->FullWrite(), Outcome::Done);
-    EXPECT_EQ(opcodesSent(), (std::vector<std::uint8_t>{0x1D, 0x1F, 0x15, 0xD9, 0xC5, 0xC7, 0xD5, 0xD3}));
+    EXPECT_EQ(opcodesSent(),
+              (std::vector<std::uint8_t>{0x1D, 0x1F, 0x15, 0xD9, 0xC5, 0xC7, 0xD5, 0xD3, 0xF1, 0xF4, 0xF7}));
     EXPECT_EQ(sim->requests().front(), (Frame{0x1D, 7, 'L', 'i', 'n', 'e', ' ', '7', 0}));
     EXPECT_FALSE(MainForm->AnyPageModified());
     EXPECT_TRUE(control<QPushButton>("writeConf")->isEnabled());
