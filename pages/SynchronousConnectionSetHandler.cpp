@@ -19,6 +19,7 @@ constexpr int kHelpInvalidInput = 94;
 constexpr std::int64_t kMaxBandwidth = 0xFFFFFFFF;
 constexpr std::int64_t kMinLatency = 4;
 constexpr std::int64_t kMaxLatency = 65535;
+constexpr qsizetype kMaxLatencyDigits = 5;
 constexpr std::int64_t kTwoTo32 = std::int64_t{1} << 32;
 const QString kDontCareText = QStringLiteral("Don't care");
 
@@ -134,11 +135,16 @@ void SynchronousConnectionSetHandler::TakeCapabilities(const ModuleCapabilities&
     SyncCapable = capabilities.SyncCapable;
 }
 
-// Digits and backspace only, in the three edits.
+// Digits and backspace only, in the three edits. The latency takes five digits by typing; its edit has
+// no length limit of its own, because it shows "Don't care" while the settings are left open.
 KeyVerdict SynchronousConnectionSetHandler::FilterKey(const QLineEdit& sender, QChar key) const
 {
-    (void)sender;
-    return IsDigitKey(key) || IsBackspaceKey(key) ? KeyVerdict::Accept : KeyVerdict::Refuse;
+    if (!IsDigitKey(key) && !IsBackspaceKey(key))
+        return KeyVerdict::Refuse;
+    const qsizetype kept = sender.text().size() - sender.selectedText().size();
+    if (&sender == ui->EditMaxLatency && IsDigitKey(key) && kept >= kMaxLatencyDigits)
+        return KeyVerdict::Refuse;
+    return KeyVerdict::Accept;
 }
 
 GainControls SynchronousConnectionSetHandler::inputControls() const

@@ -3,3 +3,4 @@ kestrava_add_test(pages_general_test SOURCES pages_general_test.cpp LIBS kestrav
 kestrava_add_test(pages_serial_test SOURCES pages_serial_test.cpp LIBS kestrava_pages kestrava_test_prompts Qt6::Test)
 kestrava_add_test(pages_scan_output_test SOURCES pages_scan_output_test.cpp LIBS kestrava_app kestrava_test_prompts Qt6::Test)
 kestrava_add_test(pages_audio_test SOURCES pages_audio_test.cpp LIBS kestrava_app kestrava_test_prompts Qt6::Test)
+kestrava_add_test(pages_sync_test SOURCES pages_sync_test.cpp LIBS kestrava_app kestrava_test_prompts Qt6::Test)
