@@ -89,7 +89,7 @@ void Show(const GainControls& controls, GainChannel channel, const CodecGain& ga
         return;
     }
     controls.bar->setRange(0, std::max(gain.Max, 0));
-    controls.bar->setValue(std::clamp(gain.BarPosition(), 0, std::max(gain.Max, 0)));
+    controls.bar->setValue(std::clamp(gain.Gain, 0, std::max(gain.Max, 0)));
     controls.maxLabel->setText(QString::number(gain.Max));
     controls.valueLabel->setText(name + QStringLiteral(": ") + QString::number(gain.Gain));
 }
@@ -109,8 +109,5 @@ void SetUpBar(QSlider* bar)
     bar->setTickInterval(1);
     bar->setSingleStep(1);
     bar->setPageStep(1);
-    // Position 0 at the top, and the keys and the wheel move the bar the way it looks.
-    bar->setInvertedAppearance(true);
-    bar->setInvertedControls(true);
 }
 } // namespace CodecGains

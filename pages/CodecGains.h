@@ -3,8 +3,8 @@
 // and generation 4's synchronous connection page) hold, read, write, show and check them.
 //
 // The module reports a maximum for each gain; a maximum of 0 means the gain cannot be adjusted, and then
-// it is neither shown nor sent. Each gain is shown on a vertical track bar whose top is the highest gain:
-// the bar's position is the maximum minus the gain.
+// it is neither shown nor sent. Each gain is shown on a vertical track bar from 0 at the bottom to the
+// maximum at the top; the bar's value is the gain, so its filled part shows how high the gain is.
 
 #include <QString>
 
@@ -29,10 +29,6 @@ struct CodecGain
     std::int32_t Max = 0;
 
     bool Adjustable() const { return Max != 0; }
-    // The bar's position that shows this gain (the top, 0, is the highest gain).
-    int BarPosition() const { return Max - Gain; }
-    // The gain the bar's position `position` stands for.
-    std::int32_t GainAt(int position) const { return Max - position; }
 };
 
 // The bar and its three labels of one gain.
@@ -78,6 +74,6 @@ std::optional<GainFault> Check(GainChannel channel, const CodecGain& gain);
 void Show(const GainControls& controls, GainChannel channel, const CodecGain& gain);
 // Enables or disables the bar with its three labels.
 void SetEnabled(const GainControls& controls, bool enabled);
-// Sets up a bar as the pages use it: vertical, a tick at every position, top = position 0.
+// Sets up a bar as the pages use it: vertical, a tick at every gain, the highest gain at the top.
 void SetUpBar(QSlider* bar);
 } // namespace CodecGains

@@ -161,9 +161,9 @@ void ScoSetHandler::ControlChanged(QObject* sender)
         if (ScoEnabled && PacketType == 0)
             PacketType = HV1;
     } else if (sender == ui->trackInputGain) {
-        Input.Gain = Input.GainAt(ui->trackInputGain->value());
+        Input.Gain = ui->trackInputGain->value();
     } else if (sender == ui->trackOutputGain) {
-        Output.Gain = Output.GainAt(ui->trackOutputGain->value());
+        Output.Gain = ui->trackOutputGain->value();
     } else if (sender == ui->comboSCOPacketType) {
         const int entry = ui->comboSCOPacketType->currentIndex();
         if (entry >= 0 && entry < static_cast<int>(kPacketTypes.size()))

@@ -382,9 +382,9 @@ void SynchronousConnectionSetHandler::ControlChanged(QObject* sender)
             return;
         VoiceSetting = entry;
     } else if (sender == ui->TrackBarInputGain) {
-        Input.Gain = Input.GainAt(ui->TrackBarInputGain->value());
+        Input.Gain = ui->TrackBarInputGain->value();
     } else if (sender == ui->TrackBarOutputGain) {
-        Output.Gain = Output.GainAt(ui->TrackBarOutputGain->value());
+        Output.Gain = ui->TrackBarOutputGain->value();
     } else {
         return;
     }

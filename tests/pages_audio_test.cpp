@@ -4,6 +4,7 @@
 // a read, an edit and the whole write of an audio module, and a loaded gain the module cannot take.
 
 #include "CodecGains.h"
+#include "Help.h"
 #include "MainWindowFixture.h"
 #include "PageFixture.h"
 #include "ScoSetHandler.h"
@@ -25,7 +26,7 @@
 namespace {
 
 // The gain bar as both audio pages use it.
-TEST(CodecGainBar, PositionIsTheMaximumMinusTheGain)
+TEST(CodecGainBar, ShowsTheGainFromZeroAtTheBottomToTheMaximumAtTheTop)
 {
     QSlider bar;
     QLabel maxLabel, minLabel, valueLabel;
@@ -34,31 +35,30 @@ TEST(CodecGainBar, PositionIsTheMaximumMinusTheGain)
     struct Row
     {
         CodecGain gain;
-        int position, maximum;
+        int value, maximum;
         const char* maxText;
         const char* valueText;
     };
     const Row rows[] = {
-        {{2, 7}, 5, 7, "7", "Input gain: 2"},
-        {{7, 7}, 0, 7, "7", "Input gain: 7"},
-        {{0, 15}, 15, 15, "15", "Input gain: 0"},
+        {{2, 7}, 2, 7, "7", "Input gain: 2"},
+        {{7, 7}, 7, 7, "7", "Input gain: 7"},
+        {{0, 15}, 0, 15, "15", "Input gain: 0"},
         {{0, 0}, 0, 0, "N/A", "Input gain: N/A"},
         // Out of range (from a file): the bar at its nearest end, the label with the gain held.
-        {{12, 7}, 0, 7, "7", "Input gain: 12"},
-        {{-3, 7}, 7, 7, "7", "Input gain: -3"},
+        {{12, 7}, 7, 7, "7", "Input gain: 12"},
+        {{-3, 7}, 0, 7, "7", "Input gain: -3"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.valueText);
         CodecGains::Show(controls, GainChannel::Input, row.gain);
-        EXPECT_EQ(bar.value(), row.position);
+        EXPECT_EQ(bar.value(), row.value);
         EXPECT_EQ(bar.maximum(), row.maximum);
         EXPECT_EQ(maxLabel.text(), QString::fromLatin1(row.maxText));
         EXPECT_EQ(minLabel.text(), QStringLiteral("0"));
         EXPECT_EQ(valueLabel.text(), QString::fromLatin1(row.valueText));
     }
-    EXPECT_EQ((CodecGain{2, 7}.GainAt(0)), 7);
-    EXPECT_EQ((CodecGain{2, 7}.GainAt(5)), 2);
-    EXPECT_TRUE(bar.invertedAppearance()) << "position 0 must be at the top";
+    EXPECT_EQ(bar.orientation(), Qt::Vertical);
+    EXPECT_FALSE(bar.invertedAppearance()) << "the highest gain must be at the top";
 }
 
 TEST(CodecGainCheck, AGainMustLieWithinTheModulesMaximum)
@@ -131,7 +131,7 @@ protected:
     ScoSetHandler handler;
 };
 
-TEST_F(AudioPage, ReadShowsTheAudioSettingsWithoutMovingTheBar)
+TEST_F(AudioPage, ReadShowsTheAudioSettingsWithoutProgressSteps)
 {
     connect();
     ASSERT_EQ(handler.ReadFromDevice(), 1);
@@ -142,8 +142,8 @@ TEST_F(AudioPage, ReadShowsTheAudioSettingsWithoutMovingTheBar)
     EXPECT_EQ(handler.PacketType, ScoSetHandler::HV3);
     EXPECT_TRUE(control<QCheckBox>("checkEnableSCO")->isChecked());
     EXPECT_EQ(control<QComboBox>("comboSCOPacketType")->currentText(), QStringLiteral("HV3"));
-    EXPECT_EQ(control<QSlider>("trackInputGain")->value(), 4);  // 7 - 3
-    EXPECT_EQ(control<QSlider>("trackOutputGain")->value(), 2); // 7 - 5
+    EXPECT_EQ(control<QSlider>("trackInputGain")->value(), 3);
+    EXPECT_EQ(control<QSlider>("trackOutputGain")->value(), 5);
     EXPECT_EQ(control<QLabel>("labelOutputGainValue")->text(), QStringLiteral("Output gain: 5"));
     EXPECT_TRUE(control<QSlider>("trackInputGain")->isEnabled());
 }
@@ -260,7 +260,7 @@ TEST_F(AudioPage, EditingTheControls)
     EXPECT_EQ(handler.PacketType, ScoSetHandler::DV);
 
     // The bar moved to the top: the highest gain, shown at once.
-    control<QSlider>("trackInputGain")->setValue(0);
+    control<QSlider>("trackInputGain")->setValue(7);
     EXPECT_EQ(handler.Input.Gain, 7);
     EXPECT_EQ(control<QLabel>("labelInputGainValue")->text(), QStringLiteral("Input gain: 7"));
     EXPECT_EQ(handler.Modified, 1);
@@ -318,7 +318,7 @@ TEST_F(AudioPage, ValuesTheWriteWouldRefuseAreFoundByTheCheck)
         EXPECT_EQ(shown.lines, QStringList{QString::fromLatin1(row.message)});
         EXPECT_EQ(shown.helpTopic, row.help);
         if (row.input.Gain > row.input.Max) {
-            EXPECT_EQ(control<QSlider>("trackInputGain")->value(), 0) << "shown at the top";
+            EXPECT_EQ(control<QSlider>("trackInputGain")->value(), 7) << "shown at the top";
         }
     }
     EXPECT_TRUE(sim->requests().empty());
@@ -400,7 +400,7 @@ TEST_F(AudioWindow, ReadEditAndWholeWrite)
     auto* box = control<QComboBox>("comboSCOPacketType");
     box->setCurrentIndex(0);
     Q_EMIT box->activated(0);
-    control<QSlider>("trackOutputGain")->setValue(1); // output gain 6
+    control<QSlider>("trackOutputGain")->setValue(6);
     ASSERT_EQ(MainForm->FullWrite(), Outcome::Done);
     std::vector<Frame> audio;
     for (const Frame& frame : sim->requests())
@@ -434,6 +434,19 @@ TEST_F(AudioWindow, LoadedGainAboveTheModulesMaximumStopsTheWrite)
                                          "(the maximum the device reports)")});
     EXPECT_EQ(currentPage(), QStringLiteral("adv4"));
     EXPECT_TRUE(sim->requests().empty());
+}
+
+// F1 on a control whose number both audio pages share opens that number's section for this page.
+TEST_F(AudioWindow, HelpOpensTheSectionOfThisPage)
+{
+    readFirst("qz345-3.02");
+    MainForm->SetAdvancedShown(true);
+    auto* pages = control<QTabWidget>("PageControl1");
+    pages->setCurrentWidget(pages->findChild<QWidget*>(QStringLiteral("adv4")));
+    const int topic = MainForm->ContextHelpTopic(control<QSlider>("trackInputGain"));
+    EXPECT_EQ(topic, 113);
+    EXPECT_EQ(Help::TopicUrl(topic).fragment(), QStringLiteral("adv4"));
+    EXPECT_EQ(Help::TopicUrl(110).fragment(), QStringLiteral("adv4"));
 }
 
 } // namespace

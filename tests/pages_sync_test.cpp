@@ -3,6 +3,7 @@
 // write and when it sends nothing, the input checks, the key filter, the settings file's section and load
 // rules; and through the main window, a read, an edit and the whole write.
 
+#include "Help.h"
 #include "MainWindowFixture.h"
 #include "PageFixture.h"
 #include "SynchronousConnectionSetHandler.h"
@@ -107,7 +108,7 @@ TEST_F(SyncPage, ReadShowsTheConnectionAndGains)
     EXPECT_EQ(control<QComboBox>("ComboBoxVoiceSetting")->currentText(), QStringLiteral("CVSD"));
     EXPECT_EQ(control<QComboBox>("ComboBoxRetEffort")->currentIndex(), 1);
     EXPECT_EQ(control<QComboBox>("ComboBoxPacketType")->currentText(), QStringLiteral("ALL eSCO"));
-    EXPECT_EQ(control<QSlider>("TrackBarInputGain")->value(), 7); // 15 - 8
+    EXPECT_EQ(control<QSlider>("TrackBarInputGain")->value(), 8);
     EXPECT_EQ(control<QLabel>("labelSyncOutputGainValue")->text(), QStringLiteral("Output gain: 9"));
     EXPECT_EQ(control<QLabel>("labelSyncInputGainMax")->text(), QStringLiteral("15"));
 }
@@ -478,7 +479,7 @@ TEST_F(SyncWindow, ReadEditAndWholeWrite)
     MainForm->SetAdvancedShown(true);
     ASSERT_TRUE(shownPages().contains(QStringLiteral("Synchronous connection")));
     control<QLineEdit>("EditMaxLatency")->setText(QStringLiteral("40"));
-    control<QSlider>("TrackBarOutputGain")->setValue(0); // the highest gain, 15
+    control<QSlider>("TrackBarOutputGain")->setValue(15); // the top
     ASSERT_EQ(MainForm->FullWrite(), Outcome::Done);
     std::vector<Frame> sync;
     for (const Frame& frame : sim->requests())
@@ -506,6 +507,19 @@ TEST_F(SyncWindow, ProductFiveIsReadAndNotWritten)
     for (const Frame& frame : sim->requests())
         read = read || frame.at(0) == 0xF0;
     EXPECT_TRUE(read);
+}
+
+// F1 on a control whose number both audio pages share opens that number's section for this page.
+TEST_F(SyncWindow, HelpOpensTheSectionOfThisPage)
+{
+    readFirst("qz345-4.01");
+    MainForm->SetAdvancedShown(true);
+    auto* pages = control<QTabWidget>("PageControl1");
+    pages->setCurrentWidget(pages->findChild<QWidget*>(QStringLiteral("syncTab")));
+    const int topic = MainForm->ContextHelpTopic(control<QComboBox>("ComboBoxPacketType"));
+    EXPECT_EQ(topic, 112);
+    EXPECT_EQ(Help::TopicUrl(topic).fragment(), QStringLiteral("syncTab"));
+    EXPECT_EQ(Help::TopicUrl(110).fragment(), QStringLiteral("syncTab"));
 }
 
 } // namespace
