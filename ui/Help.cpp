@@ -24,11 +24,28 @@ struct Topic
 
 // One page per context number, in ascending order.
 constexpr Topic kTopics[] = {
-    {5, "main-window.html"},   {20, "local-device.html"},   {22, "device-name.html"},
-    {23, "service-name.html"}, {31, "serial-port.html"},    {32, "baud-rate.html"},
-    {33, "parity.html"},       {34, "data-bits.html"},      {35, "stop-bits.html"},
-    {36, "flow-control.html"}, {37, "user-baud-rate.html"}, {94, "user-baud-rate-error.html"},
-    {120, "read-error.html"},  {121, "write-error.html"},
+    {5, "main-window.html"},
+    {20, "local-device.html"},
+    {22, "device-name.html"},
+    {23, "service-name.html"},
+    {31, "serial-port.html"},
+    {32, "baud-rate.html"},
+    {33, "parity.html"},
+    {34, "data-bits.html"},
+    {35, "stop-bits.html"},
+    {36, "flow-control.html"},
+    {37, "user-baud-rate.html"},
+    {71, "scan-output-power.html"},
+    {72, "inquiry-scan.html"},
+    {73, "page-scan.html"},
+    {74, "output-power.html"},
+    {94, "user-baud-rate-error.html"},
+    {110, "audio-connection.html"},
+    {111, "audio-settings.html"},
+    {112, "audio-parameters.html"},
+    {113, "codec-gains.html"},
+    {120, "read-error.html"},
+    {121, "write-error.html"},
 };
 
 constexpr char kHelpRoot[] = "qrc:/help/";
