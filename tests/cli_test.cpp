@@ -10,6 +10,7 @@
 #include "TProgForm.h"
 #include "mSerial.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -52,12 +54,19 @@ struct CliRun
 };
 
 // Runs the tool with a bounded wait. QT_QPA_PLATFORM is removed: the tool chooses its platform itself.
-CliRun runCli(const QStringList& arguments)
+// `fileSizeLimit`, when not 0, limits the size of the files the tool may write (ulimit -f).
+CliRun runCli(const QStringList& arguments, rlim_t fileSizeLimit = 0)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process.setProcessEnvironment(environment);
+    if (fileSizeLimit != 0) {
+        process.setChildProcessModifier([fileSizeLimit] {
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     process.start(QStringLiteral(KESTRAVA_CLI_PATH), arguments);
     CliRun run;
     if (!process.waitForFinished(60000)) {
@@ -367,6 +376,25 @@ TEST_F(CliTool, ReadToAFileThatCannotBeWrittenExitsWithEight)
     EXPECT_FALSE(QFile::exists(output));
 }
 
+// A disk that fills up while the new file is written (here: a file size limit below the file's size) fails
+// the read with the system's reason and leaves the file saved before as it was.
+TEST_F(CliTool, AFullDiskExitsWithEightAndKeepsTheOldFile)
+{
+    SimOnPty sim("qz345-3.02");
+    const QString output = path("module.bcf");
+    const QByteArray old = "# the only backup of the module\r\nDevice name: old\r\n";
+    ASSERT_TRUE(writeFile(output, old));
+    const CliRun run =
+        runCli(withPort({QStringLiteral("read"), QStringLiteral("--output"), output}, sim.device()), 512);
+    EXPECT_EQ(run.exitCode, 8);
+    EXPECT_EQ(run.errLines(),
+              QStringList{
+                  QStringLiteral("The settings could not be saved to \"%1\": File too large.").arg(output)});
+    EXPECT_EQ(readFile(output), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("module.bcf")});
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // write
 
@@ -476,16 +504,26 @@ TEST_F(CliTool, VerifyPrintsEveryKeyTheModuleReportsOtherwiseAndExitsWithSeven)
 
 TEST_F(CliTool, ASettingsFileThatCannotBeReadExitsWithEightBeforeTheModuleIsTouched)
 {
-    SimOnPty sim("qz345-3.02");
     const QString missing = path("missing.bcf");
-    const CliRun run = runCli(withPort({QStringLiteral("write"), missing}, sim.device()));
-    EXPECT_EQ(run.exitCode, 8);
-    EXPECT_TRUE(run.out.isEmpty());
-    ASSERT_EQ(run.errLines().size(), 1);
-    EXPECT_TRUE(run.errLines().front().startsWith(
-        QStringLiteral("The settings file \"%1\" could not be opened").arg(missing)))
-        << run.err.toStdString();
-    EXPECT_TRUE(sim.requests().empty());
+    const struct
+    {
+        QString file;
+        QString error;
+    } cases[] = {
+        {missing, QStringLiteral("The settings file \"%1\" could not be opened: No such file or directory.")
+                      .arg(missing)},
+        // An endless file is read up to the limit and no further.
+        {QStringLiteral("/dev/zero"),
+         QStringLiteral("The settings file \"/dev/zero\" could not be read: it is larger than 16 MiB.")},
+    };
+    for (const auto& c : cases) {
+        SimOnPty sim("qz345-3.02");
+        const CliRun run = runCli(withPort({QStringLiteral("write"), c.file}, sim.device()));
+        EXPECT_EQ(run.exitCode, 8);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(run.errLines(), QStringList{c.error});
+        EXPECT_TRUE(sim.requests().empty());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
