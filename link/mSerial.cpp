@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <array>
 
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#endif
+
 namespace {
 
 constexpr std::array<int, 14> kBitRates = {300,   600,   1200,  2400,   4800,   9600,   14400,
@@ -83,7 +87,7 @@ mSerial::mSerial()
                          if (!isOpen_ || io_ != &serial_ || lineFailed_ || !IsLineFailure(error)) {
                              return;
                          }
-                         noteLineFailure(serial_.errorString());
+                         noteLineFailure(lineFailureReason());
                          QMetaObject::invokeMethod(
                              &serial_, [this] { releaseFailedLine(); }, Qt::QueuedConnection);
                      });
@@ -354,7 +358,7 @@ bool mSerial::checkLine()
 {
     if (io_ == &serial_) {
         if (!lineFailed_ && IsLineFailure(serial_.error())) {
-            noteLineFailure(serial_.errorString());
+            noteLineFailure(lineFailureReason());
         }
         clearSerialError();
         if (lineFailed_) {
@@ -362,6 +366,21 @@ bool mSerial::checkLine()
         }
     }
     return lineFailed_;
+}
+
+// Why the line failed. Qt gives the text of the system's last error, which for a read that found the line
+// at its end (the far end hung up) is whatever error came before: a hang-up is named as such.
+QString mSerial::lineFailureReason() const
+{
+#ifdef Q_OS_UNIX
+    if (serial_.isOpen()) {
+        pollfd line{static_cast<int>(serial_.handle()), POLLIN, 0};
+        if (::poll(&line, 1, 0) == 1 && (line.revents & POLLHUP) != 0) {
+            return QStringLiteral("Line hung up");
+        }
+    }
+#endif
+    return serial_.errorString();
 }
 
 // Closes the operating-system device of a failed line; the component stays open in name (reads and

@@ -118,7 +118,7 @@ public:
     std::chrono::microseconds LineTime(int bytes) const;
     // True after the line failed while open (device removed, the other end of a pty hung up), until
     // Close(). The device itself is closed at once; LastErrorCode is then 4 and LastErrorText the
-    // system's reason.
+    // reason ("Line hung up", or the system's text).
     bool LineFailed() const { return lineFailed_; }
     // The device a name stands for: a symbolic link resolved to its target, any other name unchanged.
     static QString RealDeviceName(const QString& name);
@@ -142,6 +142,7 @@ private:
     void closedRefused(const QString& text);
     void noteLineFailure(const QString& reason);
     bool checkLine();
+    QString lineFailureReason() const;
     void releaseFailedLine();
     void pullArrived();
     void waitForBytes(std::int32_t max, int totalMs);

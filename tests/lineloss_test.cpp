@@ -70,7 +70,7 @@ TEST_F(LinkLineLoss, AHangUpWhileIdleIsNoticedOnceAndThenCostsNothing)
     EXPECT_LT(CpuOfOneIdleSecond(), kIdleBudget);
     EXPECT_TRUE(serial.LineFailed());
     EXPECT_EQ(serial.LastErrorCode, 4);
-    EXPECT_FALSE(serial.LastErrorText.isEmpty());
+    EXPECT_EQ(serial.LastErrorText, QStringLiteral("Line hung up"));
     EXPECT_EQ(comm.Ping(), COMM_TIMEOUT);
     // Only a new connect opens the port again.
     EXPECT_EQ(serial.Open(), -1);
