@@ -188,6 +188,8 @@ public:
     int GetProductInfo(std::array<std::uint8_t, 12>& info);
     int GetArticleNumber(ModuleText<20>& number);
     int GetLocalAddress(BtAddress& address);
+    // The end of the session (0x50). Not sent on a line that has failed or is closed; after a command that
+    // got no answer it waits at most half a second for its own.
     int EndSession();
 
     // ---- Names and notifications ----

@@ -300,7 +300,7 @@ std::int32_t mSerial::ReadBuffer(std::uint8_t* bytes, std::int32_t max)
     }
     const qint64 got = io_->read(reinterpret_cast<char*>(bytes), max);
     if (got < 0) {
-        noteLineFailure(io_->errorString());
+        noteLineFailure(io_ == &serial_ ? lineFailureReason() : io_->errorString());
         checkLine();
         return -1;
     }
