@@ -381,6 +381,19 @@ TEST_F(CliTool, ReadToAFileThatCannotBeWrittenExitsWithEight)
     EXPECT_FALSE(QFile::exists(output));
 }
 
+// An output that is a pipe (here the tool's standard output under another name) is written where it is,
+// not replaced by a file of that name.
+TEST_F(CliTool, ReadToAPipeWritesIntoThePipe)
+{
+    SimOnPty sim("qz345-3.02");
+    const CliRun plain = runCli(withPort({QStringLiteral("read")}, sim.device()));
+    const CliRun piped = runCli(withPort(
+        {QStringLiteral("read"), QStringLiteral("--output"), QStringLiteral("/dev/stdout")}, sim.device()));
+    EXPECT_EQ(piped.exitCode, 0) << piped.err.toStdString();
+    EXPECT_FALSE(plain.out.isEmpty());
+    EXPECT_EQ(piped.out, plain.out);
+}
+
 // A disk that fills up while the new file is written (here: a file size limit below the file's size) fails
 // the read with the system's reason and leaves the file saved before as it was.
 TEST_F(CliTool, AFullDiskExitsWithEightAndKeepsTheOldFile)
