@@ -8,8 +8,11 @@
 #include "Help.h"
 #include "Links.h"
 #include "Prompts.h"
+#include "ScoSetHandler.h"
 #include "SerSetHandler.h"
 #include "SettingsFile.h"
+#include "SopSetHandler.h"
+#include "SynchronousConnectionSetHandler.h"
 #include "TProgForm.h"
 #include "TaboutForm.h"
 #include "ui_TMainForm.h"
@@ -115,6 +118,12 @@ void TMainForm::createHandlers()
     placePage(EndpointPage, endpSetHandler.get());
     conSetHandler = std::make_unique<ConSetHandler>(this);
     placePage(ConnectingPage, conSetHandler.get());
+    sopSetHandler = std::make_unique<SopSetHandler>(this);
+    placePage(ScanOutputPage, sopSetHandler.get());
+    scoSetHandler = std::make_unique<ScoSetHandler>(this);
+    placePage(AudioPage, scoSetHandler.get());
+    synchronousConnectionSetHandler = std::make_unique<SynchronousConnectionSetHandler>(this);
+    placePage(SyncPage, synchronousConnectionSetHandler.get());
 }
 
 void TMainForm::placePage(PageId page, SetHandler* handler)
@@ -682,10 +691,11 @@ Outcome TMainForm::FullWrite()
 {
     setButtonsEnabled(false);
     static constexpr Step validateOrder[] = {
-        {GeneralPage, When::Always},      {SerialPage, When::Always},       {ConnectionPage, When::Gen4},
-        {EndpointPage, When::Gen3},       {ConnectingPage, When::Gen3},     {PowerSavePage, When::Firmware},
-        {PowerModePage, When::Firmware},  {ScanOutputPage, When::Firmware}, {OtherPage, When::Firmware},
-        {NotificationPage, When::Always}, {HcmPage, When::Always},          {SyncPage, When::Always},
+        {GeneralPage, When::Always},     {SerialPage, When::Always},       {ConnectionPage, When::Gen4},
+        {EndpointPage, When::Gen3},      {ConnectingPage, When::Gen3},     {PowerSavePage, When::Firmware},
+        {PowerModePage, When::Firmware}, {ScanOutputPage, When::Firmware}, {OtherPage, When::Firmware},
+        {AudioPage, When::Firmware},     {NotificationPage, When::Always}, {HcmPage, When::Always},
+        {SyncPage, When::Always},
     };
     // The power mode table checks against the link supervision timeout as the Other page holds it now.
     handLinkTimeoutToPowerTable();

@@ -28,6 +28,9 @@ class GenSetHandler;
 class SerSetHandler;
 class EndpSetHandler;
 class ConSetHandler;
+class SopSetHandler;
+class ScoSetHandler;
+class SynchronousConnectionSetHandler;
 class SettingsFile;
 
 // The pages, in the order of the handler fields.
@@ -79,6 +82,9 @@ public:
     std::unique_ptr<SerSetHandler> serSetHandler;
     std::unique_ptr<EndpSetHandler> endpSetHandler;
     std::unique_ptr<ConSetHandler> conSetHandler;
+    std::unique_ptr<SopSetHandler> sopSetHandler;
+    std::unique_ptr<ScoSetHandler> scoSetHandler;
+    std::unique_ptr<SynchronousConnectionSetHandler> synchronousConnectionSetHandler;
     std::uint8_t ExitRequested = 0;
     std::uint8_t AdvancedShown = 0;
     QTimer StartTimer;

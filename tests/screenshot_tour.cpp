@@ -18,6 +18,7 @@
 #include "TProgForm.h"
 #include "TaboutForm.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -197,6 +198,27 @@ void shootPages(QTabWidget* pages, const QString& prefix)
     }
     pages->setCurrentIndex(0);
 }
+
+// The scan, audio and synchronous connection pages among the advanced pages of this module, and the
+// synchronous connection page with its settings left open ("don't care").
+void shootScanAndAudioPages(QTabWidget* pages)
+{
+    for (PageId page : {ScanOutputPage, AudioPage, SyncPage}) {
+        if (!MainForm->IsPageShown(page))
+            continue;
+        pages->setCurrentWidget(MainForm->Tab(page));
+        save(MainForm, QStringLiteral("main-advanced-") + MainForm->Tab(page)->objectName());
+    }
+    if (MainForm->IsPageShown(SyncPage)) {
+        if (auto* dontCare = MainForm->findChild<QAbstractButton*>(QStringLiteral("CheckBoxDontCare"))) {
+            pages->setCurrentWidget(MainForm->Tab(SyncPage));
+            dontCare->click();
+            save(MainForm, QStringLiteral("main-advanced-syncTab-dont-care"));
+            dontCare->click();
+        }
+    }
+    pages->setCurrentIndex(0);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -223,6 +245,7 @@ int main(int argc, char** argv)
     save(MainForm, QStringLiteral("main-advanced"));
     pages->setCurrentWidget(MainForm->Tab(SerialPage));
     save(MainForm, QStringLiteral("main-advanced-serialTab"));
+    shootScanAndAudioPages(pages);
     pages->setCurrentIndex(0);
     MainForm->SetAdvancedShown(false);
 
