@@ -5,6 +5,7 @@
 #include "Console.h"
 #include "Forms.h"
 #include "GenSetHandler.h"
+#include "InquiryHandler.h"
 #include "SettingsDiff.h"
 #include "SettingsFile.h"
 #include "TMainForm.h"
@@ -201,20 +202,12 @@ QString deviceLine(const BtAddress& address, const QByteArray& name)
     return name.isEmpty() ? text : text + QStringLiteral("  ") + QString::fromLatin1(name);
 }
 
-QByteArray nameOf(const std::array<char, 32>& name)
-{
-    return QByteArray(name.data(), static_cast<qsizetype>(qstrnlen(name.data(), name.size())));
-}
-
 // The module never reported the end: stop the search as the search dialogs stop it, and say so.
-int abandonSearch(Communicator& link, int generation)
+int abandonSearch(Communicator& link)
 {
-    if (generation == 4)
-        link.CancelInquiry4();
-    else
-        link.CancelInquiry3();
+    link.CancelInquiry4();
     for (int pass = 0; pass < kStopPasses; ++pass) {
-        if (searchEnded(generation == 4 ? link.PollInquiry4() : link.PollInquiry3()))
+        if (searchEnded(link.PollInquiry4()))
             break;
         std::this_thread::sleep_for(kStopPassInterval);
     }
@@ -234,25 +227,23 @@ int searchEnd(Communicator& link)
     return ExitCommunication;
 }
 
-// Each device as it is taken from the link, the most recently reported first when several wait.
+// The search dialog's own search, without the window: each device as the dialog lists it (one a tick, the
+// most recently reported first when several wait). A module that never reports the end is stopped once,
+// as the dialog's stop button stops it.
 int search3(Communicator& link)
 {
-    link.StartInquiry3(kInquiryLength3, 0, true);
-    const auto deadline = searchDeadline(kInquiryLength3);
-    for (;;) {
-        link.PollInquiry3();
-        while (link.HeldInquiryResults3() > 0) {
-            BtAddress address{};
-            std::array<char, 32> name{};
-            link.TakeInquiryResult3(address, name);
-            Console::OutLine(deviceLine(address, nameOf(name)));
-        }
-        if (searchEnded(link.SearchState()))
-            return searchEnd(link);
-        if (SteadyClock::now() >= deadline)
-            return abandonSearch(link, 3);
-        std::this_thread::sleep_for(kSearchPollInterval);
-    }
+    InquiryHandler search;
+    search.SetCommunicator(&link);
+    const auto deadline = std::chrono::duration_cast<std::chrono::milliseconds>(
+        kInquiryLength3 * kInquiryUnit + kSearchEndMargin);
+    const int ended = search.RunBatchSearch(deadline, [](const deviceType& device) {
+        Console::OutLine(deviceLine(device.address, device.name));
+    });
+    if (ended == 1)
+        return searchEnd(link);
+    printFailure(QStringLiteral("the module did not report the end of the device search; the search was "
+                                "cancelled."));
+    return ExitCommunication;
 }
 
 // Each device once, when it first appears among the link's records (one record per address).
@@ -272,7 +263,7 @@ int search4(Communicator& link)
         if (searchEnded(state))
             return searchEnd(link);
         if (SteadyClock::now() >= deadline)
-            return abandonSearch(link, 4);
+            return abandonSearch(link);
         std::this_thread::sleep_for(kSearchPollInterval);
     }
 }

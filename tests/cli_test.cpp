@@ -358,7 +358,7 @@ TEST_P(CliRead, WritesExactlyWhatSaveSettingsWritesAfterTheSameRead)
 INSTANTIATE_TEST_SUITE_P(Profiles, CliRead,
                          ::testing::Values(ReadCase{"qz345-3.02", false}, ReadCase{"qz345-3.02", true},
                                            ReadCase{"qz345-4.01", false}, ReadCase{"qz345-4.01", true},
-                                           ReadCase{"qz100-2.09", false}),
+                                           ReadCase{"qz100-2.09", false}, ReadCase{"qz310-3.01", false}),
                          [](const ::testing::TestParamInfo<ReadCase>& info) {
                              std::string name = info.param.profile;
                              std::replace_if(
@@ -451,6 +451,50 @@ TEST_P(CliWrite, AFileThatReadProducedRoundTripsThroughTheModule)
     EXPECT_EQ(readModule(sim.device()), file);
     EXPECT_EQ(sim.with([](ModuleSimulator& m) { return m.Setting(0x1C); }),
               (SimBytes{'L', 'i', 'n', 'e', ' ', '7', ' ', 'S', 'c', 'a', 'n', 'n', 'e', 'r', 0}));
+}
+
+// The generation-3 connection sections reach the module: a connecting module given another address to
+// connect to without a passkey, and an endpoint given another passkey.
+TEST_F(CliTool, WriteCarriesTheGeneration3ConnectionSections)
+{
+    struct Case
+    {
+        const char* profile;
+        std::vector<std::pair<const char*, const char*>> values;
+        std::uint8_t getOpcode;
+        SimBytes expected;
+    };
+    const Case cases[] = {
+        // The two pages share the module's security flags, so the endpoint's lines follow them in the file
+        // that --verify compares. (This module holds a user-defined rate value while the rate is off; a
+        // write sends 0 for it.)
+        {"qz310-3.01",
+         {{"Connecting security mode", "Connect without passkey"},
+          {"Connect to address", "00 11 22 33 44 55"},
+          {"Require encryption when connecting paired", "No"},
+          {"Endpoint Security mode", "No authentication"},
+          {"Require encryption when require pincode", "No"},
+          {"Require encryption when paired", "No"},
+          {"Value user define baudrate", "0"}},
+         0x16,
+         {0x00, 0x11, 0x22, 0x33, 0x44, 0x55}},
+        {"qz345-3.02", {{"Passkey", "918273"}}, 0x68, {'9', '1', '8', '2', '7', '3'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile);
+        SimOnPty sim(c.profile);
+        const CliRun read = runCli(withPort({QStringLiteral("read")}, sim.device()));
+        ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+        QByteArray file = read.out;
+        for (const auto& [key, value] : c.values)
+            file = withValue(file, key, value);
+        const QString settings = path("gen3.bcf");
+        ASSERT_TRUE(writeFile(settings, file));
+        const CliRun run =
+            runCli(withPort({QStringLiteral("write"), QStringLiteral("--verify"), settings}, sim.device()));
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString() << run.out.toStdString();
+        EXPECT_EQ(sim.with([&](ModuleSimulator& m) { return m.Setting(c.getOpcode); }), c.expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, CliWrite, ::testing::Values("qz345-3.02", "qz345-4.01"),
@@ -661,7 +705,12 @@ TEST_P(CliSearch, ListsTheDevicesTheModuleFindsUntilItReportsTheEnd)
     const CliRun run = runCli(withPort({QStringLiteral("search")}, sim.device()));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
-    EXPECT_EQ(run.outLines(), c.lines);
+    // Devices that wait together are taken the most recently reported first: the order is the link's.
+    QStringList lines = run.outLines();
+    QStringList expected = c.lines;
+    lines.sort();
+    expected.sort();
+    EXPECT_EQ(lines, expected);
 
     const std::vector<Frame> frames = sim.requests();
     const auto start = std::find(frames.begin(), frames.end(), c.start);

@@ -297,6 +297,29 @@ TEST_F(Gen3Dialogs, TwentyDevicesAreListedAndLongNamesCut)
     EXPECT_EQ(search.DeviceCount, 20);
 }
 
+// Without a window (the command-line tool): the same search, each device handed over as it is listed; a
+// module that does not report the end in time is stopped once.
+TEST_F(Gen3Dialogs, BatchSearchListsEachDeviceOnceAndStopsOnce)
+{
+    start("qz345-3.02");
+    std::vector<QString> found;
+    const auto note = [&found](const deviceType& d) { found.push_back(AddressText(d.address)); };
+    EXPECT_EQ(search.RunBatchSearch(5s, note), 1);
+    EXPECT_EQ(found.size(), 5u);
+    EXPECT_EQ(opcodes(), (std::vector<std::uint8_t>{0x60}));
+
+    sim->with([](ModuleSimulator& m) {
+        m.ClearRequests();
+        m.SetInquiryUnit(1000ms);
+        m.SetReportInterval(5s); // nothing before the deadline
+    });
+    found.clear();
+    EXPECT_EQ(search.RunBatchSearch(400ms, note), -1);
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(opcodes(), (std::vector<std::uint8_t>{0x60, 0x80}));
+    EXPECT_FALSE(inqForm->isVisible());
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // The pairing wizard
 
