@@ -880,11 +880,6 @@ int Communicator::StartInquiry3(std::uint8_t inquiryLength, std::uint32_t classO
     return COMM_OK;
 }
 
-int Communicator::CancelInquiry3()
-{
-    return EchoOnly(Opcode::CancelInquiry3, {}, 3);
-}
-
 int Communicator::GetPairedDevice3(BtAddress& address)
 {
     return GetPairedDevice(Opcode::GetPairedDevice3, 10, address);

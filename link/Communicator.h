@@ -253,6 +253,8 @@ public:
 
     // ---- Generation 3 ----
     int StartInquiry3(std::uint8_t inquiryLength, std::uint32_t classOfDeviceFilter, bool flag);
+    // Reads on until the module's echo of the cancel (or the answer time-out): search and pairing events
+    // that arrive first are kept for the event readers, in order.
     int CancelInquiry3();
     int GetPairedDevice3(BtAddress& address);
     int AcceptPairing(QByteArrayView passkey);
@@ -329,6 +331,8 @@ private:
     bool FeedEvent3(std::uint8_t byte);
     bool DeliverEvent3(std::span<std::uint8_t> buffer, int& used);
     void HandleInquiryEvent3(const std::uint8_t* event);
+    void KeepEvent3();
+    bool DeliverKept3(std::span<std::uint8_t> buffer, int& used, int& delivered, bool& done);
     int EndSearchOnFailedLine(int held);
     void AppendEntry3(const std::uint8_t* event);
 
@@ -366,6 +370,11 @@ private:
     std::array<std::uint8_t, ReadChunk3> chunk3_{};
     int chunkPos3_ = 0;
     int chunkLen3_ = 0;
+    // Complete events that arrived while a cancel waited for its echo, delivered before anything newer.
+    // Room for four events of the largest size; an event beyond that room is dropped.
+    static constexpr int KeptCapacity3 = 4 * MaxFrame;
+    std::array<std::uint8_t, KeptCapacity3> kept3_{};
+    int keptLen3_ = 0;
 
     // Generation-4 carry-over: bytes of events not yet delivered.
     std::array<std::uint8_t, CarryCapacity4> carry4_{};

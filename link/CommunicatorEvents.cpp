@@ -3,6 +3,7 @@
 
 #include "BigEndian.h"
 #include "Communicator.h"
+#include "Opcodes.h"
 #include "mSerial.h"
 
 #include <algorithm>
@@ -73,7 +74,7 @@ int Communicator::ReadEvents3(std::span<std::uint8_t> buffer)
 
 // Gathers events until the event window ends or an event of length 2 or more is complete; the bytes
 // already read are fed to the end. A completed event that does not fit stays held, with the bytes
-// after it, for the next call.
+// after it, for the next call. Events kept while a cancel waited for its echo come first.
 int Communicator::GatherEvents3(std::span<std::uint8_t> buffer, int& used)
 {
     used = 0;
@@ -84,6 +85,10 @@ int Communicator::GatherEvents3(std::span<std::uint8_t> buffer, int& used)
     int delivered = 0;
     bool done = false;
     bool noRoom = false;
+
+    if (keptLen3_ > 0 && !DeliverKept3(buffer, used, delivered, done)) {
+        return delivered; // more kept events wait for the next call
+    }
 
     if (eventHeld3_) {
         DeliverEvent3(buffer, used); // the buffer is empty: it always goes in
@@ -154,6 +159,79 @@ bool Communicator::DeliverEvent3(std::span<std::uint8_t> buffer, int& used)
 {
     eventHeld3_ = !PlaceEvent(event3_.data(), eventSize3_, buffer, used);
     return !eventHeld3_;
+}
+
+// The event just completed in event3_, kept behind those kept before it.
+void Communicator::KeepEvent3()
+{
+    if (keptLen3_ + eventSize3_ > KeptCapacity3) {
+        qCDebug(lcLink) << "no room to keep an event that came before the cancel's echo";
+        return;
+    }
+    std::copy_n(event3_.begin(), eventSize3_, kept3_.begin() + keptLen3_);
+    keptLen3_ += eventSize3_;
+}
+
+// Delivers kept events in order while they fit. False when some are still kept.
+bool Communicator::DeliverKept3(std::span<std::uint8_t> buffer, int& used, int& delivered, bool& done)
+{
+    int pos = 0;
+    while (pos < keptLen3_) {
+        const int size = kept3_[static_cast<std::size_t>(pos) + 1] + 2;
+        if (!PlaceEvent(&kept3_[static_cast<std::size_t>(pos)], size, buffer, used)) {
+            break;
+        }
+        ++delivered;
+        done = done || kept3_[static_cast<std::size_t>(pos) + 1] >= 2;
+        pos += size;
+    }
+    std::memmove(kept3_.data(), kept3_.data() + pos, static_cast<std::size_t>(keptLen3_ - pos));
+    keptLen3_ -= pos;
+    return keptLen3_ == 0;
+}
+
+// The module answers the cancel with [0x80][L][status...], but events of the search or the pairing it
+// stops may come before that echo. The bytes go through the event assembly: the echo ends the wait
+// (its status is not examined), every other event is kept for the event readers.
+int Communicator::CancelInquiry3()
+{
+    frame_[0] = Opcode::CancelInquiry3;
+    frame_[1] = 0;
+    SendFrame(frame_.data(), 2);
+    if (serial_ == nullptr) {
+        return COMM_TIMEOUT;
+    }
+    if (eventHeld3_) {
+        KeepEvent3(); // a completed event that found no room: it comes before anything read now
+        eventHeld3_ = false;
+    }
+    const Clock::time_point deadline = Clock::now() + answerTimeout_;
+    bool timeUp = false;
+    for (;;) {
+        while (chunkPos3_ < chunkLen3_) {
+            if (!FeedEvent3(chunk3_[static_cast<std::size_t>(chunkPos3_++)])) {
+                continue;
+            }
+            if (event3_[0] == Opcode::CancelInquiry3) {
+                LogFrame("recv", event3_.data(), eventSize3_);
+                lastAnswerMissed_ = false;
+                return 1;
+            }
+            KeepEvent3();
+        }
+        if (timeUp) {
+            lastAnswerMissed_ = true;
+            return COMM_TIMEOUT;
+        }
+        timeUp = !serial_->WaitForReadable(MsUntil(deadline)) || Clock::now() >= deadline;
+        const int got = serial_->ReadBuffer(chunk3_.data(), ReadChunk3);
+        if (got < 0) {
+            lastAnswerMissed_ = true;
+            return COMM_TIMEOUT; // the line is closed
+        }
+        chunkPos3_ = 0;
+        chunkLen3_ = got;
+    }
 }
 
 int Communicator::PollInquiry3()

@@ -478,4 +478,72 @@ TEST_F(EventsTest, CancelInquiry4OnlySends)
     EXPECT_EQ(line.written, Bytes({0x80, 0x00}));
 }
 
+// The generation-3 cancel reads on until its echo: search and pairing events that arrive before it (also
+// the rest of an event begun before the cancel) are kept, in order, for the event readers.
+TEST_F(EventsTest, CancelInquiry3KeepsTheEventsBeforeItsEcho)
+{
+    const QByteArray echo = Bytes({0x80, 0x01, 0x01});
+    const QByteArray early = Device3(0x03, "Early");
+    struct Case
+    {
+        const char* name;
+        QByteArray before;             // read by a search poll before the cancel
+        std::vector<QByteArray> after; // what the module sends after the cancel, chunk by chunk
+        int result;
+        int searchState; // after the next poll
+        std::vector<std::string> names;
+        int pairingState;
+    };
+    const Case cases[] = {
+        {"devices and the end",
+         {},
+         {Device3(0x01, "One") + Device3(0x02, "Two") + kSearchEnd3 + echo},
+         1,
+         SEARCH_ENDED_FOUND,
+         {"Two", "One"},
+         PAIRING_WAITING},
+        {"the rest of an event begun before",
+         early.left(4),
+         {early.mid(4), kSearchEnd3, echo},
+         1,
+         SEARCH_ENDED_FOUND,
+         {"Early"},
+         PAIRING_WAITING},
+        {"a pairing's result", {}, {Bytes({0x65, 0x01, 0x01}) + echo}, 1, SEARCH_RUNNING, {}, PAIRING_PAIRED},
+        {"the echo alone", {}, {echo, Device3(0x04, "Late")}, 1, SEARCH_FOUND, {"Late"}, PAIRING_WAITING},
+        {"no echo", {}, {kSearchEnd3}, COMM_TIMEOUT, SEARCH_ENDED_EMPTY, {}, PAIRING_WAITING},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Communicator fresh;
+        fresh.SetSerial(&serial);
+        fresh.SetEventWindow(0ms);
+        fresh.SetAnswerTimeout(50ms);
+        ASSERT_EQ(fresh.StartInquiry3(12, 0, true), COMM_OK);
+        if (!c.before.isEmpty()) {
+            line.queue(c.before);
+            EXPECT_EQ(fresh.PollInquiry3(), SEARCH_RUNNING);
+        }
+        for (const QByteArray& chunk : c.after)
+            line.queue(chunk);
+        line.written.clear();
+        EXPECT_EQ(fresh.CancelInquiry3(), c.result);
+        EXPECT_EQ(line.written, Bytes({0x80, 0x00}));
+        if (c.pairingState != PAIRING_WAITING) {
+            EXPECT_EQ(fresh.PollPairingResult(), c.pairingState);
+            continue;
+        }
+        while (fresh.PollInquiry3() != c.searchState && fresh.HeldInquiryResults3() < 5 &&
+               line.bytesAvailable() > 0) {
+        }
+        EXPECT_EQ(fresh.SearchState(), c.searchState);
+        std::vector<std::string> names;
+        BtAddress address{};
+        std::array<char, 32> name{};
+        while (fresh.TakeInquiryResult3(address, name) >= 0)
+            names.emplace_back(name.data(), qstrnlen(name.data(), name.size()));
+        EXPECT_EQ(names, c.names);
+    }
+}
+
 } // namespace
