@@ -5,7 +5,10 @@
 #include "GenSetHandler.h"
 #include "Help.h"
 #include "Links.h"
+#include "OtherSetHandler.h"
+#include "PowerSetHandler.h"
 #include "Prompts.h"
+#include "PsSetHandler.h"
 #include "SerSetHandler.h"
 #include "SettingsFile.h"
 #include "TProgForm.h"
@@ -106,6 +109,12 @@ void TMainForm::createHandlers()
     placePage(GeneralPage, genSetHandler.get());
     serSetHandler = std::make_unique<SerSetHandler>(this);
     placePage(SerialPage, serSetHandler.get());
+    psSetHandler = std::make_unique<PsSetHandler>(this);
+    placePage(PowerSavePage, psSetHandler.get());
+    powerSetHandler = std::make_unique<PowerSetHandler>(this);
+    placePage(PowerModePage, powerSetHandler.get());
+    otherSetHandler = std::make_unique<OtherSetHandler>(this);
+    placePage(OtherPage, otherSetHandler.get());
 }
 
 void TMainForm::placePage(PageId page, SetHandler* handler)

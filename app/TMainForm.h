@@ -26,6 +26,9 @@ class TMainForm;
 
 class GenSetHandler;
 class SerSetHandler;
+class PsSetHandler;
+class PowerSetHandler;
+class OtherSetHandler;
 class SettingsFile;
 
 // The pages, in the order of the handler fields.
@@ -75,6 +78,9 @@ public:
     Communicator communicator;
     std::unique_ptr<GenSetHandler> genSetHandler;
     std::unique_ptr<SerSetHandler> serSetHandler;
+    std::unique_ptr<PsSetHandler> psSetHandler;
+    std::unique_ptr<PowerSetHandler> powerSetHandler;
+    std::unique_ptr<OtherSetHandler> otherSetHandler;
     std::uint8_t ExitRequested = 0;
     std::uint8_t AdvancedShown = 0;
     QTimer StartTimer;
