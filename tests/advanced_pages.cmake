@@ -1,3 +1,4 @@
 # The Other, Power save and Power mode table pages: each page against the simulator, the pages together
 # through the main window, and kestrava-cli carrying their sections.
 kestrava_add_test(pages_other_test SOURCES pages_other_test.cpp LIBS kestrava_pages kestrava_test_prompts Qt6::Test)
+kestrava_add_test(pages_power_test SOURCES pages_power_test.cpp LIBS kestrava_pages kestrava_test_prompts Qt6::Test)
