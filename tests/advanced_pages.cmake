@@ -2,3 +2,5 @@
 # through the main window, and kestrava-cli carrying their sections.
 kestrava_add_test(pages_other_test SOURCES pages_other_test.cpp LIBS kestrava_pages kestrava_test_prompts Qt6::Test)
 kestrava_add_test(pages_power_test SOURCES pages_power_test.cpp LIBS kestrava_pages kestrava_test_prompts Qt6::Test)
+kestrava_add_test(pages_advanced_window_test SOURCES pages_advanced_window_test.cpp
+    LIBS kestrava_app kestrava_test_prompts Qt6::Test)

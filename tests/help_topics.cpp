@@ -29,8 +29,9 @@ static void PrintTo(const QUrl& url, std::ostream* os)
 
 namespace {
 
-// The numbers the General and Serial port pages, the main window and the error dialog open.
-const int kContextsInUse[] = {5, 20, 22, 23, 31, 32, 33, 34, 35, 36, 37, 94, 120, 121};
+// The numbers the pages, the main window and the error dialog open.
+const int kContextsInUse[] = {5,  20, 22, 23, 31, 32, 33, 34, 35, 36,  37,
+                              81, 82, 83, 84, 91, 92, 93, 94, 95, 120, 121};
 
 QString pageText(const QUrl& url)
 {

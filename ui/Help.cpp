@@ -24,11 +24,28 @@ struct Topic
 
 // One page per context number, in ascending order.
 constexpr Topic kTopics[] = {
-    {5, "main-window.html"},   {20, "local-device.html"},   {22, "device-name.html"},
-    {23, "service-name.html"}, {31, "serial-port.html"},    {32, "baud-rate.html"},
-    {33, "parity.html"},       {34, "data-bits.html"},      {35, "stop-bits.html"},
-    {36, "flow-control.html"}, {37, "user-baud-rate.html"}, {94, "user-baud-rate-error.html"},
-    {120, "read-error.html"},  {121, "write-error.html"},
+    {5, "main-window.html"},
+    {20, "local-device.html"},
+    {22, "device-name.html"},
+    {23, "service-name.html"},
+    {31, "serial-port.html"},
+    {32, "baud-rate.html"},
+    {33, "parity.html"},
+    {34, "data-bits.html"},
+    {35, "stop-bits.html"},
+    {36, "flow-control.html"},
+    {37, "user-baud-rate.html"},
+    {81, "power-save.html"},
+    {82, "sniff-mode.html"},
+    {83, "park-mode.html"},
+    {84, "power-mode-table.html"},
+    {91, "other-settings.html"},
+    {92, "performance.html"},
+    {93, "class-of-device.html"},
+    {94, "user-baud-rate-error.html"},
+    {95, "link-timeout.html"},
+    {120, "read-error.html"},
+    {121, "write-error.html"},
 };
 
 constexpr char kHelpRoot[] = "qrc:/help/";
