@@ -72,6 +72,6 @@ private:
     void chooseMinor(int entry);
     void takeTypedClassOfDevice();
 
-    int minorListMajor_ = 0;   // the major entry the minor list was last filled for
+    int minorListMajor_ = 0;    // the major entry the minor list was last filled for
     bool codTextStale_ = false; // the hexadecimal field shows the held value in full at the next view
 };

@@ -7,6 +7,7 @@
 #include "GenSetHandler.h"
 #include "Help.h"
 #include "HelpViewer.h"
+#include "OtherSetHandler.h"
 #include "SimOnPty.h"
 #include "TErrorForm.h"
 #include "TMainForm.h"
@@ -48,6 +49,30 @@ void shootPages(QTabWidget* pages, const QString& prefix)
     }
     pages->setCurrentIndex(0);
 }
+
+// The advanced power page of the module's generation, and the Other page with and without the quality of
+// service controls (software 3.02 and later have them).
+void shootAdvancedPowerAndOther(QTabWidget* pages)
+{
+    for (PageId page : {PowerSavePage, PowerModePage}) {
+        if (!MainForm->IsPageShown(page))
+            continue;
+        pages->setCurrentWidget(MainForm->Tab(page));
+        save(MainForm, QStringLiteral("main-advanced-") + MainForm->Tab(page)->objectName());
+    }
+    pages->setCurrentWidget(MainForm->Tab(OtherPage));
+    OtherSetHandler& other = *MainForm->otherSetHandler;
+    const std::uint8_t qos = other.Version302;
+    for (std::uint8_t shown : {std::uint8_t{1}, std::uint8_t{0}}) {
+        other.Version302 = shown;
+        other.UpdateView();
+        save(MainForm,
+             QStringLiteral("main-advanced-adv3") + (shown ? QString() : QStringLiteral("-without-qos")));
+    }
+    other.Version302 = qos;
+    other.UpdateView();
+    pages->setCurrentIndex(0);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -74,6 +99,7 @@ int main(int argc, char** argv)
     save(MainForm, QStringLiteral("main-advanced"));
     pages->setCurrentWidget(MainForm->Tab(SerialPage));
     save(MainForm, QStringLiteral("main-advanced-serialTab"));
+    shootAdvancedPowerAndOther(pages);
     pages->setCurrentIndex(0);
     MainForm->SetAdvancedShown(false);
 
