@@ -5,7 +5,10 @@
 #include "GenSetHandler.h"
 #include "Help.h"
 #include "Links.h"
+#include "OtherSetHandler.h"
+#include "PowerSetHandler.h"
 #include "Prompts.h"
+#include "PsSetHandler.h"
 #include "ScoSetHandler.h"
 #include "SerSetHandler.h"
 #include "SettingsFile.h"
@@ -111,8 +114,14 @@ void TMainForm::createHandlers()
     placePage(GeneralPage, genSetHandler.get());
     serSetHandler = std::make_unique<SerSetHandler>(this);
     placePage(SerialPage, serSetHandler.get());
+    psSetHandler = std::make_unique<PsSetHandler>(this);
+    placePage(PowerSavePage, psSetHandler.get());
+    powerSetHandler = std::make_unique<PowerSetHandler>(this);
+    placePage(PowerModePage, powerSetHandler.get());
     sopSetHandler = std::make_unique<SopSetHandler>(this);
     placePage(ScanOutputPage, sopSetHandler.get());
+    otherSetHandler = std::make_unique<OtherSetHandler>(this);
+    placePage(OtherPage, otherSetHandler.get());
     scoSetHandler = std::make_unique<ScoSetHandler>(this);
     placePage(AudioPage, scoSetHandler.get());
     synchronousConnectionSetHandler = std::make_unique<SynchronousConnectionSetHandler>(this);
@@ -388,12 +397,12 @@ bool TMainForm::IsPageShown(PageId page) const
     return ui->PageControl1->isTabVisible(ui->PageControl1->indexOf(tabs_[page]));
 }
 
-// A hidden tab is also disabled, so that keyboard navigation between tabs (Ctrl+Tab, the arrow keys on the
-// tab bar) passes over it.
+// A hidden tab is also disabled on the tab bar (its page keeps its own state), so that keyboard navigation
+// between tabs (Ctrl+Tab, the arrow keys on the tab bar) passes over it.
 void TMainForm::showPage(PageId page, bool shown)
 {
     const int index = ui->PageControl1->indexOf(tabs_[page]);
-    ui->PageControl1->setTabEnabled(index, shown);
+    ui->PageControl1->tabBar()->setTabEnabled(index, shown);
     ui->PageControl1->setTabVisible(index, shown);
     fitToContents();
 }

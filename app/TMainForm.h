@@ -29,6 +29,9 @@ class SerSetHandler;
 class SopSetHandler;
 class ScoSetHandler;
 class SynchronousConnectionSetHandler;
+class PsSetHandler;
+class PowerSetHandler;
+class OtherSetHandler;
 class SettingsFile;
 
 // The pages, in the order of the handler fields.
@@ -81,6 +84,9 @@ public:
     std::unique_ptr<SopSetHandler> sopSetHandler;
     std::unique_ptr<ScoSetHandler> scoSetHandler;
     std::unique_ptr<SynchronousConnectionSetHandler> synchronousConnectionSetHandler;
+    std::unique_ptr<PsSetHandler> psSetHandler;
+    std::unique_ptr<PowerSetHandler> powerSetHandler;
+    std::unique_ptr<OtherSetHandler> otherSetHandler;
     std::uint8_t ExitRequested = 0;
     std::uint8_t AdvancedShown = 0;
     QTimer StartTimer;

@@ -301,6 +301,12 @@ void SettingsWriter::Line(std::string_view key, int value)
     Line(key, QString::number(value));
 }
 
+void SettingsWriter::Text(std::string_view line)
+{
+    bytes_.append(line.data(), static_cast<qsizetype>(line.size()));
+    endLine();
+}
+
 void SettingsWriter::EndSection()
 {
     endLine();

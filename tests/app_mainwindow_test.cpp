@@ -167,8 +167,8 @@ TEST_F(MainWindow, WholeWriteSendsThePagesInOrder)
     readFirst("qz345-4.01");
     control<QLineEdit>("genDeviceName")->setText(QStringLiteral("Line 7"));
     ASSERT_EQ(MainForm->FullWrite(), Outcome::Done);
-    EXPECT_EQ(opcodesSent(),
-              (std::vector<std::uint8_t>{0x1D, 0x1F, 0x15, 0xD9, 0xC5, 0xC7, 0xD5, 0xD3, 0xF1, 0xF4, 0xF7}));
+    EXPECT_EQ(opcodesSent(), (std::vector<std::uint8_t>{0x1D, 0x1F, 0x15, 0xD9, 0xC5, 0xC7, 0xD5, 0xD3, 0xC1,
+                                                        0xCD, 0xD7, 0xC3, 0xDB, 0xDF, 0xF1, 0xF4, 0xF7}));
     EXPECT_EQ(sim->requests().front(), (Frame{0x1D, 7, 'L', 'i', 'n', 'e', ' ', '7', 0}));
     EXPECT_FALSE(MainForm->AnyPageModified());
     EXPECT_TRUE(control<QPushButton>("writeConf")->isEnabled());
@@ -365,12 +365,12 @@ TEST_F(MainWindow, WindowFollowsThePagesAsTheyShowMoreControls)
     MainForm->SetAdvancedShown(true);     // the Serial page shows its user-defined rate
     for (int pass = 0; pass < 10; ++pass) // each level of the widget tree lays itself out in its own pass
         QCoreApplication::processEvents();
-    // The window is as tall as its tallest page, which need not be this one: the Serial page has room
-    // for everything it shows now, and the window never shrank.
+    // The window is as big as its biggest page, shown or not: it does not shrink, and the grown page gets
+    // all the room it asks for.
     EXPECT_GE(MainForm->height(), before.height());
-    QWidget* serial = MainForm->Tab(SerialPage);
-    EXPECT_GE(serial->height(), serial->sizeHint().height());
     EXPECT_EQ(MainForm->size(), MainForm->sizeHint());
+    const QWidget* serial = MainForm->Handler(SerialPage)->Page();
+    EXPECT_GE(serial->height(), serial->sizeHint().height());
     MainForm->hide();
 }
 

@@ -30,8 +30,8 @@ static void PrintTo(const QUrl& url, std::ostream* os)
 namespace {
 
 // The numbers the pages, the main window and the error dialog open.
-const int kContextsInUse[] = {5,  20, 22, 23, 31, 32,  33,  34,  35,  36,  37,
-                              71, 72, 73, 74, 94, 110, 111, 112, 113, 120, 121};
+const int kContextsInUse[] = {5,  20, 22, 23, 31, 32, 33, 34, 35, 36,  37,  71,  72,  73,  74,
+                              81, 82, 83, 84, 91, 92, 93, 94, 95, 110, 111, 112, 113, 120, 121};
 
 QString pageText(const QUrl& url)
 {

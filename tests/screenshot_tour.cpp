@@ -9,6 +9,7 @@
 #include "GenSetHandler.h"
 #include "Help.h"
 #include "HelpViewer.h"
+#include "OtherSetHandler.h"
 #include "SimOnPty.h"
 #include "TErrorForm.h"
 #include "TMainForm.h"
@@ -99,11 +100,12 @@ void shootPages(QTabWidget* pages, const QString& prefix)
     pages->setCurrentIndex(0);
 }
 
-// The scan, audio and synchronous connection pages among the advanced pages of this module, and the
-// synchronous connection page with its settings left open ("don't care").
-void shootScanAndAudioPages(QTabWidget* pages)
+// The advanced pages besides the Serial page's controls: scan and output power, audio, synchronous
+// connection (also with its settings left open, "don't care"), the power page of the module's generation, and
+// the Other page with and without the quality of service controls (software 3.02 and later have them).
+void shootAdvancedPages(QTabWidget* pages)
 {
-    for (PageId page : {ScanOutputPage, AudioPage, SyncPage}) {
+    for (PageId page : {ScanOutputPage, AudioPage, SyncPage, PowerSavePage, PowerModePage}) {
         if (!MainForm->IsPageShown(page))
             continue;
         pages->setCurrentWidget(MainForm->Tab(page));
@@ -117,6 +119,17 @@ void shootScanAndAudioPages(QTabWidget* pages)
             dontCare->click();
         }
     }
+    pages->setCurrentWidget(MainForm->Tab(OtherPage));
+    OtherSetHandler& other = *MainForm->otherSetHandler;
+    const std::uint8_t qos = other.Version302;
+    for (std::uint8_t shown : {std::uint8_t{1}, std::uint8_t{0}}) {
+        other.Version302 = shown;
+        other.UpdateView();
+        save(MainForm,
+             QStringLiteral("main-advanced-adv3") + (shown ? QString() : QStringLiteral("-without-qos")));
+    }
+    other.Version302 = qos;
+    other.UpdateView();
     pages->setCurrentIndex(0);
 }
 } // namespace
@@ -145,7 +158,7 @@ int main(int argc, char** argv)
     save(MainForm, QStringLiteral("main-advanced"));
     pages->setCurrentWidget(MainForm->Tab(SerialPage));
     save(MainForm, QStringLiteral("main-advanced-serialTab"));
-    shootScanAndAudioPages(pages);
+    shootAdvancedPages(pages);
     pages->setCurrentIndex(0);
     MainForm->SetAdvancedShown(false);
 
