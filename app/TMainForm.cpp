@@ -476,6 +476,17 @@ void TMainForm::handLinkTimeoutToPowerTable()
         powerTable->TakeLinkTimeout(*slots);
 }
 
+// While a page reads, checks or writes, help opened from the error dialog it may show is that page's (its
+// section of a topic that several pages share), whichever page is in front.
+int TMainForm::onPage(PageId page, int (SetHandler::*operation)())
+{
+    const QString inFront = Help::CurrentPage();
+    Help::SetCurrentPage(tabs_[page]->objectName());
+    const int result = (handlers_[page]->*operation)();
+    Help::SetCurrentPage(inFront);
+    return result;
+}
+
 std::optional<PageId> TMainForm::pageOf(const SetHandler& handler) const
 {
     for (int page = 0; page < PageCount; ++page)
@@ -565,7 +576,7 @@ bool TMainForm::readRemainingPages()
         if (step.before)
             (this->*step.before)();
         SetHandler* handler = handlers_[step.page];
-        if (handler && handler->ReadFromDevice() != 1)
+        if (handler && onPage(step.page, &SetHandler::ReadFromDevice) != 1)
             return false;
     }
     return true;
@@ -616,7 +627,7 @@ Outcome TMainForm::FullRead()
                       QStringLiteral("Please wait, reading settings from device"), 15);
     ProgForm->ShowProgress();
 
-    const bool read = genSetHandler->ReadFromDevice() == 1 && [this] {
+    const bool read = onPage(GeneralPage, &SetHandler::ReadFromDevice) == 1 && [this] {
         ui->menuShowAdvanced->setEnabled(FirmwareKnown());
         handCapabilitiesToPages();
         return readRemainingPages();
@@ -691,7 +702,7 @@ Outcome TMainForm::FullWrite()
     handLinkTimeoutToPowerTable();
     for (const Step& step : validateOrder) {
         SetHandler* handler = handlers_[step.page];
-        if (handler && applies(step.when) && handler->ValidateInput() != 1) {
+        if (handler && applies(step.when) && onPage(step.page, &SetHandler::ValidateInput) != 1) {
             ui->PageControl1->setCurrentWidget(tabs_[step.page]);
             setButtonsEnabled(true);
             return Outcome::InvalidInput;
@@ -713,7 +724,7 @@ Outcome TMainForm::FullWrite()
     };
     for (const Step& step : writeOrder) {
         SetHandler* handler = handlers_[step.page];
-        if (handler && applies(step.when) && handler->WriteToDevice() != 1) {
+        if (handler && applies(step.when) && onPage(step.page, &SetHandler::WriteToDevice) != 1) {
             ui->PageControl1->setCurrentWidget(tabs_[step.page]);
             ProgForm->CloseProgress();
             setButtonsEnabled(true);

@@ -183,6 +183,7 @@ private:
     void handCapabilitiesToPages();
     void handLinkTimeoutToPowerTable();
     std::optional<PageId> pageOf(const SetHandler& handler) const;
+    int onPage(PageId page, int (SetHandler::*operation)());
     void focusFirstField();
     void putButtonsAfterTheFields();
     QString settingsFolder() const;

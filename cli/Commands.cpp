@@ -141,12 +141,25 @@ int showInfo(TMainForm& window)
     return ExitSuccess;
 }
 
+// The advanced pages exist only on modules with software 3.x or 4.x, as in the window, whose menu item is
+// enabled only for those: on others --advanced is dropped after the read (with a word on standard error),
+// so that no section of values never read is saved or written.
+void keepAdvancedOnlyWhereItExists(TMainForm& window, const Options& options)
+{
+    if (!options.advanced || window.FirmwareKnown())
+        return;
+    window.SetAdvancedShown(false);
+    Console::ErrLine(QStringLiteral("kestrava-cli: this module's software has no advanced settings; "
+                                    "--advanced is ignored."));
+}
+
 int readConfiguration(TMainForm& window, const Options& options)
 {
     if (options.advanced)
         window.SetAdvancedShown(true);
     if (const int code = fullRead(window))
         return code;
+    keepAdvancedOnlyWhereItExists(window, options);
     if (options.output.isEmpty()) {
         if (Console::WriteOut(window.SettingsFileBytes()))
             return ExitSuccess;
@@ -167,6 +180,7 @@ int writeConfiguration(TMainForm& window, const Options& options, const Settings
         window.SetAdvancedShown(true);
     if (const int code = fullRead(window))
         return code;
+    keepAdvancedOnlyWhereItExists(window, options);
     window.LoadSettings(file);
     const QByteArray wrote = window.SettingsFileBytes();
     if (const int code = exitCodeOf(window.FullWrite()))

@@ -391,7 +391,7 @@ public:
     }
     int ReadFromDevice() override { return note("read"), 1; }
     int WriteToDevice() override { return note("write"), 1; }
-    int ValidateInput() override { return note("validate"), 1; }
+    int ValidateInput() override { return note("validate"), validate ? validate() : 1; }
     int SaveToFile(SettingsWriter&) override { return 1; }
     int LoadFromFile(const SettingsFile&) override { return 1; }
     void UpdateView() override { note("view"); }
@@ -411,6 +411,7 @@ public:
 
     std::optional<std::int32_t> offeredTimeout;
     std::optional<BtAddress> paired;
+    std::function<int()> validate;
 
 private:
     void note(const std::string& what) { log_.push_back(name_ + " " + what); }
@@ -577,4 +578,22 @@ TEST_F(MainWindow, FileDialogsStartInTheDocumentsFolderOrInTheHomeFolderWithoutO
     oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
     EXPECT_EQ(prompts.asked, (QStringList{QStringLiteral("Save settings in ") + home.path(),
                                           QStringLiteral("Load settings in ") + home.filePath("Documents")}));
+}
+
+TEST_F(MainWindow, HelpFromAPagesErrorDialogOpensThatPagesSectionWhicheverPageIsInFront)
+{
+    readFirst("qz345-4.01");
+    MainForm->SetAdvancedShown(true);
+    Log log;
+    RecordingPage sync("sync", log);
+    QString pageDuringCheck;
+    sync.validate = [&pageDuringCheck] {
+        pageDuringCheck = Help::CurrentPage(); // what the error dialog's Help would open
+        return -1;
+    };
+    MainForm->placePage(SyncPage, &sync);
+
+    ASSERT_EQ(MainForm->FullWrite(), Outcome::InvalidInput);
+    EXPECT_EQ(pageDuringCheck, QStringLiteral("syncTab")) << "the General page was in front";
+    EXPECT_EQ(Help::CurrentPage(), QStringLiteral("syncTab")) << "the failing page came to the front";
 }

@@ -133,6 +133,19 @@ TEST_P(CliAdvancedRead, SavesThePagesSectionsAsTheWindowDoes)
     EXPECT_EQ(run.out, gui);
 }
 
+// A module whose software has no advanced settings: the read is the plain one, with a word on why.
+TEST(CliAdvancedOnOldSoftware, ReadSavesNoAdvancedSectionAndSaysWhy)
+{
+    SimOnPty sim("qz100-2.09");
+    const CliRun advanced = runCli(
+        {QStringLiteral("read"), QStringLiteral("--advanced"), QStringLiteral("--port"), sim.device()});
+    const CliRun plain = runCli({QStringLiteral("read"), QStringLiteral("--port"), sim.device()});
+    EXPECT_EQ(advanced.exitCode, 0) << advanced.err.toStdString();
+    EXPECT_TRUE(advanced.err.contains("--advanced is ignored")) << advanced.err.toStdString();
+    EXPECT_FALSE(advanced.out.contains("# Scan and Output power settings"));
+    EXPECT_EQ(advanced.out, plain.out);
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, CliAdvancedRead, ::testing::Values("qz310-3.01", "qz345-4.01", "p5-4.00"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return testName(info.param);
