@@ -1,10 +1,13 @@
 #include "TMainForm.h"
 
+#include "ConEpSetHandler.h"
 #include "ConnectDialogs.h"
 #include "Forms.h"
 #include "GenSetHandler.h"
+#include "HCMSetHandler.h"
 #include "Help.h"
 #include "Links.h"
+#include "NotificationSetHandler.h"
 #include "Prompts.h"
 #include "SerSetHandler.h"
 #include "SettingsFile.h"
@@ -87,8 +90,10 @@ void TMainForm::FormCreate()
     AdvancedShown = 0;
     handAdvancedShownToPages();
 
-    for (int i = 0; i < ui->PageControl1->count(); ++i)
+    for (int i = 0; i < ui->PageControl1->count(); ++i) {
         ui->PageControl1->setTabVisible(i, false);
+        sizeWindowByPage(ui->PageControl1->widget(i), false);
+    }
     showPage(GeneralPage, true);
     showPage(SerialPage, true);
     ui->PageControl1->setCurrentWidget(ui->generalTab);
@@ -106,6 +111,12 @@ void TMainForm::createHandlers()
     placePage(GeneralPage, genSetHandler.get());
     serSetHandler = std::make_unique<SerSetHandler>(this);
     placePage(SerialPage, serSetHandler.get());
+    conEpSetHandler = std::make_unique<ConEpSetHandler>(this);
+    placePage(ConnectionPage, conEpSetHandler.get());
+    notificationSetHandler = std::make_unique<NotificationSetHandler>(this);
+    placePage(NotificationPage, notificationSetHandler.get());
+    hcmSetHandler = std::make_unique<HCMSetHandler>(this);
+    placePage(HcmPage, hcmSetHandler.get());
 }
 
 void TMainForm::placePage(PageId page, SetHandler* handler)
@@ -388,7 +399,15 @@ void TMainForm::showPage(PageId page, bool shown)
     const int index = ui->PageControl1->indexOf(tabs_[page]);
     ui->PageControl1->setTabEnabled(index, shown);
     ui->PageControl1->setTabVisible(index, shown);
+    sizeWindowByPage(tabs_[page], shown);
     fitToContents();
+}
+
+// Only the pages shown decide the window's size: a hidden page is ignored by the page control's layout.
+void TMainForm::sizeWindowByPage(QWidget* tab, bool shown)
+{
+    const QSizePolicy::Policy policy = shown ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    tab->setSizePolicy(policy, policy);
 }
 
 // The window has no sizing border: it takes the size its pages need, whenever pages come or go, but never

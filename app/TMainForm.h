@@ -26,6 +26,9 @@ class TMainForm;
 
 class GenSetHandler;
 class SerSetHandler;
+class ConEpSetHandler;
+class NotificationSetHandler;
+class HCMSetHandler;
 class SettingsFile;
 
 // The pages, in the order of the handler fields.
@@ -75,6 +78,9 @@ public:
     Communicator communicator;
     std::unique_ptr<GenSetHandler> genSetHandler;
     std::unique_ptr<SerSetHandler> serSetHandler;
+    std::unique_ptr<ConEpSetHandler> conEpSetHandler;
+    std::unique_ptr<NotificationSetHandler> notificationSetHandler;
+    std::unique_ptr<HCMSetHandler> hcmSetHandler;
     std::uint8_t ExitRequested = 0;
     std::uint8_t AdvancedShown = 0;
     QTimer StartTimer;
@@ -179,6 +185,7 @@ private:
     void showAdvancedPages(bool shown);
     void tellPagesAboutAdvanced();
     void showPage(PageId page, bool shown);
+    static void sizeWindowByPage(QWidget* tab, bool shown);
     void terminateIfExitRequested();
     void connectActions();
     void centreOnScreen();

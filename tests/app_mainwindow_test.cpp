@@ -162,7 +162,8 @@ TEST_F(MainWindow, WholeWriteSendsThePagesInOrder)
     readFirst("qz345-4.01");
     control<QLineEdit>("genDeviceName")->setText(QStringLiteral("Line 7"));
     ASSERT_EQ(MainForm->FullWrite(), Outcome::Done);
-    EXPECT_EQ(opcodesSent(), (std::vector<std::uint8_t>{0x1D, 0x1F, 0x15, 0xD9}));
+    EXPECT_EQ(opcodesSent(), (std::vector<std::uint8_t>{0x1D, 0x1F, 0x15, 0xD9, 0x13, 0x27, 0x17, 0x65, 0x63,
+                                                        0x23, 0x25, 0x03}));
     EXPECT_EQ(sim->requests().front(), (Frame{0x1D, 7, 'L', 'i', 'n', 'e', ' ', '7', 0}));
     EXPECT_FALSE(MainForm->AnyPageModified());
     EXPECT_TRUE(control<QPushButton>("writeConf")->isEnabled());
