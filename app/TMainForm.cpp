@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -510,6 +511,9 @@ void TMainForm::ConnectingSelectClick()
 void TMainForm::RunPageDialog(SetHandler& page, const std::function<void()>& dialog)
 {
     setEnabled(false);
+    // The program's dialogs are child windows of this one, which disabling it would disable too.
+    for (QDialog* child : findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+        child->setEnabled(true);
     dialog();
     const std::optional<PageId> from = pageOf(page);
     SetHandler* partner = from == EndpointPage     ? handlers_[ConnectingPage]

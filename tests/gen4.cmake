@@ -1,0 +1,4 @@
+# Tests of the generation-4 connection pages and device search through the main window, against the
+# simulator on a pseudo-terminal.
+kestrava_add_test(search_gen4_test SOURCES search_gen4_test.cpp LIBS kestrava_app kestrava_test_prompts)
+kestrava_add_test(pages_gen4_window_test SOURCES pages_gen4_window_test.cpp LIBS kestrava_app kestrava_test_prompts)
