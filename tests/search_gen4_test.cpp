@@ -4,6 +4,7 @@
 // before anything is sent, a full list, and the same search run without the dialog.
 
 #include "ConEpSetHandler.h"
+#include "Help.h"
 #include "InquiryHandler_v4_0.h"
 #include "MainWindowFixture.h"
 #include "TinqFormv4_0.h"
@@ -117,6 +118,7 @@ TEST_F(Gen4Search, OpensIdleAndCancelSendsNothing)
     });
     EXPECT_TRUE(sim->requests().empty());
     EXPECT_EQ(page->Search().SelectedAddress, BtAddress{});
+    EXPECT_NE(Help::CurrentPage(), QStringLiteral("TinqFormv4_0"));
 }
 
 // The standard search: the frame of the dialog's parameters, every device once with "N/A" where the module

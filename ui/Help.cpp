@@ -24,11 +24,27 @@ struct Topic
 
 // One page per context number, in ascending order.
 constexpr Topic kTopics[] = {
-    {5, "main-window.html"},   {20, "local-device.html"},   {22, "device-name.html"},
-    {23, "service-name.html"}, {31, "serial-port.html"},    {32, "baud-rate.html"},
-    {33, "parity.html"},       {34, "data-bits.html"},      {35, "stop-bits.html"},
-    {36, "flow-control.html"}, {37, "user-baud-rate.html"}, {94, "user-baud-rate-error.html"},
-    {120, "read-error.html"},  {121, "write-error.html"},
+    {5, "main-window.html"},
+    {20, "local-device.html"},
+    {22, "device-name.html"},
+    {23, "service-name.html"},
+    {31, "serial-port.html"},
+    {32, "baud-rate.html"},
+    {33, "parity.html"},
+    {34, "data-bits.html"},
+    {35, "stop-bits.html"},
+    {36, "flow-control.html"},
+    {37, "user-baud-rate.html"},
+    {44, "remote-unit.html"},
+    {45, "passkey.html"},
+    {49, "endpoint-mode.html"},
+    {50, "device-mode.html"},
+    {51, "modes.html"},
+    {52, "connect-address-error.html"},
+    {53, "paired-device.html"},
+    {94, "user-baud-rate-error.html"},
+    {120, "read-error.html"},
+    {121, "write-error.html"},
 };
 
 constexpr char kHelpRoot[] = "qrc:/help/";
