@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 
@@ -22,8 +23,10 @@ constexpr auto kTickInterval = 640ms;
 constexpr int kMaxInquiryLength = 48;
 constexpr int kMaxResponsesWhenNotANumber = 255;
 
-// The columns' widths at the usual font; a caption that needs more gets it.
+// The columns' widths at the usual font; a caption or a value that needs more gets it.
 constexpr std::array<int, 7> kColumnWidths{106, 90, 75, 145, 100, 50, 230};
+constexpr std::array<const char*, 7> kWidestValues{"DD DD DD DD DD DD", "0xDDDDDDDD", "65535", "Unknown",
+                                                   "Optional III",      "-128",       ""};
 
 QString pageScanRepetitionText(std::uint8_t mode)
 {
@@ -104,10 +107,13 @@ void TinqFormv4_0::fitColumns()
     header->setSectionsMovable(false);
     int total = 0;
     for (int column = 0; column < static_cast<int>(kColumnWidths.size()); ++column) {
+        const auto index = static_cast<std::size_t>(column);
         const int caption =
             header->fontMetrics().horizontalAdvance(ui->DeviceList->headerItem()->text(column)) +
             2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
-        const int width = std::max(kColumnWidths[static_cast<std::size_t>(column)], caption);
+        const int value =
+            ui->DeviceList->fontMetrics().horizontalAdvance(QString::fromLatin1(kWidestValues[index])) + 16;
+        const int width = std::max({kColumnWidths[index], caption, value});
         header->setSectionResizeMode(column, QHeaderView::Fixed);
         header->resizeSection(column, width);
         total += width;

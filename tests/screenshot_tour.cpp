@@ -7,6 +7,7 @@
 #include "GenSetHandler.h"
 #include "Help.h"
 #include "HelpViewer.h"
+#include "InquiryHandler_v4_0.h"
 #include "SimOnPty.h"
 #include "TErrorForm.h"
 #include "TMainForm.h"
@@ -48,6 +49,33 @@ void shootPages(QTabWidget* pages, const QString& prefix)
     }
     pages->setCurrentIndex(0);
 }
+
+// Generation 4: the Connection page with its advanced group, the advanced Notification and HCM pages, and
+// the device search after a search in standard and in RSSI mode.
+void shootGen4Connections(QTabWidget* pages)
+{
+    if (MainForm->ProtocolVersion() != 4)
+        return;
+    MainForm->SetAdvancedShown(true);
+    for (PageId page : {ConnectionPage, NotificationPage, HcmPage}) {
+        pages->setCurrentWidget(MainForm->Tab(page));
+        save(MainForm, QStringLiteral("main-advanced-") + MainForm->Tab(page)->objectName());
+    }
+    pages->setCurrentIndex(0);
+    MainForm->SetAdvancedShown(false);
+
+    InquiryHandler_v4_0 search;
+    search.SetCommunicator(&MainForm->communicator);
+    for (const std::uint8_t mode : {0, 1}) {
+        InquiryParameters4 parameters;
+        parameters.inquiryMode = mode;
+        parameters.nameRequest = mode;
+        search.RunBatch(parameters, std::chrono::seconds(5));
+        inqFormv4_0->show();
+        save(inqFormv4_0, mode ? QStringLiteral("search-gen4-rssi") : QStringLiteral("search-gen4-standard"));
+        inqFormv4_0->hide();
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -76,6 +104,7 @@ int main(int argc, char** argv)
     save(MainForm, QStringLiteral("main-advanced-serialTab"));
     pages->setCurrentIndex(0);
     MainForm->SetAdvancedShown(false);
+    shootGen4Connections(pages);
 
     ProgForm->Prepare(QStringLiteral("Reading settings"),
                       QStringLiteral("Please wait, reading settings from device"), 15);
