@@ -9,8 +9,11 @@
 #include "Links.h"
 #include "NotificationSetHandler.h"
 #include "Prompts.h"
+#include "ScoSetHandler.h"
 #include "SerSetHandler.h"
 #include "SettingsFile.h"
+#include "SopSetHandler.h"
+#include "SynchronousConnectionSetHandler.h"
 #include "TProgForm.h"
 #include "TaboutForm.h"
 #include "ui_TMainForm.h"
@@ -26,6 +29,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabBar>
 
 namespace {
 const QString kWarningCaption = QStringLiteral("Warning");
@@ -86,15 +90,14 @@ void TMainForm::FormCreate()
              ui->powerTab,   ui->adv1,      ui->adv3,        ui->adv4,   ui->notificationTab, ui->hcmTab,
              ui->syncTab};
     createHandlers();
+    putButtonsAfterTheFields();
 
     clearModifiedFlags();
     AdvancedShown = 0;
     handAdvancedShownToPages();
 
-    for (int i = 0; i < ui->PageControl1->count(); ++i) {
-        ui->PageControl1->setTabVisible(i, false);
-        sizeWindowByPage(ui->PageControl1->widget(i), false);
-    }
+    for (int page = 0; page < PageCount; ++page)
+        showPage(static_cast<PageId>(page), false);
     showPage(GeneralPage, true);
     showPage(SerialPage, true);
     ui->PageControl1->setCurrentWidget(ui->generalTab);
@@ -118,6 +121,12 @@ void TMainForm::createHandlers()
     placePage(NotificationPage, notificationSetHandler.get());
     hcmSetHandler = std::make_unique<HCMSetHandler>(this);
     placePage(HcmPage, hcmSetHandler.get());
+    sopSetHandler = std::make_unique<SopSetHandler>(this);
+    placePage(ScanOutputPage, sopSetHandler.get());
+    scoSetHandler = std::make_unique<ScoSetHandler>(this);
+    placePage(AudioPage, scoSetHandler.get());
+    synchronousConnectionSetHandler = std::make_unique<SynchronousConnectionSetHandler>(this);
+    placePage(SyncPage, synchronousConnectionSetHandler.get());
 }
 
 void TMainForm::placePage(PageId page, SetHandler* handler)
@@ -149,10 +158,6 @@ void TMainForm::connectActions()
             Help::SetCurrentPage(page->objectName());
     });
     Help::SetCurrentPage(ui->PageControl1->currentWidget()->objectName());
-
-    // Tab moves through the fields of the page in front, then to the two buttons.
-    setTabOrder(ui->PageControl1, ui->readConfig);
-    setTabOrder(ui->readConfig, ui->writeConf);
 
     // F1 opens the topic of the focused control, else of the page in front, else the window's.
     auto* contextHelp = new QAction(this);
@@ -416,17 +421,33 @@ void TMainForm::sizeWindowByPage(QWidget* tab, bool shown)
 void TMainForm::fitToContents()
 {
     centralWidget()->layout()->activate();
-    QSize wanted = sizeHint();
+    QSize wanted = sizeHintWithWholeTabBar();
     if (const QRect area = availableScreenArea(); !area.isEmpty()) {
-        const QSize frameExtra = frameGeometry().size() - geometry().size();
-        const QSize room = (area.size() - frameExtra).expandedTo(minimumSizeHint());
-        ui->PageControl1->setUsesScrollButtons(wanted.width() > room.width());
-        wanted = wanted.boundedTo(room);
+        const QSize room = area.size() - (frameGeometry().size() - geometry().size());
+        const bool scroll = wanted.width() > room.width();
+        if (ui->PageControl1->usesScrollButtons() != scroll) { // only on a change: it lays out again
+            ui->PageControl1->setUsesScrollButtons(scroll);
+            centralWidget()->layout()->invalidate();
+            layout()->activate();
+        }
+        wanted = wanted.boundedTo(room).expandedTo(minimumSizeHint());
     }
     if (size() != wanted)
         setFixedSize(wanted);
     if (isVisible())
         keepInsideScreen();
+}
+
+// The window's size hint as if every shown tab were in view, whether the tab bar scrolls now or not (a
+// scrolling tab bar asks for less width).
+QSize TMainForm::sizeHintWithWholeTabBar() const
+{
+    const QTabWidget* tabs = ui->PageControl1;
+    constexpr int kTabBarFrame = 4; // the tab widget's frame beside its tab bar
+    const int wholeTabs =
+        std::max(tabs->sizeHint().width(), tabs->tabBar()->sizeHint().width() + kTabBarFrame);
+    const QSize hint = sizeHint();
+    return {hint.width() - tabs->sizeHint().width() + wholeTabs, hint.height()};
 }
 
 void TMainForm::setButtonsEnabled(bool enabled)
@@ -438,7 +459,7 @@ void TMainForm::setButtonsEnabled(bool enabled)
 // The facts the General page derived from the product information, handed to every page.
 void TMainForm::handCapabilitiesToPages()
 {
-    const ModuleCapabilities capabilities = genSetHandler->Capabilities();
+    const ModuleCapabilities& capabilities = genSetHandler->Capabilities();
     for (SetHandler* handler : handlers_)
         if (handler)
             handler->TakeCapabilities(capabilities);
@@ -628,15 +649,30 @@ Outcome TMainForm::FullRead()
     return Outcome::Done;
 }
 
+// Tab runs through the fields of the page in front, then to the two buttons, then to the tab bar (the
+// pages' widgets joined the focus chain after the buttons when they were put on their tab sheets).
+void TMainForm::putButtonsAfterTheFields()
+{
+    QWidget* lastField = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus && w != ui->PageControl1->tabBar() &&
+            ui->PageControl1->isAncestorOf(w))
+            lastField = w; // (setTabOrder ignores a widget that takes no focus)
+    if (!lastField)
+        return;
+    setTabOrder(lastField, ui->readConfig);
+    setTabOrder(ui->readConfig, ui->writeConf);
+}
+
 // The first field of the page in front takes the focus, marked as keyboard focus is.
 void TMainForm::focusFirstField()
 {
     QWidget* page = ui->PageControl1->currentWidget();
     if (!page)
         return;
-    for (QWidget* w = page->nextInFocusChain(); w && w != page && page->isAncestorOf(w);
-         w = w->nextInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page)) {
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(page)) {
             w->setFocus(Qt::TabFocusReason);
             return;
         }
@@ -657,10 +693,11 @@ Outcome TMainForm::FullWrite()
 {
     setButtonsEnabled(false);
     static constexpr Step validateOrder[] = {
-        {GeneralPage, When::Always},      {SerialPage, When::Always},       {ConnectionPage, When::Gen4},
-        {EndpointPage, When::Gen3},       {ConnectingPage, When::Gen3},     {PowerSavePage, When::Firmware},
-        {PowerModePage, When::Firmware},  {ScanOutputPage, When::Firmware}, {OtherPage, When::Firmware},
-        {NotificationPage, When::Always}, {HcmPage, When::Always},          {SyncPage, When::Always},
+        {GeneralPage, When::Always},     {SerialPage, When::Always},       {ConnectionPage, When::Gen4},
+        {EndpointPage, When::Gen3},      {ConnectingPage, When::Gen3},     {PowerSavePage, When::Firmware},
+        {PowerModePage, When::Firmware}, {ScanOutputPage, When::Firmware}, {OtherPage, When::Firmware},
+        {AudioPage, When::Firmware},     {NotificationPage, When::Always}, {HcmPage, When::Always},
+        {SyncPage, When::Always},
     };
     // The power mode table checks against the link supervision timeout as the Other page holds it now.
     handLinkTimeoutToPowerTable();

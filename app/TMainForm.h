@@ -29,6 +29,9 @@ class SerSetHandler;
 class ConEpSetHandler;
 class NotificationSetHandler;
 class HCMSetHandler;
+class SopSetHandler;
+class ScoSetHandler;
+class SynchronousConnectionSetHandler;
 class SettingsFile;
 
 // The pages, in the order of the handler fields.
@@ -81,6 +84,9 @@ public:
     std::unique_ptr<ConEpSetHandler> conEpSetHandler;
     std::unique_ptr<NotificationSetHandler> notificationSetHandler;
     std::unique_ptr<HCMSetHandler> hcmSetHandler;
+    std::unique_ptr<SopSetHandler> sopSetHandler;
+    std::unique_ptr<ScoSetHandler> scoSetHandler;
+    std::unique_ptr<SynchronousConnectionSetHandler> synchronousConnectionSetHandler;
     std::uint8_t ExitRequested = 0;
     std::uint8_t AdvancedShown = 0;
     QTimer StartTimer;
@@ -105,6 +111,9 @@ public:
     void ToggleAdvancedSettings();
     // Shows or hides the advanced pages without a question and tells the pages that care.
     void SetAdvancedShown(bool shown);
+    // Makes `handler` (not owned) the page `page`: it gets the Communicator and the window, and its page
+    // widget goes on the tab sheet. createHandlers places every page; tests place their own.
+    void placePage(PageId page, SetHandler* handler);
     // Hands the progress dialog to every page (it does not exist yet when the pages are created).
     void AttachProgressDialog();
 
@@ -158,7 +167,6 @@ private:
 
     void FormCreate();
     void createHandlers();
-    void placePage(PageId page, SetHandler* handler);
     void FormShow();
     void ConnectToDevice();
     void discardPendingInput();
@@ -176,6 +184,7 @@ private:
     void handLinkTimeoutToPowerTable();
     std::optional<PageId> pageOf(const SetHandler& handler) const;
     void focusFirstField();
+    void putButtonsAfterTheFields();
     QString settingsFolder() const;
     SettingsWriter settingsFile() const;
     bool readRemainingPages();
@@ -192,6 +201,7 @@ private:
     void fitToContents();
     void keepInsideScreen();
     QRect availableScreenArea() const;
+    QSize sizeHintWithWholeTabBar() const;
     ConnectResult tryPort(const QString& device, int portNumber);
 
     const QScopedPointer<Ui::TMainForm> ui;

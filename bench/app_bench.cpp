@@ -1,8 +1,11 @@
 // Figures of the whole configuration against the simulator paced at 38400 bit/s:
-// - a whole read and a whole write of a QZ345 with software 4.01 take at most 1.10 times the wire time of
-//   their bytes, with CPU time under 5 % of the wall time;
+// - a whole read and a whole write of a QZ345 with software 4.01 take at most 1.03 times what a minimal
+//   client of plain POSIX reads and writes takes to send the same request frames and wait for each answer
+//   on the same simulator (the two measured alternately, several rounds), and at most 1.10 times the wire
+//   time of their bytes (a figure that also carries what the machine adds to the line), with CPU time
+//   under 5 % of the wall time;
 // - loading a settings file into every page takes time linear in its size, under 50 ms for 1 MiB.
-// Usage: app_bench [--sim PATH]   Exit code 1 when a target is missed.
+// Usage: app_bench [--rounds N] [--sim PATH]   Exit code 1 when a target is missed.
 
 #include "BenchSupport.h"
 #include "Forms.h"
@@ -12,62 +15,117 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 using namespace std::chrono_literals;
 
 namespace {
-struct Figures
+// One whole operation, measured round after round beside the floor client's replay of its frames.
+struct Series
 {
+    std::vector<double> overFloor;
+    std::vector<double> overWire;
+    std::vector<double> floorOverWire;
     double wall = 0;
     double cpu = 0;
     std::uint64_t bytes = 0;
+    bool succeeded = true;
 };
 
-template <class Operation>
-Figures measure(Operation operation)
+std::uint64_t lineBytes()
 {
-    const std::uint64_t before = MainForm->serPort.BytesRead() + MainForm->serPort.BytesWritten();
-    Stopwatch watch;
-    operation();
-    Figures figures{watch.wallSeconds(), watch.cpuSeconds(), 0};
-    figures.bytes = MainForm->serPort.BytesRead() + MainForm->serPort.BytesWritten() - before;
-    return figures;
+    return MainForm->serPort.BytesRead() + MainForm->serPort.BytesWritten();
 }
 
-bool reportOperation(const char* name, const Figures& f, bool succeeded)
+// One round: ours and the floor's replay of `frames`, the one leading that `floorFirst` says.
+template <class Operation>
+void measureRound(Series& series, FloorClient& floor, const std::vector<Exchange>& frames, bool floorFirst,
+                  Operation operation)
 {
-    std::printf("%s: %llu bytes on the line, %.3f s (wire time %.3f s)%s\n", name,
-                static_cast<unsigned long long>(f.bytes), f.wall, WireSeconds(f.bytes),
-                succeeded ? "" : ", FAILED");
-    bool met = succeeded;
-    met &= Report(std::string(name) + ": wall time / wire time", f.wall / WireSeconds(f.bytes), "x", 1.10);
-    met &= Report(std::string(name) + ": CPU time / wall time", 100.0 * f.cpu / f.wall, "%", 5.0);
+    double floorSeconds = floorFirst ? floor.replay(frames, std::chrono::seconds(4)) : 0;
+    const std::uint64_t before = lineBytes();
+    Stopwatch watch;
+    series.succeeded &= operation();
+    const double ours = watch.wallSeconds();
+    series.cpu += watch.cpuSeconds();
+    series.wall += ours;
+    series.bytes = lineBytes() - before;
+    if (!floorFirst)
+        floorSeconds = floor.replay(frames, std::chrono::seconds(4));
+    if (floorSeconds <= 0 || floor.bytesMoved() != series.bytes) {
+        series.succeeded = false; // no answer in time, or not the same frames
+        return;
+    }
+    series.overFloor.push_back(ours / floorSeconds);
+    series.overWire.push_back(ours / WireSeconds(series.bytes));
+    series.floorOverWire.push_back(floorSeconds / WireSeconds(series.bytes));
+}
+
+bool reportOperation(const char* name, const Series& s)
+{
+    const std::string what(name);
+    std::printf("%s: %llu bytes on the line, %.3f s a round (wire time %.3f s)%s\n", name,
+                static_cast<unsigned long long>(s.bytes), Median(s.overWire) * WireSeconds(s.bytes),
+                WireSeconds(s.bytes), s.succeeded ? "" : ", FAILED");
+    bool met = s.succeeded;
+    met &= ReportRatios(what + ": wall time / floor client's time", s.overFloor, 1.03);
+    met &= ReportRatios(what + ": wall time / wire time", s.overWire, 1.10);
+    ReportRatios(what + ": floor client's wall time / wire time", s.floorOverWire, std::nullopt);
+    met &= Report(what + ": CPU time / wall time", 100.0 * s.cpu / s.wall, "%", 5.0);
     return met;
 }
 
-bool benchReadAndWrite(const QString& simulator)
+bool benchReadAndWrite(const QString& simulator, int rounds)
 {
     PacedSimulator sim(simulator, QStringLiteral("qz345-4.01"));
     if (MainForm->ConnectPort(sim.device(), 1, false) != ConnectResult::Connected) {
         std::fprintf(stderr, "no module on %s\n", qPrintable(sim.device()));
         return false;
     }
-    // The program's first read also pays for what Qt sets up once (fonts, styles): it is shown, and the
-    // targets are checked on a read as the user repeats it.
-    Outcome read = Outcome::Cancelled;
-    const Figures firstRead = measure([&] { read = MainForm->FullRead(); });
-    std::printf("first whole read: %.3f s, CPU %.1f %% of it\n", firstRead.wall,
-                100.0 * firstRead.cpu / firstRead.wall);
-    const Figures readFigures = measure([&] { read = MainForm->FullRead(); });
-    Outcome write = Outcome::Cancelled;
-    const Figures writeFigures = measure([&] { write = MainForm->FullWrite(); });
-    const bool readMet = reportOperation("whole read", readFigures, read == Outcome::Done);
-    const bool writeMet = reportOperation("whole write", writeFigures, write == Outcome::Done);
+    FloorClient floor(sim.device().toStdString());
+    if (!floor.isOpen()) {
+        std::fprintf(stderr, "the floor client cannot open %s\n", qPrintable(sim.device()));
+        return false;
+    }
+    // The program's first read also pays for what Qt sets up once (fonts, styles): it is shown, not
+    // measured against a target. It and the first write are recorded: the floor client replays their
+    // request frames.
+    std::vector<Exchange> readFrames, writeFrames;
+    bool recorded = true;
+    {
+        FrameRecorder recorder;
+        Stopwatch watch;
+        recorded &= MainForm->FullRead() == Outcome::Done;
+        std::printf("first whole read: %.3f s, CPU %.1f %% of it\n", watch.wallSeconds(),
+                    100.0 * watch.cpuSeconds() / watch.wallSeconds());
+        readFrames = recorder.exchanges();
+        recorded &= recorder.timeouts() == 0;
+    }
+    {
+        FrameRecorder recorder;
+        recorded &= MainForm->FullWrite() == Outcome::Done;
+        writeFrames = recorder.exchanges();
+        recorded &= recorder.timeouts() == 0;
+    }
+
+    Series read, write;
+    for (int round = 0; round < rounds; ++round) {
+        const bool floorFirst = round % 2 == 0;
+        measureRound(read, floor, readFrames, floorFirst,
+                     [] { return MainForm->FullRead() == Outcome::Done; });
+        measureRound(write, floor, writeFrames, floorFirst,
+                     [] { return MainForm->FullWrite() == Outcome::Done; });
+    }
+    std::printf("%d rounds, the floor client replaying %zu frames of a read and %zu of a write\n", rounds,
+                readFrames.size(), writeFrames.size());
+    const bool readMet = reportOperation("whole read", read);
+    const bool writeMet = reportOperation("whole write", write);
     MainForm->communicator.EndSession();
     MainForm->serPort.Close();
-    return readMet && writeMet;
+    return recorded && readMet && writeMet;
 }
 
 // A settings file of about `size` bytes: the pages' sections first, then lines of other keys.
@@ -108,15 +166,19 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QString simulator = QStringLiteral(KESTRAVA_SIM_PATH);
+    int rounds = 21;
     const QStringList args = QCoreApplication::arguments();
-    for (int i = 1; i + 1 < args.size(); ++i)
+    for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QStringLiteral("--sim"))
             simulator = args[i + 1];
+        else if (args[i] == QStringLiteral("--rounds"))
+            rounds = std::max(args[i + 1].toInt(), 1);
+    }
 
     CreateForms();
     ProgForm->SetBatchMode(true); // the figures are of the line, not of painting a dialog
     MainForm->AttachProgressDialog();
-    const bool operations = benchReadAndWrite(simulator);
+    const bool operations = benchReadAndWrite(simulator, rounds);
     const bool load = benchLoad();
     DestroyForms();
     return operations && load ? 0 : 1;

@@ -1,8 +1,11 @@
 // Figures of the device link against the simulator paced at 38400 bit/s:
-// - a run of many commands takes at most 1.05 times the wire time of its bytes (request and answer in turn);
+// - a run of many commands takes at most 1.03 times what a minimal client of plain POSIX reads and writes
+//   takes for the same frames on the same simulator, measured alternately in one run (a figure of our
+//   client alone), and at most 1.05 times the wire time of its bytes (request and answer in turn; this one
+//   also carries what the machine adds to the line, which the floor client's own figure shows);
 // - the program's CPU time stays under 5 % of the wall time while it waits for answers;
 // - one command that times out after 4 s costs under 50 ms of CPU.
-// Usage: link_bench [--commands N] [--sim PATH]   Exit code 1 when a target is missed.
+// Usage: link_bench [--commands N] [--rounds N] [--sim PATH]   Exit code 1 when a target is missed.
 
 #include "BenchSupport.h"
 #include "Communicator.h"
@@ -10,10 +13,12 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 // A mix of the commands a whole read sends, with short and long answers.
@@ -43,7 +48,10 @@ int runOneCommand(Communicator& comm, int i)
     }
 }
 
-bool benchCommandRun(const QString& simulator, int commands)
+// Our run of `commands` commands and the floor client's replay of the same frames, alternately on the same
+// paced simulator for `rounds` rounds: the ratio of the two is a figure of our client alone, whatever the
+// machine adds to the line.
+bool benchCommandRun(const QString& simulator, int commands, int rounds)
 {
     PacedSimulator sim(simulator, QStringLiteral("qz345-4.01"));
     mSerial serial;
@@ -57,21 +65,60 @@ bool benchCommandRun(const QString& simulator, int commands)
     }
     Communicator comm;
     comm.SetSerial(&serial);
+    FloorClient floor(sim.device().toStdString());
+    if (!floor.isOpen()) {
+        std::fprintf(stderr, "the floor client cannot open %s\n", qPrintable(sim.device()));
+        return false;
+    }
 
-    const std::uint64_t bytesBefore = serial.BytesWritten() + serial.BytesRead();
-    Stopwatch watch;
+    auto runOurs = [&comm, commands] {
+        int failures = 0;
+        for (int i = 0; i < commands; ++i)
+            failures += runOneCommand(comm, i) != COMM_OK;
+        return failures;
+    };
+    // The frames of one run, recorded from a run that is not measured.
+    std::vector<Exchange> frames;
     int failures = 0;
-    for (int i = 0; i < commands; ++i)
-        failures += runOneCommand(comm, i) != COMM_OK;
-    const double wall = watch.wallSeconds();
-    const double cpu = watch.cpuSeconds();
-    const std::uint64_t bytes = serial.BytesWritten() + serial.BytesRead() - bytesBefore;
+    {
+        FrameRecorder recorder;
+        failures += runOurs();
+        frames = recorder.exchanges();
+        failures += recorder.timeouts();
+    }
+
+    std::vector<double> oursOverFloor, oursOverWire, floorOverWire;
+    double cpu = 0, wall = 0;
+    std::uint64_t bytes = 0;
+    // Floor and ours take turns leading a round, so that neither always follows the other.
+    for (int round = 0; round < rounds; ++round) {
+        double floorSeconds = round % 2 ? 0 : floor.replay(frames, std::chrono::seconds(4));
+        const std::uint64_t bytesBefore = serial.BytesWritten() + serial.BytesRead();
+        Stopwatch watch;
+        failures += runOurs();
+        const double ours = watch.wallSeconds();
+        cpu += watch.cpuSeconds();
+        wall += ours;
+        bytes = serial.BytesWritten() + serial.BytesRead() - bytesBefore;
+        if (round % 2)
+            floorSeconds = floor.replay(frames, std::chrono::seconds(4));
+        if (floorSeconds <= 0 || floor.bytesMoved() != bytes) {
+            ++failures; // no answer in time, or not the same frames
+            continue;
+        }
+        oursOverFloor.push_back(ours / floorSeconds);
+        oursOverWire.push_back(ours / WireSeconds(bytes));
+        floorOverWire.push_back(floorSeconds / WireSeconds(floor.bytesMoved()));
+    }
     serial.Close();
 
-    std::printf("%d commands, %llu bytes on the line, %d failed\n", commands,
-                static_cast<unsigned long long>(bytes), failures);
+    std::printf("%d commands a round, %llu bytes on the line (floor client %llu), %d rounds, %d failed\n",
+                commands, static_cast<unsigned long long>(bytes),
+                static_cast<unsigned long long>(floor.bytesMoved()), rounds, failures);
     bool met = failures == 0;
-    met &= Report("wall time / wire time of the bytes", wall / WireSeconds(bytes), "x", 1.05);
+    met &= ReportRatios("wall time / floor client's time, same frames", oursOverFloor, 1.03);
+    met &= ReportRatios("wall time / wire time of the bytes", oursOverWire, 1.05);
+    ReportRatios("floor client: wall time / wire time", floorOverWire, std::nullopt);
     met &= Report("CPU time / wall time", 100.0 * cpu / wall, "%", 5.0);
     return met;
 }
@@ -105,16 +152,19 @@ bool benchTimeout()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    int commands = 300;
+    int commands = 150;
+    int rounds = 7;
     QString simulator = QStringLiteral(KESTRAVA_SIM_PATH);
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QStringLiteral("--commands"))
             commands = args[i + 1].toInt();
+        else if (args[i] == QStringLiteral("--rounds"))
+            rounds = std::max(args[i + 1].toInt(), 1);
         else if (args[i] == QStringLiteral("--sim"))
             simulator = args[i + 1];
     }
-    const bool run = benchCommandRun(simulator, commands);
+    const bool run = benchCommandRun(simulator, commands, rounds);
     const bool timeout = benchTimeout();
     return run && timeout ? 0 : 1;
 }

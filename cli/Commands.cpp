@@ -223,6 +223,17 @@ int abandonSearch(Communicator& link, int generation)
     return ExitCommunication;
 }
 
+// The search ended because the line to the module failed: the devices found so far are listed, and the
+// port's reason is given.
+int searchEnd(Communicator& link)
+{
+    if (!link.LineFailed())
+        return ExitSuccess;
+    const QString reason = link.Serial() != nullptr ? link.Serial()->LastErrorText : QString();
+    printFailure(QStringLiteral("the line to the module failed during the device search: %1.").arg(reason));
+    return ExitCommunication;
+}
+
 // Each device as it is taken from the link, the most recently reported first when several wait.
 int search3(Communicator& link)
 {
@@ -237,7 +248,7 @@ int search3(Communicator& link)
             Console::OutLine(deviceLine(address, nameOf(name)));
         }
         if (searchEnded(link.SearchState()))
-            return ExitSuccess;
+            return searchEnd(link);
         if (SteadyClock::now() >= deadline)
             return abandonSearch(link, 3);
         std::this_thread::sleep_for(kSearchPollInterval);
@@ -259,7 +270,7 @@ int search4(Communicator& link)
             Console::OutLine(deviceLine(records[static_cast<std::size_t>(shown)].address,
                                         records[static_cast<std::size_t>(shown)].Name()));
         if (searchEnded(state))
-            return ExitSuccess;
+            return searchEnd(link);
         if (SteadyClock::now() >= deadline)
             return abandonSearch(link, 4);
         std::this_thread::sleep_for(kSearchPollInterval);

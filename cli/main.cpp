@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QStringList>
 
+#include <csignal>
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -35,6 +37,10 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY); // settings files keep their CR LF exactly
+#endif
+#ifdef SIGXFSZ
+    // A file size limit (ulimit -f) then fails the save with its reason instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
 #endif
 
     QStringList arguments;

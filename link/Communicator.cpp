@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -19,6 +20,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::uint8_t kStatusSuccess = 1;
 constexpr std::uint8_t kStatusNoPairedDevice = 254;
+
+// How long EndSession waits for its answer after a command got none.
+constexpr std::chrono::milliseconds kEndSessionTimeoutAfterMiss{500};
 
 struct StatusEntry
 {
@@ -87,6 +91,11 @@ QByteArray InquiryRecord4::Name() const
 
 Communicator::Communicator() = default;
 
+bool Communicator::LineFailed() const
+{
+    return serial_ != nullptr && serial_->LineFailed();
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Transport
 
@@ -118,15 +127,18 @@ int Communicator::CollectResponse(std::uint8_t* buffer, int expectedLength)
         const int got = serial_->ReadBuffer(buffer + received, expectedLength - received);
         if (got < 0) {
             qCDebug(lcLink) << "line closed while waiting for an answer";
+            lastAnswerMissed_ = true;
             return -1;
         }
         received += got;
         if (IsCompleteResponse(buffer, received, expectedLength)) {
             LogFrame("recv", buffer, received);
+            lastAnswerMissed_ = false;
             return received;
         }
         if (timeUp) {
             LogFrame("timed out with", buffer, received);
+            lastAnswerMissed_ = true;
             return -1;
         }
         const int missing = BytesStillMissing(buffer, received, expectedLength);
@@ -146,6 +158,8 @@ int Communicator::Ping()
     return EchoOnly(Opcode::Ping, kPattern, 3);
 }
 
+// A status the table does not know is named by its number, so that the reason shown is never empty nor
+// the text of an earlier status.
 void Communicator::DescribeStatus(int status)
 {
     for (const StatusEntry& entry : kStatusTexts) {
@@ -154,6 +168,8 @@ void Communicator::DescribeStatus(int status)
             return;
         }
     }
+    std::snprintf(unknownStatusText_.data(), unknownStatusText_.size(), "unknown status %d", status);
+    statusText_ = unknownStatusText_.data();
 }
 
 QString Communicator::ResultText(int result) const
@@ -460,9 +476,22 @@ int Communicator::GetLocalAddress(BtAddress& address)
     return result;
 }
 
+// The last command of a session. A line that has failed or is closed cannot carry it: nothing is sent.
+// After a command that got no answer the module may be gone, so the end still goes out but does not keep
+// the program waiting a whole answer time-out again.
 int Communicator::EndSession()
 {
-    return Transact(Opcode::EndSession, {}, 3);
+    if (serial_ == nullptr || !serial_->IsOpen() || serial_->LineFailed()) {
+        return COMM_TIMEOUT;
+    }
+    if (!lastAnswerMissed_) {
+        return Transact(Opcode::EndSession, {}, 3);
+    }
+    const std::chrono::milliseconds fullTimeout = answerTimeout_;
+    answerTimeout_ = std::min(answerTimeout_, kEndSessionTimeoutAfterMiss);
+    const int result = Transact(Opcode::EndSession, {}, 3);
+    answerTimeout_ = fullTimeout;
+    return result;
 }
 
 // ---------------------------------------------------------------------------------------------------

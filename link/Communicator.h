@@ -156,7 +156,8 @@ public:
 
     int StatusCode() const { return statusCode_; }
     QString StatusText() const { return QString::fromLatin1(statusText_); }
-    // Stores the text of a device status in StatusText; an unknown status leaves it as it was.
+    // Stores the text of a device status in StatusText; a status the table does not know gives
+    // "unknown status N".
     void DescribeStatus(int status);
     // The text shown after "The reason was: " for a result code.
     QString ResultText(int result) const;
@@ -176,6 +177,8 @@ public:
     // Returns the record count.
     int CopyInquiryResults4(std::span<InquiryRecord4> records, int first) const;
 
+    // True when the line to the module has failed (see mSerial::LineFailed); a search then ends at once.
+    bool LineFailed() const;
     int SearchState() const { return searchState_; }
     int PairingState() const { return pairingState_; }
     int HeldInquiryResults3() const { return entryCount3_; }
@@ -185,6 +188,8 @@ public:
     int GetProductInfo(std::array<std::uint8_t, 12>& info);
     int GetArticleNumber(ModuleText<20>& number);
     int GetLocalAddress(BtAddress& address);
+    // The end of the session (0x50). Not sent on a line that has failed or is closed; after a command that
+    // got no answer it waits at most half a second for its own.
     int EndSession();
 
     // ---- Names and notifications ----
@@ -324,6 +329,7 @@ private:
     bool FeedEvent3(std::uint8_t byte);
     bool DeliverEvent3(std::span<std::uint8_t> buffer, int& used);
     void HandleInquiryEvent3(const std::uint8_t* event);
+    int EndSearchOnFailedLine(int held);
     void AppendEntry3(const std::uint8_t* event);
 
     // Generation-4 event assembly.
@@ -339,6 +345,8 @@ private:
 
     int statusCode_ = 0;
     const char* statusText_ = "";
+    std::array<char, 24> unknownStatusText_{}; // "unknown status N"
+    bool lastAnswerMissed_ = false;            // the last command got no complete answer
 
     int searchState_ = SEARCH_ENDED_EMPTY;
     int pairingState_ = PAIRING_WAITING;

@@ -162,12 +162,22 @@ int Communicator::PollInquiry3()
     int used = 0;
     const int count = GatherEvents3(events, used);
     if (count < 0) {
-        return searchState_;
+        return EndSearchOnFailedLine(entryCount3_);
     }
     for (int pos = 0; pos + 1 < used; pos += events[static_cast<std::size_t>(pos) + 1] + 2) {
         if (events[static_cast<std::size_t>(pos)] == kEventInquiry) {
             HandleInquiryEvent3(&events[static_cast<std::size_t>(pos)]);
         }
+    }
+    return EndSearchOnFailedLine(entryCount3_);
+}
+
+// Every search waits for its events here. A line that has failed reports no end: the search ends at once,
+// with the devices already held, and LineFailed() tells the caller why.
+int Communicator::EndSearchOnFailedLine(int held)
+{
+    if (LineFailed() && searchState_ != SEARCH_ENDED_EMPTY && searchState_ != SEARCH_ENDED_FOUND) {
+        searchState_ = held > 0 ? SEARCH_ENDED_FOUND : SEARCH_ENDED_EMPTY;
     }
     return searchState_;
 }
@@ -298,7 +308,7 @@ int Communicator::PollInquiry4()
     for (int pos = 0; pos + 1 < used; pos += events[static_cast<std::size_t>(pos) + 1] + 2) {
         HandleInquiryEvent4(&events[static_cast<std::size_t>(pos)]);
     }
-    return searchState_;
+    return EndSearchOnFailedLine(recordCount4_);
 }
 
 void Communicator::HandleInquiryEvent4(const std::uint8_t* event)

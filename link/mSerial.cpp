@@ -1,11 +1,16 @@
 #include "mSerial.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QSerialPortInfo>
 
 #include <algorithm>
 #include <array>
+
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#endif
 
 namespace {
 
@@ -71,7 +76,22 @@ int BitRateOf(Ebaudrate rate)
     return index < kBitRates.size() ? kBitRates[index] : kBitRates[mBaud9600];
 }
 
-mSerial::mSerial() = default;
+mSerial::mSerial()
+{
+    // A line that fails while nobody waits on it (the program idles in its event loop, or in a modal
+    // dialog's) is noticed by the port's read notifier. From then on nothing may watch it: a notifier left
+    // armed on a hung-up descriptor fires without end. The port is closed once the notifier's own handling
+    // has returned, and the failure stays recorded until Close().
+    QObject::connect(&serial_, &QSerialPort::errorOccurred, &serial_,
+                     [this](QSerialPort::SerialPortError error) {
+                         if (!isOpen_ || io_ != &serial_ || lineFailed_ || !IsLineFailure(error)) {
+                             return;
+                         }
+                         noteLineFailure(lineFailureReason());
+                         QMetaObject::invokeMethod(
+                             &serial_, [this] { releaseFailedLine(); }, Qt::QueuedConnection);
+                     });
+}
 
 mSerial::~mSerial()
 {
@@ -123,15 +143,17 @@ std::int32_t mSerial::Open()
     if (testDevice_ != nullptr) {
         if (!testDevice_->isOpen()) {
             recordError(1, QStringLiteral("Failed to open %1").arg(DeviceName()));
+            openFailed_ = true;
             return -1;
         }
         io_ = testDevice_;
         isOpen_ = true;
+        openFailed_ = false;
         return 0;
     }
 
     const QString name = DeviceName();
-    serial_.setPortName(name);
+    serial_.setPortName(RealDeviceName(name));
     if (!serial_.open(QIODevice::ReadWrite)) {
         if (IsUnreadableConfiguration(serial_.error())) {
             recordError(2, QStringLiteral("Could not read port configuration"));
@@ -139,17 +161,38 @@ std::int32_t mSerial::Open()
             recordError(1, QStringLiteral("Failed to open %1").arg(name));
         }
         clearSerialError();
+        openFailed_ = true;
         return -1;
     }
     if (!applyLineSettings()) {
         recordError(3, QStringLiteral("SetCommState failed with error %1.\n").arg(serial_.errorString()));
         serial_.close();
         clearSerialError();
+        openFailed_ = true;
         return -1;
     }
     io_ = &serial_;
     isOpen_ = true;
+    openFailed_ = false;
     return 0;
+}
+
+// The lock that keeps a second program off the port (Qt's lock file, and the terminal's exclusive mode,
+// which does not stop root) is taken on the name the port is opened by. A symbolic link (a udev alias such
+// as /dev/serial/by-id/..., or one of the user's own) is resolved first, so that every name of one device
+// takes the same lock.
+QString mSerial::RealDeviceName(const QString& name)
+{
+#ifdef Q_OS_UNIX
+    const QFileInfo info(name);
+    if (info.isSymLink()) {
+        const QString target = info.canonicalFilePath();
+        if (!target.isEmpty()) {
+            return target;
+        }
+    }
+#endif
+    return name;
 }
 
 bool mSerial::applyLineSettings()
@@ -174,15 +217,16 @@ bool mSerial::applyLineSettings()
 std::int32_t mSerial::Close()
 {
     if (!isOpen_) {
-        recordError(1, QStringLiteral("Close command when already closed"));
+        closedRefused(QStringLiteral("Close command when already closed"));
         return -1;
     }
-    if (io_ == &serial_) {
+    if (io_ == &serial_ && serial_.isOpen()) {
         serial_.close();
         clearSerialError();
     }
     io_ = nullptr;
     isOpen_ = false;
+    lineFailed_ = false;
     return 0;
 }
 
@@ -197,7 +241,7 @@ std::int32_t mSerial::WriteBuffer(const std::uint8_t* bytes, std::int32_t count)
     if (io_ != &serial_) {
         const qint64 written = io_->write(reinterpret_cast<const char*>(bytes), count);
         if (written < 0) {
-            noteLineFailure();
+            noteLineFailure(io_->errorString());
             return -1;
         }
         bytesWritten_ += static_cast<std::uint64_t>(written);
@@ -206,9 +250,7 @@ std::int32_t mSerial::WriteBuffer(const std::uint8_t* bytes, std::int32_t count)
 
     clearSerialError();
     if (serial_.write(reinterpret_cast<const char*>(bytes), count) != count) {
-        if (IsLineFailure(serial_.error())) {
-            noteLineFailure();
-        }
+        checkLine();
         return -1;
     }
     // A write time-out of 0 sets no limit, as on the line drivers this component mirrors.
@@ -219,8 +261,7 @@ std::int32_t mSerial::WriteBuffer(const std::uint8_t* bytes, std::int32_t count)
             break;
         }
     }
-    if (IsLineFailure(serial_.error())) {
-        noteLineFailure();
+    if (checkLine()) {
         return -1;
     }
     const auto unsent = static_cast<std::int32_t>(serial_.bytesToWrite());
@@ -236,7 +277,7 @@ std::int32_t mSerial::WriteBuffer(const std::uint8_t* bytes, std::int32_t count)
 std::int32_t mSerial::ReadBuffer(std::uint8_t* bytes, std::int32_t max)
 {
     if (!isOpen_) {
-        recordError(1, QStringLiteral("Tried to read closed port"));
+        closedRefused(QStringLiteral("Tried to read closed port"));
         return -1;
     }
     if (lineFailed_ || max < 0) {
@@ -254,12 +295,13 @@ std::int32_t mSerial::ReadBuffer(std::uint8_t* bytes, std::int32_t max)
         return -1;
     }
     if (!io_->isOpen()) {
-        noteLineFailure();
+        noteLineFailure(QStringLiteral("The device was closed"));
         return -1;
     }
     const qint64 got = io_->read(reinterpret_cast<char*>(bytes), max);
     if (got < 0) {
-        noteLineFailure();
+        noteLineFailure(io_ == &serial_ ? lineFailureReason() : io_->errorString());
+        checkLine();
         return -1;
     }
     bytesRead_ += static_cast<std::uint64_t>(got);
@@ -276,7 +318,7 @@ void mSerial::pullArrived()
     // just fetched costs no further system call.
     clearSerialError();
     serial_.waitForReadyRead(0);
-    checkLineAfterWait();
+    checkLine();
 }
 
 void mSerial::waitForBytes(std::int32_t max, int totalMs)
@@ -299,23 +341,56 @@ bool mSerial::waitOnDevice(int ms)
 {
     if (io_ != &serial_) {
         if (!io_->isOpen()) {
-            noteLineFailure();
+            noteLineFailure(QStringLiteral("The device was closed"));
             return false;
         }
         return io_->waitForReadyRead(ms);
     }
     clearSerialError();
     const bool ready = serial_.waitForReadyRead(ms);
-    checkLineAfterWait();
+    checkLine();
     return ready && !lineFailed_;
 }
 
-void mSerial::checkLineAfterWait()
+// After a call into the port: an error that means the line is gone records the failure and closes the
+// port at once. Returns true when the line has failed.
+bool mSerial::checkLine()
 {
-    if (IsLineFailure(serial_.error())) {
-        noteLineFailure();
+    if (io_ == &serial_) {
+        if (!lineFailed_ && IsLineFailure(serial_.error())) {
+            noteLineFailure(lineFailureReason());
+        }
+        clearSerialError();
+        if (lineFailed_) {
+            releaseFailedLine();
+        }
     }
-    clearSerialError();
+    return lineFailed_;
+}
+
+// Why the line failed. Qt gives the text of the system's last error, which for a read that found the line
+// at its end (the far end hung up) is whatever error came before: a hang-up is named as such.
+QString mSerial::lineFailureReason() const
+{
+#ifdef Q_OS_UNIX
+    if (serial_.isOpen()) {
+        pollfd line{static_cast<int>(serial_.handle()), POLLIN, 0};
+        if (::poll(&line, 1, 0) == 1 && (line.revents & POLLHUP) != 0) {
+            return QStringLiteral("Line hung up");
+        }
+    }
+#endif
+    return serial_.errorString();
+}
+
+// Closes the operating-system device of a failed line; the component stays open in name (reads and
+// writes fail at once, the failure is kept) until Close().
+void mSerial::releaseFailedLine()
+{
+    if (lineFailed_ && io_ == &serial_ && serial_.isOpen()) {
+        serial_.close();
+        clearSerialError();
+    }
 }
 
 std::chrono::microseconds mSerial::LineTime(int bytes) const
@@ -375,7 +450,20 @@ void mSerial::clearSerialError()
     }
 }
 
-void mSerial::noteLineFailure()
+void mSerial::noteLineFailure(const QString& reason)
 {
+    if (lineFailed_) {
+        return;
+    }
     lineFailed_ = true;
+    recordError(4, reason);
+}
+
+// A port whose Open() failed is closed: refusing a read or a Close of it keeps the open's own reason,
+// which says why the port is not there; otherwise the refusal is recorded.
+void mSerial::closedRefused(const QString& text)
+{
+    if (!openFailed_) {
+        recordError(1, text);
+    }
 }

@@ -116,8 +116,12 @@ public:
     bool WaitForReadable(int ms);
     // How long `bytes` take on the line with the current settings (start bit, data bits, parity, stop bits).
     std::chrono::microseconds LineTime(int bytes) const;
-    // True after the line failed while open (device removed, the other end of a pty hung up).
+    // True after the line failed while open (device removed, the other end of a pty hung up), until
+    // Close(). The device itself is closed at once; LastErrorCode is then 4 and LastErrorText the
+    // reason ("Line hung up", or the system's text).
     bool LineFailed() const { return lineFailed_; }
+    // The device a name stands for: a symbolic link resolved to its target, any other name unchanged.
+    static QString RealDeviceName(const QString& name);
 
     // Bytes moved through the component since it was created (for throughput figures).
     std::uint64_t BytesWritten() const { return bytesWritten_; }
@@ -135,11 +139,14 @@ public:
 private:
     bool applyLineSettings();
     void recordError(std::int32_t code, const QString& text);
-    void noteLineFailure();
+    void closedRefused(const QString& text);
+    void noteLineFailure(const QString& reason);
+    bool checkLine();
+    QString lineFailureReason() const;
+    void releaseFailedLine();
     void pullArrived();
     void waitForBytes(std::int32_t max, int totalMs);
     bool waitOnDevice(int ms);
-    void checkLineAfterWait();
     void clearSerialError();
 
     QSerialPort serial_;
@@ -147,6 +154,7 @@ private:
     QIODevice* io_ = nullptr; // the open device: &serial_ or testDevice_
     bool isOpen_ = false;
     bool lineFailed_ = false;
+    bool openFailed_ = false; // the last Open() failed, and nothing has been opened since
     QString portNamePattern_;
     std::uint64_t bytesWritten_ = 0;
     std::uint64_t bytesRead_ = 0;

@@ -81,16 +81,6 @@ GenSetHandler::GenSetHandler(QWidget* parent)
 
 GenSetHandler::~GenSetHandler() = default;
 
-int GenSetHandler::ProtocolVersion() const
-{
-    return Capabilities().ProtocolVersion();
-}
-
-ModuleCapabilities GenSetHandler::Capabilities() const
-{
-    return {FirmwareKnown, AudioCapable, SyncCapable, FamilyQZ300, Version302, ProductId5, SoftwareVersion};
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Reading and writing
 

@@ -19,7 +19,8 @@ namespace Ui {
 class GeneralPage;
 }
 
-class GenSetHandler final : public PageHandler<Ui::GeneralPage>
+// The capabilities (ModuleCapabilities) are set by every successful product-information read.
+class GenSetHandler final : public PageHandler<Ui::GeneralPage>, public ModuleCapabilities
 {
 public:
     explicit GenSetHandler(QWidget* parent = nullptr);
@@ -33,19 +34,8 @@ public:
     void UpdateView() override;
     void ControlChanged(QObject* sender) override;
 
-    // 4 when the software version is 4.0 or later, else 3.
-    int ProtocolVersion() const;
-    // The capabilities below, as the main window hands them to every page.
-    ModuleCapabilities Capabilities() const;
-
-    // Capabilities, set by every successful product-information read.
-    std::uint8_t FirmwareKnown = 0;    // software 3.x or 4.x
-    std::uint8_t AudioCapable = 0;     // software 3.02 or later within 3.x, on a QZ300-family module
-    std::uint8_t SyncCapable = 0;      // software 4.x on a QZ300-family module
-    std::uint8_t FamilyQZ300 = 0;      // the product number is neither 1 nor 5
-    std::uint8_t Version302 = 0;       // software 3.02 or later within 3.x, or any 4.x
-    std::uint8_t ProductId5 = 0;       // the product number is 5
-    std::uint32_t SoftwareVersion = 0; // major byte first
+    // The capabilities, as the main window hands them to every page.
+    const ModuleCapabilities& Capabilities() const { return *this; }
 
     // The texts the page shows and saves (Latin-1, one byte one character); empty before the first read.
     QString ModelText;           // "QZ310", ... or "N/A"

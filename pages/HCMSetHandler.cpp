@@ -96,15 +96,19 @@ int HCMSetHandler::SaveToFile(SettingsWriter& file)
     return 1;
 }
 
-// Any text but the two choices ("No" included) means not allowed.
+// Any text but the two choices ("No" included) means not allowed. A module that is not allowed already
+// stays as it is: the file asks for nothing the module does not have.
 int HCMSetHandler::LoadFromFile(const SettingsFile& file)
 {
     if (const auto text = LookupSetting(file, "Allowed to switch to HCM")) {
-        HcmMode = kNotAllowed;
+        std::uint8_t mode = kNotAllowed;
         for (std::size_t i = 0; i < kModeTexts.size(); ++i)
             if (*text == QLatin1String(kModeTexts[i]))
-                HcmMode = static_cast<std::uint8_t>(i);
-        HcmModeChosen = 1;
+                mode = static_cast<std::uint8_t>(i);
+        if (isAllowedMode(mode) || isAllowedMode(HcmMode)) {
+            HcmMode = mode;
+            HcmModeChosen = 1;
+        }
     }
     UpdateView();
     return 1;

@@ -3,8 +3,9 @@
 // or only after all data received over its serial port (UART) has been sent out, or not at all.
 //
 // The command takes only the two allowed values. A module that reports another value ("not allowed")
-// keeps it through a write as long as nobody changed the page; a "No" chosen by typing or loaded from a
-// file is found by the page's validation, before anything is written.
+// keeps it through a write as long as nobody changed the page (a file that says "No" changes nothing
+// there); a "No" chosen by typing, or loaded over an allowed value, is found by the page's validation,
+// before anything is written.
 
 #include "SetHandler.h"
 

@@ -21,7 +21,11 @@ public:
     SettingsFile() = default;
     explicit SettingsFile(QByteArray contents);
 
-    // Reads the whole file. On failure returns nullopt and sets `error` to a sentence for the user.
+    // The largest file Load() reads: far above any real settings file.
+    static constexpr qsizetype MaxFileSize = 16 * 1024 * 1024;
+
+    // Reads the whole file (at most MaxFileSize bytes). On failure returns nullopt and sets `error` to a
+    // sentence for the user.
     static std::optional<SettingsFile> Load(const QString& path, QString* error = nullptr);
 
     // The value of the first line whose key is exactly `key`, with one final carriage return removed;
@@ -56,8 +60,10 @@ public:
 
     // The file as it is stored: every line ended by CR LF.
     const QByteArray& Bytes() const { return bytes_; }
-    // Writes the file atomically (an old file is replaced only by a complete new one). On failure returns
-    // false and sets `error` to a sentence for the user.
+    // Writes the file. A regular file is replaced atomically, only by a complete new one that is on the
+    // disk, keeping its permission bits; a target that exists and is not a regular file (a device, a FIFO) is
+    // written directly. On failure returns false, leaves an old file as it was and sets `error` to a
+    // sentence for the user with the system's reason.
     bool SaveTo(const QString& path, QString* error = nullptr) const;
 
 private:

@@ -14,6 +14,7 @@
 #include "TProgForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -21,9 +22,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
@@ -162,8 +167,9 @@ TEST_F(MainWindow, WholeWriteSendsThePagesInOrder)
     readFirst("qz345-4.01");
     control<QLineEdit>("genDeviceName")->setText(QStringLiteral("Line 7"));
     ASSERT_EQ(MainForm->FullWrite(), Outcome::Done);
-    EXPECT_EQ(opcodesSent(), (std::vector<std::uint8_t>{0x1D, 0x1F, 0x15, 0xD9, 0x13, 0x27, 0x17, 0x65, 0x63,
-                                                        0x23, 0x25, 0x03}));
+    EXPECT_EQ(opcodesSent(),
+              (std::vector<std::uint8_t>{0x1D, 0x1F, 0x15, 0xD9, 0xC5, 0xC7, 0xD5, 0xD3, 0x13, 0x27, 0x17,
+                                         0x65, 0x63, 0x23, 0x25, 0x03, 0xF1, 0xF4, 0xF7}));
     EXPECT_EQ(sim->requests().front(), (Frame{0x1D, 7, 'L', 'i', 'n', 'e', ' ', '7', 0}));
     EXPECT_FALSE(MainForm->AnyPageModified());
     EXPECT_TRUE(control<QPushButton>("writeConf")->isEnabled());
@@ -307,6 +313,8 @@ TEST_F(MainWindow, F1OpensTheTopicOfTheFocusedControlOrOfThePage)
     Help::SetTopicObserver([&opened](int topic) { opened << topic; });
     auto* pages = control<QTabWidget>("PageControl1");
 
+    if (QWidget* focused = MainForm->focusWidget())
+        focused->clearFocus();
     MainForm->ShowContextHelp(); // nothing focused on the General page
     pages->setCurrentWidget(MainForm->Tab(SerialPage));
     MainForm->ShowContextHelp();
@@ -358,9 +366,216 @@ TEST_F(MainWindow, WindowFollowsThePagesAsTheyShowMoreControls)
     MainForm->SetAdvancedShown(true);     // the Serial page shows its user-defined rate
     for (int pass = 0; pass < 10; ++pass) // each level of the widget tree lays itself out in its own pass
         QCoreApplication::processEvents();
-    EXPECT_GT(MainForm->height(), before.height());
+    // The window is as tall as its tallest page, which need not be this one: the Serial page has room
+    // for everything it shows now, and the window never shrank.
+    EXPECT_GE(MainForm->height(), before.height());
+    QWidget* serial = MainForm->Tab(SerialPage);
+    EXPECT_GE(serial->height(), serial->sizeHint().height());
     EXPECT_EQ(MainForm->size(), MainForm->sizeHint());
     MainForm->hide();
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// The frame around the pages: what the window hands them and does for them.
+
+namespace {
+// A page that records what the window asks of it, in one log shared by several such pages.
+class RecordingPage final : public SetHandler
+{
+public:
+    RecordingPage(std::string name, std::vector<std::string>& log)
+        : name_(std::move(name))
+        , log_(log)
+    {
+    }
+    int ReadFromDevice() override { return note("read"), 1; }
+    int WriteToDevice() override { return note("write"), 1; }
+    int ValidateInput() override { return note("validate"), 1; }
+    int SaveToFile(SettingsWriter&) override { return 1; }
+    int LoadFromFile(const SettingsFile&) override { return 1; }
+    void UpdateView() override { note("view"); }
+    void ControlChanged(QObject*) override {}
+    QWidget* Page() const override { return page_.get(); }
+    void TakeCapabilities(const ModuleCapabilities& c) override
+    {
+        note("capabilities " + std::to_string(c.ProtocolVersion()) + "/" + std::to_string(c.FirmwareKnown));
+    }
+    void TakeAdvancedShown(std::uint8_t shown) override { note("advanced " + std::to_string(shown)); }
+    std::optional<std::int32_t> OfferedLinkTimeout() const override { return offeredTimeout; }
+    void TakeLinkTimeout(std::int32_t slots) override { note("timeout " + std::to_string(slots)); }
+    void ActivateMode() override { note("activate"); }
+    void DeactivateMode() override { note("deactivate"); }
+    std::optional<BtAddress> SharedPairedDevice() const override { return paired; }
+    void TakePairedDevice(const BtAddress& address) override { note("paired " + std::to_string(address[0])); }
+
+    std::optional<std::int32_t> offeredTimeout;
+    std::optional<BtAddress> paired;
+
+private:
+    void note(const std::string& what) { log_.push_back(name_ + " " + what); }
+    std::string name_;
+    std::vector<std::string>& log_;
+    std::unique_ptr<QWidget> page_ = std::make_unique<QWidget>();
+};
+
+using Log = std::vector<std::string>;
+
+std::vector<std::string> entriesOf(const Log& log, const std::string& prefix)
+{
+    std::vector<std::string> found;
+    for (const std::string& entry : log)
+        if (entry.rfind(prefix, 0) == 0)
+            found.push_back(entry);
+    return found;
+}
+} // namespace
+
+TEST_F(MainWindow, CapabilitiesReachEveryPageAndTheAdvancedStateOnlyThePagesThatCare)
+{
+    connectTo("qz345-4.01");
+    Log log;
+    RecordingPage hcm("hcm", log), other("other", log);
+    MainForm->placePage(HcmPage, &hcm);
+    MainForm->placePage(OtherPage, &other);
+    ASSERT_EQ(MainForm->FullRead(), Outcome::Done);
+    MainForm->SetAdvancedShown(true);
+
+    EXPECT_EQ(entriesOf(log, "hcm capabilities"), (std::vector<std::string>{"hcm capabilities 4/1"}));
+    EXPECT_EQ(entriesOf(log, "other capabilities"), (std::vector<std::string>{"other capabilities 4/1"}));
+    EXPECT_TRUE(entriesOf(log, "hcm advanced").empty());
+    EXPECT_EQ(entriesOf(log, "other advanced").back(), "other advanced 1");
+}
+
+TEST_F(MainWindow, TheLinkTimeoutReachesThePowerTableBeforeItsReadAndBeforeEveryValidation)
+{
+    connectTo("qz345-4.01");
+    Log log;
+    RecordingPage other("other", log), power("power", log);
+    other.offeredTimeout = 3200;
+    MainForm->placePage(OtherPage, &other);
+    MainForm->placePage(PowerModePage, &power);
+    ASSERT_EQ(MainForm->FullRead(), Outcome::Done);
+    const auto afterRead = entriesOf(log, "power");
+    ASSERT_GE(afterRead.size(), 3u);
+    EXPECT_EQ(afterRead[1], "power timeout 3200");
+    EXPECT_EQ(afterRead[2], "power read");
+    EXPECT_LT(std::find(log.begin(), log.end(), "other read"),
+              std::find(log.begin(), log.end(), "power read"));
+
+    log.clear();
+    other.offeredTimeout = 4800; // the user moved the Other page's track bar
+    ASSERT_EQ(MainForm->FullWrite(), Outcome::Done);
+    const auto beforeWrite = entriesOf(log, "power");
+    ASSERT_GE(beforeWrite.size(), 2u);
+    EXPECT_EQ(beforeWrite[0], "power timeout 4800");
+    EXPECT_EQ(beforeWrite[1], "power validate");
+}
+
+TEST_F(MainWindow, DeviceModeRadioButtonsTellBothGeneration3PagesTheChosenOneFirst)
+{
+    readFirst("qz345-3.02");
+    Log log;
+    RecordingPage endpoint("endpoint", log), connecting("connecting", log);
+    MainForm->placePage(EndpointPage, &endpoint);
+    MainForm->placePage(ConnectingPage, &connecting);
+
+    MainForm->DeviceModeChosen(endpoint);
+    EXPECT_EQ(log, (Log{"endpoint activate", "connecting deactivate"}));
+    EXPECT_TRUE(endpoint.Modified && connecting.Modified);
+    log.clear();
+    MainForm->DeviceModeChosen(connecting);
+    EXPECT_EQ(log, (Log{"connecting activate", "endpoint deactivate"}));
+}
+
+TEST_F(MainWindow, APageDialogRunsWithTheWindowDisabledAndItsResultReachesThePageThatSharesIt)
+{
+    readFirst("qz345-3.02");
+    Log log;
+    RecordingPage endpoint("endpoint", log), connecting("connecting", log), connection("connection", log);
+    MainForm->placePage(EndpointPage, &endpoint);
+    MainForm->placePage(ConnectingPage, &connecting);
+    MainForm->placePage(ConnectionPage, &connection);
+
+    bool enabledDuringDialog = true;
+    MainForm->RunPageDialog(endpoint, [&] {
+        enabledDuringDialog = MainForm->isEnabled();
+        endpoint.paired = BtAddress{7, 1, 2, 3, 4, 5};
+    });
+    EXPECT_FALSE(enabledDuringDialog);
+    EXPECT_TRUE(MainForm->isEnabled());
+    EXPECT_EQ(log, (Log{"connecting paired 7", "connecting view"}));
+
+    log.clear();
+    MainForm->RunPageDialog(connection, [] {});
+    EXPECT_EQ(log, (Log{"connection view"})) << "a page that shares nothing shows its own view again";
+}
+
+TEST_F(MainWindow, KeyboardNavigationBetweenTabsVisitsOnlyTheTabsShown)
+{
+    readFirst("qz345-4.01");
+    auto* pages = control<QTabWidget>("PageControl1");
+    MainForm->show();
+    QStringList visited;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(pages, Qt::Key_Tab, Qt::ControlModifier);
+        visited << pages->tabText(pages->currentIndex());
+    }
+    QTest::keyClick(pages, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    visited << pages->tabText(pages->currentIndex());
+    EXPECT_EQ(visited, (QStringList{"Serial port", "Connection", "General", "Connection"}));
+}
+
+TEST_F(MainWindow, TheWindowStaysInsideTheScreenWithEveryAdvancedPage)
+{
+    readFirst("qz345-4.01");
+    MainForm->show();
+    MainForm->SetAdvancedShown(true);
+    QCoreApplication::processEvents();
+    const QRect screen = MainForm->screen()->availableGeometry();
+    ASSERT_GT(control<QTabWidget>("PageControl1")->tabBar()->sizeHint().width(), screen.width())
+        << "the screen is too wide to show it";
+    EXPECT_TRUE(screen.contains(MainForm->frameGeometry())) << "window " << MainForm->frameGeometry().width();
+    EXPECT_TRUE(control<QTabWidget>("PageControl1")->usesScrollButtons());
+
+    MainForm->SetAdvancedShown(false);
+    EXPECT_FALSE(control<QTabWidget>("PageControl1")->usesScrollButtons()) << "every tab fits again";
+}
+
+TEST_F(MainWindow, AfterAReadTheFirstFieldHasTheFocusAndTabEndsOnTheButtons)
+{
+    connectTo("qz345-3.02");
+    MainForm->show();
+    ASSERT_EQ(MainForm->FullRead(), Outcome::Done);
+    EXPECT_EQ(MainForm->focusWidget(), control<QLineEdit>("genDeviceName"))
+        << MainForm->focusWidget()->objectName().toStdString();
+
+    QStringList chain; // what Tab visits from there (the tab widget hands its focus to its tab bar)
+    for (QWidget* w = MainForm->focusWidget()->nextInFocusChain(); chain.size() < 4;
+         w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus && w->isVisible() && w->isEnabled())
+            chain << w->objectName();
+    EXPECT_EQ(chain, (QStringList{"genServName", "readConfig", "writeConf", "PageControl1"}))
+        << chain.join(u' ').toStdString();
+}
+
+TEST_F(MainWindow, FileDialogsStartInTheDocumentsFolderOrInTheHomeFolderWithoutOne)
+{
+    readFirst("qz345-3.02");
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
+
+    prompts.chooseFile(QString()); // cancelled
+    control<QAction>("menuSaveSettings")->trigger();
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    prompts.chooseFile(QString());
+    control<QAction>("menuLoadSettings")->trigger();
+
+    qputenv("HOME", oldHome);
+    oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+    EXPECT_EQ(prompts.asked, (QStringList{QStringLiteral("Save settings in ") + home.path(),
+                                          QStringLiteral("Load settings in ") + home.filePath("Documents")}));
+}

@@ -1,6 +1,7 @@
 // kestrava-cli as a script runs it: the built binary as a child process, with --port on the simulator's
 // pseudo-terminal; its standard output, standard error, exit code and the frames the module received.
 
+#include "Commands.h"
 #include "Forms.h"
 #include "ScriptedPrompts.h"
 #include "SettingsDiff.h"
@@ -10,17 +11,23 @@
 #include "TProgForm.h"
 #include "mSerial.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <pthread.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <thread>
+#include <time.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -52,12 +59,19 @@ struct CliRun
 };
 
 // Runs the tool with a bounded wait. QT_QPA_PLATFORM is removed: the tool chooses its platform itself.
-CliRun runCli(const QStringList& arguments)
+// `fileSizeLimit`, when not 0, limits the size of the files the tool may write (ulimit -f).
+CliRun runCli(const QStringList& arguments, rlim_t fileSizeLimit = 0)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process.setProcessEnvironment(environment);
+    if (fileSizeLimit != 0) {
+        process.setChildProcessModifier([fileSizeLimit] {
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     process.start(QStringLiteral(KESTRAVA_CLI_PATH), arguments);
     CliRun run;
     if (!process.waitForFinished(60000)) {
@@ -367,6 +381,38 @@ TEST_F(CliTool, ReadToAFileThatCannotBeWrittenExitsWithEight)
     EXPECT_FALSE(QFile::exists(output));
 }
 
+// An output that is a pipe (here the tool's standard output under another name) is written where it is,
+// not replaced by a file of that name.
+TEST_F(CliTool, ReadToAPipeWritesIntoThePipe)
+{
+    SimOnPty sim("qz345-3.02");
+    const CliRun plain = runCli(withPort({QStringLiteral("read")}, sim.device()));
+    const CliRun piped = runCli(withPort(
+        {QStringLiteral("read"), QStringLiteral("--output"), QStringLiteral("/dev/stdout")}, sim.device()));
+    EXPECT_EQ(piped.exitCode, 0) << piped.err.toStdString();
+    EXPECT_FALSE(plain.out.isEmpty());
+    EXPECT_EQ(piped.out, plain.out);
+}
+
+// A disk that fills up while the new file is written (here: a file size limit below the file's size) fails
+// the read with the system's reason and leaves the file saved before as it was.
+TEST_F(CliTool, AFullDiskExitsWithEightAndKeepsTheOldFile)
+{
+    SimOnPty sim("qz345-3.02");
+    const QString output = path("module.bcf");
+    const QByteArray old = "# the only backup of the module\r\nDevice name: old\r\n";
+    ASSERT_TRUE(writeFile(output, old));
+    const CliRun run =
+        runCli(withPort({QStringLiteral("read"), QStringLiteral("--output"), output}, sim.device()), 512);
+    EXPECT_EQ(run.exitCode, 8);
+    EXPECT_EQ(run.errLines(),
+              QStringList{
+                  QStringLiteral("The settings could not be saved to \"%1\": File too large.").arg(output)});
+    EXPECT_EQ(readFile(output), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("module.bcf")});
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // write
 
@@ -476,16 +522,26 @@ TEST_F(CliTool, VerifyPrintsEveryKeyTheModuleReportsOtherwiseAndExitsWithSeven)
 
 TEST_F(CliTool, ASettingsFileThatCannotBeReadExitsWithEightBeforeTheModuleIsTouched)
 {
-    SimOnPty sim("qz345-3.02");
     const QString missing = path("missing.bcf");
-    const CliRun run = runCli(withPort({QStringLiteral("write"), missing}, sim.device()));
-    EXPECT_EQ(run.exitCode, 8);
-    EXPECT_TRUE(run.out.isEmpty());
-    ASSERT_EQ(run.errLines().size(), 1);
-    EXPECT_TRUE(run.errLines().front().startsWith(
-        QStringLiteral("The settings file \"%1\" could not be opened").arg(missing)))
-        << run.err.toStdString();
-    EXPECT_TRUE(sim.requests().empty());
+    const struct
+    {
+        QString file;
+        QString error;
+    } cases[] = {
+        {missing, QStringLiteral("The settings file \"%1\" could not be opened: No such file or directory.")
+                      .arg(missing)},
+        // An endless file is read up to the limit and no further.
+        {QStringLiteral("/dev/zero"),
+         QStringLiteral("The settings file \"/dev/zero\" could not be read: it is larger than 16 MiB.")},
+    };
+    for (const auto& c : cases) {
+        SimOnPty sim("qz345-3.02");
+        const CliRun run = runCli(withPort({QStringLiteral("write"), c.file}, sim.device()));
+        EXPECT_EQ(run.exitCode, 8);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(run.errLines(), QStringList{c.error});
+        EXPECT_TRUE(sim.requests().empty());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -630,6 +686,84 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SearchCase>& info) {
         return std::string("Generation") + (info.index ? "4" : "3");
     });
+
+// A line that dies when the search starts ends the search at once with the line's failure, not after the
+// search's deadline with the module blamed; nothing more is sent.
+TEST_F(CliTool, ALineThatFailsDuringASearchEndsItAtOnceWithSix)
+{
+    for (const char* profile : {"qz345-3.02", "qz345-4.01"}) {
+        SCOPED_TRACE(profile);
+        SimOnPty sim(profile);
+        sim.with([](ModuleSimulator& m) { m.SetFault(0x60, SimFault::closeLine()); });
+        const auto start = std::chrono::steady_clock::now();
+        const CliRun run = runCli(withPort({QStringLiteral("search")}, sim.device()));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+        EXPECT_EQ(run.exitCode, 6);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_EQ(run.err.toStdString(),
+                  "kestrava-cli: the line to the module failed during the device search: "
+                  "Line hung up.\n");
+        ASSERT_FALSE(sim.requests().empty());
+        EXPECT_EQ(sim.requests().back().front(), 0x60) << "no EndSession on the dead line";
+    }
+}
+
+// The tool's own thread once the line is hung up, in the tool's two waits on the module: a search and a
+// read. The tool runs in this process (the simulator serves from a thread of its own); a helper thread
+// hangs the line up as soon as the module has received `trigger`, and notes the tool's CPU time then.
+TEST(CliInProcess, AHungUpLineCostsTheToolNoCpu)
+{
+    const struct
+    {
+        Cli::Command command;
+        std::uint8_t trigger;
+    } cases[] = {{Cli::Command::Search, 0x60}, {Cli::Command::Read, 0x1C}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.command));
+        SimOnPty sim("qz345-4.01");
+        sim.with([](ModuleSimulator& m) {
+            m.SetRemoteDevices({remote({0x00, 0x1B, 0xDC, 0x0F, 0x22, 0x31}, "Headset HS-20")});
+            m.SetInquiryUnit(1s); // a search that would run for ten seconds
+        });
+        clockid_t toolThread{};
+        ASSERT_EQ(pthread_getcpuclockid(pthread_self(), &toolThread), 0);
+        const auto cpuOfTool = [toolThread] {
+            timespec t{};
+            clock_gettime(toolThread, &t);
+            return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+        };
+        std::atomic<bool> toolEnded{false};
+        std::chrono::nanoseconds atHangUp{-1};
+        std::thread helper([&] {
+            while (!toolEnded) {
+                const std::vector<Frame> frames = sim.requests();
+                if (std::any_of(frames.begin(), frames.end(),
+                                [&](const Frame& f) { return f.front() == c.trigger; })) {
+                    atHangUp = cpuOfTool();
+                    sim.hangUp();
+                    return;
+                }
+                std::this_thread::yield();
+            }
+        });
+        QTemporaryDir dir;
+        Cli::Options options;
+        options.command = c.command;
+        options.port = sim.device();
+        options.output = dir.filePath(QStringLiteral("out.bcf"));
+        options.answerTimeoutMs = 2000;
+        const auto start = std::chrono::steady_clock::now();
+        const int exitCode = Cli::RunCommand(options);
+        const auto wall = std::chrono::steady_clock::now() - start;
+        const auto cpuAtEnd = cpuOfTool();
+        toolEnded = true;
+        helper.join();
+        EXPECT_EQ(exitCode, 6);
+        ASSERT_GE(atHangUp.count(), 0) << "the line was hung up";
+        EXPECT_LT(cpuAtEnd - atHangUp, 100ms);
+        EXPECT_LT(wall, 3s);
+    }
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // The comparison behind --verify

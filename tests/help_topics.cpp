@@ -31,8 +31,8 @@ static void PrintTo(const QUrl& url, std::ostream* os)
 namespace {
 
 // The numbers the pages, the search dialogs, the main window and the error dialog open.
-const int kContextsInUse[] = {5,  20, 22, 23, 31, 32, 33, 34, 35,  36, 37,
-                              44, 45, 49, 50, 51, 52, 53, 94, 120, 121};
+const int kContextsInUse[] = {5,  20, 22, 23, 31, 32, 33, 34, 35,  36,  37,  44,  45,  49, 50,
+                              51, 52, 53, 71, 72, 73, 74, 94, 110, 111, 112, 113, 120, 121};
 
 QString pageText(const QUrl& url)
 {
@@ -89,7 +89,7 @@ TEST(HelpTopics, EveryContextInUseHasItsOwnTitledPage)
 
 TEST(HelpTopics, NumbersWithoutTopicFallBackToTheMainWindow)
 {
-    for (int context : {0, -1, 41, 111, 999}) {
+    for (int context : {0, -1, 41, 999}) {
         SCOPED_TRACE(context);
         EXPECT_FALSE(Help::HasTopic(context));
         EXPECT_EQ(Help::TopicUrl(context), Help::TopicUrl(Help::kMainWindowContext));

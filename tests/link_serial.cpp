@@ -40,20 +40,31 @@ protected:
     mSerial serial;
 };
 
-TEST_F(SerialTest, OpenFailures)
+TEST_F(SerialTest, OpenFailuresKeepTheirReasonThroughTheConnectSequence)
 {
-    serial.device = QStringLiteral("/nonexistent/ttyKestrava");
-    EXPECT_EQ(serial.Open(), -1);
-    EXPECT_EQ(serial.LastErrorCode, 1);
-    EXPECT_EQ(serial.LastErrorText, QStringLiteral("Failed to open /nonexistent/ttyKestrava"));
-    EXPECT_FALSE(serial.IsOpen());
-
-    // A device that opens but has no line configuration to read.
-    serial.device = QStringLiteral("/dev/null");
-    EXPECT_EQ(serial.Open(), -1);
-    EXPECT_EQ(serial.LastErrorCode, 2);
-    EXPECT_EQ(serial.LastErrorText, QStringLiteral("Could not read port configuration"));
-    EXPECT_FALSE(serial.IsOpen());
+    const struct
+    {
+        QString device;
+        std::int32_t code;
+        QString text;
+    } cases[] = {
+        {QStringLiteral("/nonexistent/ttyKestrava"), 1,
+         QStringLiteral("Failed to open /nonexistent/ttyKestrava")},
+        // A device that opens but has no line configuration to read.
+        {QStringLiteral("/dev/null"), 2, QStringLiteral("Could not read port configuration")},
+    };
+    for (const auto& c : cases) {
+        serial.device = c.device;
+        EXPECT_EQ(serial.Open(), -1);
+        EXPECT_FALSE(serial.IsOpen());
+        // What the connect sequence does after any open: discard pending input, and close a port that
+        // did not open. Both are refused, and the open's own reason stays.
+        std::uint8_t junk[100];
+        EXPECT_EQ(serial.ReadBuffer(junk, sizeof junk), -1);
+        EXPECT_EQ(serial.Close(), -1);
+        EXPECT_EQ(serial.LastErrorCode, c.code) << c.device.toStdString();
+        EXPECT_EQ(serial.LastErrorText, c.text);
+    }
 
     // The component is reusable after failures.
     ConfigureAsMainPort(serial, sim.device());
@@ -74,6 +85,28 @@ TEST_F(SerialTest, PortHeldByAnotherComponentCannotBeOpened)
     // Once it is released, it opens.
     ASSERT_EQ(serial.Close(), 0);
     EXPECT_EQ(other.Open(), 0);
+}
+
+// A symbolic link and its target are one device: whichever name opens it first, the other is refused
+// (also for root, whom the terminal's exclusive mode does not stop).
+TEST_F(SerialTest, ASymbolicLinkAndItsTargetAreOnePort)
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("module"));
+    ASSERT_TRUE(QFile::link(sim.device(), link));
+    mSerial viaLink;
+    ConfigureAsMainPort(viaLink, link);
+    ConfigureAsMainPort(serial, sim.device());
+
+    ASSERT_EQ(viaLink.Open(), 0);
+    EXPECT_EQ(serial.Open(), -1);
+    EXPECT_EQ(serial.LastErrorText, QStringLiteral("Failed to open ") + sim.device());
+    ASSERT_EQ(viaLink.Close(), 0);
+
+    ASSERT_EQ(serial.Open(), 0);
+    EXPECT_EQ(viaLink.Open(), -1);
+    EXPECT_EQ(viaLink.LastErrorText, QStringLiteral("Failed to open ") + link) << "the name the user gave";
+    EXPECT_EQ(viaLink.DeviceName(), link);
 }
 
 TEST_F(SerialTest, SecondOpenFailsAndLeavesTheConnectionWorking)

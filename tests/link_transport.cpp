@@ -163,11 +163,12 @@ TEST_F(TransportTest, StatusErrorsCarryTheirText)
         EXPECT_EQ(comm.ResultText(COMM_STATUS_ERROR),
                   QStringLiteral("Status error - ") + QString::fromLatin1(s.text));
     }
-    // A status the table does not know keeps the text of the last known one.
-    Fault(0x1D, SimFault::status(7, 1));
+    // A status the table does not know is named by its number, not by the text of the last known one.
+    Fault(0x1D, SimFault::status(100, 1));
     EXPECT_EQ(comm.SetDeviceName("x"), COMM_STATUS_ERROR);
-    EXPECT_EQ(comm.StatusCode(), 7);
-    EXPECT_EQ(comm.StatusText(), QStringLiteral("Command error"));
+    EXPECT_EQ(comm.StatusCode(), 100);
+    EXPECT_EQ(comm.StatusText(), QStringLiteral("unknown status 100"));
+    EXPECT_EQ(comm.ResultText(COMM_STATUS_ERROR), QStringLiteral("Status error - unknown status 100"));
 }
 
 TEST(ResultTextTest, TextsOfTheResultCodes)
@@ -175,8 +176,8 @@ TEST(ResultTextTest, TextsOfTheResultCodes)
     Communicator comm;
     EXPECT_EQ(comm.StatusText(), QString());
     EXPECT_EQ(comm.ResultText(COMM_STATUS_ERROR), QStringLiteral("Status error - "));
-    comm.DescribeStatus(3); // unknown: nothing new to show
-    EXPECT_EQ(comm.StatusText(), QString());
+    comm.DescribeStatus(3); // not in the table: named by its number
+    EXPECT_EQ(comm.StatusText(), QStringLiteral("unknown status 3"));
     EXPECT_EQ(comm.ResultText(COMM_BAD_PARAMETER), QStringLiteral("Bad parameter"));
     EXPECT_EQ(comm.ResultText(COMM_OK), QStringLiteral("unknown error"));
     EXPECT_EQ(comm.ResultText(7), QStringLiteral("unknown error"));
@@ -231,6 +232,37 @@ TEST_F(TransportTest, EndSessionIsAnswered)
     Connect(kGen4);
     EXPECT_EQ(comm.EndSession(), COMM_OK);
     EXPECT_EQ(sim->requests().back(), (SimBytes{0x50, 0x00}));
+}
+
+// After a command that got no answer, the end of the session still goes out but waits at most half a
+// second; on a line that has failed it is not sent at all.
+TEST_F(TransportTest, EndSessionAfterAMissedAnswerWaitsHalfASecondAndOnAFailedLineNotAtAll)
+{
+    Connect(kGen3);
+    comm.SetAnswerTimeout(3s);
+    Fault(0x1C, SimFault::noAnswer());
+    Fault(0x50, SimFault::noAnswer());
+    ModuleText<32> name;
+    EXPECT_EQ(comm.GetDeviceName(name), COMM_TIMEOUT);
+    auto start = Clock::now();
+    EXPECT_EQ(comm.EndSession(), COMM_TIMEOUT);
+    EXPECT_LT(Clock::now() - start, 1s);
+    EXPECT_EQ(sim->requests().back(), (SimBytes{0x50, 0x00}));
+    EXPECT_EQ(comm.AnswerTimeout(), 3s);
+    // An answered command gives the end its whole time-out again.
+    sim->with([](ModuleSimulator& m) { m.ClearFaults(); });
+    EXPECT_EQ(comm.Ping(), 1);
+    EXPECT_EQ(comm.EndSession(), COMM_OK);
+
+    Fault(0x1C, SimFault::closeLine());
+    EXPECT_EQ(comm.GetDeviceName(name), COMM_TIMEOUT);
+    ASSERT_TRUE(serial.LineFailed());
+    const auto sent = sim->requests().size();
+    start = Clock::now();
+    EXPECT_EQ(comm.EndSession(), COMM_TIMEOUT);
+    EXPECT_LT(Clock::now() - start, 100ms);
+    EXPECT_EQ(sim->requests().size(), sent);
+    EXPECT_EQ(serial.LastErrorCode, 4) << "the line's failure stays the reason";
 }
 
 // ---- Searches and pairing as the module reports them
@@ -325,6 +357,46 @@ TEST_F(TransportTest, Search4AsTheModuleReportsIt)
         EXPECT_EQ(records[i].pageScanMode, devices[i].pageScanMode);
         EXPECT_EQ(static_cast<std::int16_t>(records[i].rssi), devices[i].rssi);
         EXPECT_EQ(records[i].Name().toStdString(), devices[i].name.empty() ? "N/A" : devices[i].name);
+    }
+}
+
+// A line that fails during a search ends it at the next poll, with the devices found so far, whichever
+// generation searches.
+TEST_F(TransportTest, AFailedLineEndsASearchAtOnce)
+{
+    for (const char* profile : {kGen3, kGen4}) {
+        SCOPED_TRACE(profile);
+        Connect(profile);
+        sim->with([](ModuleSimulator& m) {
+            m.SetRemoteDevices(SomeDevices());
+            m.SetReportInterval(10ms);
+            m.SetInquiryUnit(1s); // the module would report the end only after many seconds
+        });
+        const bool generation4 = profile == kGen4;
+        ASSERT_EQ(generation4 ? comm.StartInquiry4(0x9E8B33, 10, 10, 0, 0, 0)
+                              : comm.StartInquiry3(12, 0, true),
+                  COMM_OK);
+        const auto poll = [&] { return generation4 ? comm.PollInquiry4() : comm.PollInquiry3(); };
+        const auto held = [&] {
+            return generation4 ? comm.InquiryRecordCount4() : comm.HeldInquiryResults3();
+        };
+        const auto deadline = Clock::now() + 5s;
+        while (held() == 0 && Clock::now() < deadline) {
+            poll();
+        }
+        ASSERT_GT(held(), 0);
+
+        sim->hangUp();
+        const auto start = Clock::now();
+        int state = poll();
+        while (state != SEARCH_ENDED_FOUND && Clock::now() < deadline) {
+            state = poll();
+        }
+        EXPECT_EQ(state, SEARCH_ENDED_FOUND);
+        EXPECT_LT(Clock::now() - start, 500ms);
+        EXPECT_TRUE(comm.LineFailed());
+        EXPECT_GT(held(), 0) << "the devices found stay";
+        serial.Close();
     }
 }
 

@@ -368,7 +368,9 @@ TEST_F(HcmPage, NotAllowedChosenOrLoadedIsAnInputError)
         int validation;
     };
     const Case cases[] = {
-        {"loaded No", [this] { page.LoadFromFile(fileOf("Allowed to switch to HCM: No\r\n")); }, -1},
+        // The module is not allowed already: the file asks for what it has, and nothing is sent for it.
+        {"loaded No over the module's own",
+         [this] { page.LoadFromFile(fileOf("Allowed to switch to HCM: No\r\n")); }, 1},
         {"typed text",
          [this] {
              box()->lineEdit()->clear();
@@ -377,6 +379,8 @@ TEST_F(HcmPage, NotAllowedChosenOrLoadedIsAnInputError)
          -1},
         {"loaded Immediately",
          [this] { page.LoadFromFile(fileOf("Allowed to switch to HCM: Immediately\r\n")); }, 1},
+        {"loaded No over an allowed value",
+         [this] { page.LoadFromFile(fileOf("Allowed to switch to HCM: No\r\n")); }, -1},
         {"chosen item", [this] { choose(box(), 1); }, 1},
     };
     for (const Case& c : cases) {
@@ -388,6 +392,8 @@ TEST_F(HcmPage, NotAllowedChosenOrLoadedIsAnInputError)
         EXPECT_EQ(page.ValidateInput(), c.validation);
         if (c.validation < 0) {
             EXPECT_EQ(shown.title, QStringLiteral("Invalid HCM mode"));
+        }
+        if (c.validation < 0 || c.name == std::string("loaded No over the module's own")) {
             EXPECT_EQ(box()->currentIndex(), -1);
         }
     }

@@ -1,5 +1,7 @@
 // Saves pictures of what a person sees: the main window on each page after a read of a simulated module,
-// the advanced pages, the error and progress dialogs, the help viewer and the about box.
+// the advanced pages, the error and progress dialogs (the progress dialog also as the screen shows it during
+// a read), the help viewer, the about box, and the whole screen with every advanced page of a generation-4
+// module shown (whether the window stays inside the screen).
 // Usage (under an X server, e.g. xvfb-run): kestrava-screenshots FOLDER [PROFILE]
 
 #include "ConnectDialogs.h"
@@ -14,9 +16,12 @@
 #include "TProgForm.h"
 #include "TaboutForm.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QPixmap>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -37,6 +42,51 @@ void save(QWidget* widget, const QString& name)
     const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
     widget->grab().save(path);
     std::printf("%s\n", qPrintable(path));
+}
+
+void savePixmap(const QPixmap& pixmap, const QString& name)
+{
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    pixmap.save(path);
+    std::printf("%s\n", qPrintable(path));
+}
+
+// The progress dialog as the screen shows it in the middle of a whole read: taken from the screen at one of
+// the bar's steps, while the read waits for the module, so the picture shows what the user sees then.
+void shootProgressDuringRead()
+{
+    QPixmap shot;
+    const QMetaObject::Connection step =
+        QObject::connect(ProgForm->bar(), &QProgressBar::valueChanged, ProgForm, [&shot](int value) {
+            if (value != 4 || !shot.isNull())
+                return;
+            const QRect frame = ProgForm->frameGeometry();
+            shot = ProgForm->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        });
+    MainForm->FullRead();
+    QObject::disconnect(step);
+    if (!shot.isNull())
+        savePixmap(shot, QStringLiteral("progress-during-read"));
+}
+
+// A generation-4 module with every advanced page shown, as the whole screen shows it.
+void shootGeneration4OnScreen()
+{
+    SimOnPty sim("qz345-4.01");
+    CreateForms();
+    MainForm->AttachProgressDialog();
+    if (MainForm->ConnectPort(sim.device(), 1, false) != ConnectResult::Connected)
+        return;
+    ProgForm->SetFinishPause(std::chrono::milliseconds(0));
+    MainForm->FullRead();
+    MainForm->show();
+    MainForm->SetAdvancedShown(true);
+    settle();
+    const QSize size = QGuiApplication::primaryScreen()->size();
+    savePixmap(QGuiApplication::primaryScreen()->grabWindow(0),
+               QStringLiteral("screen-%1x%2-gen4-advanced").arg(size.width()).arg(size.height()));
+    MainForm->communicator.EndSession();
+    DestroyForms();
 }
 
 void shootPages(QTabWidget* pages, const QString& prefix)
@@ -76,6 +126,27 @@ void shootGen4Connections(QTabWidget* pages)
         inqFormv4_0->hide();
     }
 }
+
+// The scan, audio and synchronous connection pages among the advanced pages of this module, and the
+// synchronous connection page with its settings left open ("don't care").
+void shootScanAndAudioPages(QTabWidget* pages)
+{
+    for (PageId page : {ScanOutputPage, AudioPage, SyncPage}) {
+        if (!MainForm->IsPageShown(page))
+            continue;
+        pages->setCurrentWidget(MainForm->Tab(page));
+        save(MainForm, QStringLiteral("main-advanced-") + MainForm->Tab(page)->objectName());
+    }
+    if (MainForm->IsPageShown(SyncPage)) {
+        if (auto* dontCare = MainForm->findChild<QAbstractButton*>(QStringLiteral("CheckBoxDontCare"))) {
+            pages->setCurrentWidget(MainForm->Tab(SyncPage));
+            dontCare->click();
+            save(MainForm, QStringLiteral("main-advanced-syncTab-dont-care"));
+            dontCare->click();
+        }
+    }
+    pages->setCurrentIndex(0);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -87,7 +158,7 @@ int main(int argc, char** argv)
     }
     folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
-    SimOnPty sim(argc > 2 ? argv[2] : "qz345-3.02");
+    SimOnPty sim(argc > 2 ? argv[2] : "qz345-3.02", true); // paced: a read takes the time a line takes
 
     CreateForms();
     MainForm->AttachProgressDialog();
@@ -102,6 +173,7 @@ int main(int argc, char** argv)
     save(MainForm, QStringLiteral("main-advanced"));
     pages->setCurrentWidget(MainForm->Tab(SerialPage));
     save(MainForm, QStringLiteral("main-advanced-serialTab"));
+    shootScanAndAudioPages(pages);
     pages->setCurrentIndex(0);
     MainForm->SetAdvancedShown(false);
     shootGen4Connections(pages);
@@ -113,6 +185,7 @@ int main(int argc, char** argv)
         ProgForm->Step();
     save(ProgForm, QStringLiteral("progress"));
     ProgForm->CloseProgress();
+    shootProgressDuringRead();
 
     ErrorForm->Category = QStringLiteral("communication");
     ErrorForm->ErrorTitle = QStringLiteral("Could not read parameter");
@@ -142,5 +215,7 @@ int main(int argc, char** argv)
 
     MainForm->communicator.EndSession();
     DestroyForms();
+
+    shootGeneration4OnScreen();
     return 0;
 }

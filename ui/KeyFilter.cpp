@@ -4,7 +4,23 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <utility>
+
 namespace {
+KeyBeep& keyBeep()
+{
+    static KeyBeep beep;
+    return beep;
+}
+
+void beepForRefusedKey()
+{
+    if (const KeyBeep& beep = keyBeep())
+        beep();
+    else
+        QApplication::beep();
+}
+
 class KeyFilterObject final : public QObject
 {
 public:
@@ -31,7 +47,7 @@ public:
         case KeyVerdict::Accept:
             return false;
         case KeyVerdict::RefuseWithBeep:
-            QApplication::beep();
+            beepForRefusedKey();
             return true;
         case KeyVerdict::Refuse:
             return true;
@@ -48,6 +64,11 @@ private:
 void InstallKeyFilter(QLineEdit* edit, KeyRule rule)
 {
     edit->installEventFilter(new KeyFilterObject(edit, std::move(rule)));
+}
+
+KeyBeep SetKeyBeep(KeyBeep beep)
+{
+    return std::exchange(keyBeep(), std::move(beep));
 }
 
 bool IsDigitKey(QChar typed)

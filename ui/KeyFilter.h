@@ -22,6 +22,11 @@ using KeyRule = std::function<KeyVerdict(QChar typed, const QLineEdit& edit)>;
 // Installs `rule` on `edit` for the edit's lifetime.
 void InstallKeyFilter(QLineEdit* edit, KeyRule rule);
 
+// What sounds when a rule refuses a key with a beep: the system beep, unless replaced (tests count the
+// beeps). An empty function puts the system beep back. Returns the one replaced.
+using KeyBeep = std::function<void()>;
+KeyBeep SetKeyBeep(KeyBeep beep);
+
 // Common rules.
 bool IsDigitKey(QChar typed);
 bool IsHexDigitKey(QChar typed);

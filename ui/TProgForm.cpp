@@ -2,8 +2,11 @@
 
 #include "ui_TProgForm.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #ifdef Q_OS_WIN
@@ -68,16 +71,20 @@ void TProgForm::ShowProgress()
         move(frame.topLeft());
     }
     show();
+    waitUntilExposed();
     repaintNow();
 }
 
 void TProgForm::Step()
 {
     ui->bar->setValue(std::min(ui->bar->value() + 1, ui->bar->maximum()));
-    if (batch_)
+    if (batch_) {
         printBatchProgress(false);
-    else
-        repaintNow();
+        return;
+    }
+    if (isVisible())
+        runPendingEvents();
+    repaintNow();
 }
 
 void TProgForm::Finish()
@@ -102,6 +109,29 @@ void TProgForm::CloseProgress()
         printBatchProgress(true);
     else
         hide();
+}
+
+// A newly shown window is drawn only once the window system reports it exposed, and that report arrives as
+// an event. Waits for it without spinning (a timer ends the wait at the deadline), then lets the first
+// paint run. Input stays queued for the event loop; the buttons it could reach are disabled meanwhile.
+void TProgForm::waitUntilExposed()
+{
+    QWindow* window = windowHandle();
+    if (!window)
+        return;
+    const QDeadlineTimer deadline(kExposeWait);
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(kExposeWait);
+    while (!window->isExposed() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    runPendingEvents();
+}
+
+// What the window system has sent meanwhile (exposure, moves, paint requests), without waiting for more.
+void TProgForm::runPendingEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TProgForm::repaintNow()

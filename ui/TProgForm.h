@@ -1,6 +1,8 @@
 #pragma once
 // The progress dialog of a full read or write: a caption, a label and the bar that the pages advance by one
-// step at a time. Shown modeless and repainted at once, because no events run while commands wait.
+// step at a time. Shown modeless. The commands block the event loop while they wait, so the dialog runs
+// the window system's events itself between commands (never user input): when it is shown, until the
+// window is on screen, and at each step, what is pending, so that the bar is painted as it advances.
 
 #include <QDialog>
 #include <QScopedPointer>
@@ -25,9 +27,10 @@ public:
     // Sets caption, label and the bar's range 0..maximum at position 0.
     void Prepare(const QString& caption, const QString& label, int maximum);
     void RaiseMaximum(int extra);
-    // Shows the dialog (or, in batch mode, starts the progress line) and repaints it.
+    // Shows the dialog (or, in batch mode, starts the progress line), waits a bounded time until the window
+    // system has put it on screen, and paints it.
     void ShowProgress();
-    // One step of the bar, repainted at once.
+    // One step of the bar, painted at once.
     void Step();
     // Fills the bar, repaints, pauses briefly so the full bar is seen, and closes the dialog.
     void Finish();
@@ -39,7 +42,12 @@ public:
     // How long Finish shows the full bar (100 ms unless set; tests set 0).
     void SetFinishPause(std::chrono::milliseconds pause) { finishPause_ = pause; }
 
+    // The longest ShowProgress waits for the window system to put the dialog on screen.
+    static constexpr std::chrono::milliseconds kExposeWait{300};
+
 private:
+    void waitUntilExposed();
+    void runPendingEvents();
     void repaintNow();
     void printBatchProgress(bool done);
 

@@ -40,12 +40,17 @@ protected:
     void connectTo(const std::string& profile)
     {
         sim = std::make_unique<SimOnPty>(profile);
+        createForms();
+        ASSERT_EQ(MainForm->ConnectPort(sim->device(), 1, false), ConnectResult::Connected);
+    }
+    // The forms as start-up creates them, with a short answer time-out and no pause after the progress bar.
+    void createForms()
+    {
         CreateForms();
         MainForm->terminateProgram = [] {};
         MainForm->communicator.SetAnswerTimeout(std::chrono::milliseconds(300));
         ProgForm->SetFinishPause(std::chrono::milliseconds(0));
         MainForm->AttachProgressDialog();
-        ASSERT_EQ(MainForm->ConnectPort(sim->device(), 1, false), ConnectResult::Connected);
     }
     void readFirst(const std::string& profile)
     {

@@ -1,0 +1,113 @@
+#include "CodecGains.h"
+
+#include "Communicator.h"
+#include "Opcodes.h"
+
+#include <QLabel>
+#include <QSlider>
+
+#include <algorithm>
+
+namespace {
+const QString kNotAvailable = QStringLiteral("N/A");
+
+QString channelName(GainChannel channel)
+{
+    return channel == GainChannel::Input ? QStringLiteral("Input gain") : QStringLiteral("Output gain");
+}
+} // namespace
+
+namespace CodecGains {
+
+int Read(Communicator& comm, CodecGain& input, CodecGain& output, std::uint8_t& failedOpcode,
+         const std::function<void()>& step)
+{
+    struct Get
+    {
+        int (Communicator::*command)(std::uint16_t&);
+        std::uint8_t opcode;
+        std::int32_t& held;
+    };
+    const Get gets[] = {
+        {&Communicator::GetMaxOutputGain, Opcode::GetMaxOutputGain, output.Max},
+        {&Communicator::GetOutputGain, Opcode::GetOutputGain, output.Gain},
+        {&Communicator::GetMaxInputGain, Opcode::GetMaxInputGain, input.Max},
+        {&Communicator::GetInputGain, Opcode::GetInputGain, input.Gain},
+    };
+    for (const Get& get : gets) {
+        std::uint16_t value = 0;
+        if (const int result = (comm.*get.command)(value); result != COMM_OK) {
+            failedOpcode = get.opcode;
+            return result;
+        }
+        get.held = value;
+        if (step)
+            step();
+    }
+    return COMM_OK;
+}
+
+std::uint8_t SetOpcode(GainChannel channel)
+{
+    return channel == GainChannel::Input ? Opcode::SetInputGain : Opcode::SetOutputGain;
+}
+
+int Write(Communicator& comm, GainChannel channel, const CodecGain& gain, bool& sent)
+{
+    sent = false;
+    if (!gain.Adjustable())
+        return COMM_OK;
+    // A gain the command cannot carry is refused, never sent cut down (validation finds it first).
+    if (gain.Gain < 0 || gain.Gain > 0xFFFF)
+        return COMM_BAD_PARAMETER;
+    sent = true;
+    const auto value = static_cast<std::uint16_t>(gain.Gain);
+    return channel == GainChannel::Input ? comm.SetInputGain(value) : comm.SetOutputGain(value);
+}
+
+std::optional<GainFault> Check(GainChannel channel, const CodecGain& gain)
+{
+    if (!gain.Adjustable() || (gain.Gain >= 0 && gain.Gain <= gain.Max))
+        return std::nullopt;
+    const QString name = channelName(channel);
+    return GainFault{QStringLiteral("Invalid %1").arg(name.toLower()),
+                     QStringLiteral("The field \"%1\" must have a value between 0 - %2 (the maximum the "
+                                    "device reports)")
+                         .arg(name)
+                         .arg(gain.Max)};
+}
+
+void Show(const GainControls& controls, GainChannel channel, const CodecGain& gain)
+{
+    const QString name = channelName(channel);
+    controls.minLabel->setText(QStringLiteral("0"));
+    if (!gain.Adjustable()) {
+        controls.bar->setRange(0, 0);
+        controls.bar->setValue(0);
+        controls.maxLabel->setText(kNotAvailable);
+        controls.valueLabel->setText(name + QStringLiteral(": ") + kNotAvailable);
+        return;
+    }
+    controls.bar->setRange(0, std::max(gain.Max, 0));
+    controls.bar->setValue(std::clamp(gain.Gain, 0, std::max(gain.Max, 0)));
+    controls.maxLabel->setText(QString::number(gain.Max));
+    controls.valueLabel->setText(name + QStringLiteral(": ") + QString::number(gain.Gain));
+}
+
+void SetEnabled(const GainControls& controls, bool enabled)
+{
+    for (QWidget* control :
+         {static_cast<QWidget*>(controls.bar), static_cast<QWidget*>(controls.maxLabel),
+          static_cast<QWidget*>(controls.minLabel), static_cast<QWidget*>(controls.valueLabel)})
+        control->setEnabled(enabled);
+}
+
+void SetUpBar(QSlider* bar)
+{
+    bar->setOrientation(Qt::Vertical);
+    bar->setTickPosition(QSlider::TicksBothSides);
+    bar->setTickInterval(1);
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+}
+} // namespace CodecGains

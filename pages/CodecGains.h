@@ -1,0 +1,79 @@
+#pragma once
+// The input and output gain of the module's audio codec, as both audio pages (generation 3's audio page
+// and generation 4's synchronous connection page) hold, read, write, show and check them.
+//
+// The module reports a maximum for each gain; a maximum of 0 means the gain cannot be adjusted, and then
+// it is neither shown nor sent. Each gain is shown on a vertical track bar from 0 at the bottom to the
+// maximum at the top; the bar's value is the gain, so its filled part shows how high the gain is.
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class Communicator;
+class QLabel;
+class QSlider;
+
+enum class GainChannel
+{
+    Input,
+    Output
+};
+
+// One gain as a page holds it: the value and the module's maximum (0: not adjustable).
+struct CodecGain
+{
+    std::int32_t Gain = 0;
+    std::int32_t Max = 0;
+
+    bool Adjustable() const { return Max != 0; }
+};
+
+// The bar and its three labels of one gain.
+struct GainControls
+{
+    QSlider* bar = nullptr;
+    QLabel* maxLabel = nullptr;   // above the bar
+    QLabel* minLabel = nullptr;   // below the bar
+    QLabel* valueLabel = nullptr; // "Input gain: 5"
+};
+
+// An input fault found by Check: the error dialog's title and message.
+struct GainFault
+{
+    QString title;
+    QString message;
+};
+
+namespace CodecGains {
+// The help topic of the gain settings.
+inline constexpr int kHelpContext = 113;
+
+// Reads the four gain values in the module's order: maximum output gain (0xF2), output gain (0xF3),
+// maximum input gain (0xF5), input gain (0xF6). `step` runs after each success (it may be empty). On a
+// failure returns the result and sets `failedOpcode`; the values read before stay taken.
+int Read(Communicator& comm, CodecGain& input, CodecGain& output, std::uint8_t& failedOpcode,
+         const std::function<void()>& step = {});
+
+// Sends one gain (0xF7 for the input, 0xF4 for the output) when its maximum is not 0; `sent` tells
+// whether a command went out. A gain that does not fit the command's 16 bits is refused without sending
+// (COMM_BAD_PARAMETER); Check finds it first.
+int Write(Communicator& comm, GainChannel channel, const CodecGain& gain, bool& sent);
+// The opcode of the set command of `channel`.
+std::uint8_t SetOpcode(GainChannel channel);
+
+// A gain the module would be sent must lie within 0 and the maximum the module reported; a gain from a
+// settings file above the maximum is refused here, never cut to it.
+std::optional<GainFault> Check(GainChannel channel, const CodecGain& gain);
+
+// Shows `gain` on its bar and labels: the maximum above, "0" below, the value beside, or "N/A" when the
+// gain is not adjustable (the bar then has the range 0 ... 0). A gain outside 0 ... maximum shows the bar
+// at its nearest end and the label with the gain held.
+void Show(const GainControls& controls, GainChannel channel, const CodecGain& gain);
+// Enables or disables the bar with its three labels.
+void SetEnabled(const GainControls& controls, bool enabled);
+// Sets up a bar as the pages use it: vertical, a tick at every gain, the highest gain at the top.
+void SetUpBar(QSlider* bar);
+} // namespace CodecGains

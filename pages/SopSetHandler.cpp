@@ -1,0 +1,350 @@
+#include "SopSetHandler.h"
+
+#include "Opcodes.h"
+#include "PageLayout.h"
+#include "ui_ScanOutputPage.h"
+
+#include <QLineEdit>
+#include <QWidget>
+
+#include <initializer_list>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int kHelpInquiryScan = 72;
+constexpr int kHelpPageScan = 73;
+constexpr int kHelpPower = 74;
+constexpr std::int32_t kMinScan = 18;
+constexpr std::int32_t kMaxScan = 4096;
+constexpr std::int32_t kMinTxPower = -90;
+constexpr std::int32_t kMaxTxPower = 20;
+// What StrToIntDef gives for a power text that is not a number.
+constexpr int kNotAPower = -10000;
+// The longest texts typing makes: "-90" for a power, "4096" for a scan value.
+constexpr int kMaxPowerCharacters = 3;
+constexpr int kMaxScanCharacters = 4;
+
+// A whole number, or nothing for text that is not one (every 32-bit value, -1 included, is a number).
+std::optional<int> wholeNumber(const QString& text)
+{
+    const int low = StrToIntDef(text, std::numeric_limits<int>::min());
+    const int high = StrToIntDef(text, std::numeric_limits<int>::max());
+    if (low != high)
+        return std::nullopt;
+    return low;
+}
+
+// A held scan value as the command's 16 bits; one that does not fit becomes 0xFFFF, which the command
+// refuses, so it is never sent cut to its low bits (validation refuses it first).
+std::uint16_t scanValue(std::int32_t value)
+{
+    return value >= 0 && value <= 0xFFFF ? static_cast<std::uint16_t>(value) : std::uint16_t{0xFFFF};
+}
+
+// A held power as the command's 16 bits, likewise: out of 16 bits it becomes a value the command refuses.
+std::int16_t powerValue(std::int32_t value)
+{
+    return value >= -0x8000 && value <= 0x7FFF ? static_cast<std::int16_t>(value) : std::int16_t{0x7FFF};
+}
+
+QString numberText(std::int32_t value)
+{
+    return QString::asprintf("%d", value);
+}
+
+// The five checks of one scan, in their order: both fields filled in, both values in range, the window
+// not above the interval. `scan` names it in the messages ("inquiry scan", "page scan").
+struct ScanCheck
+{
+    const QLineEdit* intervalEdit;
+    const QLineEdit* windowEdit;
+    std::int32_t interval;
+    std::int32_t window;
+    const char* scan;
+    const char* title;
+    int help;
+};
+
+std::optional<QString> scanFault(const ScanCheck& c)
+{
+    const QString when = QStringLiteral(" when %1 is enabled").arg(QLatin1String(c.scan));
+    if (c.intervalEdit->text().isEmpty())
+        return QStringLiteral("The field \"Scan interval\" must have a value") + when;
+    if (c.windowEdit->text().isEmpty())
+        return QStringLiteral("The field \"Scan window\" must have a value") + when;
+    if (c.interval > kMaxScan || c.interval < kMinScan)
+        return QStringLiteral("The field \"Scan interval\" must have a value between 18-4096") + when;
+    if (c.window > kMaxScan || c.window < kMinScan)
+        return QStringLiteral("The field \"Scan window\" must have a value between 18-4096") + when;
+    if (c.window > c.interval)
+        return QStringLiteral("The field \"Scan window\" must have a value equal or less that \"Scan "
+                              "interval\"") +
+               when;
+    return std::nullopt;
+}
+} // namespace
+
+SopSetHandler::SopSetHandler(QWidget* parent)
+    : PageHandler(parent)
+{
+    ShareColumnWidths({ui->inquiryLayout, ui->pageLayout, ui->powerLayout}, 2);
+    RouteControlEvents(Page(), Page());
+    for (QLineEdit* edit : {ui->inqScanInt, ui->inqScanWind, ui->pageScanInt, ui->pageScanWind,
+                            ui->maxTxPower, ui->defaultTxPowerText})
+        InstallKeyFilter(edit,
+                         [this](QChar typed, const QLineEdit& sender) { return FilterKey(sender, typed); });
+    // The page shows its start values from the beginning, so that showing them later changes nothing.
+    UpdateView();
+    Modified = 0;
+}
+
+SopSetHandler::~SopSetHandler() = default;
+
+// ---------------------------------------------------------------------------------------------------------
+// Reading and writing
+
+int SopSetHandler::ReadFromDevice()
+{
+    // A scan of 0 / 0 is off: its held interval and window stay as they were.
+    auto takeScan = [](std::uint16_t interval, std::uint16_t window, std::uint8_t& enabled,
+                       std::int32_t& heldInterval, std::int32_t& heldWindow) {
+        if (interval == 0 && window == 0) {
+            enabled = 0;
+            return;
+        }
+        enabled = 1;
+        heldInterval = interval;
+        heldWindow = window;
+    };
+    std::uint16_t interval = 0;
+    std::uint16_t window = 0;
+    if (const int result = comm->GetInquiryScan(interval, window); result != COMM_OK)
+        return ReportReadFailure(Opcode::GetInquiryScan, result);
+    takeScan(interval, window, InquiryScanEnabled, InquiryScanInterval, InquiryScanWindow);
+    ProgressStep();
+
+    if (const int result = comm->GetPageScan(interval, window); result != COMM_OK)
+        return ReportReadFailure(Opcode::GetPageScan, result);
+    takeScan(interval, window, PageScanEnabled, PageScanInterval, PageScanWindow);
+    ProgressStep();
+
+    std::int16_t power = 0;
+    if (const int result = comm->GetDefaultTxPower(power); result != COMM_OK)
+        return ReportReadFailure(Opcode::GetDefaultTxPower, result);
+    DefaultTxPower = power;
+    ProgressStep();
+
+    if (const int result = comm->GetMaxTxPower(power); result != COMM_OK)
+        return ReportReadFailure(Opcode::GetMaxTxPower, result);
+    MaxTxPower = power;
+    ProgressStep();
+    return 1;
+}
+
+// A scan that is off goes out as 0 / 0.
+int SopSetHandler::writeScan(bool inquiry)
+{
+    const bool enabled = inquiry ? InquiryScanEnabled != 0 : PageScanEnabled != 0;
+    const std::uint16_t interval = enabled ? scanValue(inquiry ? InquiryScanInterval : PageScanInterval) : 0;
+    const std::uint16_t window = enabled ? scanValue(inquiry ? InquiryScanWindow : PageScanWindow) : 0;
+    const int result = inquiry ? comm->SetInquiryScan(interval, window) : comm->SetPageScan(interval, window);
+    if (result != COMM_OK)
+        return ReportWriteFailure(inquiry ? Opcode::SetInquiryScan : Opcode::SetPageScan, result);
+    ProgressStep();
+    return 1;
+}
+
+// The maximum power goes first, so that the module limits the default power to the new maximum.
+int SopSetHandler::WriteToDevice()
+{
+    if (writeScan(true) != 1 || writeScan(false) != 1)
+        return -1;
+
+    std::int16_t power = powerValue(MaxTxPower);
+    if (const int result = comm->SetMaxTxPower(power); result != COMM_OK)
+        return ReportWriteFailure(Opcode::SetMaxTxPower, result);
+    MaxTxPower = power;
+    ProgressStep();
+
+    power = powerValue(DefaultTxPower);
+    if (const int result = comm->SetDefaultTxPower(power); result != COMM_OK)
+        return ReportWriteFailure(Opcode::SetDefaultTxPower, result);
+    DefaultTxPower = power;
+    ProgressStep();
+    return 1;
+}
+
+// Each fault opens the help topic of its group.
+int SopSetHandler::ValidateInput()
+{
+    const ScanCheck scans[] = {
+        {ui->inqScanInt, ui->inqScanWind, InquiryScanInterval, InquiryScanWindow, "inquiry scan",
+         "Invalid inquiry scan parameter", kHelpInquiryScan},
+        {ui->pageScanInt, ui->pageScanWind, PageScanInterval, PageScanWindow, "page scan",
+         "Invalid page scan parameter", kHelpPageScan},
+    };
+    const bool enabled[] = {InquiryScanEnabled != 0, PageScanEnabled != 0};
+    for (std::size_t i = 0; i < std::size(scans); ++i) {
+        if (!enabled[i])
+            continue;
+        if (const std::optional<QString> fault = scanFault(scans[i]))
+            return ReportInputError(QLatin1String(scans[i].title), *fault, scans[i].help);
+    }
+
+    const QString maxText = ui->maxTxPower->text();
+    const QString defaultText = ui->defaultTxPowerText->text();
+    QString fault;
+    if (maxText.isEmpty())
+        fault = QStringLiteral("The field \"Max TX Power\" must have a value");
+    else if (StrToIntDef(maxText, kNotAPower) == kNotAPower)
+        fault = QStringLiteral("The field \"Max TX Power\" has an invalid value");
+    else if (defaultText.isEmpty())
+        fault = QStringLiteral("The field \"Default TX Power\" must have a value");
+    else if (StrToIntDef(defaultText, kNotAPower) == kNotAPower)
+        fault = QStringLiteral("The field \"Defualt TX Power\" has an invalid value");
+    else if (MaxTxPower > kMaxTxPower || MaxTxPower < kMinTxPower)
+        fault = QStringLiteral("The field \"Max TX Power\" must have a value between -90 and 20");
+    else if (DefaultTxPower > kMaxTxPower || DefaultTxPower < kMinTxPower)
+        fault = QStringLiteral("The field \"Default TX Power\" must have a value between -90 and 20");
+    if (!fault.isEmpty())
+        return ReportInputError(QStringLiteral("Invalid power settings parameter"), fault, kHelpPower);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The page
+
+// Setting an edit's text or a check box's state here raises its change event, which reaches
+// ControlChanged as the page's own showing and changes no held value.
+void SopSetHandler::UpdateView()
+{
+    const ShowingView showing(*this);
+    auto showScan = [](bool enabled, std::int32_t interval, std::int32_t window, QLineEdit* intervalEdit,
+                       QLineEdit* windowEdit) {
+        intervalEdit->setText(enabled ? numberText(interval) : QString());
+        windowEdit->setText(enabled ? numberText(window) : QString());
+    };
+    showScan(InquiryScanEnabled, InquiryScanInterval, InquiryScanWindow, ui->inqScanInt, ui->inqScanWind);
+    showScan(PageScanEnabled, PageScanInterval, PageScanWindow, ui->pageScanInt, ui->pageScanWind);
+    ui->defaultTxPowerText->setText(numberText(DefaultTxPower));
+    ui->maxTxPower->setText(numberText(MaxTxPower));
+
+    ui->inqScanEnabled->setChecked(InquiryScanEnabled != 0);
+    for (QWidget* control :
+         {static_cast<QWidget*>(ui->inqScanLabel1), static_cast<QWidget*>(ui->inqScanLabel2),
+          static_cast<QWidget*>(ui->inqScanLabel3), static_cast<QWidget*>(ui->inqScanInt),
+          static_cast<QWidget*>(ui->inqScanWind)})
+        control->setEnabled(InquiryScanEnabled != 0);
+    ui->pageScanBox->setChecked(PageScanEnabled != 0);
+    for (QWidget* control :
+         {static_cast<QWidget*>(ui->pageScanLabel1), static_cast<QWidget*>(ui->pageScanLabel2),
+          static_cast<QWidget*>(ui->pageScanLabel3), static_cast<QWidget*>(ui->pageScanInt),
+          static_cast<QWidget*>(ui->pageScanWind)})
+        control->setEnabled(PageScanEnabled != 0);
+}
+
+// Emptying the fields of a scan that is off leaves its held values, so switching it on shows them again.
+void SopSetHandler::ControlChanged(QObject* sender)
+{
+    Modified = 1;
+    if (ShowingValues())
+        return;
+    auto typed = [](const QLineEdit* edit) { return StrToIntDef(edit->text(), 0); };
+    if (sender == ui->inqScanEnabled) {
+        InquiryScanEnabled = ui->inqScanEnabled->isChecked() ? 1 : 0;
+        UpdateView();
+    } else if (sender == ui->pageScanBox) {
+        PageScanEnabled = ui->pageScanBox->isChecked() ? 1 : 0;
+        UpdateView();
+    } else if (sender == ui->inqScanInt) {
+        if (InquiryScanEnabled)
+            InquiryScanInterval = typed(ui->inqScanInt);
+    } else if (sender == ui->inqScanWind) {
+        if (InquiryScanEnabled)
+            InquiryScanWindow = typed(ui->inqScanWind);
+    } else if (sender == ui->pageScanInt) {
+        if (PageScanEnabled)
+            PageScanInterval = typed(ui->pageScanInt);
+    } else if (sender == ui->pageScanWind) {
+        if (PageScanEnabled)
+            PageScanWindow = typed(ui->pageScanWind);
+    } else if (sender == ui->maxTxPower) {
+        MaxTxPower = typed(ui->maxTxPower);
+    } else if (sender == ui->defaultTxPowerText) {
+        DefaultTxPower = typed(ui->defaultTxPowerText);
+    }
+}
+
+// Digits, backspace and '-' (8 is backspace). A power takes '-' only as its first character and at most
+// three characters ("-90"); a scan value at most four. A key beyond the limit is refused with a beep.
+KeyVerdict SopSetHandler::FilterKey(const QLineEdit& sender, QChar key) const
+{
+    const bool power = &sender == ui->maxTxPower || &sender == ui->defaultTxPowerText;
+    if (!IsDigitKey(key) && !IsBackspaceKey(key) && key != u'-')
+        return KeyVerdict::Refuse;
+    if (power && key == u'-' && !sender.text().isEmpty())
+        return KeyVerdict::Refuse;
+    const int limit = power ? kMaxPowerCharacters : kMaxScanCharacters;
+    if (sender.text().size() >= limit && !IsBackspaceKey(key))
+        return KeyVerdict::RefuseWithBeep;
+    return KeyVerdict::Accept;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Settings file
+
+int SopSetHandler::SaveToFile(SettingsWriter& file)
+{
+    if (!AdvancedShown)
+        return 1;
+    auto scanLines = [&file](const char* prefix, bool enabled, std::int32_t interval, std::int32_t window) {
+        const std::string key(prefix);
+        file.Line(key + " enabled", enabled ? QStringLiteral("Yes") : QStringLiteral("No"));
+        if (enabled) {
+            file.Line(key + " interval", numberText(interval));
+            file.Line(key + " window", numberText(window));
+        }
+    };
+    file.Section("Scan and Output power settings");
+    scanLines("Inquiry scan", InquiryScanEnabled, InquiryScanInterval, InquiryScanWindow);
+    scanLines("Page scan", PageScanEnabled, PageScanInterval, PageScanWindow);
+    file.Line("Max TX Power", numberText(MaxTxPower));
+    file.Line("Default TX Power", numberText(DefaultTxPower));
+    file.EndSection();
+    return 1;
+}
+
+// No range check here: validation refuses a bad value before a write. Any text but "Yes" switches the
+// inquiry scan off, while the page scan changes only on "Yes" or "No".
+int SopSetHandler::LoadFromFile(const SettingsFile& file)
+{
+    auto scanValueFrom = [&file](std::string_view key, std::int32_t& held) {
+        if (const auto text = LookupSetting(file, key))
+            if (const int value = StrToIntDef(*text, -1); value != -1)
+                held = value;
+    };
+    auto powerFrom = [&file](std::string_view key, std::int32_t& held) {
+        if (const auto text = LookupSetting(file, key))
+            if (const std::optional<int> value = wholeNumber(*text))
+                held = *value;
+    };
+    if (const auto text = LookupSetting(file, "Inquiry scan enabled"))
+        InquiryScanEnabled = *text == QLatin1String("Yes") ? 1 : 0;
+    scanValueFrom("Inquiry scan interval", InquiryScanInterval);
+    scanValueFrom("Inquiry scan window", InquiryScanWindow);
+    if (const auto text = LookupSetting(file, "Page scan enabled")) {
+        if (*text == QLatin1String("Yes"))
+            PageScanEnabled = 1;
+        else if (*text == QLatin1String("No"))
+            PageScanEnabled = 0;
+    }
+    scanValueFrom("Page scan interval", PageScanInterval);
+    scanValueFrom("Page scan window", PageScanWindow);
+    powerFrom("Max TX Power", MaxTxPower);
+    powerFrom("Default TX Power", DefaultTxPower);
+    UpdateView();
+    return 1;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The "Synchronous connection" page of generation 4: whether the module sets up a synchronous (SCO or
+// eSCO) audio connection and with which parameters (bandwidths, maximum latency, voice setting,
+// retransmission effort, packet type), or leaves them to the other side ("don't care"); and the input
+// and output gain of its audio codec.
+//
+// Some parameters follow from others: an SCO packet type fixes the bandwidths at 8000 bytes per second,
+// the latency at 65535 and no retransmissions; "don't care" leaves bandwidths, latency and effort open;
+// a connection that is off keeps the fixed or open values of its packet type. The page applies these
+// rules whenever a read, a load or the user changes one of those settings, never while it only shows
+// them.
+//
+// The page is read on every generation-4 module with known software, and written only on modules of the
+// QZ300 family that have synchronous connections. The gains' maxima are saved but come from the module
+// only, never from a file.
+
+#include "CodecGains.h"
+#include "KeyFilter.h"
+#include "SetHandler.h"
+
+#include <cstdint>
+
+class QLineEdit;
+class QWidget;
+
+namespace Ui {
+class SyncPage;
+}
+
+class SynchronousConnectionSetHandler final : public PageHandler<Ui::SyncPage>
+{
+public:
+    explicit SynchronousConnectionSetHandler(QWidget* parent = nullptr);
+    ~SynchronousConnectionSetHandler() override;
+
+    int ReadFromDevice() override;
+    int WriteToDevice() override;
+    int ValidateInput() override;
+    int SaveToFile(SettingsWriter& file) override;
+    int LoadFromFile(const SettingsFile& file) override;
+    void UpdateView() override;
+    void ControlChanged(QObject* sender) override;
+    void TakeCapabilities(const ModuleCapabilities& capabilities) override;
+
+    // What a typed character does in one of the page's edits (the page's key filter).
+    KeyVerdict FilterKey(const QLineEdit& sender, QChar key) const;
+
+    // Don't-care values and the values an SCO packet type fixes.
+    static constexpr std::int64_t DontCareBandwidth = 0xFFFFFFFF;
+    static constexpr std::int64_t DontCareLatency = 0xFFFF;
+    static constexpr std::int32_t DontCareEffort = 0xFF;
+    static constexpr std::int64_t ScoBandwidth = 8000;
+    static constexpr std::int64_t ScoLatency = 65535;
+    static constexpr std::int32_t AllPacketTypes = 0x03FF;
+
+    // Capabilities the main window copies from the General page before each full read.
+    std::uint8_t FamilyQZ300 = 0;
+    std::uint8_t SyncCapable = 0;
+
+    // The module's settings. They start defined: no connection, nothing chosen.
+    std::uint8_t Enabled = 0;
+    std::uint8_t DontCare = 0;
+    // Bytes per second. The command carries 32 bits; a typed or loaded value beyond them is held as it
+    // is, so that the check before a write refuses it rather than sending it cut.
+    std::int64_t TransmitBandwidth = 0;
+    std::int64_t ReceiveBandwidth = 0;
+    std::int64_t MaxLatency = 0;            // milliseconds, valid 4 to 65535
+    std::int32_t VoiceSetting = -1;         // 0 CVSD, 1 u-law, 2 A-law, 3 transparent data; -1 none
+    std::int32_t RetransmissionEffort = -1; // 0 none, 1 power, 2 link quality, 0xFF don't care; -1 none
+    std::int32_t PacketType = 0;            // a 16-bit mask; 0: none chosen
+    CodecGain Input;
+    CodecGain Output;
+
+private:
+    bool writes() const { return FamilyQZ300 && SyncCapable; }
+    bool scoPacketType() const;
+    void applyConnectionRules();
+    void showConnection();
+    GainControls inputControls() const;
+    GainControls outputControls() const;
+};

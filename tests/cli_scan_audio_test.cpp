@@ -1,0 +1,231 @@
+// kestrava-cli with the Scan and Output power, Audio and Synchronous connection sections: the built binary
+// as a child process against the simulator on a pseudo-terminal. What read --advanced prints, what write
+// sends, a transmit power the module clamped in the --verify report and its exit code, and a codec gain
+// the module cannot take refused before anything is written.
+
+#include "SimOnPty.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Frame = std::vector<std::uint8_t>;
+
+struct CliRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+CliRun runCli(QStringList arguments, const QString& device)
+{
+    arguments << QStringLiteral("--port") << device;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KESTRAVA_CLI_PATH), arguments);
+    CliRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "kestrava-cli did not end";
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// The file with the value of `key` replaced (the line must be there).
+QByteArray withValue(QByteArray file, const char* key, const char* value)
+{
+    const QByteArray line = "\r\n" + QByteArray(key) + ": ";
+    const qsizetype start = file.indexOf(line);
+    EXPECT_GE(start, 0) << key;
+    if (start < 0)
+        return file;
+    const qsizetype valueStart = start + line.size();
+    return file.replace(valueStart, file.indexOf("\r\n", valueStart) - valueStart, value);
+}
+
+std::vector<std::uint8_t> opcodesOf(const std::vector<Frame>& frames)
+{
+    std::vector<std::uint8_t> opcodes;
+    for (const Frame& frame : frames)
+        opcodes.push_back(frame.at(0));
+    return opcodes;
+}
+
+class CliScanAudio : public ::testing::Test
+{
+protected:
+    QString writeSettings(const QByteArray& contents)
+    {
+        const QString path = dir.filePath(QStringLiteral("settings.bcf"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
+        return path;
+    }
+    QByteArray readAdvanced(SimOnPty& sim)
+    {
+        const CliRun run = runCli({QStringLiteral("read"), QStringLiteral("--advanced")}, sim.device());
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        return run.out;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(CliScanAudio, ReadAdvancedCarriesTheSections)
+{
+    struct Row
+    {
+        const char* profile;
+        std::vector<const char*> present;
+        std::vector<const char*> absent;
+    };
+    const Row rows[] = {
+        {"qz345-3.02",
+         {"\r\n# Scan and Output power settings\r\nInquiry scan enabled: Yes\r\nInquiry scan interval: "
+          "2048\r\n",
+          "Max TX Power: 17\r\nDefault TX Power: 4\r\n\r\n\r\n",
+          "\r\n# Audio settings\r\nSCO Connection enabled: Yes\r\nSCO Packet type: HV3\r\nCodec input gain: "
+          "3\r\n"
+          "Codec output gain: 5\r\n"},
+         {}},
+        {"qz345-4.01",
+         {"Page scan enabled: No\r\nMax TX Power: 10\r\nDefault TX Power: 0\r\n",
+          "\r\n# Synchronous connection settings\r\nSynchronous connection enabled: Yes\r\n",
+          "Coded gain settings - Max input gain: 15\r\n"},
+         {}},
+        {"qz100-2.09", {"\r\n# Synchronous connection settings\r\n"}, {"# Audio"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.profile);
+        SimOnPty sim(row.profile);
+        const QByteArray file = readAdvanced(sim);
+        for (const char* text : row.present)
+            EXPECT_TRUE(file.contains(text)) << text << "\n" << file.toStdString();
+        for (const char* text : row.absent)
+            EXPECT_FALSE(file.contains(text)) << text;
+    }
+    // Without the advanced settings there is no Scan and Output power section.
+    SimOnPty sim("qz345-3.02");
+    const CliRun plain = runCli({QStringLiteral("read")}, sim.device());
+    EXPECT_EQ(plain.exitCode, 0);
+    EXPECT_FALSE(plain.out.contains("# Scan and Output power settings"));
+    EXPECT_TRUE(plain.out.contains("# Audio settings"));
+}
+
+// The module applies what its radio can: the --verify report names each power it changed, and the exit
+// code says so; the settings the module took as sent raise nothing.
+TEST_F(CliScanAudio, ClampedTransmitPowerShowsInTheVerifyReport)
+{
+    struct Row
+    {
+        const char* profile;
+        const char* maxPower;
+        const char* defaultPower;
+        QStringList report;
+        int exitCode;
+    };
+    const Row rows[] = {
+        {"qz345-3.02", "20", "4", {"Max TX Power: wrote 20, module reports 17"}, 7},
+        {"p5-4.00",
+         "-90",
+         "-80",
+         {"Max TX Power: wrote -90, module reports -30", "Default TX Power: wrote -80, module reports -30"},
+         7},
+        {"qz345-4.01", "12", "-3", {}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.profile);
+        SimOnPty sim(row.profile);
+        QByteArray file = readAdvanced(sim);
+        file = withValue(file, "Max TX Power", row.maxPower);
+        file = withValue(file, "Default TX Power", row.defaultPower);
+        const QString settings = writeSettings(file);
+        sim.clearRequests();
+        const CliRun run = runCli(
+            {QStringLiteral("write"), QStringLiteral("--advanced"), QStringLiteral("--verify"), settings},
+            sim.device());
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.err.toStdString();
+        QStringList lines = QString::fromLocal8Bit(run.out).split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(lines, row.report);
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    }
+}
+
+TEST_F(CliScanAudio, WriteSendsTheSectionsInTheWindowsOrder)
+{
+    struct Row
+    {
+        const char* profile;
+        std::vector<std::uint8_t> pageOpcodes; // the sets of these pages, in order
+    };
+    const Row rows[] = {
+        {"qz345-3.02", {0xC5, 0xC7, 0xD5, 0xD3, 0xF1, 0xF4, 0xF7}},
+        {"qz345-4.01", {0xC5, 0xC7, 0xD5, 0xD3, 0xF1, 0xF4, 0xF7}},
+        {"p5-4.00", {0xC5, 0xC7, 0xD5, 0xD3}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.profile);
+        SimOnPty sim(row.profile);
+        const QString settings = writeSettings(readAdvanced(sim));
+        sim.clearRequests();
+        const CliRun run = runCli({QStringLiteral("write"), settings}, sim.device());
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        std::vector<std::uint8_t> sent;
+        for (std::uint8_t opcode : opcodesOf(sim.requests()))
+            if (opcode == 0xC5 || opcode == 0xC7 || opcode == 0xD3 || opcode == 0xD5 || opcode == 0xF1 ||
+                opcode == 0xF4 || opcode == 0xF7)
+                sent.push_back(opcode);
+        EXPECT_EQ(sent, row.pageOpcodes);
+    }
+}
+
+// A file from a module with higher codec gains: exit code 5, and not one set command.
+TEST_F(CliScanAudio, GainAboveTheModulesMaximumIsRefusedBeforeAnyWrite)
+{
+    struct Row
+    {
+        const char* profile;
+        const char* key;
+        const char* value;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"qz345-3.02", "Codec output gain", "8",
+         "The field \"Output gain\" must have a value between 0 - 7 (the maximum the device reports)"},
+        {"qz345-4.01", "Coded gain settings - Input gain", "16",
+         "The field \"Input gain\" must have a value between 0 - 15 (the maximum the device reports)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.profile);
+        SimOnPty sim(row.profile);
+        // The maxima in the file are not taken: the module's stay.
+        QByteArray file = withValue(readAdvanced(sim), row.key, row.value);
+        file.replace("Max input gain: 15", "Max input gain: 31");
+        const QString settings = writeSettings(file);
+        sim.clearRequests();
+        ASSERT_EQ(runCli({QStringLiteral("read")}, sim.device()).exitCode, 0);
+        const std::vector<Frame> readFrames = sim.requests();
+        sim.clearRequests();
+        const CliRun run = runCli({QStringLiteral("write"), settings}, sim.device());
+        EXPECT_EQ(run.exitCode, 5);
+        EXPECT_TRUE(run.err.contains(row.message)) << run.err.toStdString();
+        EXPECT_EQ(sim.requests(), readFrames); // the read, EndSession, and nothing else
+    }
+}
+
+} // namespace
