@@ -19,6 +19,7 @@ const QString kCanceling = QStringLiteral("Canceling search");
 const QString kCanceled = QStringLiteral("Search canceled");
 const QString kCompleted = QStringLiteral("Search completed");
 const QString kRefused = QStringLiteral("The module refused the search. Check the settings and start again");
+const QString kLineFailed = QStringLiteral("The line to the module failed");
 
 // One unit of inquiry length lasts 1.28 s on air.
 constexpr auto kInquiryUnit = 1280ms;
@@ -230,7 +231,7 @@ bool InquiryHandler_v4_0::startSearch(const InquiryParameters4& p)
         static_cast<int>(comm_->AnswerTimeout() / SearchLoop::kStopPause) + 1, SearchLoop::kStopPause);
     if (state == SEARCH_ENDED_EMPTY) {
         Searching = 0;
-        form_->SetStatus(kRefused);
+        form_->SetStatus(comm_->LineFailed() ? kLineFailed : kRefused);
         form_->SetBar(0);
         form_->ShowReady();
         return false;
@@ -303,14 +304,18 @@ void InquiryHandler_v4_0::OnSearchTick()
     // showed. Rows are records by index, so a selection stays on its device.
     if (form_->RssiModeShown())
         ShownCount = 0;
+    const int shownBefore = form_->RowCount();
     const int count = std::min(comm_->CopyInquiryResults4(Records, ShownCount), Communicator::MaxRecords4);
-    for (int i = ShownCount; i < count; ++i)
+    for (int i = ShownCount; i < count; ++i) {
         form_->ShowRecord(i, Records[static_cast<std::size_t>(i)]);
+        if (i >= shownBefore && NewDevice)
+            NewDevice(Records[static_cast<std::size_t>(i)]);
+    }
     ShownCount = std::max(ShownCount, count);
     form_->SelectRow(form_->SelectedIndex < ShownCount ? form_->SelectedIndex : -1);
 
     if (ended(state))
-        searchEnded(withFullListNote(kCompleted));
+        searchEnded(comm_->LineFailed() ? kLineFailed : withFullListNote(kCompleted));
 }
 
 void InquiryHandler_v4_0::searchEnded(const QString& status)

@@ -73,6 +73,9 @@ public:
     // Every tick of a running search: the state, the bar, the new (or in RSSI mode all) records.
     void OnSearchTick();
 
+    // Called for each device when it is first shown (in standard mode a row keeps these values).
+    std::function<void(const InquiryRecord4&)> NewDevice;
+
     BtAddress SelectedAddress{};
     std::uint8_t Searching = 0;
     std::array<InquiryRecord4, Communicator::MaxRecords4> Records{};
