@@ -1,10 +1,13 @@
 #include "TMainForm.h"
 
+#include "ConEpSetHandler.h"
 #include "ConnectDialogs.h"
 #include "Forms.h"
 #include "GenSetHandler.h"
+#include "HCMSetHandler.h"
 #include "Help.h"
 #include "Links.h"
+#include "NotificationSetHandler.h"
 #include "OtherSetHandler.h"
 #include "PowerSetHandler.h"
 #include "Prompts.h"
@@ -21,6 +24,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -114,6 +118,8 @@ void TMainForm::createHandlers()
     placePage(GeneralPage, genSetHandler.get());
     serSetHandler = std::make_unique<SerSetHandler>(this);
     placePage(SerialPage, serSetHandler.get());
+    conEpSetHandler = std::make_unique<ConEpSetHandler>(this);
+    placePage(ConnectionPage, conEpSetHandler.get());
     psSetHandler = std::make_unique<PsSetHandler>(this);
     placePage(PowerSavePage, psSetHandler.get());
     powerSetHandler = std::make_unique<PowerSetHandler>(this);
@@ -124,6 +130,10 @@ void TMainForm::createHandlers()
     placePage(OtherPage, otherSetHandler.get());
     scoSetHandler = std::make_unique<ScoSetHandler>(this);
     placePage(AudioPage, scoSetHandler.get());
+    notificationSetHandler = std::make_unique<NotificationSetHandler>(this);
+    placePage(NotificationPage, notificationSetHandler.get());
+    hcmSetHandler = std::make_unique<HCMSetHandler>(this);
+    placePage(HcmPage, hcmSetHandler.get());
     synchronousConnectionSetHandler = std::make_unique<SynchronousConnectionSetHandler>(this);
     placePage(SyncPage, synchronousConnectionSetHandler.get());
 }
@@ -404,7 +414,15 @@ void TMainForm::showPage(PageId page, bool shown)
     const int index = ui->PageControl1->indexOf(tabs_[page]);
     ui->PageControl1->tabBar()->setTabEnabled(index, shown);
     ui->PageControl1->setTabVisible(index, shown);
+    sizeWindowByPage(tabs_[page], shown);
     fitToContents();
+}
+
+// Only the pages shown decide the window's size: a hidden page is ignored by the page control's layout.
+void TMainForm::sizeWindowByPage(QWidget* tab, bool shown)
+{
+    const QSizePolicy::Policy policy = shown ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    tab->setSizePolicy(policy, policy);
 }
 
 // The window has no sizing border: it takes the size its pages need, whenever pages come or go, but never
@@ -534,6 +552,9 @@ void TMainForm::ConnectingSelectClick()
 void TMainForm::RunPageDialog(SetHandler& page, const std::function<void()>& dialog)
 {
     setEnabled(false);
+    // The program's dialogs are child windows of this one, which disabling it would disable too.
+    for (QDialog* child : findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+        child->setEnabled(true);
     dialog();
     const std::optional<PageId> from = pageOf(page);
     SetHandler* partner = from == EndpointPage     ? handlers_[ConnectingPage]

@@ -26,6 +26,9 @@ class TMainForm;
 
 class GenSetHandler;
 class SerSetHandler;
+class ConEpSetHandler;
+class NotificationSetHandler;
+class HCMSetHandler;
 class SopSetHandler;
 class ScoSetHandler;
 class SynchronousConnectionSetHandler;
@@ -81,6 +84,9 @@ public:
     Communicator communicator;
     std::unique_ptr<GenSetHandler> genSetHandler;
     std::unique_ptr<SerSetHandler> serSetHandler;
+    std::unique_ptr<ConEpSetHandler> conEpSetHandler;
+    std::unique_ptr<NotificationSetHandler> notificationSetHandler;
+    std::unique_ptr<HCMSetHandler> hcmSetHandler;
     std::unique_ptr<SopSetHandler> sopSetHandler;
     std::unique_ptr<ScoSetHandler> scoSetHandler;
     std::unique_ptr<SynchronousConnectionSetHandler> synchronousConnectionSetHandler;
@@ -195,6 +201,7 @@ private:
     void showAdvancedPages(bool shown);
     void tellPagesAboutAdvanced();
     void showPage(PageId page, bool shown);
+    static void sizeWindowByPage(QWidget* tab, bool shown);
     void terminateIfExitRequested();
     void connectActions();
     void centreOnScreen();

@@ -5,6 +5,7 @@
 #include "Console.h"
 #include "Forms.h"
 #include "GenSetHandler.h"
+#include "InquiryHandler_v4_0.h"
 #include "SettingsDiff.h"
 #include "SettingsFile.h"
 #include "TMainForm.h"
@@ -269,33 +270,57 @@ int search3(Communicator& link)
     }
 }
 
-// Each device once, when it first appears among the link's records (one record per address).
-int search4(Communicator& link)
+// The search dialog's own search, without the dialog: each device once, when it first appears among the
+// link's records (one record per address); with --rssi each device with its latest RSSI once the module
+// has reported the end.
+int search4(Communicator& link, bool rssi)
 {
-    link.StartInquiry4(kGeneralInquiryAccessCode, kMaxResponses4, kInquiryLength4, 0, kStandardInquiryMode,
-                       kNoRemoteNameRequest);
-    const auto deadline = searchDeadline(kInquiryLength4);
-    std::array<InquiryRecord4, Communicator::MaxRecords4> records{};
-    int shown = 0;
-    for (;;) {
-        const int state = link.PollInquiry4();
-        const int count = link.CopyInquiryResults4(records, shown);
-        for (; shown < count; ++shown)
-            Console::OutLine(deviceLine(records[static_cast<std::size_t>(shown)].address,
-                                        records[static_cast<std::size_t>(shown)].Name()));
-        if (searchEnded(state))
-            return searchEnd(link);
-        if (SteadyClock::now() >= deadline)
-            return abandonSearch(link, 4);
-        std::this_thread::sleep_for(kSearchPollInterval);
+    InquiryParameters4 parameters;
+    parameters.accessCode = kGeneralInquiryAccessCode;
+    parameters.maxResponses = kMaxResponses4;
+    parameters.inquiryLength = kInquiryLength4;
+    parameters.inquiryMode = rssi ? 1 : kStandardInquiryMode;
+    parameters.nameRequest = kNoRemoteNameRequest;
+    InquiryHandler_v4_0 search;
+    search.SetCommunicator(&link);
+    if (!rssi)
+        search.NewDevice = [](const InquiryRecord4& record) {
+            Console::OutLine(deviceLine(record.address, record.Name()));
+        };
+    const InquiryHandler_v4_0::BatchOutcome outcome =
+        search.RunBatch(parameters, std::chrono::duration_cast<std::chrono::milliseconds>(kSearchEndMargin));
+    if (rssi) {
+        for (int i = 0; i < search.ShownCount; ++i) {
+            const InquiryRecord4& record = search.Records[static_cast<std::size_t>(i)];
+            Console::OutLine(GenSetHandler::AddressTextOf(record.address) + QStringLiteral("  ") +
+                             TinqFormv4_0::RecordTexts(record).value(5) + QStringLiteral("  ") +
+                             QString::fromLatin1(record.Name()));
+        }
     }
+    if (link.LineFailed())
+        return searchEnd(link);
+    switch (outcome) {
+    case InquiryHandler_v4_0::BatchOutcome::Completed:
+        return ExitSuccess;
+    case InquiryHandler_v4_0::BatchOutcome::Refused:
+        printFailure(QStringLiteral("the module refused to start the device search."));
+        return ExitCommunication;
+    case InquiryHandler_v4_0::BatchOutcome::NotEnded:
+        printFailure(QStringLiteral("the module did not report the end of the device search; the search was "
+                                    "cancelled."));
+        return ExitCommunication;
+    case InquiryHandler_v4_0::BatchOutcome::Unavailable:
+        break;
+    }
+    return ExitCommunication;
 }
 
-int searchDevices(TMainForm& window)
+int searchDevices(TMainForm& window, const Options& options)
 {
     if (const int code = fullRead(window))
         return code;
-    return window.ProtocolVersion() == 4 ? search4(window.communicator) : search3(window.communicator);
+    return window.ProtocolVersion() == 4 ? search4(window.communicator, options.rssi)
+                                         : search3(window.communicator);
 }
 
 } // namespace
@@ -328,7 +353,7 @@ int RunCommand(const Options& options)
     case Command::Write:
         return writeConfiguration(window, options, *file);
     case Command::Search:
-        return searchDevices(window);
+        return searchDevices(window, options);
     case Command::Ports:
         break;
     }

@@ -167,8 +167,12 @@ TEST_F(MainWindow, WholeWriteSendsThePagesInOrder)
     readFirst("qz345-4.01");
     control<QLineEdit>("genDeviceName")->setText(QStringLiteral("Line 7"));
     ASSERT_EQ(MainForm->FullWrite(), Outcome::Done);
-    EXPECT_EQ(opcodesSent(), (std::vector<std::uint8_t>{0x1D, 0x1F, 0x15, 0xD9, 0xC5, 0xC7, 0xD5, 0xD3, 0xC1,
-                                                        0xCD, 0xD7, 0xC3, 0xDB, 0xDF, 0xF1, 0xF4, 0xF7}));
+    EXPECT_EQ(opcodesSent(),
+              (std::vector<std::uint8_t>{0x1D, 0x1F, 0x15, 0xD9,                      // General, Serial port
+                                         0xC5, 0xC7, 0xD5, 0xD3,                      // Scan and Output power
+                                         0xC1, 0xCD, 0xD7, 0xC3, 0xDB,                // Other
+                                         0x13, 0x27, 0x17, 0x65, 0x63,                // Connection
+                                         0xDF, 0x23, 0x25, 0x03, 0xF1, 0xF4, 0xF7})); // Power mode ... Sync
     EXPECT_EQ(sim->requests().front(), (Frame{0x1D, 7, 'L', 'i', 'n', 'e', ' ', '7', 0}));
     EXPECT_FALSE(MainForm->AnyPageModified());
     EXPECT_TRUE(control<QPushButton>("writeConf")->isEnabled());

@@ -9,6 +9,7 @@
 #include "GenSetHandler.h"
 #include "Help.h"
 #include "HelpViewer.h"
+#include "InquiryHandler_v4_0.h"
 #include "OtherSetHandler.h"
 #include "SimOnPty.h"
 #include "TErrorForm.h"
@@ -100,6 +101,33 @@ void shootPages(QTabWidget* pages, const QString& prefix)
     pages->setCurrentIndex(0);
 }
 
+// Generation 4: the Connection page with its advanced group, the advanced Notification and HCM pages, and
+// the device search after a search in standard and in RSSI mode.
+void shootGen4Connections(QTabWidget* pages)
+{
+    if (MainForm->ProtocolVersion() != 4)
+        return;
+    MainForm->SetAdvancedShown(true);
+    for (PageId page : {ConnectionPage, NotificationPage, HcmPage}) {
+        pages->setCurrentWidget(MainForm->Tab(page));
+        save(MainForm, QStringLiteral("main-advanced-") + MainForm->Tab(page)->objectName());
+    }
+    pages->setCurrentIndex(0);
+    MainForm->SetAdvancedShown(false);
+
+    InquiryHandler_v4_0 search;
+    search.SetCommunicator(&MainForm->communicator);
+    for (const std::uint8_t mode : {0, 1}) {
+        InquiryParameters4 parameters;
+        parameters.inquiryMode = mode;
+        parameters.nameRequest = mode;
+        search.RunBatch(parameters, std::chrono::seconds(5));
+        inqFormv4_0->show();
+        save(inqFormv4_0, mode ? QStringLiteral("search-gen4-rssi") : QStringLiteral("search-gen4-standard"));
+        inqFormv4_0->hide();
+    }
+}
+
 // The advanced pages besides the Serial page's controls: scan and output power, audio, synchronous
 // connection (also with its settings left open, "don't care"), the power page of the module's generation, and
 // the Other page with and without the quality of service controls (software 3.02 and later have them).
@@ -161,6 +189,7 @@ int main(int argc, char** argv)
     shootAdvancedPages(pages);
     pages->setCurrentIndex(0);
     MainForm->SetAdvancedShown(false);
+    shootGen4Connections(pages);
 
     ProgForm->Prepare(QStringLiteral("Reading settings"),
                       QStringLiteral("Please wait, reading settings from device"), 15);
