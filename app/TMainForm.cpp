@@ -1,13 +1,19 @@
 #include "TMainForm.h"
 
+#include "ConEpSetHandler.h"
 #include "ConSetHandler.h"
 #include "ConnectDialogs.h"
 #include "EndpSetHandler.h"
 #include "Forms.h"
 #include "GenSetHandler.h"
+#include "HCMSetHandler.h"
 #include "Help.h"
 #include "Links.h"
+#include "NotificationSetHandler.h"
+#include "OtherSetHandler.h"
+#include "PowerSetHandler.h"
 #include "Prompts.h"
+#include "PsSetHandler.h"
 #include "ScoSetHandler.h"
 #include "SerSetHandler.h"
 #include "SettingsFile.h"
@@ -20,11 +26,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
-#include <QMenuBar>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -118,10 +124,22 @@ void TMainForm::createHandlers()
     placePage(EndpointPage, endpSetHandler.get());
     conSetHandler = std::make_unique<ConSetHandler>(this);
     placePage(ConnectingPage, conSetHandler.get());
+    conEpSetHandler = std::make_unique<ConEpSetHandler>(this);
+    placePage(ConnectionPage, conEpSetHandler.get());
+    psSetHandler = std::make_unique<PsSetHandler>(this);
+    placePage(PowerSavePage, psSetHandler.get());
+    powerSetHandler = std::make_unique<PowerSetHandler>(this);
+    placePage(PowerModePage, powerSetHandler.get());
     sopSetHandler = std::make_unique<SopSetHandler>(this);
     placePage(ScanOutputPage, sopSetHandler.get());
+    otherSetHandler = std::make_unique<OtherSetHandler>(this);
+    placePage(OtherPage, otherSetHandler.get());
     scoSetHandler = std::make_unique<ScoSetHandler>(this);
     placePage(AudioPage, scoSetHandler.get());
+    notificationSetHandler = std::make_unique<NotificationSetHandler>(this);
+    placePage(NotificationPage, notificationSetHandler.get());
+    hcmSetHandler = std::make_unique<HCMSetHandler>(this);
+    placePage(HcmPage, hcmSetHandler.get());
     synchronousConnectionSetHandler = std::make_unique<SynchronousConnectionSetHandler>(this);
     placePage(SyncPage, synchronousConnectionSetHandler.get());
 }
@@ -395,14 +413,22 @@ bool TMainForm::IsPageShown(PageId page) const
     return ui->PageControl1->isTabVisible(ui->PageControl1->indexOf(tabs_[page]));
 }
 
-// A hidden tab is also disabled, so that keyboard navigation between tabs (Ctrl+Tab, the arrow keys on the
-// tab bar) passes over it.
+// A hidden tab is also disabled on the tab bar (its page keeps its own state), so that keyboard navigation
+// between tabs (Ctrl+Tab, the arrow keys on the tab bar) passes over it.
 void TMainForm::showPage(PageId page, bool shown)
 {
     const int index = ui->PageControl1->indexOf(tabs_[page]);
-    ui->PageControl1->setTabEnabled(index, shown);
+    ui->PageControl1->tabBar()->setTabEnabled(index, shown);
     ui->PageControl1->setTabVisible(index, shown);
+    sizeWindowByPage(tabs_[page], shown);
     fitToContents();
+}
+
+// Only the pages shown decide the window's size: a hidden page is ignored by the page control's layout.
+void TMainForm::sizeWindowByPage(QWidget* tab, bool shown)
+{
+    const QSizePolicy::Policy policy = shown ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    tab->setSizePolicy(policy, policy);
 }
 
 // The window has no sizing border: it takes the size its pages need, whenever pages come or go, but never
@@ -474,6 +500,17 @@ void TMainForm::handLinkTimeoutToPowerTable()
         powerTable->TakeLinkTimeout(*slots);
 }
 
+// While a page reads, checks or writes, help opened from the error dialog it may show is that page's (its
+// section of a topic that several pages share), whichever page is in front.
+int TMainForm::onPage(PageId page, int (SetHandler::*operation)())
+{
+    const QString inFront = Help::CurrentPage();
+    Help::SetCurrentPage(tabs_[page]->objectName());
+    const int result = (handlers_[page]->*operation)();
+    Help::SetCurrentPage(inFront);
+    return result;
+}
+
 std::optional<PageId> TMainForm::pageOf(const SetHandler& handler) const
 {
     for (int page = 0; page < PageCount; ++page)
@@ -525,13 +562,13 @@ void TMainForm::ConnectingSelectClick()
 }
 
 // The generation-3 pages share the module's paired device: what one page's dialog changed reaches the
-// other page's view. A page that shares nothing shows its own view again. While the dialog runs the window's
-// pages, buttons and menus are disabled; the window itself stays enabled, since the dialogs are its child
-// windows and would be disabled with it.
+// other page's view. A page that shares nothing shows its own view again.
 void TMainForm::RunPageDialog(SetHandler& page, const std::function<void()>& dialog)
 {
-    centralWidget()->setEnabled(false);
-    menuBar()->setEnabled(false);
+    setEnabled(false);
+    // The program's dialogs are child windows of this one, which disabling it would disable too.
+    for (QDialog* child : findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+        child->setEnabled(true);
     dialog();
     const std::optional<PageId> from = pageOf(page);
     SetHandler* partner = from == EndpointPage     ? handlers_[ConnectingPage]
@@ -544,8 +581,7 @@ void TMainForm::RunPageDialog(SetHandler& page, const std::function<void()>& dia
     } else {
         page.UpdateView();
     }
-    centralWidget()->setEnabled(true);
-    menuBar()->setEnabled(true);
+    setEnabled(true);
     raise();
     activateWindow();
 }
@@ -575,7 +611,7 @@ bool TMainForm::readRemainingPages()
         if (step.before)
             (this->*step.before)();
         SetHandler* handler = handlers_[step.page];
-        if (handler && handler->ReadFromDevice() != 1)
+        if (handler && onPage(step.page, &SetHandler::ReadFromDevice) != 1)
             return false;
     }
     return true;
@@ -626,7 +662,7 @@ Outcome TMainForm::FullRead()
                       QStringLiteral("Please wait, reading settings from device"), 15);
     ProgForm->ShowProgress();
 
-    const bool read = genSetHandler->ReadFromDevice() == 1 && [this] {
+    const bool read = onPage(GeneralPage, &SetHandler::ReadFromDevice) == 1 && [this] {
         ui->menuShowAdvanced->setEnabled(FirmwareKnown());
         handCapabilitiesToPages();
         return readRemainingPages();
@@ -701,7 +737,7 @@ Outcome TMainForm::FullWrite()
     handLinkTimeoutToPowerTable();
     for (const Step& step : validateOrder) {
         SetHandler* handler = handlers_[step.page];
-        if (handler && applies(step.when) && handler->ValidateInput() != 1) {
+        if (handler && applies(step.when) && onPage(step.page, &SetHandler::ValidateInput) != 1) {
             ui->PageControl1->setCurrentWidget(tabs_[step.page]);
             setButtonsEnabled(true);
             return Outcome::InvalidInput;
@@ -723,7 +759,7 @@ Outcome TMainForm::FullWrite()
     };
     for (const Step& step : writeOrder) {
         SetHandler* handler = handlers_[step.page];
-        if (handler && applies(step.when) && handler->WriteToDevice() != 1) {
+        if (handler && applies(step.when) && onPage(step.page, &SetHandler::WriteToDevice) != 1) {
             ui->PageControl1->setCurrentWidget(tabs_[step.page]);
             ProgForm->CloseProgress();
             setButtonsEnabled(true);

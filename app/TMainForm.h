@@ -28,9 +28,15 @@ class GenSetHandler;
 class SerSetHandler;
 class EndpSetHandler;
 class ConSetHandler;
+class ConEpSetHandler;
+class NotificationSetHandler;
+class HCMSetHandler;
 class SopSetHandler;
 class ScoSetHandler;
 class SynchronousConnectionSetHandler;
+class PsSetHandler;
+class PowerSetHandler;
+class OtherSetHandler;
 class SettingsFile;
 
 // The pages, in the order of the handler fields.
@@ -82,9 +88,15 @@ public:
     std::unique_ptr<SerSetHandler> serSetHandler;
     std::unique_ptr<EndpSetHandler> endpSetHandler;
     std::unique_ptr<ConSetHandler> conSetHandler;
+    std::unique_ptr<ConEpSetHandler> conEpSetHandler;
+    std::unique_ptr<NotificationSetHandler> notificationSetHandler;
+    std::unique_ptr<HCMSetHandler> hcmSetHandler;
     std::unique_ptr<SopSetHandler> sopSetHandler;
     std::unique_ptr<ScoSetHandler> scoSetHandler;
     std::unique_ptr<SynchronousConnectionSetHandler> synchronousConnectionSetHandler;
+    std::unique_ptr<PsSetHandler> psSetHandler;
+    std::unique_ptr<PowerSetHandler> powerSetHandler;
+    std::unique_ptr<OtherSetHandler> otherSetHandler;
     std::uint8_t ExitRequested = 0;
     std::uint8_t AdvancedShown = 0;
     QTimer StartTimer;
@@ -181,6 +193,7 @@ private:
     void handCapabilitiesToPages();
     void handLinkTimeoutToPowerTable();
     std::optional<PageId> pageOf(const SetHandler& handler) const;
+    int onPage(PageId page, int (SetHandler::*operation)());
     void focusFirstField();
     void putButtonsAfterTheFields();
     QString settingsFolder() const;
@@ -192,6 +205,7 @@ private:
     void showAdvancedPages(bool shown);
     void tellPagesAboutAdvanced();
     void showPage(PageId page, bool shown);
+    static void sizeWindowByPage(QWidget* tab, bool shown);
     void terminateIfExitRequested();
     void connectActions();
     void centreOnScreen();

@@ -8,8 +8,14 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <csignal>
+
 int main(int argc, char* argv[])
 {
+#ifdef SIGXFSZ
+    // A file size limit (ulimit -f) then fails a save with its reason instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kestrava-config"));
     QApplication::setApplicationVersion(QStringLiteral(KESTRAVA_VERSION));

@@ -32,7 +32,8 @@ enum class OptionId
     Advanced,
     Verify,
     Output,
-    Timeout
+    Timeout,
+    Rssi
 };
 
 struct OptionSpec
@@ -49,6 +50,7 @@ constexpr std::array kOptions{
     OptionSpec{"verify", OptionId::Verify, false, bit(Command::Write)},
     OptionSpec{"output", OptionId::Output, true, bit(Command::Read)},
     OptionSpec{"timeout", OptionId::Timeout, true, kConnecting},
+    OptionSpec{"rssi", OptionId::Rssi, false, bit(Command::Search)},
 };
 
 std::optional<Command> commandNamed(const QString& name)
@@ -150,6 +152,9 @@ private:
         case OptionId::Verify:
             options_.verify = true;
             break;
+        case OptionId::Rssi:
+            options_.rssi = true;
+            break;
         default:
             break;
         }
@@ -242,7 +247,7 @@ QString UsageText()
         "  kestrava-cli info   --port DEVICE [--hardware-flow] [--timeout MS]\n"
         "  kestrava-cli read   --port DEVICE [--hardware-flow] [--advanced] [--output FILE] [--timeout MS]\n"
         "  kestrava-cli write  --port DEVICE [--hardware-flow] [--advanced] [--verify] [--timeout MS] FILE\n"
-        "  kestrava-cli search --port DEVICE [--hardware-flow] [--timeout MS]\n"
+        "  kestrava-cli search --port DEVICE [--hardware-flow] [--rssi] [--timeout MS]\n"
         "\n"
         "Commands:\n"
         "  ports    List the serial ports found: the device name, then its description.\n"
@@ -253,6 +258,7 @@ QString UsageText()
         "  write    Read the whole configuration, take the values of the settings FILE, check every\n"
         "           page and write the configuration to the module.\n"
         "  search   Search for remote Bluetooth devices; one line per device: address, then name.\n"
+        "           With --rssi (modules with software 4.0 and later): address, RSSI in dBm, name.\n"
         "\n"
         "Options:\n"
         "  --port DEVICE     The serial port of the module: /dev/ttyUSB0, COM7, a pseudo-terminal.\n"
@@ -261,6 +267,8 @@ QString UsageText()
         "  --output FILE     Write the settings file to FILE (the name is used as given).\n"
         "  --verify          After the write, read the module again and print every key that\n"
         "                    differs as \"KEY: wrote VALUE, module reports VALUE\".\n"
+        "  --rssi            Search in RSSI mode and give each device's latest signal strength\n"
+        "                    (N/A where the module reports none).\n"
         "  --timeout MS      How long to wait for each answer of the module, in milliseconds\n"
         "                    (default 4000).\n"
         "  --help            Print this text.\n"

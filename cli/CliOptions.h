@@ -39,8 +39,9 @@ struct Options
     bool hardwareFlow = false;
     bool advanced = false;
     bool verify = false;
-    QString output; // read: the file to write; empty: standard output
-    QString file;   // write: the settings file to load
+    bool rssi = false; // search: generation 4 in RSSI mode, each device with its latest RSSI
+    QString output;    // read: the file to write; empty: standard output
+    QString file;      // write: the settings file to load
     int answerTimeoutMs = kDefaultAnswerTimeoutMs;
 };
 

@@ -6,6 +6,7 @@
 #include "Forms.h"
 #include "GenSetHandler.h"
 #include "InquiryHandler.h"
+#include "InquiryHandler_v4_0.h"
 #include "SettingsDiff.h"
 #include "SettingsFile.h"
 #include "TMainForm.h"
@@ -15,13 +16,11 @@
 #include <array>
 #include <chrono>
 #include <optional>
-#include <thread>
 
 namespace Cli {
 namespace {
 
 using namespace std::chrono_literals;
-using SteadyClock = std::chrono::steady_clock;
 
 // The device searches: generation 3 with no class filter, generation 4 with the general inquiry access code
 // in standard mode, without asking the remote devices for their names.
@@ -31,14 +30,9 @@ constexpr std::uint8_t kMaxResponses4 = 10;
 constexpr std::uint32_t kGeneralInquiryAccessCode = 0x9E8B33;
 constexpr std::uint8_t kStandardInquiryMode = 0;
 constexpr std::uint8_t kNoRemoteNameRequest = 0;
-// The module reports its search as events; a script may simply look again a little later.
-constexpr auto kSearchPollInterval = 50ms;
 // One unit of inquiry length lasts 1.28 s on air; the module has ten seconds more to report the end.
 constexpr auto kInquiryUnit = 1280ms;
 constexpr auto kSearchEndMargin = 10s;
-// Stopping a search: up to 100 looks, 10 ms apart, for the module's report that it stopped.
-constexpr int kStopPasses = 100;
-constexpr auto kStopPassInterval = 10ms;
 
 void printFailure(const QString& sentence)
 {
@@ -142,12 +136,25 @@ int showInfo(TMainForm& window)
     return ExitSuccess;
 }
 
+// The advanced pages exist only on modules with software 3.x or 4.x, as in the window, whose menu item is
+// enabled only for those: on others --advanced is dropped after the read (with a word on standard error),
+// so that no section of values never read is saved or written.
+void keepAdvancedOnlyWhereItExists(TMainForm& window, const Options& options)
+{
+    if (!options.advanced || window.FirmwareKnown())
+        return;
+    window.SetAdvancedShown(false);
+    Console::ErrLine(QStringLiteral("kestrava-cli: this module's software has no advanced settings; "
+                                    "--advanced is ignored."));
+}
+
 int readConfiguration(TMainForm& window, const Options& options)
 {
     if (options.advanced)
         window.SetAdvancedShown(true);
     if (const int code = fullRead(window))
         return code;
+    keepAdvancedOnlyWhereItExists(window, options);
     if (options.output.isEmpty()) {
         if (Console::WriteOut(window.SettingsFileBytes()))
             return ExitSuccess;
@@ -168,6 +175,7 @@ int writeConfiguration(TMainForm& window, const Options& options, const Settings
         window.SetAdvancedShown(true);
     if (const int code = fullRead(window))
         return code;
+    keepAdvancedOnlyWhereItExists(window, options);
     window.LoadSettings(file);
     const QByteArray wrote = window.SettingsFileBytes();
     if (const int code = exitCodeOf(window.FullWrite()))
@@ -185,35 +193,11 @@ int writeConfiguration(TMainForm& window, const Options& options, const Settings
 // ---------------------------------------------------------------------------------------------------------
 // search
 
-bool searchEnded(int state)
-{
-    return state == SEARCH_ENDED_EMPTY || state == SEARCH_ENDED_FOUND;
-}
-
-SteadyClock::time_point searchDeadline(int inquiryLength)
-{
-    return SteadyClock::now() + inquiryLength * kInquiryUnit + kSearchEndMargin;
-}
-
 // "00 07 80 1A 2B 3C  name", or the address alone when the device reported no name.
 QString deviceLine(const BtAddress& address, const QByteArray& name)
 {
     const QString text = GenSetHandler::AddressTextOf(address);
     return name.isEmpty() ? text : text + QStringLiteral("  ") + QString::fromLatin1(name);
-}
-
-// The module never reported the end: stop the search as the search dialogs stop it, and say so.
-int abandonSearch(Communicator& link)
-{
-    link.CancelInquiry4();
-    for (int pass = 0; pass < kStopPasses; ++pass) {
-        if (searchEnded(link.PollInquiry4()))
-            break;
-        std::this_thread::sleep_for(kStopPassInterval);
-    }
-    printFailure(QStringLiteral("the module did not report the end of the device search; the search was "
-                                "cancelled."));
-    return ExitCommunication;
 }
 
 // The search ended because the line to the module failed: the devices found so far are listed, and the
@@ -246,33 +230,57 @@ int search3(Communicator& link)
     return ExitCommunication;
 }
 
-// Each device once, when it first appears among the link's records (one record per address).
-int search4(Communicator& link)
+// The search dialog's own search, without the dialog: each device once, when it first appears among the
+// link's records (one record per address); with --rssi each device with its latest RSSI once the module
+// has reported the end.
+int search4(Communicator& link, bool rssi)
 {
-    link.StartInquiry4(kGeneralInquiryAccessCode, kMaxResponses4, kInquiryLength4, 0, kStandardInquiryMode,
-                       kNoRemoteNameRequest);
-    const auto deadline = searchDeadline(kInquiryLength4);
-    std::array<InquiryRecord4, Communicator::MaxRecords4> records{};
-    int shown = 0;
-    for (;;) {
-        const int state = link.PollInquiry4();
-        const int count = link.CopyInquiryResults4(records, shown);
-        for (; shown < count; ++shown)
-            Console::OutLine(deviceLine(records[static_cast<std::size_t>(shown)].address,
-                                        records[static_cast<std::size_t>(shown)].Name()));
-        if (searchEnded(state))
-            return searchEnd(link);
-        if (SteadyClock::now() >= deadline)
-            return abandonSearch(link);
-        std::this_thread::sleep_for(kSearchPollInterval);
+    InquiryParameters4 parameters;
+    parameters.accessCode = kGeneralInquiryAccessCode;
+    parameters.maxResponses = kMaxResponses4;
+    parameters.inquiryLength = kInquiryLength4;
+    parameters.inquiryMode = rssi ? 1 : kStandardInquiryMode;
+    parameters.nameRequest = kNoRemoteNameRequest;
+    InquiryHandler_v4_0 search;
+    search.SetCommunicator(&link);
+    if (!rssi)
+        search.NewDevice = [](const InquiryRecord4& record) {
+            Console::OutLine(deviceLine(record.address, record.Name()));
+        };
+    const InquiryHandler_v4_0::BatchOutcome outcome =
+        search.RunBatch(parameters, std::chrono::duration_cast<std::chrono::milliseconds>(kSearchEndMargin));
+    if (rssi) {
+        for (int i = 0; i < search.ShownCount; ++i) {
+            const InquiryRecord4& record = search.Records[static_cast<std::size_t>(i)];
+            Console::OutLine(GenSetHandler::AddressTextOf(record.address) + QStringLiteral("  ") +
+                             TinqFormv4_0::RecordTexts(record).value(5) + QStringLiteral("  ") +
+                             QString::fromLatin1(record.Name()));
+        }
     }
+    if (link.LineFailed())
+        return searchEnd(link);
+    switch (outcome) {
+    case InquiryHandler_v4_0::BatchOutcome::Completed:
+        return ExitSuccess;
+    case InquiryHandler_v4_0::BatchOutcome::Refused:
+        printFailure(QStringLiteral("the module refused to start the device search."));
+        return ExitCommunication;
+    case InquiryHandler_v4_0::BatchOutcome::NotEnded:
+        printFailure(QStringLiteral("the module did not report the end of the device search; the search was "
+                                    "cancelled."));
+        return ExitCommunication;
+    case InquiryHandler_v4_0::BatchOutcome::Unavailable:
+        break;
+    }
+    return ExitCommunication;
 }
 
-int searchDevices(TMainForm& window)
+int searchDevices(TMainForm& window, const Options& options)
 {
     if (const int code = fullRead(window))
         return code;
-    return window.ProtocolVersion() == 4 ? search4(window.communicator) : search3(window.communicator);
+    return window.ProtocolVersion() == 4 ? search4(window.communicator, options.rssi)
+                                         : search3(window.communicator);
 }
 
 } // namespace
@@ -305,7 +313,7 @@ int RunCommand(const Options& options)
     case Command::Write:
         return writeConfiguration(window, options, *file);
     case Command::Search:
-        return searchDevices(window);
+        return searchDevices(window, options);
     case Command::Ports:
         break;
     }

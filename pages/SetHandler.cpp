@@ -60,7 +60,8 @@ void SetHandler::ProgressStep()
 void SetHandler::controlEvent(QObject* sender)
 {
     ControlChanged(sender);
-    if (viewFollowsChanges_)
+    // A change raised by the view's own showing needs no second showing: the view is being shown.
+    if (viewFollowsChanges_ && !ShowingValues())
         UpdateView();
 }
 

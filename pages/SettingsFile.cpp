@@ -301,9 +301,9 @@ void SettingsWriter::Line(std::string_view key, int value)
     Line(key, QString::number(value));
 }
 
-void SettingsWriter::Text(std::string_view text)
+void SettingsWriter::Text(std::string_view line)
 {
-    bytes_.append(text.data(), static_cast<qsizetype>(text.size()));
+    bytes_.append(line.data(), static_cast<qsizetype>(line.size()));
     endLine();
 }
 

@@ -55,8 +55,8 @@ public:
     // "key: value"
     void Line(std::string_view key, const QString& value);
     void Line(std::string_view key, int value);
-    // A line of text alone, with no key and colon.
-    void Text(std::string_view text);
+    // A line written as it stands, without key and colon.
+    void Text(std::string_view line);
     // The two empty lines that end a section.
     void EndSection();
 

@@ -169,7 +169,11 @@ TEST_F(MainWindow, WholeWriteSendsThePagesInOrder)
     control<QLineEdit>("genDeviceName")->setText(QStringLiteral("Line 7"));
     ASSERT_EQ(MainForm->FullWrite(), Outcome::Done);
     EXPECT_EQ(opcodesSent(),
-              (std::vector<std::uint8_t>{0x1D, 0x1F, 0x15, 0xD9, 0xC5, 0xC7, 0xD5, 0xD3, 0xF1, 0xF4, 0xF7}));
+              (std::vector<std::uint8_t>{0x1D, 0x1F, 0x15, 0xD9,                      // General, Serial port
+                                         0xC5, 0xC7, 0xD5, 0xD3,                      // Scan and Output power
+                                         0xC1, 0xCD, 0xD7, 0xC3, 0xDB,                // Other
+                                         0x13, 0x27, 0x17, 0x65, 0x63,                // Connection
+                                         0xDF, 0x23, 0x25, 0x03, 0xF1, 0xF4, 0xF7})); // Power mode ... Sync
     EXPECT_EQ(sim->requests().front(), (Frame{0x1D, 7, 'L', 'i', 'n', 'e', ' ', '7', 0}));
     EXPECT_FALSE(MainForm->AnyPageModified());
     EXPECT_TRUE(control<QPushButton>("writeConf")->isEnabled());
@@ -367,12 +371,12 @@ TEST_F(MainWindow, WindowFollowsThePagesAsTheyShowMoreControls)
     MainForm->SetAdvancedShown(true);     // the Serial page shows its user-defined rate
     for (int pass = 0; pass < 10; ++pass) // each level of the widget tree lays itself out in its own pass
         QCoreApplication::processEvents();
-    // The window is as tall as its tallest page, which need not be this one: the Serial page has room
-    // for everything it shows now, and the window never shrank.
+    // The window is as big as its biggest page, shown or not: it does not shrink, and the grown page gets
+    // all the room it asks for.
     EXPECT_GE(MainForm->height(), before.height());
-    QWidget* serial = MainForm->Tab(SerialPage);
-    EXPECT_GE(serial->height(), serial->sizeHint().height());
     EXPECT_EQ(MainForm->size(), MainForm->sizeHint());
+    const QWidget* serial = MainForm->Handler(SerialPage)->Page();
+    EXPECT_GE(serial->height(), serial->sizeHint().height());
     MainForm->hide();
 }
 
@@ -393,7 +397,7 @@ public:
     }
     int ReadFromDevice() override { return note("read"), 1; }
     int WriteToDevice() override { return note("write"), 1; }
-    int ValidateInput() override { return note("validate"), 1; }
+    int ValidateInput() override { return note("validate"), validate ? validate() : 1; }
     int SaveToFile(SettingsWriter&) override { return 1; }
     int LoadFromFile(const SettingsFile&) override { return 1; }
     void UpdateView() override { note("view"); }
@@ -413,6 +417,7 @@ public:
 
     std::optional<std::int32_t> offeredTimeout;
     std::optional<BtAddress> paired;
+    std::function<int()> validate;
 
 private:
     void note(const std::string& what) { log_.push_back(name_ + " " + what); }
@@ -586,4 +591,22 @@ TEST_F(MainWindow, FileDialogsStartInTheDocumentsFolderOrInTheHomeFolderWithoutO
     oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
     EXPECT_EQ(prompts.asked, (QStringList{QStringLiteral("Save settings in ") + home.path(),
                                           QStringLiteral("Load settings in ") + home.filePath("Documents")}));
+}
+
+TEST_F(MainWindow, HelpFromAPagesErrorDialogOpensThatPagesSectionWhicheverPageIsInFront)
+{
+    readFirst("qz345-4.01");
+    MainForm->SetAdvancedShown(true);
+    Log log;
+    RecordingPage sync("sync", log);
+    QString pageDuringCheck;
+    sync.validate = [&pageDuringCheck] {
+        pageDuringCheck = Help::CurrentPage(); // what the error dialog's Help would open
+        return -1;
+    };
+    MainForm->placePage(SyncPage, &sync);
+
+    ASSERT_EQ(MainForm->FullWrite(), Outcome::InvalidInput);
+    EXPECT_EQ(pageDuringCheck, QStringLiteral("syncTab")) << "the General page was in front";
+    EXPECT_EQ(Help::CurrentPage(), QStringLiteral("syncTab")) << "the failing page came to the front";
 }

@@ -358,7 +358,8 @@ TEST_P(CliRead, WritesExactlyWhatSaveSettingsWritesAfterTheSameRead)
 INSTANTIATE_TEST_SUITE_P(Profiles, CliRead,
                          ::testing::Values(ReadCase{"qz345-3.02", false}, ReadCase{"qz345-3.02", true},
                                            ReadCase{"qz345-4.01", false}, ReadCase{"qz345-4.01", true},
-                                           ReadCase{"qz100-2.09", false}, ReadCase{"qz310-3.01", false}),
+                                           ReadCase{"qz100-2.09", false}, ReadCase{"qz310-3.01", false},
+                                           ReadCase{"p5-4.00", true}),
                          [](const ::testing::TestParamInfo<ReadCase>& info) {
                              std::string name = info.param.profile;
                              std::replace_if(
@@ -497,7 +498,7 @@ TEST_F(CliTool, WriteCarriesTheGeneration3ConnectionSections)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, CliWrite, ::testing::Values("qz345-3.02", "qz345-4.01"),
+INSTANTIATE_TEST_SUITE_P(Profiles, CliWrite, ::testing::Values("qz345-3.02", "qz345-4.01", "p5-4.00"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              std::replace_if(

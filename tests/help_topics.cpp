@@ -20,6 +20,7 @@
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 // Readable failure messages for addresses.
 static void PrintTo(const QUrl& url, std::ostream* os)
@@ -29,9 +30,10 @@ static void PrintTo(const QUrl& url, std::ostream* os)
 
 namespace {
 
-// The numbers the pages, the main window and the error dialog open.
-const int kContextsInUse[] = {5,  20, 22, 23, 31, 32, 33, 34, 35, 36, 37,  41,  43,  44,  45,  46,
-                              49, 50, 51, 52, 53, 71, 72, 73, 74, 94, 110, 111, 112, 113, 120, 121};
+// The numbers the pages, the search dialogs, the main window and the error dialog open.
+const int kContextsInUse[] = {5,  20, 22, 23, 31, 32, 33,  34,  35,  36,  37,  41, 43, 44,
+                              45, 46, 49, 50, 51, 52, 53,  71,  72,  73,  74,  81, 82, 83,
+                              84, 91, 92, 93, 94, 95, 110, 111, 112, 113, 120, 121};
 
 QString pageText(const QUrl& url)
 {
@@ -93,6 +95,28 @@ TEST(HelpTopics, NumbersWithoutTopicFallBackToTheMainWindow)
         EXPECT_FALSE(Help::HasTopic(context));
         EXPECT_EQ(Help::TopicUrl(context), Help::TopicUrl(Help::kMainWindowContext));
     }
+}
+
+// A number that several pages (or the search dialog) use opens at the section of the one in front.
+TEST(HelpTopics, SharedNumbersOpenAtTheSectionOfThePageInFront)
+{
+    const QString before = Help::CurrentPage();
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"con_epTab", 51, "con_epTab"},
+        {"notificationTab", 51, "notificationTab"},
+        {"hcmTab", 51, "hcmTab"},
+        {"notificationTab", 94, "notificationTab"},
+        {"TinqFormv4_0", 44, "TinqFormv4_0"},
+        {"con_epTab", 5, "con_epTab"},
+        {"generalTab", 51, ""},
+        {"serialTab", 94, ""},
+    };
+    for (const auto& [page, context, section] : cases) {
+        SCOPED_TRACE(std::string(page) + " " + std::to_string(context));
+        Help::SetCurrentPage(QString::fromLatin1(page));
+        EXPECT_EQ(Help::TopicUrl(context).fragment(), QString::fromLatin1(section));
+    }
+    Help::SetCurrentPage(before);
 }
 
 TEST(HelpTopics, ObserverReceivesTheNumbersAndNothingIsShown)

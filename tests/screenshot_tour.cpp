@@ -11,6 +11,8 @@
 #include "GenSetHandler.h"
 #include "Help.h"
 #include "HelpViewer.h"
+#include "InquiryHandler_v4_0.h"
+#include "OtherSetHandler.h"
 #include "ScriptedPrompts.h"
 #include "SimOnPty.h"
 #include "TErrorForm.h"
@@ -199,11 +201,39 @@ void shootPages(QTabWidget* pages, const QString& prefix)
     pages->setCurrentIndex(0);
 }
 
-// The scan, audio and synchronous connection pages among the advanced pages of this module, and the
-// synchronous connection page with its settings left open ("don't care").
-void shootScanAndAudioPages(QTabWidget* pages)
+// Generation 4: the Connection page with its advanced group, the advanced Notification and HCM pages, and
+// the device search after a search in standard and in RSSI mode.
+void shootGen4Connections(QTabWidget* pages)
 {
-    for (PageId page : {ScanOutputPage, AudioPage, SyncPage}) {
+    if (MainForm->ProtocolVersion() != 4)
+        return;
+    MainForm->SetAdvancedShown(true);
+    for (PageId page : {ConnectionPage, NotificationPage, HcmPage}) {
+        pages->setCurrentWidget(MainForm->Tab(page));
+        save(MainForm, QStringLiteral("main-advanced-") + MainForm->Tab(page)->objectName());
+    }
+    pages->setCurrentIndex(0);
+    MainForm->SetAdvancedShown(false);
+
+    InquiryHandler_v4_0 search;
+    search.SetCommunicator(&MainForm->communicator);
+    for (const std::uint8_t mode : {0, 1}) {
+        InquiryParameters4 parameters;
+        parameters.inquiryMode = mode;
+        parameters.nameRequest = mode;
+        search.RunBatch(parameters, std::chrono::seconds(5));
+        inqFormv4_0->show();
+        save(inqFormv4_0, mode ? QStringLiteral("search-gen4-rssi") : QStringLiteral("search-gen4-standard"));
+        inqFormv4_0->hide();
+    }
+}
+
+// The advanced pages besides the Serial page's controls: scan and output power, audio, synchronous
+// connection (also with its settings left open, "don't care"), the power page of the module's generation, and
+// the Other page with and without the quality of service controls (software 3.02 and later have them).
+void shootAdvancedPages(QTabWidget* pages)
+{
+    for (PageId page : {ScanOutputPage, AudioPage, SyncPage, PowerSavePage, PowerModePage}) {
         if (!MainForm->IsPageShown(page))
             continue;
         pages->setCurrentWidget(MainForm->Tab(page));
@@ -217,6 +247,17 @@ void shootScanAndAudioPages(QTabWidget* pages)
             dontCare->click();
         }
     }
+    pages->setCurrentWidget(MainForm->Tab(OtherPage));
+    OtherSetHandler& other = *MainForm->otherSetHandler;
+    const std::uint8_t qos = other.Version302;
+    for (std::uint8_t shown : {std::uint8_t{1}, std::uint8_t{0}}) {
+        other.Version302 = shown;
+        other.UpdateView();
+        save(MainForm,
+             QStringLiteral("main-advanced-adv3") + (shown ? QString() : QStringLiteral("-without-qos")));
+    }
+    other.Version302 = qos;
+    other.UpdateView();
     pages->setCurrentIndex(0);
 }
 } // namespace
@@ -245,9 +286,10 @@ int main(int argc, char** argv)
     save(MainForm, QStringLiteral("main-advanced"));
     pages->setCurrentWidget(MainForm->Tab(SerialPage));
     save(MainForm, QStringLiteral("main-advanced-serialTab"));
-    shootScanAndAudioPages(pages);
+    shootAdvancedPages(pages);
     pages->setCurrentIndex(0);
     MainForm->SetAdvancedShown(false);
+    shootGen4Connections(pages);
 
     ProgForm->Prepare(QStringLiteral("Reading settings"),
                       QStringLiteral("Please wait, reading settings from device"), 15);

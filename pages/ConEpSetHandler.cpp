@@ -1,0 +1,446 @@
+#include "ConEpSetHandler.h"
+
+#include "GreyCaption.h"
+#include "KeyFilter.h"
+#include "Opcodes.h"
+#include "PageLayout.h"
+#include "ui_ConnectionPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QValidator>
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr int kHelpAcceptAddress = 44;
+constexpr int kHelpPasskey = 45;
+constexpr int kHelpConnectAddress = 52;
+constexpr int kHelpServerChannel = 94;
+
+constexpr std::uint8_t kModeConnecting = 1;
+constexpr std::uint8_t kModeEndpoint = 2;
+constexpr int kMaxPasskeyLength = 16;
+constexpr int kMaxServerChannel = 255;
+
+constexpr std::array<const char*, 4> kSecurityModes{"Security off", "Non secure", "Service", "Link"};
+constexpr std::array<const char*, 3> kEncryptionModes{"Encryption off", "Encryption point to point",
+                                                      "Encryption point to point and broadcast"};
+const QString kMasterText = QStringLiteral("Connecting (master)");
+const QString kSlaveText = QStringLiteral("Endpoint (slave)");
+const QString kNotPaired = QStringLiteral("Device not paired");
+
+bool allZero(const BtAddress& address)
+{
+    return std::all_of(address.begin(), address.end(), [](std::uint8_t b) { return b == 0; });
+}
+
+QString addressText(const BtAddress& a)
+{
+    return QString::asprintf("%02X %02X %02X %02X %02X %02X", a[0], a[1], a[2], a[3], a[4], a[5]);
+}
+
+// Six two-digit hexadecimal numbers separated by single spaces, as the file holds them.
+std::optional<BtAddress> addressFrom(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([0-9A-Fa-f]{2})( [0-9A-Fa-f]{2}){5}$"));
+    if (!pattern.match(text).hasMatch())
+        return std::nullopt;
+    BtAddress address{};
+    const QStringList bytes = text.split(u' ');
+    for (std::size_t i = 0; i < address.size(); ++i)
+        address[i] = static_cast<std::uint8_t>(bytes[static_cast<qsizetype>(i)].toUInt(nullptr, 16));
+    return address;
+}
+
+// A list position the module or a file gave: an entry of `count`, or none.
+int entryOrNone(int position, int count)
+{
+    return position >= 0 && position < count ? position : -1;
+}
+
+template <std::size_t N>
+QString textOrLast(const std::array<const char*, N>& texts, int value)
+{
+    return QString::fromLatin1(texts[value >= 0 && value < static_cast<int>(N) ? value : N - 1]);
+}
+
+template <std::size_t N>
+int indexOfText(const std::array<const char*, N>& texts, const QString& text)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (text == QLatin1String(texts[i]))
+            return static_cast<int>(i);
+    return -1;
+}
+
+QByteArray passkeyBytes(const QString& passkey)
+{
+    return passkey.toLatin1();
+}
+
+// The channel edit's text as a channel: a decimal number from 0 to 255.
+std::optional<std::uint8_t> channelFrom(const QString& text)
+{
+    const int value = StrToIntDef(text, -1);
+    if (value < 0 || value > kMaxServerChannel)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(value);
+}
+
+// Address bytes: hexadecimal digits and backspace; any other key is refused with a beep.
+KeyVerdict addressKey(QChar typed, const QLineEdit&)
+{
+    return IsHexDigitKey(typed) || IsBackspaceKey(typed) ? KeyVerdict::Accept : KeyVerdict::RefuseWithBeep;
+}
+
+// Shows what is typed (or pasted) into an address edit in upper case, and takes hexadecimal digits only.
+class UpperHexValidator final : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        for (const QChar c : std::as_const(input))
+            if (!IsHexDigitKey(c))
+                return Invalid;
+        return Acceptable;
+    }
+};
+
+// A longer passkey from a file is shown whole, so that validation sees it as it is; typing cannot make it
+// longer still.
+void fitTypingLimit(QLineEdit* edit, int typingLimit, qsizetype length)
+{
+    edit->setMaxLength(static_cast<int>(std::max<qsizetype>(typingLimit, length)));
+}
+} // namespace
+
+ConEpSetHandler::ConEpSetHandler(QWidget* parent)
+    : PageHandler(parent)
+    , addressEdits_{ui->ConEpca1, ui->ConEpca2, ui->ConEpca3, ui->ConEpca4, ui->ConEpca5, ui->ConEpca6}
+{
+    passkeyTypingLimit_ = ui->ConEpPinCodeText->maxLength();
+    ShareColumnWidths({ui->deviceModeLayout, ui->passkeyLayout, ui->rfcommLayout}, 1);
+    auto* validator = new UpperHexValidator(Page());
+    const int byteWidth = ui->ConEpca1->fontMetrics().horizontalAdvance(QStringLiteral("DDD")) + 12;
+    for (QLineEdit* edit : addressEdits_) {
+        InstallKeyFilter(edit, addressKey);
+        edit->setValidator(validator);
+        edit->setFixedWidth(byteWidth);
+    }
+    RouteControlEvents(Page(), Page());
+    QObject::connect(ui->ConEpFindDeviceButton, &QPushButton::clicked, Page(),
+                     [this] { RunDialog([this] { FindDevice(); }); });
+}
+
+ConEpSetHandler::~ConEpSetHandler() = default;
+
+// ---------------------------------------------------------------------------------------------------------
+// Reading and writing
+
+int ConEpSetHandler::ReadFromDevice()
+{
+    std::uint8_t mode = 0;
+    if (const int result = comm->GetDeviceMode(mode); result != COMM_OK)
+        return ReportReadFailure(Opcode::GetDeviceMode, result);
+    Master = mode == kModeConnecting ? 1 : 0;
+    ProgressStep();
+
+    if (const int result = comm->GetPairedDevice4(PairedDevice); result != COMM_OK)
+        return ReportReadFailure(Opcode::GetPairedDevice4, result);
+    ProgressStep();
+
+    if (const int result = comm->GetConnectAddress(ConnectAddress); result != COMM_OK)
+        return ReportReadFailure(Opcode::GetConnectAddress, result);
+    ProgressStep();
+
+    std::uint8_t security = 0;
+    std::uint8_t encryption = 0;
+    if (const int result = comm->GetSecurityMode(security, encryption); result != COMM_OK)
+        return ReportReadFailure(Opcode::GetSecurityMode, result);
+    SecurityMode = security;
+    EncryptionMode = encryption;
+
+    std::uint8_t enabled = 0;
+    std::uint8_t channel = 0;
+    if (const int result = comm->GetRemoteServerChannel(enabled, channel); result != COMM_OK)
+        return ReportReadFailure(Opcode::GetRemoteServerChannel, result);
+    RfcommEnabled = enabled != 0 ? 1 : 0;
+    RfcommChannel = QString::number(enabled != 0 ? channel : 0);
+    ProgressStep();
+
+    if (const int result = comm->GetAcceptAddress(AcceptAddress); result != COMM_OK)
+        return ReportReadFailure(Opcode::GetAcceptAddress, result);
+    AcceptAll = allZero(AcceptAddress) ? 1 : 0;
+    ProgressStep();
+    ProgressStep();
+
+    ModuleText<16> passkey;
+    if (const int result = comm->GetPasskey4(passkey); result != COMM_OK)
+        return ReportReadFailure(Opcode::GetPasskey4, result);
+    const QByteArray bytes = passkey.toByteArray();
+    Passkey = bytes.isEmpty() || bytes.front() == '\0' ? QString() : QString::fromLatin1(bytes);
+    ProgressStep();
+
+    UpdateView();
+    return 1;
+}
+
+int ConEpSetHandler::WriteToDevice()
+{
+    auto step = [this](std::uint8_t opcode, int result) {
+        if (result != COMM_OK)
+            return ReportWriteFailure(opcode, result);
+        ProgressStep();
+        return 1;
+    };
+    if (Master) {
+        if (step(Opcode::SetDeviceMode, comm->SetDeviceMode(kModeConnecting)) != 1)
+            return -1;
+        const std::optional<std::uint8_t> channel = channelFrom(RfcommChannel);
+        const int result = RfcommEnabled && channel ? comm->SetRemoteServerChannel(1, *channel)
+                                                    : comm->SetRemoteServerChannel(0, 0);
+        if (step(Opcode::SetRemoteServerChannel, result) != 1)
+            return -1;
+        if (step(Opcode::SetConnectAddress, comm->SetConnectAddress(ConnectAddress)) != 1)
+            return -1;
+    } else {
+        if (step(Opcode::SetDeviceMode, comm->SetDeviceMode(kModeEndpoint)) != 1)
+            return -1;
+        if (AcceptAll)
+            AcceptAddress = {};
+        if (step(Opcode::SetAcceptAddress, comm->SetAcceptAddress(AcceptAddress)) != 1)
+            return -1;
+    }
+    if (SecurityMode > 1 && step(Opcode::SetPasskey4, comm->SetPasskey4(passkeyBytes(Passkey))) != 1)
+        return -1;
+    const auto byte = [](int value) { return static_cast<std::uint8_t>(value); };
+    return step(Opcode::SetSecurityMode, comm->SetSecurityMode(byte(SecurityMode), byte(EncryptionMode)));
+}
+
+bool ConEpSetHandler::anyAddressEditEmpty() const
+{
+    return std::any_of(addressEdits_.begin(), addressEdits_.end(),
+                       [](const QLineEdit* edit) { return edit->text().isEmpty(); });
+}
+
+// A passkey goes out whenever the security mode is above 1, as master and as slave: it must be what the
+// command takes, 1 to 16 bytes.
+int ConEpSetHandler::validatePasskey()
+{
+    if (SecurityMode <= 1)
+        return 1;
+    const qsizetype length = passkeyBytes(Passkey).size();
+    if (length == 0)
+        return ReportInputError(
+            QStringLiteral("Invalid PIN code"),
+            QStringLiteral("When the device is configured to require PIN code, a PIN code "
+                           "must be entered"),
+            kHelpPasskey);
+    if (length > kMaxPasskeyLength)
+        return ReportInputError(QStringLiteral("Invalid PIN code"),
+                                QStringLiteral("The field \"Passkey\" must be a string with 1-16 characters"),
+                                kHelpPasskey);
+    return 1;
+}
+
+int ConEpSetHandler::ValidateInput()
+{
+    if (Master) {
+        if (anyAddressEditEmpty())
+            return ReportInputError(
+                QStringLiteral("Invalid connecting address"),
+                QStringLiteral("The device is configured to connect without passkey but one "
+                               "or more of the address fields is empty"),
+                kHelpConnectAddress);
+        if (allZero(ConnectAddress))
+            return ReportInputError(
+                QStringLiteral("Invalid connecting address"),
+                QStringLiteral("The device is configured to connect without passkey but one "
+                               "or more of the address value is invalid"),
+                kHelpConnectAddress);
+        if (RfcommEnabled && !channelFrom(RfcommChannel))
+            return ReportInputError(
+                QStringLiteral("Invalid remote RFCOMM server channel"),
+                QStringLiteral("The field \"Server channel\" must have a value between 0 - "
+                               "255 when remote RFCOMM server channel mode is enabled"),
+                kHelpServerChannel);
+        return validatePasskey();
+    }
+    if (validatePasskey() != 1)
+        return -1;
+    if (SecurityMode <= 1 && !AcceptAll && (anyAddressEditEmpty() || allZero(AcceptAddress)))
+        return ReportInputError(
+            QStringLiteral("Invalid endpoint accept address"),
+            QStringLiteral("The device is configured to accept connections from a specific "
+                           "device but with an invalid accept address"),
+            kHelpAcceptAddress);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The page
+
+void ConEpSetHandler::UpdateView()
+{
+    const ShowingView showing(*this);
+    ui->ConEpSecBox->setCurrentIndex(entryOrNone(SecurityMode, ui->ConEpSecBox->count()));
+    ui->ConEpEncBox->setCurrentIndex(entryOrNone(EncryptionMode, ui->ConEpEncBox->count()));
+
+    ui->ConEpMaster->setChecked(Master != 0);
+    ui->ConEpSlave->setChecked(Master == 0);
+    ui->ConEpAccAll->setVisible(Master == 0);
+    ui->ConEpAccAll->setChecked(AcceptAll != 0);
+
+    const bool remoteActive = Master || !AcceptAll;
+    SetCaptionGrey(ui->ConEpgroupRemote, !remoteActive);
+    ui->ConEpconnectToLabel->setEnabled(remoteActive);
+    for (QLineEdit* edit : addressEdits_)
+        edit->setEnabled(remoteActive);
+    ui->ConEpFindDeviceButton->setEnabled(remoteActive);
+
+    const bool secure = SecurityMode != 0;
+    ui->ConEpEncLabel->setEnabled(secure);
+    ui->ConEpEncBox->setEnabled(secure);
+    ui->ConEpPinCodeLabel->setEnabled(secure);
+    ui->ConEpPinCodeText->setEnabled(secure);
+
+    ui->groupConEpRFCServCH->setVisible(AdvancedShown != 0);
+    ui->ConEpCheckBoxRFCServerCHenable->setChecked(RfcommEnabled != 0);
+    SetCaptionGrey(ui->groupConEpRFCServCH, Master == 0);
+    ui->ConEpCheckBoxRFCServerCHenable->setEnabled(Master != 0);
+    ui->ConEpLabelRFCServerCH->setEnabled(Master && RfcommEnabled);
+    ui->ConEpTextRFCServerCH->setEnabled(Master && RfcommEnabled);
+    ui->ConEpTextRFCServerCH->setText(RfcommChannel);
+
+    fitTypingLimit(ui->ConEpPinCodeText, passkeyTypingLimit_, Passkey.size());
+    ui->ConEpPinCodeText->setText(Passkey);
+    showAddress();
+    ui->ConEpPairDev->setText(allZero(PairedDevice) ? kNotPaired : addressText(PairedDevice));
+}
+
+void ConEpSetHandler::showAddress()
+{
+    const BtAddress& address = editedAddress();
+    for (std::size_t i = 0; i < addressEdits_.size(); ++i)
+        addressEdits_[i]->setText(QString::asprintf("%02X", address[i]));
+}
+
+void ConEpSetHandler::ControlChanged(QObject* sender)
+{
+    // Every control of the settings marks the page, also when the view's own showing raised the event;
+    // showing changes no held value. The paired-device field only shows.
+    if (sender == ui->ConEpPairDev)
+        return;
+    Modified = 1;
+    if (ShowingValues())
+        return;
+    if (sender == ui->ConEpSecBox) {
+        SecurityMode = ui->ConEpSecBox->currentIndex();
+        UpdateView();
+    } else if (sender == ui->ConEpEncBox) {
+        EncryptionMode = ui->ConEpEncBox->currentIndex();
+    } else if (sender == ui->ConEpCheckBoxRFCServerCHenable) {
+        RfcommEnabled = ui->ConEpCheckBoxRFCServerCHenable->isChecked() ? 1 : 0;
+        UpdateView();
+    } else if (sender == ui->ConEpMaster || sender == ui->ConEpSlave) {
+        Master = ui->ConEpMaster->isChecked() ? 1 : 0;
+        UpdateView();
+    } else if (sender == ui->ConEpAccAll) {
+        AcceptAll = ui->ConEpAccAll->isChecked() ? 1 : 0;
+        UpdateView();
+    } else if (sender == ui->ConEpPinCodeText) {
+        Passkey = ui->ConEpPinCodeText->text();
+        fitTypingLimit(ui->ConEpPinCodeText, passkeyTypingLimit_, Passkey.size());
+    } else if (sender == ui->ConEpTextRFCServerCH) {
+        RfcommChannel = ui->ConEpTextRFCServerCH->text();
+    } else {
+        const auto edit = std::find(addressEdits_.begin(), addressEdits_.end(), sender);
+        if (edit != addressEdits_.end()) {
+            const QString text = (*edit)->text();
+            editedAddress()[static_cast<std::size_t>(edit - addressEdits_.begin())] =
+                text.isEmpty() ? 0 : static_cast<std::uint8_t>(text.toUInt(nullptr, 16));
+        }
+    }
+}
+
+void ConEpSetHandler::FindDevice()
+{
+    search_.SetCommunicator(comm);
+    if (search_.RunSearch() == 1)
+        editedAddress() = search_.SelectedAddress;
+    UpdateView();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Settings file
+
+int ConEpSetHandler::SaveToFile(SettingsWriter& file)
+{
+    file.Section("Connection settings");
+    file.Line("Device mode", Master ? kMasterText : kSlaveText);
+    file.Line("Connecting security mode", textOrLast(kSecurityModes, SecurityMode));
+    file.Line("Encryption mode", textOrLast(kEncryptionModes, EncryptionMode));
+    file.Line("Remote RFCOMM server channel enabled",
+              RfcommEnabled ? QStringLiteral("Yes") : QStringLiteral("No"));
+    file.Line("Remote RFCOMM server channel", RfcommChannel);
+    file.Line("Require passkey", Passkey);
+    if (Master)
+        file.Line("Select connect unit", addressText(ConnectAddress));
+    else if (AcceptAll)
+        file.Line("Accept all units", QStringLiteral("Yes"));
+    else
+        file.Line("Select accepted unit", addressText(AcceptAddress));
+    file.EndSection();
+    return 1;
+}
+
+// A generation-3 file's device mode is neither text, so the page becomes an endpoint; its security texts
+// are not recognised and leave the mode as it was. A channel that is not a number and an address that is
+// not six hexadecimal numbers are ignored.
+int ConEpSetHandler::LoadFromFile(const SettingsFile& file)
+{
+    if (const auto text = LookupSetting(file, "Device mode"))
+        Master = *text == kMasterText ? 1 : 0;
+    if (const auto text = LookupSetting(file, "Connecting security mode"))
+        if (const int mode = indexOfText(kSecurityModes, *text); mode != -1)
+            SecurityMode = mode;
+    if (const auto text = LookupSetting(file, "Encryption mode"))
+        if (const int mode = indexOfText(kEncryptionModes, *text); mode != -1)
+            EncryptionMode = mode;
+    if (const auto text = LookupSetting(file, "Remote RFCOMM server channel enabled"))
+        RfcommEnabled = *text == QLatin1String("Yes") ? 1 : 0;
+    if (const auto text = LookupSetting(file, "Remote RFCOMM server channel")) {
+        if (const int channel = StrToIntDef(*text, -1); channel != -1)
+            RfcommChannel = QString::number(channel);
+    }
+    if (const auto text = LookupSetting(file, "Require passkey"))
+        Passkey = *text;
+    if (Master) {
+        if (const auto text = LookupSetting(file, "Select connect unit"))
+            if (const std::optional<BtAddress> address = addressFrom(*text))
+                ConnectAddress = *address;
+    } else {
+        if (const auto text = LookupSetting(file, "Accept all units"))
+            AcceptAll = *text == QLatin1String("Yes") ? 1 : 0;
+        if (const auto text = LookupSetting(file, "Select accepted unit")) {
+            if (const std::optional<BtAddress> address = addressFrom(*text)) {
+                AcceptAddress = *address;
+                AcceptAll = 0;
+            }
+        }
+    }
+    UpdateView();
+    return 1;
+}

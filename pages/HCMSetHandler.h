@@ -1,0 +1,41 @@
+#pragma once
+// The "HCM" page of generation-4 modules: whether the module may switch to host controlled mode at once
+// or only after all data received over its serial port (UART) has been sent out, or not at all.
+//
+// The command takes only the two allowed values. A module that reports another value ("not allowed")
+// keeps it through a write as long as nobody changed the page (a file that says "No" changes nothing
+// there); a "No" chosen by typing, or loaded over an allowed value, is found by the page's validation,
+// before anything is written.
+
+#include "SetHandler.h"
+
+#include <cstdint>
+
+class QWidget;
+
+namespace Ui {
+class HcmPage;
+}
+
+class HCMSetHandler final : public PageHandler<Ui::HcmPage>
+{
+public:
+    explicit HCMSetHandler(QWidget* parent = nullptr);
+    ~HCMSetHandler() override;
+
+    int ReadFromDevice() override;
+    int WriteToDevice() override;
+    int ValidateInput() override;
+    int SaveToFile(SettingsWriter& file) override;
+    int LoadFromFile(const SettingsFile& file) override;
+    void UpdateView() override;
+    void ControlChanged(QObject* sender) override;
+    void TakeCapabilities(const ModuleCapabilities& capabilities) override;
+
+    // 0 immediately, 1 after all UART data has been sent out; any other value: not allowed to switch.
+    std::uint8_t HcmMode = 0;
+    // 1 when the value came from the user or a file, 0 when it is the module's own (or the start value).
+    std::uint8_t HcmModeChosen = 0;
+    // The page is written only to generation-4 modules with known firmware; only then is it checked.
+    std::uint8_t WrittenToModule = 0;
+};

@@ -1,0 +1,651 @@
+#include "OtherSetHandler.h"
+
+#include "KeyFilter.h"
+#include "Opcodes.h"
+#include "ui_OtherPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+
+#include <array>
+#include <span>
+
+namespace {
+
+constexpr int kHelpQosLatency = 22;
+constexpr int kHelpSerialHandshake = 94;
+constexpr int kSlotsPerBarStep = 1600; // one second
+constexpr int kMaxTypedLatency = 7;    // characters
+constexpr std::int32_t kMinLatency = 1;
+constexpr std::int32_t kMaxLatency = 1000000;
+
+// The major class list: entries 1 to 6 carry their own number as the major class, "Uncategorized" is 31.
+constexpr int kMajorMiscellaneous = 0;
+constexpr int kMajorAudioVideo = 4;
+constexpr int kMajorUncategorizedEntry = 7;
+constexpr std::uint32_t kMajorUncategorized = 31;
+
+// The minor entries of a major class, the minor class (bits 2 to 7, unshifted) each one stands for, and
+// the entry a choice of the major class starts with.
+struct MinorClasses
+{
+    std::span<const char* const> entries;
+    std::span<const std::uint8_t> values;
+    int defaultEntry;
+};
+
+constexpr const char* kComputerEntries[] = {"Uncategorized",
+                                            "Desktop workstation",
+                                            "Server-class computer",
+                                            "Laptop",
+                                            "Handheld PC/PDA (clam shell)",
+                                            "Palm sized PC/PDA",
+                                            "Wearable computer (Watch sized)"};
+constexpr std::uint8_t kComputerValues[] = {0, 1, 2, 3, 4, 5, 6};
+constexpr const char* kPhoneEntries[] = {
+    "Uncategorized",     "Cellular", "Cordless", "Smart phone", "Wired modem or voice gateway",
+    "Common ISDN Access"};
+constexpr std::uint8_t kPhoneValues[] = {0, 1, 2, 3, 4, 5};
+constexpr const char* kLanEntries[] = {"Fully available",   "1 - 17% utilized",    "17 - 33% utilized",
+                                       "33 - 50% utilized", "50 - 67% utilized",   "67 - 83% utilized",
+                                       "83 - 99% utilized", "No service available"};
+constexpr std::uint8_t kLanValues[] = {0, 8, 16, 24, 32, 40, 48, 56};
+constexpr const char* kAudioVideoEntries[] = {"Uncategorized",
+                                              "Device conforms to Headset profile",
+                                              "Hands-free",
+                                              "Microphone",
+                                              "Loudspeaker",
+                                              "Headphones",
+                                              "Portable Audio",
+                                              "Car audio",
+                                              "Set-top box",
+                                              "HiFi Audio Device",
+                                              "VCR",
+                                              "Video Camera",
+                                              "Camcorder",
+                                              "Video Monitor",
+                                              "Video Display and Loudspeaker",
+                                              "Video Conferencing",
+                                              "Gaming/Toy"};
+constexpr std::uint8_t kAudioVideoValues[] = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18};
+constexpr const char* kPeripheralEntries[] = {"Keyboard", "Pointing device",
+                                              "Combo keyboard/pointing device"};
+constexpr std::uint8_t kPeripheralValues[] = {16, 32, 48};
+constexpr const char* kImagingEntries[] = {"Display", "Camera", "Scanner", "Printer"};
+constexpr std::uint8_t kImagingValues[] = {4, 8, 16, 32};
+
+// Indexed by major entries 1 to 6.
+constexpr std::array<MinorClasses, 6> kMinorClasses{{
+    {kComputerEntries, kComputerValues, 1},
+    {kPhoneEntries, kPhoneValues, 1},
+    {kLanEntries, kLanValues, 0},
+    {kAudioVideoEntries, kAudioVideoValues, 1},
+    {kPeripheralEntries, kPeripheralValues, 0},
+    {kImagingEntries, kImagingValues, 0},
+}};
+
+bool hasMinorClasses(int majorEntry)
+{
+    return majorEntry >= 1 && majorEntry <= 6;
+}
+
+const MinorClasses& minorClassesOf(int majorEntry)
+{
+    return kMinorClasses[static_cast<std::size_t>(majorEntry - 1)];
+}
+
+std::uint32_t serviceBits(std::uint32_t cod)
+{
+    return (cod >> 16) & 0xFF;
+}
+std::uint32_t majorClass(std::uint32_t cod)
+{
+    return (cod >> 8) & 0x1F;
+}
+std::uint32_t minorClass(std::uint32_t cod)
+{
+    return (cod >> 2) & 0x3F;
+}
+
+// The service entry that shows the service bits: none for several bits at once.
+int serviceEntryOf(std::uint32_t cod)
+{
+    const std::uint32_t bits = serviceBits(cod);
+    if (bits == 0)
+        return 0;
+    for (int entry = 1; entry <= 8; ++entry)
+        if (bits == 1u << (entry - 1))
+            return entry;
+    return -1;
+}
+
+// The major entry that shows the major class, or -1 for a class the list does not have.
+int majorEntryOf(std::uint32_t cod)
+{
+    const std::uint32_t major = majorClass(cod);
+    if (major <= 6)
+        return static_cast<int>(major);
+    return major == kMajorUncategorized ? kMajorUncategorizedEntry : -1;
+}
+
+// The minor entry of a major entry (1 to 6) that shows the minor class, or -1 when none does.
+int minorEntryOf(int majorEntry, std::uint32_t minor)
+{
+    switch (majorEntry) {
+    case 1:
+        return minor <= 6 ? static_cast<int>(minor) : -1;
+    case 2:
+        return minor <= 5 ? static_cast<int>(minor) : -1;
+    case 3:
+        return static_cast<int>(minor / 8);
+    case 4:
+        if (minor <= 2)
+            return static_cast<int>(minor);
+        if (minor >= 4 && minor <= 16)
+            return static_cast<int>(minor) - 1;
+        return minor == 18 ? 16 : -1;
+    case 5:
+        return minor / 16 >= 1 ? static_cast<int>(minor / 16) - 1 : -1;
+    case 6:
+        switch (minor / 4) {
+        case 1:
+            return 0;
+        case 2:
+            return 1;
+        case 4:
+            return 2;
+        case 8:
+            return 3;
+        default:
+            return -1;
+        }
+    default:
+        return -1;
+    }
+}
+
+// The major class replaces bits 8 to 12; bits 24 to 31 are cleared.
+std::uint32_t withMajorClass(std::uint32_t cod, std::uint32_t major)
+{
+    return (cod & 0x00FFE0FFu) | (major << 8);
+}
+
+// The minor class replaces bits 0 to 7 (the format bits become 0); bits 24 to 31 are cleared.
+std::uint32_t withMinorClass(std::uint32_t cod, std::uint32_t minor)
+{
+    return (cod & 0x00FFFF00u) | (minor << 2);
+}
+
+// The hexadecimal field's text as a class of device: its leading hexadecimal digits, 0 for an empty text,
+// nothing for a text that starts with something else.
+std::optional<std::uint32_t> typedClassOfDevice(const QString& text)
+{
+    if (text.isEmpty())
+        return 0u;
+    qsizetype digits = 0;
+    while (digits < text.size() && digits < 8 && IsHexDigitKey(text.at(digits)))
+        ++digits;
+    if (digits == 0)
+        return std::nullopt;
+    return text.left(digits).toUInt(nullptr, 16);
+}
+
+QString hexText(std::uint32_t cod)
+{
+    return QString::asprintf("%08x", cod);
+}
+
+KeyVerdict latencyKey(QChar typed, const QLineEdit& edit)
+{
+    if (!IsDigitKey(typed) && !IsBackspaceKey(typed))
+        return KeyVerdict::Refuse;
+    if (!IsBackspaceKey(typed) && edit.text().size() >= kMaxTypedLatency)
+        return KeyVerdict::RefuseWithBeep;
+    return KeyVerdict::Accept;
+}
+
+KeyVerdict classOfDeviceKey(QChar typed, const QLineEdit&)
+{
+    return IsHexDigitKey(typed) || IsBackspaceKey(typed) ? KeyVerdict::Accept : KeyVerdict::Refuse;
+}
+} // namespace
+
+OtherSetHandler::OtherSetHandler(QWidget* parent)
+    : PageHandler(parent)
+{
+    RouteControlEvents(Page(), Page());
+    SetViewFollowsChanges(true);
+    InstallKeyFilter(ui->textQoSLatency, latencyKey);
+    InstallKeyFilter(ui->codValueBox, classOfDeviceKey);
+}
+
+OtherSetHandler::~OtherSetHandler() = default;
+
+void OtherSetHandler::TakeCapabilities(const ModuleCapabilities& capabilities)
+{
+    FamilyQZ300 = capabilities.FamilyQZ300;
+    Version302 = capabilities.Version302;
+}
+
+std::int32_t OtherSetHandler::LinkTimeoutValue() const
+{
+    return LinkTimeoutEnabled ? LinkTimeout : 0;
+}
+
+int OtherSetHandler::LinkTimeoutSeconds(int slots)
+{
+    // slots x 0.625 ms, rounded to the nearest second
+    return slots >= 0 ? (slots + kSlotsPerBarStep / 2) / kSlotsPerBarStep : 0;
+}
+
+// Off sends 0; on, the type held, or the one the list shows when none was chosen yet.
+int OtherSetHandler::emulationTypeToSend() const
+{
+    if (!SerialEmulationEnabled)
+        return 0;
+    if (SerialEmulationType != 0)
+        return SerialEmulationType;
+    switch (ui->emuSerChoose->currentIndex()) {
+    case 0:
+        return 1;
+    case 1:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Reading and writing
+
+int OtherSetHandler::ReadFromDevice()
+{
+    std::uint8_t mode = 0;
+    if (const int result = comm->GetPerformanceMode(mode); result != COMM_OK)
+        return ReportReadFailure(Opcode::GetPerformanceMode, result);
+    PerformanceMode = mode == 1 ? 1 : 0;
+    ProgressStep();
+
+    std::uint32_t cod = 0;
+    if (const int result = comm->GetClassOfDevice(cod); result != COMM_OK)
+        return ReportReadFailure(Opcode::GetClassOfDevice, result);
+    ClassOfDevice = cod;
+    codTextStale_ = true;
+    ProgressStep();
+
+    if (FamilyQZ300) {
+        std::uint8_t emulation = 0;
+        if (const int result = comm->GetSerialEmulation(emulation); result != COMM_OK)
+            return ReportReadFailure(Opcode::GetSerialEmulation, result);
+        SerialEmulationType = emulation;
+        SerialEmulationEnabled = emulation != 0 ? 1 : 0;
+        ProgressStep();
+    }
+
+    std::uint16_t timeout = 0;
+    if (const int result = comm->GetLinkTimeout(timeout); result != COMM_OK)
+        return ReportReadFailure(Opcode::GetLinkTimeout, result);
+    // 0 is the module's "off"; the timeout held before stays for when it is switched on again.
+    LinkTimeoutEnabled = timeout != 0 ? 1 : 0;
+    if (timeout != 0)
+        LinkTimeout = timeout;
+    ProgressStep();
+
+    if (Version302) {
+        std::uint8_t qosMode = 0;
+        std::uint32_t latency = 0;
+        if (const int result = comm->GetQualityOfService(qosMode, latency); result != COMM_OK)
+            return ReportReadFailure(Opcode::GetQualityOfService, result);
+        QosMode = qosMode;
+        QosLatency = static_cast<std::int32_t>(latency);
+        ProgressStep();
+    }
+    return 1;
+}
+
+int OtherSetHandler::WriteToDevice()
+{
+    if (const int result = comm->SetPerformanceMode(PerformanceMode ? 1 : 2); result != COMM_OK)
+        return ReportWriteFailure(Opcode::SetPerformanceMode, result);
+    ProgressStep();
+
+    // The command carries bits 0 to 23; the byte above them goes out as 0.
+    if (const int result = comm->SetClassOfDevice(ClassOfDevice & 0x00FFFFFFu); result != COMM_OK)
+        return ReportWriteFailure(Opcode::SetClassOfDevice, result);
+    ProgressStep();
+
+    if (FamilyQZ300) {
+        // A type that does not fit the command's byte goes out as one the command refuses.
+        const int type = emulationTypeToSend();
+        const auto emulation = static_cast<std::uint8_t>(type >= 0 && type <= 0xFF ? type : 0xFF);
+        if (const int result = comm->SetSerialEmulation(emulation); result != COMM_OK)
+            return ReportWriteFailure(Opcode::SetSerialEmulation, result);
+        ProgressStep();
+    }
+
+    if (!LinkTimeoutEnabled)
+        LinkTimeout = 0;
+    if (LinkTimeout < 0 || LinkTimeout > 0xFFFF)
+        return ReportWriteFailure(Opcode::SetLinkTimeout, COMM_BAD_PARAMETER);
+    if (const int result = comm->SetLinkTimeout(static_cast<std::uint16_t>(LinkTimeout)); result != COMM_OK)
+        return ReportWriteFailure(Opcode::SetLinkTimeout, result);
+    ProgressStep();
+
+    if (Version302) {
+        if (QosMode < 0 || QosMode > 0xFF)
+            return ReportWriteFailure(Opcode::SetQualityOfService, COMM_BAD_PARAMETER);
+        const auto mode = static_cast<std::uint8_t>(QosMode);
+        const std::uint32_t latency = mode == 0 ? 0u : static_cast<std::uint32_t>(QosLatency);
+        if (const int result = comm->SetQualityOfService(mode, latency); result != COMM_OK)
+            return ReportWriteFailure(Opcode::SetQualityOfService, result);
+        ProgressStep();
+    }
+    return 1;
+}
+
+int OtherSetHandler::ValidateInput()
+{
+    // The command takes DTE, DCE or off; a type the module reported outside those would be refused.
+    if (FamilyQZ300) {
+        const int type = emulationTypeToSend();
+        if (type < 0 || type > 2)
+            return ReportInputError(QStringLiteral("Invalid serial handshake emulation"),
+                                    QStringLiteral("The field \"Local device emulates\" must be \"DTE\" or "
+                                                   "\"DCE\" when serial handshake is emulated"),
+                                    kHelpSerialHandshake);
+    }
+    if (!Version302 || QosMode == 0)
+        return 1;
+    const QString title = QStringLiteral("Invalid Quality of service latency");
+    if (StrToIntDef(ui->textQoSLatency->text(), -1) == -1)
+        return ReportInputError(
+            title, QStringLiteral("The field \"Latency\" does not contain a valid integer value"),
+            kHelpQosLatency);
+    if (QosLatency < kMinLatency || QosLatency > kMaxLatency)
+        return ReportInputError(
+            title, QStringLiteral("The field \"Latency\" must be an integer between 1 - 1000000"),
+            kHelpQosLatency);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The page
+
+// Every routed change of the page runs this afterwards. What it sets raises change events of its own,
+// which mark the page modified and change no held value.
+void OtherSetHandler::UpdateView()
+{
+    const ShowingView showing(*this);
+    ui->groupEmuSerialHand->setVisible(FamilyQZ300 != 0);
+
+    ui->linkTimeoutEnabled->setChecked(LinkTimeoutEnabled != 0);
+    for (QWidget* control : {static_cast<QWidget*>(ui->lstBar), static_cast<QWidget*>(ui->lstValue),
+                             static_cast<QWidget*>(ui->lstScale0), static_cast<QWidget*>(ui->lstScale10),
+                             static_cast<QWidget*>(ui->lstScale20), static_cast<QWidget*>(ui->lstScale30),
+                             static_cast<QWidget*>(ui->lstScale40)})
+        control->setEnabled(LinkTimeoutEnabled != 0);
+
+    (PerformanceMode ? ui->optTp : ui->optLa)->setChecked(true);
+
+    ui->emuSerEnabled->setChecked(SerialEmulationEnabled != 0);
+    ui->emuSerLabel->setEnabled(SerialEmulationEnabled != 0);
+    ui->emuSerChoose->setEnabled(SerialEmulationEnabled != 0);
+    if (SerialEmulationEnabled && (SerialEmulationType == 1 || SerialEmulationType == 2))
+        ui->emuSerChoose->setCurrentIndex(SerialEmulationType - 1);
+
+    // A timeout above the bar's 40 seconds puts the bar at its end; the label says how many.
+    const int seconds = LinkTimeoutSeconds(LinkTimeout);
+    ui->lstBar->setValue(seconds);
+    ui->lstValue->setText(QString::asprintf("%d sec", seconds));
+
+    const bool qos = Version302 != 0;
+    for (QWidget* control :
+         {static_cast<QWidget*>(ui->labelQoSMode), static_cast<QWidget*>(ui->comboQoS),
+          static_cast<QWidget*>(ui->labelQosLatency), static_cast<QWidget*>(ui->textQoSLatency)})
+        control->setVisible(qos);
+    if (qos) {
+        ui->comboQoS->setCurrentIndex(QosMode >= 0 && QosMode <= 2 ? QosMode : -1);
+        const bool latencyApplies = ui->comboQoS->currentIndex() != 0;
+        ui->labelQosLatency->setEnabled(latencyApplies);
+        ui->textQoSLatency->setEnabled(latencyApplies);
+        // What is being typed stays as typed while it says the same number.
+        if (QosLatency >= 0 && StrToIntDef(ui->textQoSLatency->text(), -1) != QosLatency)
+            ui->textQoSLatency->setText(QString::asprintf("%d", QosLatency));
+    }
+
+    showClassOfDevice();
+}
+
+// The lists show the class of device as near as they can: a class they do not have shows "Unknown" (no
+// entry selected). The held value stays exactly as it is.
+void OtherSetHandler::showClassOfDevice()
+{
+    const std::uint32_t cod = ClassOfDevice;
+    if (codTextStale_ || typedClassOfDevice(ui->codValueBox->text()) != cod) {
+        codTextStale_ = false;
+        ui->codValueBox->setText(hexText(cod));
+    }
+
+    ui->codMajorService->setCurrentIndex(serviceEntryOf(cod));
+    const int majorEntry = majorEntryOf(cod);
+    ui->codMajorDev->setCurrentIndex(majorEntry);
+    fillMinorList(majorEntry);
+    if (hasMinorClasses(majorEntry))
+        ui->codMinorDev->setCurrentIndex(minorEntryOf(majorEntry, minorClass(cod)));
+    else
+        ui->codMinorDev->setCurrentIndex(majorEntry == -1 ? -1 : 0);
+
+    const bool manual = ManualCod != 0;
+    ui->checkManCod->setChecked(manual);
+    for (QWidget* control :
+         {static_cast<QWidget*>(ui->labelMajorService), static_cast<QWidget*>(ui->codMajorService),
+          static_cast<QWidget*>(ui->labelMajorDevice), static_cast<QWidget*>(ui->codMajorDev)})
+        control->setEnabled(!manual);
+    const bool minorApplies = !manual && hasMinorClasses(majorEntry);
+    ui->codMinorLabel->setEnabled(minorApplies);
+    ui->codMinorDev->setEnabled(minorApplies);
+    ui->labelCoD->setEnabled(manual);
+    ui->codValueBox->setEnabled(manual);
+}
+
+// The minor list holds the entries of the major class shown ("-" for the two without minor classes, none
+// for a class the major list does not have).
+void OtherSetHandler::fillMinorList(int majorEntry)
+{
+    if (majorEntry == minorListMajor_)
+        return;
+    minorListMajor_ = majorEntry;
+    QComboBox* minor = ui->codMinorDev;
+    minor->clear();
+    if (hasMinorClasses(majorEntry)) {
+        for (const char* entry : minorClassesOf(majorEntry).entries)
+            minor->addItem(QString::fromLatin1(entry));
+    } else if (majorEntry != -1) {
+        minor->addItem(QStringLiteral("-"));
+    }
+}
+
+// One service class: bits 13 to 31 become that class's bit alone (none for "Miscellaneous").
+void OtherSetHandler::chooseService(int entry)
+{
+    if (entry < 0 || entry > 8)
+        return;
+    const std::uint32_t bit = entry == 0 ? 0u : 1u << (15 + entry);
+    ClassOfDevice = (ClassOfDevice & 0x1FFFu) | bit;
+}
+
+// A major class comes with its default minor class; "Uncategorized" keeps the minor bits as they are.
+void OtherSetHandler::chooseMajor(int entry)
+{
+    if (entry == kMajorMiscellaneous) {
+        ClassOfDevice = withMinorClass(withMajorClass(ClassOfDevice, 0), 0);
+    } else if (hasMinorClasses(entry)) {
+        const MinorClasses& minor = minorClassesOf(entry);
+        ClassOfDevice = withMajorClass(ClassOfDevice, static_cast<std::uint32_t>(entry));
+        ClassOfDevice =
+            withMinorClass(ClassOfDevice, minor.values[static_cast<std::size_t>(minor.defaultEntry)]);
+    } else if (entry == kMajorUncategorizedEntry) {
+        ClassOfDevice = withMajorClass(ClassOfDevice, kMajorUncategorized);
+    }
+}
+
+void OtherSetHandler::chooseMinor(int entry)
+{
+    const int majorEntry = ui->codMajorDev->currentIndex();
+    if (!hasMinorClasses(majorEntry))
+        return;
+    const MinorClasses& minor = minorClassesOf(majorEntry);
+    if (entry < 0 || entry >= static_cast<int>(minor.values.size()))
+        return;
+    ClassOfDevice = withMinorClass(ClassOfDevice, minor.values[static_cast<std::size_t>(entry)]);
+}
+
+// What is typed is the class of device, exactly ("00000124" is 0x124, whatever the lists can show).
+void OtherSetHandler::takeTypedClassOfDevice()
+{
+    if (const std::optional<std::uint32_t> typed = typedClassOfDevice(ui->codValueBox->text()))
+        ClassOfDevice = *typed;
+}
+
+void OtherSetHandler::ControlChanged(QObject* sender)
+{
+    Modified = 1;
+    // What the view's own showing raises changes no held value.
+    if (ShowingValues())
+        return;
+
+    if (sender == ui->linkTimeoutEnabled) {
+        LinkTimeoutEnabled = ui->linkTimeoutEnabled->isChecked() ? 1 : 0;
+    } else if (sender == ui->lstBar) {
+        // 0 seconds is no timeout: the bar goes to 1 (a change of its own, which sets the timeout).
+        if (ui->lstBar->value() == 0) {
+            ui->lstBar->setValue(1);
+            return;
+        }
+        LinkTimeout = ui->lstBar->value() * kSlotsPerBarStep;
+    } else if (sender == ui->optTp) {
+        PerformanceMode = 1;
+    } else if (sender == ui->optLa) {
+        PerformanceMode = 0;
+    } else if (sender == ui->emuSerEnabled) {
+        SerialEmulationEnabled = ui->emuSerEnabled->isChecked() ? 1 : 0;
+    } else if (sender == ui->emuSerChoose) {
+        if (const int entry = ui->emuSerChoose->currentIndex(); entry == 0 || entry == 1)
+            SerialEmulationType = entry + 1;
+    } else if (sender == ui->codMajorService) {
+        chooseService(ui->codMajorService->currentIndex());
+        codTextStale_ = true;
+    } else if (sender == ui->codMajorDev) {
+        chooseMajor(ui->codMajorDev->currentIndex());
+        codTextStale_ = true;
+    } else if (sender == ui->codMinorDev) {
+        chooseMinor(ui->codMinorDev->currentIndex());
+        codTextStale_ = true;
+    } else if (sender == ui->comboQoS) {
+        if (const int entry = ui->comboQoS->currentIndex(); entry >= 0 && entry <= 2)
+            QosMode = entry;
+    } else if (sender == ui->textQoSLatency) {
+        QosLatency = StrToIntDef(ui->textQoSLatency->text(), -1);
+    } else if (sender == ui->checkManCod) {
+        ManualCod = ui->checkManCod->isChecked() ? 1 : 0;
+    } else if (sender == ui->codValueBox) {
+        takeTypedClassOfDevice();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Settings file
+
+int OtherSetHandler::SaveToFile(SettingsWriter& file)
+{
+    if (!AdvancedShown)
+        return 1;
+    const QString yes = QStringLiteral("Yes");
+    const QString no = QStringLiteral("No");
+    file.Section("Other settings");
+    file.Line("Class of device", static_cast<int>(ClassOfDevice));
+    if (SerialEmulationEnabled) {
+        file.Line("Emulate serial handshake", yes);
+        file.Line("Emulate serial type",
+                  emulationTypeToSend() == 1 ? QStringLiteral("DTE") : QStringLiteral("DCE"));
+    } else {
+        file.Line("Emulate serial handshake", no);
+    }
+    if (LinkTimeoutEnabled) {
+        file.Line("Link timeout enabled", yes);
+        file.Line("Link timeout value", LinkTimeout);
+    } else {
+        file.Line("Link timeout enabled", no);
+    }
+    file.Line("Performance optimazation",
+              PerformanceMode ? QStringLiteral("Throughput") : QStringLiteral("Latency"));
+    if (Version302) {
+        switch (QosMode) {
+        case 0:
+            file.Line("Quality of service mode", QStringLiteral("Disabled"));
+            break;
+        case 1:
+            file.Line("Quality of service mode", QStringLiteral("Best effort"));
+            file.Line("Quality of service latency", QosLatency);
+            break;
+        case 2:
+            file.Line("Quality of service mode", QStringLiteral("Guaranteed"));
+            file.Line("Quality of service latency", QosLatency);
+            break;
+        default:
+            break;
+        }
+    }
+    file.EndSection();
+    return 1;
+}
+
+// A missing key keeps its value. Numbers that are not numbers (or -1) keep theirs; a link timeout that does
+// not fit the command's 16 bits is not taken. The quality-of-service keys are read whatever the module.
+int OtherSetHandler::LoadFromFile(const SettingsFile& file)
+{
+    if (const auto text = LookupSetting(file, "Emulate serial handshake"))
+        SerialEmulationEnabled = *text == QLatin1String("Yes") ? 1 : 0;
+    if (const auto text = LookupSetting(file, "Emulate serial type"))
+        SerialEmulationType = *text == QLatin1String("DTE") ? 1 : 2;
+    if (const auto text = LookupSetting(file, "Class of device")) {
+        if (const int value = StrToIntDef(*text, -1); value != -1) {
+            ClassOfDevice = static_cast<std::uint32_t>(value);
+            codTextStale_ = true;
+        }
+    }
+    if (const auto text = LookupSetting(file, "Performance optimazation")) {
+        if (*text == QLatin1String("Throughput"))
+            PerformanceMode = 1;
+        else if (*text == QLatin1String("Latency"))
+            PerformanceMode = 0;
+    }
+    if (const auto text = LookupSetting(file, "Link timeout enabled"))
+        LinkTimeoutEnabled = *text == QLatin1String("Yes") ? 1 : 0;
+    if (const auto text = LookupSetting(file, "Link timeout value"))
+        if (const int value = StrToIntDef(*text, -1); value >= 0 && value <= 0xFFFF)
+            LinkTimeout = value;
+    if (const auto text = LookupSetting(file, "Quality of service mode")) {
+        auto takeLatency = [this, &file] {
+            if (const auto latency = LookupSetting(file, "Quality of service latency"))
+                if (const int value = StrToIntDef(*latency, -1); value != -1)
+                    QosLatency = value;
+        };
+        if (*text == QLatin1String("Disabled")) {
+            QosMode = 0;
+            QosLatency = 0;
+        } else if (*text == QLatin1String("Best effort")) {
+            QosMode = 1;
+            takeLatency();
+        } else if (*text == QLatin1String("Guaranteed")) {
+            QosMode = 2;
+            takeLatency();
+        }
+    }
+    UpdateView();
+    return 1;
+}

@@ -1,0 +1,360 @@
+#include "PowerSetHandler.h"
+
+#include "KeyFilter.h"
+#include "Opcodes.h"
+#include "ui_PowerModePage.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr int kHelpPowerTable = 84;
+constexpr int kRecordSize = 11;
+constexpr int kMaxTypedCharacters = 5;
+constexpr std::uint16_t kMaxSniffAttempt = 32767;
+constexpr std::uint16_t kMaxSniffTimeout = 32767;
+
+// The entries of each mode list.
+enum ModeEntry : int
+{
+    EntryActive,
+    EntrySniff,
+    EntryPassive,
+    EntryDisabled
+};
+
+QString modeText(std::uint8_t mode)
+{
+    switch (mode) {
+    case PowerSetHandler::ModeActive:
+        return QStringLiteral("Active");
+    case PowerSetHandler::ModeSniff:
+        return QStringLiteral("Sniff");
+    case PowerSetHandler::ModePassive:
+        return QStringLiteral("Passive");
+    default:
+        return QStringLiteral("Disabled");
+    }
+}
+
+std::uint8_t modeOfText(const QString& text)
+{
+    if (text == QLatin1String("Active"))
+        return PowerSetHandler::ModeActive;
+    if (text == QLatin1String("Sniff"))
+        return PowerSetHandler::ModeSniff;
+    if (text == QLatin1String("Passive"))
+        return PowerSetHandler::ModePassive;
+    return PowerSetHandler::ModeDisabledRead;
+}
+
+std::uint16_t u16At(const std::uint8_t* bytes)
+{
+    return static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1]);
+}
+
+void putU16(std::vector<std::uint8_t>& bytes, std::uint16_t value)
+{
+    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+    bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
+}
+
+// The file's key of a state's setting: "Power state 2 - Min interval".
+std::string keyOf(int state, const char* setting)
+{
+    return "Power state " + std::to_string(state) + " - " + setting;
+}
+
+constexpr const char* kValueKeys[] = {"Min interval", "Max interval", "Attempt", "Timeout", "Duration"};
+
+// Digits, backspace and '-'; five characters at most by typing, a sixth is refused with a beep.
+KeyVerdict valueKey(QChar typed, const QLineEdit& edit)
+{
+    if (!IsDigitKey(typed) && !IsBackspaceKey(typed) && typed != u'-')
+        return KeyVerdict::Refuse;
+    if (!IsBackspaceKey(typed) && edit.text().size() >= kMaxTypedCharacters)
+        return KeyVerdict::RefuseWithBeep;
+    return KeyVerdict::Accept;
+}
+} // namespace
+
+PowerSetHandler::PowerSetHandler(QWidget* parent)
+    : PageHandler(parent)
+{
+    controls_ = {{
+        {ui->Box1, {ui->Edit1_1, ui->Edit1_2, ui->Edit1_3, ui->Edit1_4, ui->Edit1_5}},
+        {ui->Box2, {ui->Edit2_1, ui->Edit2_2, ui->Edit2_3, ui->Edit2_4, ui->Edit2_5}},
+        {ui->Box3, {ui->Edit3_1, ui->Edit3_2, ui->Edit3_3, ui->Edit3_4, ui->Edit3_5}},
+        {ui->Box4, {ui->Edit4_1, ui->Edit4_2, ui->Edit4_3, ui->Edit4_4, ui->Edit4_5}},
+        {ui->Box5, {ui->Edit5_1, ui->Edit5_2, ui->Edit5_3, ui->Edit5_4, ui->Edit5_5}},
+    }};
+    // The value columns are as wide as their captions, and at least as wide as six digits.
+    for (const StateControls& state : controls_) {
+        for (QLineEdit* edit : state.values) {
+            edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
+            edit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            InstallKeyFilter(edit, valueKey);
+        }
+    }
+    RouteControlEvents(Page(), Page());
+}
+
+PowerSetHandler::~PowerSetHandler() = default;
+
+std::uint16_t& PowerSetHandler::valueOf(PowerState& state, int column)
+{
+    switch (column) {
+    case 0:
+        return state.minInterval;
+    case 1:
+        return state.maxInterval;
+    case 2:
+        return state.attempt;
+    case 3:
+        return state.timeout;
+    default:
+        return state.duration;
+    }
+}
+
+int PowerSetHandler::StatesInUse() const
+{
+    int count = 0;
+    while (count < StateCount && States[static_cast<std::size_t>(count)].inUse)
+        ++count;
+    return count;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Reading and writing
+
+// The answer is a count and that many records of 11 bytes; the count is the module's word only as far as
+// the table and the answer reach.
+int PowerSetHandler::ReadFromDevice()
+{
+    PowerTableData table;
+    if (const int result = comm->GetPowerTable(table); result != COMM_OK)
+        return ReportReadFailure(Opcode::GetPowerTable, result);
+    ProgressStep();
+
+    States.fill(PowerState{});
+    const int count = table.length >= 1 ? table.bytes[0] : 0;
+    const int records = std::min({count, static_cast<int>(StateCount), (table.length - 1) / kRecordSize});
+    for (int i = 0; i < records; ++i) {
+        const std::uint8_t* record = table.bytes.data() + 1 + i * kRecordSize;
+        PowerState& state = States[static_cast<std::size_t>(i)];
+        state.inUse = 1;
+        state.mode = record[0];
+        state.minInterval = u16At(record + 1);
+        state.maxInterval = u16At(record + 3);
+        state.attempt = u16At(record + 5);
+        state.timeout = u16At(record + 7);
+        state.duration = u16At(record + 9);
+    }
+    UpdateView();
+    return 1;
+}
+
+int PowerSetHandler::WriteToDevice()
+{
+    const int count = StatesInUse();
+    std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(count)};
+    for (int i = 0; i < count; ++i) {
+        const PowerState& state = States[static_cast<std::size_t>(i)];
+        payload.push_back(state.mode);
+        for (std::uint16_t value :
+             {state.minInterval, state.maxInterval, state.attempt, state.timeout, state.duration})
+            putU16(payload, value);
+    }
+    if (const int result = comm->SetPowerTable(payload); result != COMM_OK)
+        return ReportWriteFailure(Opcode::SetPowerTable, result);
+    ProgressStep();
+    return 1;
+}
+
+// The states a write sends, in order. A state out of use is not sent and not checked.
+int PowerSetHandler::ValidateInput()
+{
+    for (int i = 0; i < StatesInUse(); ++i) {
+        const PowerState& state = States[static_cast<std::size_t>(i)];
+        if (state.minInterval != 0 && state.maxInterval != 0 && state.minInterval >= state.maxInterval)
+            return ReportInputError(
+                QStringLiteral("Invalid Min/Max parameter"),
+                QStringLiteral("The field \"Max interval\" must be more than \" Min interval\""),
+                kHelpPowerTable);
+        if (state.mode == ModeSniff && (state.attempt == 0 || state.attempt > kMaxSniffAttempt))
+            return ReportInputError(
+                QStringLiteral("Invalid Attempt parameter"),
+                QStringLiteral("The field \"Attempt\" must be more than 0 and less or equal to 32767"),
+                kHelpPowerTable);
+        if (state.mode == ModeSniff && state.timeout > kMaxSniffTimeout)
+            return ReportInputError(QStringLiteral("Invalid Timeout parameter"),
+                                    QStringLiteral("The field \"Timeout\" must be less or equal to 32767"),
+                                    kHelpPowerTable);
+        // The maximum interval is what must stay below the timeout (the message has always named the
+        // minimum).
+        if (LinkTimeout > 0 && static_cast<std::int32_t>(state.maxInterval) >= LinkTimeout)
+            return ReportInputError(
+                QStringLiteral("Invalid Minimum interval"),
+                QStringLiteral("The field \"Minimum interval\" must be less than the \"Link "
+                               "Supervision Timeout\" value on the \"Other\" tab"),
+                kHelpPowerTable);
+    }
+    if (StatesInUse() > MaxStatesInUse)
+        return ReportInputError(
+            QStringLiteral("Too many power states"),
+            QStringLiteral("The module takes at most 4 power states: set the \"Power mode\" "
+                           "of state 5 to \"Disabled\""),
+            kHelpPowerTable);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The page
+
+void PowerSetHandler::UpdateView()
+{
+    const ShowingView showing(*this);
+    for (int i = 0; i < StateCount; ++i)
+        showState(i);
+    controls_[0].mode->setEnabled(true);
+}
+
+void PowerSetHandler::showState(int index)
+{
+    const PowerState& state = States[static_cast<std::size_t>(index)];
+    const StateControls& controls = controls_[static_cast<std::size_t>(index)];
+    auto enableValues = [&controls](bool timing, bool duration) {
+        for (int column = 0; column < 4; ++column)
+            controls.values[static_cast<std::size_t>(column)]->setEnabled(timing);
+        controls.values[4]->setEnabled(duration);
+    };
+    if (state.inUse) {
+        controls.mode->setEnabled(true);
+        switch (state.mode) {
+        case ModeActive:
+            controls.mode->setCurrentIndex(EntryActive);
+            enableValues(false, true);
+            break;
+        case ModeSniff:
+            controls.mode->setCurrentIndex(EntrySniff);
+            enableValues(true, true);
+            break;
+        case ModePassive:
+            controls.mode->setCurrentIndex(EntryPassive);
+            enableValues(false, true);
+            break;
+        default: // a mode without an entry: the list and the edits stay as they are
+            break;
+        }
+    } else {
+        const PowerState* previous = index > 0 ? &States[static_cast<std::size_t>(index - 1)] : nullptr;
+        controls.mode->setEnabled(previous && previous->inUse && previous->duration != 0);
+        controls.mode->setCurrentIndex(EntryDisabled);
+        enableValues(false, false);
+    }
+    PowerState shown = state;
+    for (int column = 0; column < 5; ++column) {
+        QLineEdit* edit = controls.values[static_cast<std::size_t>(column)];
+        const int value = valueOf(shown, column);
+        // What is being typed stays as typed while it says the same number.
+        if (StrToIntDef(edit->text(), 0) != value)
+            edit->setText(QString::asprintf("%d", value));
+    }
+}
+
+void PowerSetHandler::ControlChanged(QObject* sender)
+{
+    Modified = 1;
+    // What the view's own showing raises changes no held value.
+    if (ShowingValues())
+        return;
+    for (int i = 0; i < StateCount; ++i) {
+        const StateControls& controls = controls_[static_cast<std::size_t>(i)];
+        PowerState& state = States[static_cast<std::size_t>(i)];
+        if (sender == controls.mode) {
+            switch (controls.mode->currentIndex()) {
+            case EntryActive:
+                state = {1, ModeActive, 0, 0, 0, 0, state.duration};
+                break;
+            case EntrySniff:
+                state.inUse = 1;
+                state.mode = ModeSniff;
+                break;
+            case EntryPassive:
+                state = {1, ModePassive, 0, 0, 0, 0, state.duration};
+                break;
+            case EntryDisabled:
+                for (int later = i; later < StateCount; ++later)
+                    States[static_cast<std::size_t>(later)] = {0, ModeDisabledChosen, 0, 0, 0, 0, 0};
+                break;
+            default:
+                break;
+            }
+            break;
+        }
+        for (int column = 0; column < 5; ++column) {
+            if (sender == controls.values[static_cast<std::size_t>(column)]) {
+                const int typed = StrToIntDef(controls.values[static_cast<std::size_t>(column)]->text(), 0);
+                valueOf(state, column) = static_cast<std::uint16_t>(typed & 0xFFFF);
+            }
+        }
+    }
+    UpdateView();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Settings file
+
+int PowerSetHandler::SaveToFile(SettingsWriter& file)
+{
+    file.Section("Power mode settings");
+    const int count = StatesInUse();
+    for (int i = 0; i < count; ++i) {
+        const PowerState& state = States[static_cast<std::size_t>(i)];
+        const int n = i + 1;
+        file.Line(keyOf(n, "Power mode"), modeText(state.mode));
+        file.Line(keyOf(n, "Min interval"), int{state.minInterval});
+        file.Line(keyOf(n, "Max interval"), int{state.maxInterval});
+        file.Line(keyOf(n, "Attempt"), int{state.attempt});
+        file.Line(keyOf(n, "Timeout"), int{state.timeout});
+        file.Line(keyOf(n, "Duration"), int{state.duration});
+    }
+    // This line has no colon: the reader ends it at its line feed, so the next key is still found.
+    if (count == 0)
+        file.Text("No power states enabled");
+    file.EndSection();
+    return 1;
+}
+
+// A state whose mode line is missing is out of use, and so is every state after it: a write sends the
+// states from state 1 on. A value that is not a number, or does not fit 16 bits, keeps the value held.
+int PowerSetHandler::LoadFromFile(const SettingsFile& file)
+{
+    bool chainBroken = false;
+    for (int i = 0; i < StateCount; ++i) {
+        PowerState& state = States[static_cast<std::size_t>(i)];
+        const int n = i + 1;
+        if (const auto mode = LookupSetting(file, keyOf(n, "Power mode"))) {
+            state.inUse = chainBroken ? 0 : 1;
+            state.mode = modeOfText(*mode);
+        } else {
+            state.inUse = 0;
+            chainBroken = true;
+        }
+        if (!state.inUse)
+            chainBroken = true;
+        for (int column = 0; column < 5; ++column) {
+            if (const auto text = LookupSetting(file, keyOf(n, kValueKeys[column])))
+                if (const int value = StrToIntDef(*text, -1); value >= 0 && value <= 0xFFFF)
+                    valueOf(state, column) = static_cast<std::uint16_t>(value);
+        }
+    }
+    UpdateView();
+    return 1;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The "Power mode" page of generation-4 modules: a table of up to five power states that the module steps
+// through on an idle link, each with its power mode (Active, Sniff, Passive) and timing values.
+//
+// The states in use are always the first ones: a state's mode list is open only when the state before it
+// is in use with a duration, and "Disabled" takes that state and every later one out of use. The module
+// takes at most four. The sniff intervals are checked against the link supervision timeout that the Other
+// page holds, which the main window hands over before the table is read and before every validation.
+
+#include "SetHandler.h"
+
+#include <array>
+#include <cstdint>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace Ui {
+class PowerModePage;
+}
+
+class PowerSetHandler final : public PageHandler<Ui::PowerModePage>
+{
+public:
+    explicit PowerSetHandler(QWidget* parent = nullptr);
+    ~PowerSetHandler() override;
+
+    int ReadFromDevice() override;
+    int WriteToDevice() override;
+    int ValidateInput() override;
+    int SaveToFile(SettingsWriter& file) override;
+    int LoadFromFile(const SettingsFile& file) override;
+    void UpdateView() override;
+    void ControlChanged(QObject* sender) override;
+    void TakeCapabilities(const ModuleCapabilities& capabilities) override
+    {
+        SoftwareVersion = capabilities.SoftwareVersion;
+    }
+    void TakeLinkTimeout(std::int32_t slots) override { LinkTimeout = slots; }
+
+    static constexpr int StateCount = 5;
+    static constexpr int MaxStatesInUse = 4; // what the module's table takes
+    static constexpr std::uint8_t ModeActive = 0;
+    static constexpr std::uint8_t ModeSniff = 1;
+    static constexpr std::uint8_t ModePassive = 255;
+    static constexpr std::uint8_t ModeDisabledRead = 3;     // a state reset by a read or loaded as "Disabled"
+    static constexpr std::uint8_t ModeDisabledChosen = 254; // the user chose "Disabled"
+
+    struct PowerState
+    {
+        std::uint8_t inUse = 0;
+        std::uint8_t mode = ModeDisabledRead;
+        std::uint16_t minInterval = 0; // slots of 0.625 ms
+        std::uint16_t maxInterval = 0;
+        std::uint16_t attempt = 0;
+        std::uint16_t timeout = 0;
+        std::uint16_t duration = 0; // the module's units
+        bool operator==(const PowerState&) const = default;
+    };
+
+    // States 1 to 5; they start out of use with all values 0.
+    std::array<PowerState, StateCount> States{};
+    // The link supervision timeout in slots the intervals are checked against; 0 or less: no check.
+    std::int32_t LinkTimeout = 0;
+    std::uint32_t SoftwareVersion = 0;
+
+    // How many states a write sends: those in use from state 1 on.
+    int StatesInUse() const;
+
+private:
+    struct StateControls
+    {
+        QComboBox* mode;
+        std::array<QLineEdit*, 5> values; // min, max, attempt, timeout, duration
+    };
+    static std::uint16_t& valueOf(PowerState& state, int column);
+    void showState(int index);
+
+    std::array<StateControls, StateCount> controls_{};
+};

@@ -1,0 +1,302 @@
+#include "PsSetHandler.h"
+
+#include "KeyFilter.h"
+#include "Opcodes.h"
+#include "ui_PowerSavePage.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <initializer_list>
+
+namespace {
+
+constexpr int kHelpSniffMode = 82;
+constexpr int kHelpParkMode = 83;
+constexpr std::uint32_t kFirstGeneration4Version = 0x04000000;
+constexpr int kMaxTypedCharacters = 5;
+
+bool inRange(int value, int low, int high)
+{
+    return value >= low && value <= high;
+}
+
+bool fitsU16(int value)
+{
+    return inRange(value, 0, 0xFFFF);
+}
+
+// Digits, backspace and '-'; five characters at most by typing, a sixth is refused with a beep.
+KeyVerdict valueKey(QChar typed, const QLineEdit& edit)
+{
+    if (!IsDigitKey(typed) && !IsBackspaceKey(typed) && typed != u'-')
+        return KeyVerdict::Refuse;
+    if (!IsBackspaceKey(typed) && edit.text().size() >= kMaxTypedCharacters)
+        return KeyVerdict::RefuseWithBeep;
+    return KeyVerdict::Accept;
+}
+} // namespace
+
+PsSetHandler::PsSetHandler(QWidget* parent)
+    : PageHandler(parent)
+{
+    RouteControlEvents(Page(), Page());
+    for (QLineEdit* edit : {ui->sniffMaxInt, ui->sniffMinInt, ui->sniffAttempt, ui->sniffTimeout,
+                            ui->parkBeaMax, ui->parkBeaMin})
+        InstallKeyFilter(edit, valueKey);
+}
+
+PsSetHandler::~PsSetHandler() = default;
+
+bool PsSetHandler::sendsNothing() const
+{
+    return SoftwareVersion >= kFirstGeneration4Version;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Reading and writing
+
+int PsSetHandler::ReadFromDevice()
+{
+    if (sendsNothing())
+        return 1;
+    SniffModeSettings sniff;
+    if (const int result = comm->GetSniffMode(sniff); result != COMM_OK)
+        return ReportReadFailure(Opcode::GetSniffMode, result);
+    // Sniff is off when the maximum interval, the attempt and the timeout are 0 (the set command's own
+    // rule; the minimum interval then means nothing). Off keeps the values held before.
+    SniffEnabled = sniff.maxInterval != 0 || sniff.attempt != 0 || sniff.timeout != 0 ? 1 : 0;
+    if (SniffEnabled) {
+        SniffMaxInterval = sniff.maxInterval;
+        SniffMinInterval = sniff.minInterval;
+        SniffAttempt = sniff.attempt;
+        SniffTimeout = sniff.timeout;
+    }
+    ProgressStep();
+
+    std::uint16_t beaconMax = 0;
+    std::uint16_t beaconMin = 0;
+    if (const int result = comm->GetParkMode(beaconMax, beaconMin); result != COMM_OK)
+        return ReportReadFailure(Opcode::GetParkMode, result);
+    ParkEnabled = beaconMax != 0 || beaconMin != 0 ? 1 : 0;
+    if (ParkEnabled) {
+        BeaconMaxInterval = beaconMax;
+        BeaconMinInterval = beaconMin;
+    }
+    ProgressStep();
+    return 1;
+}
+
+// A mode that is off goes out as zeros. A value that does not fit the command's 16 bits is refused, not
+// sent cut down (validation finds such values first).
+int PsSetHandler::WriteToDevice()
+{
+    if (sendsNothing())
+        return 1;
+    SniffModeSettings sniff;
+    if (SniffEnabled) {
+        for (int value : {SniffMaxInterval, SniffMinInterval, SniffAttempt, SniffTimeout})
+            if (!fitsU16(value))
+                return ReportWriteFailure(Opcode::SetSniffMode, COMM_BAD_PARAMETER);
+        sniff = {static_cast<std::uint16_t>(SniffMaxInterval), static_cast<std::uint16_t>(SniffMinInterval),
+                 static_cast<std::uint16_t>(SniffAttempt), static_cast<std::uint16_t>(SniffTimeout)};
+    }
+    if (const int result = comm->SetSniffMode(sniff); result != COMM_OK)
+        return ReportWriteFailure(Opcode::SetSniffMode, result);
+    ProgressStep();
+
+    std::uint16_t beaconMax = 0;
+    std::uint16_t beaconMin = 0;
+    if (ParkEnabled) {
+        if (!fitsU16(BeaconMaxInterval) || !fitsU16(BeaconMinInterval))
+            return ReportWriteFailure(Opcode::SetParkMode, COMM_BAD_PARAMETER);
+        beaconMax = static_cast<std::uint16_t>(BeaconMaxInterval);
+        beaconMin = static_cast<std::uint16_t>(BeaconMinInterval);
+    }
+    if (const int result = comm->SetParkMode(beaconMax, beaconMin); result != COMM_OK)
+        return ReportWriteFailure(Opcode::SetParkMode, result);
+    ProgressStep();
+    return 1;
+}
+
+// Park mode is checked before sniff mode. Each fault opens the topic of its mode.
+int PsSetHandler::ValidateInput()
+{
+    if (ParkEnabled) {
+        const char* message = nullptr;
+        if (ui->parkBeaMax->text().isEmpty())
+            message = "The field \"Beacon max interval\" must have a value when park mode is enabled";
+        else if (ui->parkBeaMin->text().isEmpty())
+            message = "The field \"Beacon min interval\" must have a value when park mode is enabled";
+        else if (!inRange(BeaconMaxInterval, 1, 65535))
+            message = "The field \"Beacon max interval\" must have a value between 1-65535 when park mode is "
+                      "enabled";
+        else if (!inRange(BeaconMinInterval, 1, 65535))
+            message = "The field \"Beacon min interval\" must have a value between 1-65535 when park mode is "
+                      "enabled";
+        else if (BeaconMinInterval > BeaconMaxInterval)
+            message = "The field \"Beacon min interval\" must have a value equal or less that \"Beacon max "
+                      "interval\" when park mode is enabled";
+        if (message)
+            return ReportInputError(QStringLiteral("Invalid park mode parameter"),
+                                    QString::fromLatin1(message), kHelpParkMode);
+    }
+    if (SniffEnabled) {
+        const char* message = nullptr;
+        if (ui->sniffMaxInt->text().isEmpty())
+            message = "The field \"Max interval\" must have a value when sniff mode is enabled";
+        else if (ui->sniffMinInt->text().isEmpty())
+            message = "The field \"Min interval\" must have a value when sniff mode is enabled";
+        else if (ui->sniffAttempt->text().isEmpty())
+            message = "The field \"Attempt\" must have a value when sniff mode is enabled";
+        else if (ui->sniffTimeout->text().isEmpty())
+            message = "The field \"Timeout\" must have a value when sniff mode is enabled";
+        else if (!inRange(SniffMinInterval, 1, 65535))
+            message =
+                "The field \"Min interval\" must have a value between 1-65535 when sniff mode is enabled";
+        else if (!inRange(SniffMaxInterval, 1, 65535))
+            message =
+                "The field \"Max interval\" must have a value between 1-65535 when sniff mode is enabled";
+        else if (!inRange(SniffAttempt, 1, 32767))
+            message = "The field \"Attempt\" must have a value between 1-32767 when sniff mode is enabled";
+        else if (!inRange(SniffTimeout, 0, 32767)) // 0 passes, whatever the message says
+            message = "The field \"Timeout\" must have a value between 1-32767 when sniff mode is enabled";
+        else if (SniffMaxInterval < SniffMinInterval)
+            message =
+                "The field \"Min interval\" must have a value equal or less that \"Max interval\" when park "
+                "mode is enabled";
+        if (message)
+            return ReportInputError(QStringLiteral("Invalid sniff mode parameter"),
+                                    QString::fromLatin1(message), kHelpSniffMode);
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The page
+
+void PsSetHandler::UpdateView()
+{
+    const ShowingView showing(*this);
+    showValues();
+
+    ui->sniffModeEnabled->setChecked(SniffEnabled != 0);
+    for (QWidget* control :
+         {static_cast<QWidget*>(ui->sniffLabel1), static_cast<QWidget*>(ui->sniffLabel2),
+          static_cast<QWidget*>(ui->sniffLabel3), static_cast<QWidget*>(ui->sniffLabel4),
+          static_cast<QWidget*>(ui->sniffLabel5), static_cast<QWidget*>(ui->sniffLabel6),
+          static_cast<QWidget*>(ui->sniffMaxInt), static_cast<QWidget*>(ui->sniffMinInt),
+          static_cast<QWidget*>(ui->sniffAttempt), static_cast<QWidget*>(ui->sniffTimeout)})
+        control->setEnabled(SniffEnabled != 0);
+
+    ui->parkModeEnabled->setChecked(ParkEnabled != 0);
+    for (QWidget* control :
+         {static_cast<QWidget*>(ui->parkModeLabel1), static_cast<QWidget*>(ui->parkModeLabel2),
+          static_cast<QWidget*>(ui->parkModeLabel3), static_cast<QWidget*>(ui->parkBeaMax),
+          static_cast<QWidget*>(ui->parkBeaMin)})
+        control->setEnabled(ParkEnabled != 0);
+}
+
+// A mode that is off, or has no values yet, shows empty fields.
+void PsSetHandler::showValues()
+{
+    auto show = [](QLineEdit* edit, const QString& text) {
+        if (edit->text() != text)
+            edit->setText(text);
+    };
+    const bool park = ParkEnabled && BeaconMaxInterval != -1;
+    show(ui->parkBeaMax, park ? QString::asprintf("%d", BeaconMaxInterval) : QString());
+    show(ui->parkBeaMin, park ? QString::asprintf("%d", BeaconMinInterval) : QString());
+    const bool sniff = SniffEnabled && SniffMaxInterval != -1;
+    show(ui->sniffMaxInt, sniff ? QString::asprintf("%d", SniffMaxInterval) : QString());
+    show(ui->sniffMinInt, sniff ? QString::asprintf("%d", SniffMinInterval) : QString());
+    show(ui->sniffAttempt, sniff ? QString::asprintf("%d", SniffAttempt) : QString());
+    show(ui->sniffTimeout, sniff ? QString::asprintf("%d", SniffTimeout) : QString());
+}
+
+void PsSetHandler::ControlChanged(QObject* sender)
+{
+    Modified = 1;
+    // What the view's own showing raises changes no held value.
+    if (ShowingValues())
+        return;
+    auto typed = [](const QLineEdit* edit) { return StrToIntDef(edit->text(), 0); };
+    if (sender == ui->sniffModeEnabled) {
+        SniffEnabled = ui->sniffModeEnabled->isChecked() ? 1 : 0;
+        UpdateView();
+    } else if (sender == ui->parkModeEnabled) {
+        ParkEnabled = ui->parkModeEnabled->isChecked() ? 1 : 0;
+        UpdateView();
+    } else if (ParkEnabled && sender == ui->parkBeaMax) {
+        BeaconMaxInterval = typed(ui->parkBeaMax);
+    } else if (ParkEnabled && sender == ui->parkBeaMin) {
+        BeaconMinInterval = typed(ui->parkBeaMin);
+    } else if (SniffEnabled && sender == ui->sniffMaxInt) {
+        SniffMaxInterval = typed(ui->sniffMaxInt);
+    } else if (SniffEnabled && sender == ui->sniffMinInt) {
+        SniffMinInterval = typed(ui->sniffMinInt);
+    } else if (SniffEnabled && sender == ui->sniffAttempt) {
+        SniffAttempt = typed(ui->sniffAttempt);
+    } else if (SniffEnabled && sender == ui->sniffTimeout) {
+        SniffTimeout = typed(ui->sniffTimeout);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Settings file
+
+int PsSetHandler::SaveToFile(SettingsWriter& file)
+{
+    if (!AdvancedShown)
+        return 1;
+    const QString yes = QStringLiteral("Yes");
+    file.Section("Power save settings");
+    if (SniffEnabled) {
+        file.Line("Sniff mode enabled", yes);
+        file.Line("Sniff max interval", SniffMaxInterval);
+        file.Line("Sniff min interval", SniffMinInterval);
+        file.Line("Sniff attempt", SniffAttempt);
+        file.Line("Sniff timeout", SniffTimeout);
+    } else {
+        file.Line("Sniff mode enabled", QStringLiteral("No"));
+    }
+    if (ParkEnabled) {
+        file.Line("Park mode enabled", yes);
+        file.Line("Park max interval", BeaconMaxInterval);
+        file.Line("Park min interval", BeaconMinInterval);
+    } else {
+        file.Line("Park mode enabled", QStringLiteral("No"));
+    }
+    file.EndSection();
+    return 1;
+}
+
+// "Yes" and "No" switch a mode, other text leaves it; numbers that are not numbers (or -1) leave theirs.
+// Out-of-range numbers are taken and found by validation.
+int PsSetHandler::LoadFromFile(const SettingsFile& file)
+{
+    auto flag = [&file](const char* key, std::uint8_t& held) {
+        if (const auto text = LookupSetting(file, key)) {
+            if (*text == QLatin1String("Yes"))
+                held = 1;
+            else if (*text == QLatin1String("No"))
+                held = 0;
+        }
+    };
+    auto number = [&file](const char* key, int& held) {
+        if (const auto text = LookupSetting(file, key))
+            if (const int value = StrToIntDef(*text, -1); value != -1)
+                held = value;
+    };
+    flag("Sniff mode enabled", SniffEnabled);
+    number("Sniff max interval", SniffMaxInterval);
+    number("Sniff min interval", SniffMinInterval);
+    number("Sniff attempt", SniffAttempt);
+    number("Sniff timeout", SniffTimeout);
+    flag("Park mode enabled", ParkEnabled);
+    number("Park max interval", BeaconMaxInterval);
+    number("Park min interval", BeaconMinInterval);
+    UpdateView();
+    return 1;
+}

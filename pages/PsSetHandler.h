@@ -1,0 +1,54 @@
+#pragma once
+// The "Power save" page of generation-3 modules: the sniff mode parameters (maximum and minimum interval,
+// attempt, timeout) and the park mode beacon interval range the module uses on an idle link.
+//
+// A mode is off on the wire when all its values are 0; the page keeps the values last held while a mode is
+// off. On software 4.0 and later the page sends nothing (the power mode table takes its place).
+
+#include "SetHandler.h"
+
+#include <cstdint>
+
+class QWidget;
+
+namespace Ui {
+class PowerSavePage;
+}
+
+class PsSetHandler final : public PageHandler<Ui::PowerSavePage>
+{
+public:
+    explicit PsSetHandler(QWidget* parent = nullptr);
+    ~PsSetHandler() override;
+
+    int ReadFromDevice() override;
+    int WriteToDevice() override;
+    int ValidateInput() override;
+    int SaveToFile(SettingsWriter& file) override;
+    int LoadFromFile(const SettingsFile& file) override;
+    void UpdateView() override;
+    void ControlChanged(QObject* sender) override;
+    void TakeCapabilities(const ModuleCapabilities& capabilities) override
+    {
+        SoftwareVersion = capabilities.SoftwareVersion;
+    }
+    void TakeAdvancedShown(std::uint8_t shown) override { AdvancedShown = shown; }
+
+    std::uint32_t SoftwareVersion = 0; // major byte first
+    std::uint8_t AdvancedShown = 0;    // the section is saved only while the advanced pages are shown
+
+    // Both modes start off, so that a page no module filled never stops a write.
+    std::uint8_t SniffEnabled = 0;
+    std::uint8_t ParkEnabled = 0;
+    // Slots of 0.625 ms; -1: no value yet.
+    int SniffMaxInterval = -1;
+    int SniffMinInterval = 0;
+    int SniffAttempt = 0; // (2 x value - 1) x 0.625 ms
+    int SniffTimeout = 0;
+    int BeaconMaxInterval = -1;
+    int BeaconMinInterval = 0;
+
+private:
+    bool sendsNothing() const;
+    void showValues();
+};

@@ -1,0 +1,349 @@
+#include "TinqFormv4_0.h"
+
+#include "Help.h"
+#include "KeyFilter.h"
+#include "ui_TinqFormv4_0.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QStatusBar>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+
+TinqFormv4_0* inqFormv4_0 = nullptr;
+
+namespace {
+using namespace std::chrono_literals;
+
+constexpr auto kTickInterval = 640ms;
+constexpr int kMaxInquiryLength = 48;
+constexpr int kMaxResponsesWhenNotANumber = 255;
+
+// The columns' widths at the usual font; a caption or a value that needs more gets it.
+constexpr std::array<int, 7> kColumnWidths{106, 90, 75, 145, 100, 50, 230};
+constexpr std::array<const char*, 7> kWidestValues{"DD DD DD DD DD DD", "0xDDDDDDDD", "65535", "Unknown",
+                                                   "Optional III",      "-128",       ""};
+
+QString pageScanRepetitionText(std::uint8_t mode)
+{
+    return mode <= 2 ? QStringLiteral("R%1").arg(mode) : QStringLiteral("Unknown");
+}
+
+QString pageScanModeText(std::uint8_t mode)
+{
+    static const std::array<const char*, 4> kModes{"Mandatory", "Optional I", "Optional II", "Optional III"};
+    return mode < kModes.size() ? QString::fromLatin1(kModes[mode]) : QStringLiteral("Unknown");
+}
+
+constexpr std::int16_t kRssiNotAvailable = 0x7FFF;
+
+QString rssiText(std::uint16_t raw)
+{
+    const auto rssi = static_cast<std::int16_t>(raw);
+    return rssi == kRssiNotAvailable ? QStringLiteral("N/A") : QString::number(rssi);
+}
+
+// Up to eight hexadecimal digits; empty is no filter.
+std::optional<std::uint32_t> classFilterOf(const QString& text)
+{
+    if (text.isEmpty())
+        return 0u;
+    bool ok = false;
+    const std::uint32_t value = text.toUInt(&ok, 16);
+    if (!ok || text.size() > 8 || text.startsWith(u'+') || text.startsWith(u'-'))
+        return std::nullopt;
+    return value;
+}
+
+// The text as a decimal whole number, or `fallback` when it is not one.
+int decimalOr(const QString& text, int fallback)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok ? value : fallback;
+}
+
+KeyVerdict hexKey(QChar typed, const QLineEdit&)
+{
+    return IsHexDigitKey(typed) || IsBackspaceKey(typed) ? KeyVerdict::Accept : KeyVerdict::RefuseWithBeep;
+}
+} // namespace
+
+TinqFormv4_0::TinqFormv4_0(QWidget* parent)
+    : TaggedDialog(parent)
+    , ui(new Ui::TinqFormv4_0)
+{
+    ui->setupUi(this);
+    useFixedDialogFrame();
+    SearchTimer.setInterval(kTickInterval);
+    InstallKeyFilter(ui->codFilter, hexKey);
+    fitColumns();
+
+    connect(ui->buttonStopSearch, &QPushButton::clicked, this, &TinqFormv4_0::buttonStopSearchClick);
+    connect(ui->buttonSearchAgain, &QPushButton::clicked, this, &TinqFormv4_0::buttonSearchAgainClick);
+    connect(ui->buttonCancel, &QPushButton::clicked, this, &TinqFormv4_0::buttonCancelClick);
+    connect(ui->buttonOk, &QPushButton::clicked, this, &TinqFormv4_0::buttonOkClick);
+    connect(ui->DeviceList, &QTreeWidget::itemSelectionChanged, this, &TinqFormv4_0::DeviceListSelectItem);
+
+    // F1 opens the topic of the focused control, else the dialog's.
+    auto* contextHelp = new QAction(this);
+    contextHelp->setShortcut(QKeySequence::HelpContents);
+    addAction(contextHelp);
+    connect(contextHelp, &QAction::triggered, this,
+            [this] { Help::ShowTopic(Help::ContextFor(focusWidget() ? focusWidget() : this, 44), this); });
+}
+
+TinqFormv4_0::~TinqFormv4_0() = default;
+
+// Fixed widths, as wide as the usual font needs and wider where a caption needs it.
+void TinqFormv4_0::fitColumns()
+{
+    QHeaderView* header = ui->DeviceList->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    int total = 0;
+    for (int column = 0; column < static_cast<int>(kColumnWidths.size()); ++column) {
+        const auto index = static_cast<std::size_t>(column);
+        const int caption =
+            header->fontMetrics().horizontalAdvance(ui->DeviceList->headerItem()->text(column)) +
+            2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+        const int value =
+            ui->DeviceList->fontMetrics().horizontalAdvance(QString::fromLatin1(kWidestValues[index])) + 16;
+        const int width = std::max({kColumnWidths[index], caption, value});
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+        header->resizeSection(column, width);
+        total += width;
+    }
+    const int frame = 2 * ui->DeviceList->frameWidth();
+    const int scrollBar = ui->DeviceList->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    ui->DeviceList->setMinimumWidth(total + frame + scrollBar);
+    ui->DeviceList->setMinimumHeight(header->sizeHint().height() +
+                                     10 * ui->DeviceList->fontMetrics().height() + frame);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The user's requests
+
+void TinqFormv4_0::request(int code)
+{
+    RequestCode = code;
+    ++RequestCount;
+    if (RequestMade)
+        RequestMade();
+}
+
+void TinqFormv4_0::buttonStopSearchClick()
+{
+    request(StopRequest);
+}
+
+void TinqFormv4_0::buttonSearchAgainClick()
+{
+    request(StartRequest);
+}
+
+void TinqFormv4_0::buttonCancelClick()
+{
+    request(CancelRequest);
+}
+
+void TinqFormv4_0::buttonOkClick()
+{
+    request(OkRequest);
+}
+
+void TinqFormv4_0::DeviceListSelectItem()
+{
+    if (fillingList_)
+        return;
+    SelectedIndex = SelectedRow();
+    request(SelectionRequest);
+}
+
+// The close box and Escape end the dialog as Cancel does, once the handler allows it to close.
+void TinqFormv4_0::reject()
+{
+    if (MayClose) {
+        TaggedDialog::reject();
+        return;
+    }
+    request(CancelRequest);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Parameters
+
+std::optional<InquiryParameters4> TinqFormv4_0::TakeParameters(QString& problem) const
+{
+    InquiryParameters4 p;
+    p.accessCode = ui->ComboIAC->currentIndex() == 0   ? InquiryParameters4::GeneralAccessCode
+                   : ui->ComboIAC->currentIndex() == 1 ? InquiryParameters4::LimitedAccessCode
+                                                       : 0;
+    p.inquiryMode = ui->ComboInqMode->currentIndex() == 1 ? 1 : 0;
+    p.nameRequest = ui->CheckBoxRemoteNameRequest->isChecked() ? 1 : 0;
+
+    const int length = decimalOr(ui->scanTimeout->text(), 0);
+    if (length < 1 || length > kMaxInquiryLength) {
+        problem = QStringLiteral("The field \"Time out\" must be a number from 1 to 48 (units of 1.28 s)");
+        return std::nullopt;
+    }
+    p.inquiryLength = static_cast<std::uint8_t>(length);
+
+    // Left empty or not a number: as many as the module reports.
+    const int responses = decimalOr(ui->scanMaxResp->text(), kMaxResponsesWhenNotANumber);
+    if (responses < 0 || responses > 0xFF) {
+        problem = QStringLiteral("The field \"Max resp\" must be a number from 0 to 99, or empty");
+        return std::nullopt;
+    }
+    p.maxResponses = static_cast<std::uint8_t>(responses);
+
+    const std::optional<std::uint32_t> filter = classFilterOf(ui->codFilter->text());
+    if (!filter) {
+        problem = QStringLiteral("The field \"Class of device filter\" must hold up to 8 hexadecimal digits");
+        return std::nullopt;
+    }
+    p.classOfDeviceFilter = *filter;
+    return p;
+}
+
+void TinqFormv4_0::ResetParameters()
+{
+    ui->ComboInqMode->setCurrentIndex(0);
+    ui->ComboIAC->setCurrentIndex(0);
+    ui->codFilter->setText(QStringLiteral("00000000"));
+    ui->scanTimeout->setText(QStringLiteral("10"));
+    ui->scanMaxResp->setText(QStringLiteral("10"));
+}
+
+void TinqFormv4_0::ShowParameters(const InquiryParameters4& p)
+{
+    ui->ComboIAC->setCurrentIndex(p.accessCode == InquiryParameters4::LimitedAccessCode ? 1 : 0);
+    ui->ComboInqMode->setCurrentIndex(p.inquiryMode == 1 ? 1 : 0);
+    ui->CheckBoxRemoteNameRequest->setChecked(p.nameRequest != 0);
+    ui->codFilter->setText(QString::asprintf("%08X", static_cast<unsigned>(p.classOfDeviceFilter)));
+    ui->scanTimeout->setText(QString::number(p.inquiryLength));
+    ui->scanMaxResp->setText(QString::number(p.maxResponses));
+}
+
+bool TinqFormv4_0::RssiModeShown() const
+{
+    return ui->ComboInqMode->currentIndex() == 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// States
+
+void TinqFormv4_0::SetStatus(const QString& text)
+{
+    ui->statusBar->showMessage(text);
+}
+
+QString TinqFormv4_0::Status() const
+{
+    return ui->statusBar->currentMessage();
+}
+
+void TinqFormv4_0::ShowReady()
+{
+    ui->buttonSearchAgain->setEnabled(true);
+    ui->buttonStopSearch->setEnabled(false);
+    ui->buttonOk->setEnabled(false);
+    ui->buttonCancel->setEnabled(true);
+}
+
+void TinqFormv4_0::ShowSearching()
+{
+    ui->buttonSearchAgain->setEnabled(false);
+    ui->buttonStopSearch->setEnabled(true);
+    ui->buttonOk->setEnabled(false);
+    ui->buttonCancel->setEnabled(true);
+}
+
+void TinqFormv4_0::ShowEnded()
+{
+    ui->buttonSearchAgain->setEnabled(true);
+    ui->buttonSearchAgain->setText(QStringLiteral("Search again"));
+    ui->buttonStopSearch->setEnabled(false);
+    ui->buttonCancel->setEnabled(true);
+}
+
+void TinqFormv4_0::SetOkEnabled(bool enabled)
+{
+    ui->buttonOk->setEnabled(enabled);
+}
+
+void TinqFormv4_0::SetBar(int position, std::optional<int> maximum)
+{
+    if (maximum)
+        ui->inqBar->setMaximum(*maximum);
+    ui->inqBar->setValue(position);
+}
+
+// A full bar stays full.
+void TinqFormv4_0::AdvanceBar()
+{
+    if (ui->inqBar->value() < ui->inqBar->maximum())
+        ui->inqBar->setValue(ui->inqBar->value() + 1);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The list
+
+void TinqFormv4_0::ClearList()
+{
+    fillingList_ = true;
+    ui->DeviceList->clear();
+    fillingList_ = false;
+}
+
+int TinqFormv4_0::RowCount() const
+{
+    return ui->DeviceList->topLevelItemCount();
+}
+
+QStringList TinqFormv4_0::RecordTexts(const InquiryRecord4& r)
+{
+    return {
+        QString::asprintf("%02X %02X %02X %02X %02X %02X", r.address[0], r.address[1], r.address[2],
+                          r.address[3], r.address[4], r.address[5]),
+        QString::asprintf("0x%08X", static_cast<unsigned>(r.classOfDevice)),
+        QString::asprintf("%04d", static_cast<int>(r.clockOffset)),
+        pageScanRepetitionText(r.pageScanRepetitionMode),
+        pageScanModeText(r.pageScanMode),
+        rssiText(r.rssi),
+        QString::fromLatin1(r.Name()),
+    };
+}
+
+void TinqFormv4_0::ShowRecord(int row, const InquiryRecord4& record)
+{
+    fillingList_ = true;
+    const QStringList texts = RecordTexts(record);
+    QTreeWidgetItem* item = row < RowCount() ? ui->DeviceList->topLevelItem(row) : nullptr;
+    if (!item)
+        item = new QTreeWidgetItem(ui->DeviceList);
+    for (int column = 0; column < texts.size(); ++column)
+        item->setText(column, texts[column]);
+    fillingList_ = false;
+}
+
+void TinqFormv4_0::SelectRow(int row)
+{
+    fillingList_ = true;
+    QTreeWidgetItem* item = row >= 0 ? ui->DeviceList->topLevelItem(row) : nullptr;
+    if (item)
+        ui->DeviceList->setCurrentItem(item);
+    else
+        ui->DeviceList->clearSelection();
+    fillingList_ = false;
+}
+
+int TinqFormv4_0::SelectedRow() const
+{
+    const QList<QTreeWidgetItem*> selected = ui->DeviceList->selectedItems();
+    return selected.isEmpty() ? -1 : ui->DeviceList->indexOfTopLevelItem(selected.front());
+}
