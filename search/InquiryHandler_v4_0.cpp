@@ -2,6 +2,7 @@
 
 #include "Help.h"
 #include "Prompts.h"
+#include "SearchLoop.h"
 #include "mSerial.h"
 
 #include <QCoreApplication>
@@ -34,63 +35,6 @@ bool running(int state)
     return state == SEARCH_RUNNING || state == SEARCH_FOUND;
 }
 } // namespace
-
-// ---------------------------------------------------------------------------------------------------------
-// The generation-independent pieces
-
-namespace SearchLoop {
-void StartTicking(QTimer& timer)
-{
-    timer.setInterval(kTickInterval);
-    timer.start();
-}
-
-void RunUntilClosed(QDialog& dialog)
-{
-    Prompts::RunModal(dialog);
-}
-
-void PauseForModule(Communicator& comm, std::chrono::milliseconds pause)
-{
-    const QDeadlineTimer until(pause);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    mSerial* serial = comm.Serial();
-    if (serial && serial->IsOpen() && !serial->LineFailed() &&
-        serial->WaitForReadable(static_cast<int>(until.remainingTime())))
-        return;
-    // No line to wait on (or it failed): the rest of the pause in the event loop.
-    if (const qint64 left = until.remainingTime(); left > 0) {
-        QEventLoop loop;
-        QTimer::singleShot(std::chrono::milliseconds(left), &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-}
-
-int PollUntil(Communicator& comm, const std::function<int()>& poll, const std::function<bool(int)>& done,
-              int passes, std::chrono::milliseconds pause)
-{
-    int result = poll();
-    for (int pass = 1; pass < passes && !done(result); ++pass) {
-        PauseForModule(comm, pause);
-        result = poll();
-    }
-    return result;
-}
-
-bool RunEventsUntil(QEventLoop& loop, std::chrono::milliseconds deadline)
-{
-    bool timedOut = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        loop.quit();
-    });
-    timer.start(deadline);
-    loop.exec();
-    return !timedOut;
-}
-} // namespace SearchLoop
 
 // ---------------------------------------------------------------------------------------------------------
 // The dialog
@@ -228,7 +172,8 @@ bool InquiryHandler_v4_0::startSearch(const InquiryParameters4& p)
     form_->SetBar(0, 2 * p.inquiryLength);
     const int state = SearchLoop::PollUntil(
         *comm_, [this] { return comm_->PollInquiry4(); }, [](int s) { return s != SEARCH_REQUESTED; },
-        static_cast<int>(comm_->AnswerTimeout() / SearchLoop::kStopPause) + 1, SearchLoop::kStopPause);
+        static_cast<int>(comm_->AnswerTimeout() / SearchLoop::kStopPassPause) + 1,
+        SearchLoop::kStopPassPause);
     if (state == SEARCH_ENDED_EMPTY) {
         Searching = 0;
         form_->SetStatus(comm_->LineFailed() ? kLineFailed : kRefused);
@@ -237,7 +182,7 @@ bool InquiryHandler_v4_0::startSearch(const InquiryParameters4& p)
         return false;
     }
     Searching = 1;
-    SearchLoop::StartTicking(form_->SearchTimer);
+    form_->SearchTimer.start(); // at the dialog's tick
     return true;
 }
 
@@ -286,7 +231,7 @@ void InquiryHandler_v4_0::runStopSequence()
     comm_->CancelInquiry4();
     SearchLoop::PollUntil(
         *comm_, [this] { return comm_->PollInquiry4(); }, ended, SearchLoop::kStopPasses,
-        SearchLoop::kStopPause);
+        SearchLoop::kStopPassPause);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -22,29 +22,6 @@ class QDialog;
 class QEventLoop;
 class QTimer;
 
-// The pieces of a search loop that do not depend on the protocol generation.
-namespace SearchLoop {
-// The search dialogs' tick.
-inline constexpr std::chrono::milliseconds kTickInterval{640};
-// Stopping a search: up to this many looks, this far apart, for the module's report that it stopped.
-inline constexpr int kStopPasses = 100;
-inline constexpr std::chrono::milliseconds kStopPause{10};
-
-// Starts the dialog's timer at the search tick.
-void StartTicking(QTimer& timer);
-// Runs `dialog` modally until it closes; its timer and buttons do the work meanwhile.
-void RunUntilClosed(QDialog& dialog);
-// Waits up to `pause` for the module to send something, keeping the windows painted (no user input is
-// taken meanwhile). Returns at once when data has arrived.
-void PauseForModule(Communicator& comm, std::chrono::milliseconds pause);
-// Polls with `poll` until `done` holds for its result, at most `passes` times with PauseForModule
-// between; returns the last result.
-int PollUntil(Communicator& comm, const std::function<int()>& poll, const std::function<bool(int)>& done,
-              int passes, std::chrono::milliseconds pause);
-// Runs `loop` until whoever finishes the work quits it, or `deadline` has passed; false at the deadline.
-bool RunEventsUntil(QEventLoop& loop, std::chrono::milliseconds deadline);
-} // namespace SearchLoop
-
 class InquiryHandler_v4_0
 {
 public:

@@ -1,8 +1,12 @@
 #include "SearchLoop.h"
 
 #include "Communicator.h"
+#include "Prompts.h"
+#include "mSerial.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -91,5 +95,53 @@ bool WaitForSearchEnd(const std::function<int()>& poll)
         PauseKeepingPainted(kStopPassPause);
     }
     return false;
+}
+} // namespace SearchLoop
+
+namespace SearchLoop {
+void RunUntilClosed(QDialog& dialog)
+{
+    Prompts::RunModal(dialog);
+}
+
+void PauseForModule(Communicator& comm, std::chrono::milliseconds pause)
+{
+    const QDeadlineTimer until(pause);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    mSerial* serial = comm.Serial();
+    if (serial && serial->IsOpen() && !serial->LineFailed() &&
+        serial->WaitForReadable(static_cast<int>(until.remainingTime())))
+        return;
+    // No line to wait on (or it failed): the rest of the pause in the event loop.
+    if (const qint64 left = until.remainingTime(); left > 0) {
+        QEventLoop loop;
+        QTimer::singleShot(std::chrono::milliseconds(left), &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+int PollUntil(Communicator& comm, const std::function<int()>& poll, const std::function<bool(int)>& done,
+              int passes, std::chrono::milliseconds pause)
+{
+    int result = poll();
+    for (int pass = 1; pass < passes && !done(result); ++pass) {
+        PauseForModule(comm, pause);
+        result = poll();
+    }
+    return result;
+}
+
+bool RunEventsUntil(QEventLoop& loop, std::chrono::milliseconds deadline)
+{
+    bool timedOut = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    timer.start(deadline);
+    loop.exec();
+    return !timedOut;
 }
 } // namespace SearchLoop

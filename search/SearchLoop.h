@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+class Communicator;
+class QEventLoop;
 class QProgressBar;
 class QTreeWidget;
 
@@ -51,8 +53,9 @@ void FitDeviceListColumns(QTreeWidget& list);
 int SelectedListRow(const QTreeWidget& list);
 
 namespace SearchLoop {
-// A search dialog's timer ticks this often; its bar advances one step per tick.
-inline constexpr std::chrono::milliseconds kTickInterval{250};
+// The search dialogs' timers tick this often (the generation-3 dialogs' bars advance one step per tick).
+inline constexpr std::chrono::milliseconds kGeneration3Tick{250};
+inline constexpr std::chrono::milliseconds kGeneration4Tick{640};
 // The stop sequence looks for the end of the search this many times, this long apart.
 inline constexpr int kStopPasses = 100;
 inline constexpr std::chrono::milliseconds kStopPassPause{10};
@@ -71,4 +74,16 @@ void PauseKeepingPainted(std::chrono::milliseconds pause);
 // state (`poll`, which reads the events that arrived), kStopPassPause apart, until it reads 3 or 4 (the
 // search ended). True when the end was seen.
 bool WaitForSearchEnd(const std::function<int()>& poll);
+
+// Runs `dialog` modally until it closes; its timer and buttons do the work meanwhile.
+void RunUntilClosed(QDialog& dialog);
+// Waits up to `pause` for the module to send something, keeping the windows painted (no user input is
+// taken meanwhile). Returns at once when data has arrived.
+void PauseForModule(Communicator& comm, std::chrono::milliseconds pause);
+// Polls with `poll` until `done` holds for its result, at most `passes` times with PauseForModule
+// between; returns the last result.
+int PollUntil(Communicator& comm, const std::function<int()>& poll, const std::function<bool(int)>& done,
+              int passes, std::chrono::milliseconds pause);
+// Runs `loop` until whoever finishes the work quits it, or `deadline` has passed; false at the deadline.
+bool RunEventsUntil(QEventLoop& loop, std::chrono::milliseconds deadline);
 } // namespace SearchLoop

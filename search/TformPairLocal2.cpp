@@ -12,7 +12,7 @@ TformPairLocal2::TformPairLocal2(QWidget* parent)
     UseFixedDialogFrame();
     SetCloseRequest(Cancel);
     FitDeviceListColumns(*ui->DeviceList);
-    SearchTimer.setInterval(SearchLoop::kTickInterval);
+    SearchTimer.setInterval(SearchLoop::kGeneration3Tick);
 
     connect(ui->buttonStopSearch, &QPushButton::clicked, this, [this] { MakeRequest(StopSearch); });
     connect(ui->buttonSearchAgain, &QPushButton::clicked, this, [this] { MakeRequest(SearchAgain); });

@@ -12,7 +12,7 @@ TinqForm::TinqForm(QWidget* parent)
     UseFixedDialogFrame();
     SetCloseRequest(Cancel);
     FitDeviceListColumns(*ui->DeviceList);
-    SearchTimer.setInterval(SearchLoop::kTickInterval);
+    SearchTimer.setInterval(SearchLoop::kGeneration3Tick);
 
     connect(ui->buttonStopSearch, &QPushButton::clicked, this, &TinqForm::buttonStopSearchClick);
     connect(ui->buttonSearchAgain, &QPushButton::clicked, this, &TinqForm::buttonSearchAgainClick);

@@ -2,6 +2,7 @@
 
 #include "Help.h"
 #include "KeyFilter.h"
+#include "SearchLoop.h"
 #include "ui_TinqFormv4_0.h"
 
 #include <QAction>
@@ -17,9 +18,7 @@
 TinqFormv4_0* inqFormv4_0 = nullptr;
 
 namespace {
-using namespace std::chrono_literals;
 
-constexpr auto kTickInterval = 640ms;
 constexpr int kMaxInquiryLength = 48;
 constexpr int kMaxResponsesWhenNotANumber = 255;
 
@@ -79,7 +78,7 @@ TinqFormv4_0::TinqFormv4_0(QWidget* parent)
 {
     ui->setupUi(this);
     useFixedDialogFrame();
-    SearchTimer.setInterval(kTickInterval);
+    SearchTimer.setInterval(SearchLoop::kGeneration4Tick);
     InstallKeyFilter(ui->codFilter, hexKey);
     fitColumns();
 
