@@ -2,6 +2,7 @@
 // sections exactly as "Save settings..." does, and "write --advanced" sends exactly the frames the main
 // window's write sends after loading the same file.
 
+#include "CliRun.h"
 #include "Forms.h"
 #include "ScriptedPrompts.h"
 #include "SettingsFile.h"
@@ -38,33 +39,6 @@ std::vector<Frame> pageSets(const std::vector<Frame>& frames)
     return sets;
 }
 
-struct CliRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun runCli(const QStringList& arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(KESTRAVA_CLI_PATH), arguments);
-    CliRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "kestrava-cli did not end";
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
 // The main window on a fresh module of `profile` with the advanced pages shown: after its first read,
 // `edit` may load a file; returns what "Save settings..." writes then, and the frames of a write if asked.
 struct GuiRun
@@ -95,18 +69,6 @@ GuiRun runGui(const std::string& profile, const QByteArray* load)
     DestroyForms();
     EXPECT_TRUE(prompts.unexpected.isEmpty()) << prompts.unexpected.join(u'\n').toStdString();
     return run;
-}
-
-// `file` with the value of `key` replaced (the line must be there).
-QByteArray withValue(QByteArray file, const char* key, const char* value)
-{
-    const QByteArray line = "\r\n" + QByteArray(key) + ": ";
-    const qsizetype start = file.indexOf(line);
-    EXPECT_GE(start, 0) << key;
-    if (start < 0)
-        return file;
-    const qsizetype valueStart = start + line.size();
-    return file.replace(valueStart, file.indexOf("\r\n", valueStart) - valueStart, value);
 }
 
 std::string testName(const std::string& profile)

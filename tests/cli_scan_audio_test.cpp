@@ -3,6 +3,7 @@
 // sends, a transmit power the module clamped in the --verify report and its exit code, and a codec gain
 // the module cannot take refused before anything is written.
 
+#include "CliRun.h"
 #include "SimOnPty.h"
 
 #include <QFile>
@@ -17,46 +18,6 @@
 namespace {
 
 using Frame = std::vector<std::uint8_t>;
-
-struct CliRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun runCli(QStringList arguments, const QString& device)
-{
-    arguments << QStringLiteral("--port") << device;
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(KESTRAVA_CLI_PATH), arguments);
-    CliRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "kestrava-cli did not end";
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-// The file with the value of `key` replaced (the line must be there).
-QByteArray withValue(QByteArray file, const char* key, const char* value)
-{
-    const QByteArray line = "\r\n" + QByteArray(key) + ": ";
-    const qsizetype start = file.indexOf(line);
-    EXPECT_GE(start, 0) << key;
-    if (start < 0)
-        return file;
-    const qsizetype valueStart = start + line.size();
-    return file.replace(valueStart, file.indexOf("\r\n", valueStart) - valueStart, value);
-}
 
 std::vector<std::uint8_t> opcodesOf(const std::vector<Frame>& frames)
 {

@@ -1,6 +1,7 @@
 // kestrava-cli as a script runs it: the built binary as a child process, with --port on the simulator's
 // pseudo-terminal; its standard output, standard error, exit code and the frames the module received.
 
+#include "CliRun.h"
 #include "Commands.h"
 #include "Forms.h"
 #include "ScriptedPrompts.h"
@@ -39,60 +40,6 @@ using Frame = std::vector<std::uint8_t>;
 const QString kMissingDevice = QStringLiteral("/dev/kestrava-no-such-port");
 const QString kShortTimeout = QStringLiteral("300");
 
-// What one run of the tool gave.
-struct CliRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-
-    QStringList outLines() const { return lines(out); }
-    QStringList errLines() const { return lines(err); }
-
-    static QStringList lines(const QByteArray& text)
-    {
-        QStringList result = QString::fromLocal8Bit(text).split(u'\n');
-        if (!result.isEmpty() && result.back().isEmpty())
-            result.removeLast();
-        return result;
-    }
-};
-
-// Runs the tool with a bounded wait. QT_QPA_PLATFORM is removed: the tool chooses its platform itself.
-// `fileSizeLimit`, when not 0, limits the size of the files the tool may write (ulimit -f).
-CliRun runCli(const QStringList& arguments, rlim_t fileSizeLimit = 0)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(environment);
-    if (fileSizeLimit != 0) {
-        process.setChildProcessModifier([fileSizeLimit] {
-            const rlimit limit{fileSizeLimit, fileSizeLimit};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        });
-    }
-    process.start(QStringLiteral(KESTRAVA_CLI_PATH), arguments);
-    CliRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "kestrava-cli did not end: " << arguments.join(u' ').toStdString();
-        return run;
-    }
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << process.readAllStandardError().toStdString();
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-QStringList withPort(QStringList arguments, const QString& device)
-{
-    arguments << QStringLiteral("--port") << device;
-    return arguments;
-}
-
 std::vector<std::uint8_t> opcodesOf(const std::vector<Frame>& frames)
 {
     std::vector<std::uint8_t> opcodes;
@@ -111,19 +58,6 @@ bool writeFile(const QString& path, const QByteArray& contents)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
-
-// The settings file with the value of `key` replaced (the line must be there).
-QByteArray withValue(QByteArray file, const char* key, const char* value)
-{
-    const QByteArray line = QByteArray(key) + ": ";
-    const qsizetype start = file.indexOf("\r\n" + line);
-    EXPECT_GE(start, 0) << key;
-    if (start < 0)
-        return file;
-    const qsizetype valueStart = start + 2 + line.size();
-    const qsizetype end = file.indexOf("\r\n", valueStart);
-    return file.replace(valueStart, end - valueStart, value);
 }
 
 class CliTool : public ::testing::Test
