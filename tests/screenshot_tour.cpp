@@ -74,6 +74,10 @@ void shootProgressDuringRead()
             const QRect frame = ProgForm->frameGeometry();
             shot = ProgForm->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
         });
+    // The pictures before clicked through some pages; the read asks nothing about them.
+    for (int page = 0; page < PageCount; ++page)
+        if (SetHandler* handler = MainForm->Handler(static_cast<PageId>(page)))
+            handler->Modified = 0;
     MainForm->FullRead();
     QObject::disconnect(step);
     if (!shot.isNull())
