@@ -75,12 +75,9 @@ const Line* find(const QList<Line>& settings, const Line& wanted)
     return nullptr;
 }
 
-QJsonObject difference(const QString& key, const Line* wrote, const Line* reported)
+QJsonValue valueOf(const Line* setting)
 {
-    return QJsonObject{
-        {QStringLiteral("key"), key},
-        {QStringLiteral("wrote"), wrote ? QJsonValue(wrote->value) : QJsonValue()},
-        {QStringLiteral("moduleReports"), reported ? QJsonValue(reported->value) : QJsonValue()}};
+    return setting ? QJsonValue(setting->value) : QJsonValue();
 }
 
 QJsonObject section(const QString& title, const QJsonArray& settings)
@@ -152,21 +149,33 @@ QJsonObject Settings(const QByteArray& file)
     return document;
 }
 
-// The same pairing as the plain report: occurrence by occurrence, keys only the module's file has last.
-QJsonObject VerifyReport(const QByteArray& wrote, const QByteArray& reported)
+// The same pairing as the plain --verify report: occurrence by occurrence, keys only the second file has
+// last.
+QJsonArray Differences(const QByteArray& first, const QByteArray& second, const QString& firstName,
+                       const QString& secondName)
 {
-    const QList<Line> before = settingsOf(wrote);
-    const QList<Line> after = settingsOf(reported);
+    const QList<Line> before = settingsOf(first);
+    const QList<Line> after = settingsOf(second);
     QJsonArray differences;
+    auto add = [&](const QString& key, const Line* one, const Line* other) {
+        differences.append(QJsonObject{
+            {QStringLiteral("key"), key}, {firstName, valueOf(one)}, {secondName, valueOf(other)}});
+    };
     for (const Line& setting : before) {
         const Line* other = find(after, setting);
         if (!other || other->value != setting.value)
-            differences.append(difference(setting.key, &setting, other));
+            add(setting.key, &setting, other);
     }
     for (const Line& setting : after)
         if (!find(before, setting))
-            differences.append(difference(setting.key, nullptr, &setting));
-    return QJsonObject{{QStringLiteral("differences"), differences}};
+            add(setting.key, nullptr, &setting);
+    return differences;
+}
+
+QJsonObject VerifyReport(const QByteArray& wrote, const QByteArray& reported)
+{
+    return QJsonObject{{QStringLiteral("differences"), Differences(wrote, reported, QStringLiteral("wrote"),
+                                                                   QStringLiteral("moduleReports"))}};
 }
 
 QByteArray Text(const QJsonObject& document)

@@ -3,6 +3,7 @@
 // forms stay as they are; these are built from the same data.
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 
@@ -23,6 +24,12 @@ QJsonObject Info(const GenSetHandler& general);
 //  "sections": [{"title": ..., "settings": [{"key": ..., "value": ...}, ...]}, ...] (every line in order),
 //  "settings": {key: value, ...} (each key's first value, the one the program's reader takes)}
 QJsonObject Settings(const QByteArray& file);
+
+// Every setting whose value differs between two settings files, as {"key": ..., firstName: value in the
+// first, secondName: value in the second}, null where a file has no such key: occurrence by occurrence,
+// in the first file's order, keys only the second has last (as SettingsDifferences pairs them).
+QJsonArray Differences(const QByteArray& first, const QByteArray& second, const QString& firstName,
+                       const QString& secondName);
 
 // The --verify report: {"differences": [{"key": ..., "wrote": ..., "moduleReports": ...}, ...]}, in the
 // order of the plain report; a value missing on one side is null.
