@@ -1,6 +1,7 @@
 # What `cmake --install` puts where (GNUInstallDirs), and the Debian package CPack builds from it.
 include(GNUInstallDirs)
 
+# The date of this version's release in the AppStream metadata: set it anew with the version.
 set(KESTRAVA_RELEASE_DATE "2026-12-18")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/${KESTRAVA_APP_ID}.metainfo.xml.in
     ${CMAKE_BINARY_DIR}/generated/${KESTRAVA_APP_ID}.metainfo.xml @ONLY)
