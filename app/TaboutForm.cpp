@@ -1,5 +1,6 @@
 #include "TaboutForm.h"
 
+#include "KestravaVersion.h"
 #include "Links.h"
 #include "Prompts.h"
 #include "ui_TaboutForm.h"
@@ -134,6 +135,8 @@ TaboutForm::TaboutForm(QWidget* parent)
     , ui(new Ui::TaboutForm)
 {
     ui->setupUi(this);
+    // The project's version number, the one --version shows.
+    ui->Version->setText(QStringLiteral("Version " KESTRAVA_VERSION));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 

@@ -2,13 +2,59 @@
 
 #include "ConnectDialogs.h"
 #include "Forms.h"
+#include "KestravaVersion.h"
 #include "Prompts.h"
 #include "TMainForm.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QIcon>
 
 #include <csignal>
+#include <cstring>
+
+namespace {
+
+void describeApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("kestrava-config"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KESTRAVA_VERSION));
+}
+
+// The program's options, with --help and --version.
+struct CommandLine
+{
+    QCommandLineParser parser;
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption port{QStringLiteral("port"),
+                                  QStringLiteral("Offer DEVICE first in the port chooser."),
+                                  QStringLiteral("DEVICE")};
+
+    CommandLine()
+    {
+        parser.setApplicationDescription(QString::fromLatin1(kApplicationTitle));
+        parser.addOption(port);
+    }
+};
+
+// --help and --version print a text and need no window system: they are answered before QApplication
+// connects to a display. Everything else goes to QApplication first, which takes its own options
+// (-platform, -style ...) out of the command line.
+bool asksOnlyForText(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        for (const char* option : {"-h", "--help", "-?", "--help-all", "-v", "--version"})
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+        if (std::strcmp(argv[i], "--") == 0)
+            break;
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -16,23 +62,32 @@ int main(int argc, char* argv[])
     // A file size limit (ulimit -f) then fails a save with its reason instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kestrava-config"));
-    QApplication::setApplicationVersion(QStringLiteral(KESTRAVA_VERSION));
+    if (asksOnlyForText(argc, argv)) {
+        // Qt's own options are not known here; they are no reason to refuse the text.
+        const QCoreApplication textOnly(argc, argv);
+        describeApplication();
+        CommandLine options;
+        (void)options.parser.parse(QCoreApplication::arguments());
+        if (options.parser.isSet(options.help))
+            options.parser.showHelp(0);
+        if (options.parser.isSet(options.version))
+            options.parser.showVersion();
+        if (options.parser.isSet(QStringLiteral("help-all")))
+            options.parser.process(textOnly);
+        // Only the value of --port looked like one of them: the program starts as usual.
+    }
 
-    QCommandLineParser options;
-    options.setApplicationDescription(QString::fromLatin1(kApplicationTitle));
-    options.addHelpOption();
-    options.addVersionOption();
-    const QCommandLineOption portOption(QStringLiteral("port"),
-                                        QStringLiteral("Offer DEVICE first in the port chooser."),
-                                        QStringLiteral("DEVICE"));
-    options.addOption(portOption);
-    options.process(app);
+    QApplication app(argc, argv);
+    describeApplication();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kestrava-config.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral(KESTRAVA_APP_ID));
+
+    CommandLine options;
+    options.parser.process(app);
 
     CreateForms();
-    if (options.isSet(portOption))
-        SerChooseForm->SetPreferredDevice(options.value(portOption));
+    if (options.parser.isSet(options.port))
+        SerChooseForm->SetPreferredDevice(options.parser.value(options.port));
     MainForm->show();
     const int result = QApplication::exec();
     DestroyForms();

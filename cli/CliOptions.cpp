@@ -1,5 +1,7 @@
 #include "CliOptions.h"
 
+#include "KestravaVersion.h"
+
 #include <algorithm>
 #include <array>
 
@@ -33,7 +35,8 @@ enum class OptionId
     Verify,
     Output,
     Timeout,
-    Rssi
+    Rssi,
+    Json
 };
 
 struct OptionSpec
@@ -51,6 +54,8 @@ constexpr std::array kOptions{
     OptionSpec{"output", OptionId::Output, true, bit(Command::Read)},
     OptionSpec{"timeout", OptionId::Timeout, true, kConnecting},
     OptionSpec{"rssi", OptionId::Rssi, false, bit(Command::Search)},
+    OptionSpec{"json", OptionId::Json, false,
+               bit(Command::Ports) | bit(Command::Info) | bit(Command::Read) | bit(Command::Write)},
 };
 
 std::optional<Command> commandNamed(const QString& name)
@@ -72,6 +77,11 @@ const OptionSpec* optionNamed(const QString& name)
 bool isHelp(const QString& argument)
 {
     return argument == QLatin1String("--help") || argument == QLatin1String("-h");
+}
+
+bool isVersion(const QString& argument)
+{
+    return argument == QLatin1String("--version");
 }
 
 // A whole number of milliseconds above 0, at most an hour.
@@ -155,6 +165,9 @@ private:
         case OptionId::Rssi:
             options_.rssi = true;
             break;
+        case OptionId::Json:
+            options_.json = true;
+            break;
         default:
             break;
         }
@@ -199,6 +212,9 @@ private:
         }
         if (options_.command != Command::Ports && options_.port.isEmpty())
             return QStringLiteral("%1 needs --port DEVICE").arg(commandText());
+        // A write prints nothing but the report of --verify.
+        if (options_.command == Command::Write && options_.json && !options_.verify)
+            return QStringLiteral("option --json applies to write only with --verify");
         return {};
     }
 
@@ -222,6 +238,10 @@ ParsedArguments ParseArguments(const QStringList& arguments)
         parsed.help = true;
         return parsed;
     }
+    if (std::any_of(arguments.cbegin(), arguments.cend(), isVersion)) {
+        parsed.version = true;
+        return parsed;
+    }
     if (arguments.isEmpty()) {
         parsed.error = QStringLiteral("no command given");
         return parsed;
@@ -243,10 +263,12 @@ QString UsageText()
 {
     return QStringLiteral(
         "Usage:\n"
-        "  kestrava-cli ports\n"
-        "  kestrava-cli info   --port DEVICE [--hardware-flow] [--timeout MS]\n"
+        "  kestrava-cli ports  [--json]\n"
+        "  kestrava-cli info   --port DEVICE [--hardware-flow] [--timeout MS] [--json]\n"
         "  kestrava-cli read   --port DEVICE [--hardware-flow] [--advanced] [--output FILE] [--timeout MS]\n"
-        "  kestrava-cli write  --port DEVICE [--hardware-flow] [--advanced] [--verify] [--timeout MS] FILE\n"
+        "                      [--json]\n"
+        "  kestrava-cli write  --port DEVICE [--hardware-flow] [--advanced] [--verify [--json]]\n"
+        "                      [--timeout MS] FILE\n"
         "  kestrava-cli search --port DEVICE [--hardware-flow] [--rssi] [--timeout MS]\n"
         "\n"
         "Commands:\n"
@@ -271,7 +293,11 @@ QString UsageText()
         "                    (N/A where the module reports none).\n"
         "  --timeout MS      How long to wait for each answer of the module, in milliseconds\n"
         "                    (default 4000).\n"
+        "  --json            Print the result as one JSON document: ports a list of ports, info the\n"
+        "                    module's identity, read the settings (with --output the file is saved\n"
+        "                    and the JSON printed), write --verify the keys that differ.\n"
         "  --help            Print this text.\n"
+        "  --version         Print the program's version.\n"
         "\n"
         "Failures are reported on standard error; progress too, when it is a terminal.\n"
         "\n"
@@ -284,6 +310,11 @@ QString UsageText()
         "  6  communication error in a read, a write or a search\n"
         "  7  --verify found a difference\n"
         "  8  the settings file cannot be read or written\n");
+}
+
+QString VersionText()
+{
+    return QStringLiteral("kestrava-cli " KESTRAVA_VERSION);
 }
 
 } // namespace Cli

@@ -43,17 +43,21 @@ struct Options
     QString output;    // read: the file to write; empty: standard output
     QString file;      // write: the settings file to load
     int answerTimeoutMs = kDefaultAnswerTimeoutMs;
+    bool json = false; // ports, info, read, write --verify: the result as one JSON document
 };
 
 struct ParsedArguments
 {
     std::optional<Options> options; // a command to run
     bool help = false;              // --help was given
+    bool version = false;           // --version was given (and not --help)
     QString error;                  // why the arguments are not a valid command line
 };
 
 // `arguments` without the program's name.
 ParsedArguments ParseArguments(const QStringList& arguments);
 QString UsageText();
+// "kestrava-cli 4.03.00", the line --version prints.
+QString VersionText();
 
 } // namespace Cli

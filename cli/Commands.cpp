@@ -7,11 +7,15 @@
 #include "GenSetHandler.h"
 #include "InquiryHandler.h"
 #include "InquiryHandler_v4_0.h"
+#include "JsonReport.h"
 #include "SettingsDiff.h"
 #include "SettingsFile.h"
 #include "TMainForm.h"
 #include "TProgForm.h"
 #include "mSerial.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <array>
 #include <chrono>
@@ -105,6 +109,38 @@ int fullRead(TMainForm& window)
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// --json: the same results as one JSON document on standard output
+
+int printJson(const QJsonObject& document)
+{
+    if (Console::WriteOut(Json::Text(document)))
+        return ExitSuccess;
+    printFailure(QStringLiteral("the result could not be written to standard output."));
+    return ExitSettingsFileError;
+}
+
+int listPortsJson()
+{
+    return printJson(Json::Ports(mSerial::AvailablePorts()));
+}
+
+// The read's settings, after --output has saved them where it was given.
+int printSettingsJson(const QByteArray& settingsFile)
+{
+    return printJson(Json::Settings(settingsFile));
+}
+
+// The --verify report; its exit code is the plain report's.
+int printVerifyJson(const QByteArray& wrote, const QByteArray& reported)
+{
+    const QJsonObject report = Json::VerifyReport(wrote, reported);
+    if (const int code = printJson(report))
+        return code;
+    return report.value(QStringLiteral("differences")).toArray().isEmpty() ? ExitSuccess
+                                                                           : ExitVerifyDifference;
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // ports, info, read, write
 
 int listPorts()
@@ -116,7 +152,7 @@ int listPorts()
 }
 
 // Only the General page's read: it is the one that knows the module's identity.
-int showInfo(TMainForm& window)
+int showInfo(TMainForm& window, bool json)
 {
     ProgForm->Prepare(QStringLiteral("Reading settings"),
                       QStringLiteral("Please wait, reading settings from device"), 15);
@@ -127,6 +163,8 @@ int showInfo(TMainForm& window)
         return ExitCommunication;
     }
     ProgForm->Finish();
+    if (json)
+        return printJson(Json::Info(general));
     Console::OutLine(QStringLiteral("Model: ") + general.ModelText);
     Console::OutLine(QStringLiteral("Hardware version: ") + general.HardwareVersionText);
     Console::OutLine(QStringLiteral("Software version: ") + general.SoftwareVersionText);
@@ -155,6 +193,8 @@ int readConfiguration(TMainForm& window, const Options& options)
     if (const int code = fullRead(window))
         return code;
     keepAdvancedOnlyWhereItExists(window, options);
+    if (options.json && options.output.isEmpty())
+        return printSettingsJson(window.SettingsFileBytes());
     if (options.output.isEmpty()) {
         if (Console::WriteOut(window.SettingsFileBytes()))
             return ExitSuccess;
@@ -166,7 +206,7 @@ int readConfiguration(TMainForm& window, const Options& options)
         Console::ErrLine(error);
         return ExitSettingsFileError;
     }
-    return ExitSuccess;
+    return options.json ? printSettingsJson(window.SettingsFileBytes()) : ExitSuccess;
 }
 
 int writeConfiguration(TMainForm& window, const Options& options, const SettingsFile& file)
@@ -184,6 +224,8 @@ int writeConfiguration(TMainForm& window, const Options& options, const Settings
         return ExitSuccess;
     if (const int code = fullRead(window))
         return code;
+    if (options.json)
+        return printVerifyJson(wrote, window.SettingsFileBytes());
     const QStringList differences = SettingsDifferences(wrote, window.SettingsFileBytes());
     for (const QString& difference : differences)
         Console::OutLine(difference);
@@ -288,7 +330,7 @@ int searchDevices(TMainForm& window, const Options& options)
 int RunCommand(const Options& options)
 {
     if (options.command == Command::Ports)
-        return listPorts();
+        return options.json ? listPortsJson() : listPorts();
 
     // The file is read before the port is opened, so that a wrong name costs the module nothing.
     std::optional<SettingsFile> file;
@@ -307,7 +349,7 @@ int RunCommand(const Options& options)
     TMainForm& window = session.Window();
     switch (options.command) {
     case Command::Info:
-        return showInfo(window);
+        return showInfo(window, options.json);
     case Command::Read:
         return readConfiguration(window, options);
     case Command::Write:
@@ -325,6 +367,10 @@ int Run(const QStringList& arguments)
     const ParsedArguments parsed = ParseArguments(arguments);
     if (parsed.help) {
         Console::WriteOut(UsageText().toLocal8Bit());
+        return ExitSuccess;
+    }
+    if (parsed.version) {
+        Console::OutLine(VersionText());
         return ExitSuccess;
     }
     if (!parsed.options) {

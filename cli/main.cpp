@@ -1,9 +1,11 @@
 // kestrava-cli: the configuration program's commands for scripts and production lines, without a window.
 
+#include "CliOptions.h"
 #include "Commands.h"
 
 #include <QApplication>
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <csignal>
@@ -48,8 +50,14 @@ int main(int argc, char* argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
 
     qtDefaultHandler = qInstallMessageHandler(messageHandler);
-    // Qt sees only the program's name, so that no argument of ours is taken for one of Qt's options.
+    // --help, --version and usage errors print a text: no platform, no display.
     int qtArgc = 1;
+    if (!Cli::ParseArguments(arguments).options) {
+        const QCoreApplication app(qtArgc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("kestrava-cli"));
+        return Cli::Run(arguments);
+    }
+    // Qt sees only the program's name, so that no argument of ours is taken for one of Qt's options.
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("kestrava-cli"));
     return Cli::Run(arguments);

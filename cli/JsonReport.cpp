@@ -1,0 +1,186 @@
+#include "JsonReport.h"
+
+#include "GenSetHandler.h"
+#include "mSerial.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QString>
+
+namespace Cli::Json {
+namespace {
+
+struct Line
+{
+    enum class Kind
+    {
+        Comment, // "# ..."
+        Setting, // "key: value"
+        Other    // empty, or text without a colon
+    };
+    Kind kind = Kind::Other;
+    QString key;        // Setting: the text before the first colon; Comment: the text after "#" and one blank
+    QString value;      // Setting: the text after the colon and one blank
+    int occurrence = 0; // Setting: 0 for the first line with this key, 1 for the second, ...
+};
+
+// The lines of a settings file as SettingsWriter writes them and the program's reader reads them: the key
+// is what stands before the first colon, the value what follows it without one leading blank, without
+// the line end. The file's bytes are Latin-1, as the reader takes them.
+QList<Line> linesOf(const QByteArray& file)
+{
+    QList<Line> lines;
+    QHash<QString, int> seen;
+    for (QByteArray text : file.split('\n')) {
+        if (text.endsWith('\r'))
+            text.chop(1);
+        Line line;
+        const qsizetype colon = text.indexOf(':');
+        if (text.startsWith('#')) {
+            line.kind = Line::Kind::Comment;
+            QByteArray title = text.mid(1);
+            if (title.startsWith(' '))
+                title.remove(0, 1);
+            line.key = QString::fromLatin1(title);
+        } else if (colon >= 0) {
+            QByteArray value = text.mid(colon + 1);
+            if (value.startsWith(' '))
+                value.remove(0, 1);
+            line.kind = Line::Kind::Setting;
+            line.key = QString::fromLatin1(text.left(colon));
+            line.value = QString::fromLatin1(value);
+            line.occurrence = seen[line.key]++;
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
+QList<Line> settingsOf(const QByteArray& file)
+{
+    QList<Line> settings;
+    for (const Line& line : linesOf(file))
+        if (line.kind == Line::Kind::Setting)
+            settings.append(line);
+    return settings;
+}
+
+const Line* find(const QList<Line>& settings, const Line& wanted)
+{
+    for (const Line& setting : settings)
+        if (setting.key == wanted.key && setting.occurrence == wanted.occurrence)
+            return &setting;
+    return nullptr;
+}
+
+QJsonValue valueOf(const Line* setting)
+{
+    return setting ? QJsonValue(setting->value) : QJsonValue();
+}
+
+QJsonObject section(const QString& title, const QJsonArray& settings)
+{
+    return QJsonObject{{QStringLiteral("title"), title}, {QStringLiteral("settings"), settings}};
+}
+
+} // namespace
+
+QJsonObject Ports(const QList<SerialPortEntry>& ports)
+{
+    QJsonArray list;
+    for (const SerialPortEntry& port : ports)
+        list.append(QJsonObject{{QStringLiteral("device"), port.device},
+                                {QStringLiteral("description"), port.description}});
+    return QJsonObject{{QStringLiteral("ports"), list}};
+}
+
+QJsonObject Info(const GenSetHandler& general)
+{
+    return QJsonObject{
+        {QStringLiteral("model"), general.ModelText},
+        {QStringLiteral("hardwareVersion"), general.HardwareVersionText},
+        {QStringLiteral("softwareVersion"), general.SoftwareVersionText},
+        {QStringLiteral("articleNumber"), general.ArticleNumber},
+        {QStringLiteral("bluetoothAddress"), general.AddressText},
+        {QStringLiteral("protocolGeneration"), general.ProtocolVersion()},
+    };
+}
+
+QJsonObject Settings(const QByteArray& file)
+{
+    QJsonObject document;
+    QJsonArray sections;
+    QJsonObject firstValues;
+    QString title;
+    QJsonArray settings;
+    bool inSection = false;
+    bool headerSeen = false;
+    for (const Line& line : linesOf(file)) {
+        switch (line.kind) {
+        case Line::Kind::Comment:
+            if (!headerSeen) {
+                document.insert(QStringLiteral("header"), QStringLiteral("# ") + line.key);
+                headerSeen = true;
+                break;
+            }
+            if (inSection)
+                sections.append(section(title, settings));
+            title = line.key;
+            settings = QJsonArray();
+            inSection = true;
+            break;
+        case Line::Kind::Setting:
+            settings.append(
+                QJsonObject{{QStringLiteral("key"), line.key}, {QStringLiteral("value"), line.value}});
+            if (!firstValues.contains(line.key))
+                firstValues.insert(line.key, line.value);
+            break;
+        case Line::Kind::Other:
+            break;
+        }
+    }
+    // Settings before the first section title, if any, are in a section without a title.
+    if (inSection || !settings.isEmpty())
+        sections.append(section(title, settings));
+    document.insert(QStringLiteral("sections"), sections);
+    document.insert(QStringLiteral("settings"), firstValues);
+    return document;
+}
+
+// The same pairing as the plain --verify report: occurrence by occurrence, keys only the second file has
+// last.
+QJsonArray Differences(const QByteArray& first, const QByteArray& second, const QString& firstName,
+                       const QString& secondName)
+{
+    const QList<Line> before = settingsOf(first);
+    const QList<Line> after = settingsOf(second);
+    QJsonArray differences;
+    auto add = [&](const QString& key, const Line* one, const Line* other) {
+        differences.append(QJsonObject{
+            {QStringLiteral("key"), key}, {firstName, valueOf(one)}, {secondName, valueOf(other)}});
+    };
+    for (const Line& setting : before) {
+        const Line* other = find(after, setting);
+        if (!other || other->value != setting.value)
+            add(setting.key, &setting, other);
+    }
+    for (const Line& setting : after)
+        if (!find(before, setting))
+            add(setting.key, nullptr, &setting);
+    return differences;
+}
+
+QJsonObject VerifyReport(const QByteArray& wrote, const QByteArray& reported)
+{
+    return QJsonObject{{QStringLiteral("differences"), Differences(wrote, reported, QStringLiteral("wrote"),
+                                                                   QStringLiteral("moduleReports"))}};
+}
+
+QByteArray Text(const QJsonObject& document)
+{
+    return QJsonDocument(document).toJson(QJsonDocument::Indented);
+}
+
+} // namespace Cli::Json

@@ -1,0 +1,41 @@
+#pragma once
+// The --json forms of kestrava-cli's results: one JSON document each, for scripts to parse. The plain
+// forms stay as they are; these are built from the same data.
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+
+class GenSetHandler;
+struct SerialPortEntry;
+
+namespace Cli::Json {
+
+// {"ports": [{"device": ..., "description": ...}, ...]}
+QJsonObject Ports(const QList<SerialPortEntry>& ports);
+
+// {"model", "hardwareVersion", "softwareVersion", "articleNumber", "bluetoothAddress" (texts as info
+// prints them), "protocolGeneration" (3 or 4)}
+QJsonObject Info(const GenSetHandler& general);
+
+// A settings file as keys and values:
+// {"header": the first line,
+//  "sections": [{"title": ..., "settings": [{"key": ..., "value": ...}, ...]}, ...] (every line in order),
+//  "settings": {key: value, ...} (each key's first value, the one the program's reader takes)}
+QJsonObject Settings(const QByteArray& file);
+
+// Every setting whose value differs between two settings files, as {"key": ..., firstName: value in the
+// first, secondName: value in the second}, null where a file has no such key: occurrence by occurrence,
+// in the first file's order, keys only the second has last (as SettingsDifferences pairs them).
+QJsonArray Differences(const QByteArray& first, const QByteArray& second, const QString& firstName,
+                       const QString& secondName);
+
+// The --verify report: {"differences": [{"key": ..., "wrote": ..., "moduleReports": ...}, ...]}, in the
+// order of the plain report; a value missing on one side is null.
+QJsonObject VerifyReport(const QByteArray& wrote, const QByteArray& reported);
+
+// The document as printed: indented, one final new line.
+QByteArray Text(const QJsonObject& document);
+
+} // namespace Cli::Json
