@@ -122,12 +122,38 @@ QString mSerial::NumberedDeviceName(int portNumber) const
     return portNamePattern_.arg(portNumber);
 }
 
+namespace {
+std::function<QList<SerialPortEntry>()>& portListSource()
+{
+    static std::function<QList<SerialPortEntry>()> source;
+    return source;
+}
+} // namespace
+
+void mSerial::SetPortListForTesting(std::function<QList<SerialPortEntry>()> source)
+{
+    portListSource() = std::move(source);
+}
+
 QList<SerialPortEntry> mSerial::AvailablePorts()
 {
+    if (portListSource()) {
+        return portListSource()();
+    }
     QList<SerialPortEntry> ports;
     const QList<QSerialPortInfo> found = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo& info : found) {
-        ports.append({info.systemLocation(), info.description()});
+        SerialPortEntry entry;
+        entry.device = info.systemLocation();
+        entry.description = info.description();
+        entry.manufacturer = info.manufacturer();
+        entry.serialNumber = info.serialNumber();
+        entry.hasUsbIds = info.hasVendorIdentifier() && info.hasProductIdentifier();
+        if (entry.hasUsbIds) {
+            entry.vendorId = info.vendorIdentifier();
+            entry.productId = info.productIdentifier();
+        }
+        ports.append(entry);
     }
     std::sort(ports.begin(), ports.end(),
               [](const SerialPortEntry& a, const SerialPortEntry& b) { return a.device < b.device; });
