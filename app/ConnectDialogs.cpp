@@ -223,9 +223,23 @@ TComOpenError::TComOpenError(QWidget* parent)
     showWarningIcon(*this, *ui->iconLabel);
     answerWith(ui->RetryButton, 0);
     answerWith(ui->ExitButton, -1);
+    // As wide as the texts above it (the line wraps under them rather than widening the dialog).
+    ui->diagnosisLabel->setMaximumWidth(ui->Label2->sizeHint().width());
+    SetDiagnosis(QString());
 }
 
 TComOpenError::~TComOpenError() = default;
+
+void TComOpenError::SetDiagnosis(const QString& line)
+{
+    ui->diagnosisLabel->setText(line);
+    ui->diagnosisLabel->setVisible(!line.isEmpty());
+}
+
+QString TComOpenError::Diagnosis() const
+{
+    return ui->diagnosisLabel->text();
+}
 
 TConnectErrorForm::TConnectErrorForm(QWidget* parent)
     : TaggedDialog(parent)

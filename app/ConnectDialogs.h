@@ -64,6 +64,11 @@ public:
     explicit TComOpenError(QWidget* parent = nullptr);
     ~TComOpenError() override;
 
+    // The line under the dialog's texts that says which device failed, why, and what to do; an empty
+    // line hides it.
+    void SetDiagnosis(const QString& line);
+    QString Diagnosis() const;
+
 private:
     const QScopedPointer<Ui::TComOpenError> ui;
 };

@@ -303,6 +303,7 @@ ConnectResult TMainForm::ConnectPort(const QString& device, int portNumber, bool
     discardPendingInput();
     if (!opened) {
         serPort.Close();
+        showPortDiagnosis();
         return ConnectResult::PortError;
     }
     if (communicator.Ping() != 1) {
@@ -311,6 +312,13 @@ ConnectResult TMainForm::ConnectPort(const QString& device, int portNumber, bool
     }
     connected_ = true;
     return ConnectResult::Connected;
+}
+
+// The port error dialog says why this port would not open and what to do about it.
+void TMainForm::showPortDiagnosis()
+{
+    if (ComOpenError)
+        ComOpenError->SetDiagnosis(serPort.OpenDiagnosis());
 }
 
 // Whatever the module sent before we asked anything (a boot message, half a frame) would spoil the first

@@ -214,6 +214,7 @@ private:
     QRect availableScreenArea() const;
     QSize sizeHintWithWholeTabBar() const;
     ConnectResult tryPort(const QString& device, int portNumber);
+    void showPortDiagnosis();
 
     const QScopedPointer<Ui::TMainForm> ui;
     std::array<SetHandler*, PageCount> handlers_{};

@@ -1,5 +1,7 @@
 #include "mSerial.h"
 
+#include "PortDiagnosis.h"
+
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QIODevice>
@@ -166,6 +168,7 @@ std::int32_t mSerial::Open()
         return -1;
     }
     lineFailed_ = false;
+    openDiagnosis_.clear();
     if (testDevice_ != nullptr) {
         if (!testDevice_->isOpen()) {
             recordError(1, QStringLiteral("Failed to open %1").arg(DeviceName()));
@@ -181,6 +184,7 @@ std::int32_t mSerial::Open()
     const QString name = DeviceName();
     serial_.setPortName(RealDeviceName(name));
     if (!serial_.open(QIODevice::ReadWrite)) {
+        openDiagnosis_ = PortDiagnostics::Diagnose(name, serial_.error(), serial_.errorString()).line;
         if (IsUnreadableConfiguration(serial_.error())) {
             recordError(2, QStringLiteral("Could not read port configuration"));
         } else {

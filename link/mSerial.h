@@ -140,6 +140,9 @@ public:
 
     std::int32_t LastErrorCode = 0;
     QString LastErrorText;
+    // After an Open() that failed: one line with the device, the cause and what to do about it; empty
+    // after any other Open().
+    QString OpenDiagnosis() const { return openDiagnosis_; }
 
     // Test and fuzz seam: use an already open QIODevice instead of a serial port. Open() then succeeds
     // without touching any device; the component does not own `io`.
@@ -167,6 +170,7 @@ private:
     bool lineFailed_ = false;
     bool openFailed_ = false; // the last Open() failed, and nothing has been opened since
     QString portNamePattern_;
+    QString openDiagnosis_;
     std::uint64_t bytesWritten_ = 0;
     std::uint64_t bytesRead_ = 0;
 };

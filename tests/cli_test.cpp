@@ -218,7 +218,9 @@ TEST_F(CliTool, APortThatCannotBeOpenedExitsWithThreeAndThePortErrorTexts)
                            QStringLiteral("COM port could not be opened!"),
                            QStringLiteral("Opening the selected COM port failed. Make sure that the"),
                            QStringLiteral("selected COM port exists and that no other program is using"),
-                           QStringLiteral("it.")}));
+                           QStringLiteral("it."),
+                           kMissingDevice + QStringLiteral(": no such device. Check that the adapter is "
+                                                           "plugged in and that the name is right.")}));
 }
 
 TEST_F(CliTool, APortWithoutAModuleExitsWithFourAndTheModuleErrorTexts)
