@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QScreen>
 #include <QStandardPaths>
@@ -110,6 +111,7 @@ void TMainForm::FormCreate()
     StartTimer.setInterval(100);
     connect(&StartTimer, &QTimer::timeout, this, &TMainForm::StartTimerTimer);
     connectActions();
+    setupPortMenuAndStatusLine();
 }
 
 // The Communicator exists already (a member); each handler is created in the field order and given the
@@ -250,10 +252,11 @@ void TMainForm::FormShow()
 
 // Port chooser, open, Ping; with Retry and Exit in the two error dialogs. Ends connected or with
 // ExitRequested set.
-void TMainForm::ConnectToDevice()
+void TMainForm::ConnectToDevice(bool portChosen)
 {
     for (;;) {
-        const int choice = SerChooseForm->ShowModal();
+        const int choice = portChosen ? SerChooseForm->Tag : SerChooseForm->ShowModal();
+        portChosen = false;
         if (choice == 0) {
             ExitRequested = 1;
             return;
@@ -311,6 +314,7 @@ ConnectResult TMainForm::ConnectPort(const QString& device, int portNumber, bool
         return ConnectResult::NoAnswer;
     }
     connected_ = true;
+    updateStatusLine();
     return ConnectResult::Connected;
 }
 
@@ -685,6 +689,8 @@ Outcome TMainForm::FullRead()
 
     // Filling the controls raised their change events, which marked the pages modified.
     clearModifiedFlags();
+    moduleRead_ = true;
+    updateStatusLine();
     QCoreApplication::processEvents();
     setButtonsEnabled(true);
     focusFirstField();
@@ -723,8 +729,15 @@ void TMainForm::focusFirstField()
 
 void TMainForm::readConfigClick()
 {
-    // A failed read ends the program (with the closing question when something was modified).
-    if (FullRead() == Outcome::CommunicationError)
+    // A failed read ends the program (with the closing question when something was modified); after the
+    // first read the user may try again first.
+    const bool retryOffered = firstReadTried_;
+    firstReadTried_ = true;
+    Outcome outcome = FullRead();
+    while (outcome == Outcome::CommunicationError && retryOffered && offerReadRetry())
+        outcome = FullRead();
+    updateStatusLine();
+    if (outcome == Outcome::CommunicationError)
         close();
 }
 
@@ -870,6 +883,8 @@ void TMainForm::menuSaveSettingsClick()
     QString error;
     if (!SaveSettingsTo(path, &error))
         Prompts::Warn(this, caption, error);
+    else
+        noteSettingsFile(path);
 }
 
 void TMainForm::menuLoadSettingsClick()
@@ -882,6 +897,8 @@ void TMainForm::menuLoadSettingsClick()
     QString error;
     if (!LoadSettingsFrom(chosen, &error))
         Prompts::Tell(this, QStringLiteral("Load settings"), error);
+    else
+        noteSettingsFile(chosen);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -971,4 +988,90 @@ void TMainForm::tellPagesAboutAdvanced()
 void TMainForm::menuShowAdvancedClick()
 {
     ToggleAdvancedSettings();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Changing the port, the status line
+
+void TMainForm::setupPortMenuAndStatusLine()
+{
+    auto* changePort = new QAction(QStringLiteral("Change port..."), this);
+    changePort->setObjectName(QStringLiteral("menuChangePort"));
+    ui->menuFile->insertAction(ui->menuExit, changePort);
+    ui->menuFile->insertSeparator(ui->menuExit);
+    connect(changePort, &QAction::triggered, this, &TMainForm::ChangePort);
+
+    portStatus_ = new QLabel(this);
+    portStatus_->setObjectName(QStringLiteral("portStatus"));
+    moduleStatus_ = new QLabel(this);
+    moduleStatus_->setObjectName(QStringLiteral("moduleStatus"));
+    fileStatus_ = new QLabel(this);
+    fileStatus_->setObjectName(QStringLiteral("fileStatus"));
+    statusBar()->addPermanentWidget(portStatus_);
+    statusBar()->addPermanentWidget(moduleStatus_);
+    statusBar()->addPermanentWidget(fileStatus_);
+    updateStatusLine();
+}
+
+void TMainForm::updateStatusLine()
+{
+    if (!portStatus_)
+        return;
+    portStatus_->setText(connected_ ? serPort.DeviceName() : QStringLiteral("Not connected"));
+    const bool known = connected_ && moduleRead_;
+    moduleStatus_->setText(
+        known ? QStringLiteral("%1 %2").arg(genSetHandler->ModelText, genSetHandler->SoftwareVersionText)
+              : QString());
+    moduleStatus_->setVisible(known);
+    fileStatus_->setText(QFileInfo(lastSettingsFile_).fileName());
+    fileStatus_->setToolTip(QDir::toNativeSeparators(lastSettingsFile_));
+    fileStatus_->setVisible(!lastSettingsFile_.isEmpty());
+}
+
+QString TMainForm::StatusLineText() const
+{
+    QStringList parts;
+    for (const QLabel* label : {portStatus_, moduleStatus_, fileStatus_})
+        if (label && !label->text().isEmpty())
+            parts << label->text();
+    return parts.join(QStringLiteral(" | "));
+}
+
+void TMainForm::noteSettingsFile(const QString& path)
+{
+    lastSettingsFile_ = QFileInfo(path).absoluteFilePath();
+    updateStatusLine();
+}
+
+bool TMainForm::offerReadRetry()
+{
+    return Prompts::AskYesNo(this, QStringLiteral("Read settings"),
+                             QStringLiteral("Reading the settings from the module failed.\n"
+                                            "Do you want to try again? No closes the window."));
+}
+
+void TMainForm::ChangePort()
+{
+    if (AnyPageModified() && !Prompts::AskOkCancel(this, kWarningCaption, kUnwrittenChangesQuestion))
+        return;
+    SerChooseForm->SetPreferredDevice(serPort.DeviceName());
+    if (SerChooseForm->ShowModal() == 0)
+        return; // the port in use stays
+    if (connected_) {
+        communicator.EndSession();
+        serPort.Close();
+        connected_ = false;
+        moduleRead_ = false;
+    }
+    updateStatusLine();
+    ConnectToDevice(true);
+    if (ExitRequested) {
+        terminateIfExitRequested();
+        close();
+        return;
+    }
+    // The question about the changes was answered: the read does not ask again.
+    clearModifiedFlags();
+    firstReadTried_ = true;
+    readConfigClick();
 }
