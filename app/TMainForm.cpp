@@ -20,6 +20,7 @@
 #include "SopSetHandler.h"
 #include "SynchronousConnectionSetHandler.h"
 #include "TProgForm.h"
+#include "TTrafficLogForm.h"
 #include "TaboutForm.h"
 #include "ui_TMainForm.h"
 
@@ -75,7 +76,11 @@ TMainForm::TMainForm(QWidget* parent)
     FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+// The traffic log window lets go of the Communicator before the Communicator goes.
+TMainForm::~TMainForm()
+{
+    delete trafficLogForm_;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Creation
@@ -1001,6 +1006,12 @@ void TMainForm::setupPortMenuAndStatusLine()
     ui->menuFile->insertSeparator(ui->menuExit);
     connect(changePort, &QAction::triggered, this, &TMainForm::ChangePort);
 
+    auto* trafficLog = new QAction(QStringLiteral("Traffic log..."), this);
+    trafficLog->setObjectName(QStringLiteral("menuTrafficLog"));
+    ui->menuConfiguration->addSeparator();
+    ui->menuConfiguration->addAction(trafficLog);
+    connect(trafficLog, &QAction::triggered, this, &TMainForm::ShowTrafficLog);
+
     portStatus_ = new QLabel(this);
     portStatus_->setObjectName(QStringLiteral("portStatus"));
     moduleStatus_ = new QLabel(this);
@@ -1074,4 +1085,13 @@ void TMainForm::ChangePort()
     clearModifiedFlags();
     firstReadTried_ = true;
     readConfigClick();
+}
+
+void TMainForm::ShowTrafficLog()
+{
+    if (!trafficLogForm_)
+        trafficLogForm_ = new TTrafficLogForm(communicator, this);
+    trafficLogForm_->show();
+    trafficLogForm_->raise();
+    trafficLogForm_->activateWindow();
 }

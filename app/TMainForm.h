@@ -123,6 +123,9 @@ public:
     // The permanent part of the status bar: the port, the module and its software version, the last
     // settings file loaded or saved.
     QString StatusLineText() const;
+    // "Traffic log...": shows the traffic log window (created at its first showing).
+    void ShowTrafficLog();
+    class TTrafficLogForm* TrafficLogForm() const { return trafficLogForm_; }
 
     // The advanced-settings gate, as the menu item runs it: asks before showing, hides without asking.
     void ToggleAdvancedSettings();
@@ -238,4 +241,5 @@ private:
     class QLabel* portStatus_ = nullptr;
     class QLabel* moduleStatus_ = nullptr;
     class QLabel* fileStatus_ = nullptr;
+    class TTrafficLogForm* trafficLogForm_ = nullptr; // a child of the window
 };

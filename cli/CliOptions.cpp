@@ -33,7 +33,8 @@ enum class OptionId
     Verify,
     Output,
     Timeout,
-    Rssi
+    Rssi,
+    Trace
 };
 
 struct OptionSpec
@@ -51,6 +52,7 @@ constexpr std::array kOptions{
     OptionSpec{"output", OptionId::Output, true, bit(Command::Read)},
     OptionSpec{"timeout", OptionId::Timeout, true, kConnecting},
     OptionSpec{"rssi", OptionId::Rssi, false, bit(Command::Search)},
+    OptionSpec{"trace", OptionId::Trace, true, kConnecting},
 };
 
 std::optional<Command> commandNamed(const QString& name)
@@ -171,6 +173,9 @@ private:
         case OptionId::Output:
             options_.output = value;
             break;
+        case OptionId::Trace:
+            options_.trace = value;
+            break;
         case OptionId::Timeout:
             if (const std::optional<int> ms = milliseconds(value))
                 options_.answerTimeoutMs = *ms;
@@ -271,6 +276,8 @@ QString UsageText()
         "                    (N/A where the module reports none).\n"
         "  --timeout MS      How long to wait for each answer of the module, in milliseconds\n"
         "                    (default 4000).\n"
+        "  --trace FILE      Write every frame sent to and received from the module to FILE, one\n"
+        "                    line each: time, direction, opcode, bytes (passkeys masked).\n"
         "  --help            Print this text.\n"
         "\n"
         "Failures are reported on standard error; progress too, when it is a terminal.\n"

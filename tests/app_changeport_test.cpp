@@ -4,6 +4,7 @@
 
 #include "ConnectDialogs.h"
 #include "MainWindowFixture.h"
+#include "TTrafficLogForm.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -104,6 +105,28 @@ TEST_F(ChangePort, ReadThatFailsAfterTheFirstOffersRetryBeforeTheWindowCloses)
     control<QPushButton>("readConfig")->click();
     EXPECT_EQ(prompts.asked.last(), kRetryQuestion);
     EXPECT_EQ(sim->requests().back(), (Frame{0x50, 0x00}));
+}
+
+// The traffic log window records while it is open, and the Communicator has no observer while it is closed.
+TEST_F(ChangePort, TrafficLogRecordsWhileItIsOpenOnly)
+{
+    readFirst("qz345-3.02");
+    EXPECT_FALSE(MainForm->communicator.HasFrameObserver());
+    control<QAction>("menuTrafficLog")->trigger();
+    TTrafficLogForm* form = MainForm->TrafficLogForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_TRUE(MainForm->communicator.HasFrameObserver());
+    ASSERT_EQ(MainForm->FullRead(), Outcome::Done);
+    const int frames = form->Log().Size();
+    EXPECT_EQ(frames, 2 * static_cast<int>(sim->requests().size()));
+    EXPECT_EQ(form->ShownText(), form->Log().Lines().join(u'\n'));
+    EXPECT_TRUE(form->ShownText().contains(QStringLiteral("recv  0x68 GetPasskey3  68 ")));
+
+    form->close();
+    EXPECT_FALSE(MainForm->communicator.HasFrameObserver());
+    ASSERT_EQ(MainForm->communicator.Ping(), 1);
+    EXPECT_EQ(form->Log().Size(), frames);
 }
 
 } // namespace
