@@ -180,6 +180,7 @@ void TSerChooseForm::showPorts(QList<SerialPortEntry> ports, const QString& keep
     showItemToolTip();
     if (!typed.isEmpty())
         ui->ComboBox1->setEditText(typed);
+    ui->ComboBox1->lineEdit()->setCursorPosition(0); // the device name in view, not the end of the details
 }
 
 void TSerChooseForm::showItemToolTip()

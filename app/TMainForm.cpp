@@ -1018,6 +1018,8 @@ void TMainForm::setupPortMenuAndStatusLine()
     moduleStatus_->setObjectName(QStringLiteral("moduleStatus"));
     fileStatus_ = new QLabel(this);
     fileStatus_->setObjectName(QStringLiteral("fileStatus"));
+    for (QLabel* field : {portStatus_, moduleStatus_, fileStatus_})
+        field->setFrameStyle(QFrame::Panel | QFrame::Sunken); // a pane each, as status lines show them
     statusBar()->addPermanentWidget(portStatus_);
     statusBar()->addPermanentWidget(moduleStatus_);
     statusBar()->addPermanentWidget(fileStatus_);
