@@ -3,8 +3,11 @@
 // error. Each answers with its Tag (see TaggedDialog).
 
 #include "TaggedDialog.h"
+#include "mSerial.h"
 
+#include <QList>
 #include <QScopedPointer>
+#include <QTimer>
 
 namespace Ui {
 class TSerChooseForm;
@@ -12,8 +15,10 @@ class TComOpenError;
 class TConnectErrorForm;
 } // namespace Ui
 
-// The port chooser: the ports the operating system reports, with their descriptions, and any typed device
-// name. OK answers 1 + the chosen item's position (a typed name counts as one more item), Cancel 0.
+// The port chooser: the ports the operating system reports, with their descriptions, makers, USB ids and
+// serial numbers, and any typed device name. OK answers 1 + the chosen item's position (a typed name counts
+// as one more item), Cancel 0. While it is shown it looks for ports that came or went once a second. It
+// preselects the device of the last OK, kept in the user's settings from one run to the next.
 class TSerChooseForm : public TaggedDialog
 {
     Q_OBJECT
@@ -27,17 +32,28 @@ public:
     QString SelectedDevice() const { return selectedDevice_; }
     bool HardwareFlowControl() const;
 
+    // What an item shows: the device, then its details in brackets; and its tooltip, a line per detail.
+    static QString ItemText(const SerialPortEntry& port);
+    static QString ItemToolTip(const SerialPortEntry& port);
+    // Lists the ports again when they changed since the last listing; true when it did.
+    bool RefreshPortList();
+    QTimer RefreshTimer;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void fillPortList();
+    void showPorts(QList<SerialPortEntry> ports, const QString& keep, const QString& typed);
+    void showItemToolTip();
     void Button1Click();
     void Button2Click();
 
     const QScopedPointer<Ui::TSerChooseForm> ui;
     QString preferredDevice_;
     QString selectedDevice_;
+    QList<SerialPortEntry> listed_; // what the OS reported at the last listing
 };
 
 // The port could not be opened: Retry answers 0, Exit -1.
@@ -47,6 +63,11 @@ class TComOpenError : public TaggedDialog
 public:
     explicit TComOpenError(QWidget* parent = nullptr);
     ~TComOpenError() override;
+
+    // The line under the dialog's texts that says which device failed, why, and what to do; an empty
+    // line hides it.
+    void SetDiagnosis(const QString& line);
+    QString Diagnosis() const;
 
 private:
     const QScopedPointer<Ui::TComOpenError> ui;

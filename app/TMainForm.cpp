@@ -20,6 +20,7 @@
 #include "SopSetHandler.h"
 #include "SynchronousConnectionSetHandler.h"
 #include "TProgForm.h"
+#include "TTrafficLogForm.h"
 #include "TaboutForm.h"
 #include "ui_TMainForm.h"
 
@@ -30,6 +31,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QScreen>
 #include <QStandardPaths>
@@ -74,7 +76,11 @@ TMainForm::TMainForm(QWidget* parent)
     FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+// The traffic log window lets go of the Communicator before the Communicator goes.
+TMainForm::~TMainForm()
+{
+    delete trafficLogForm_;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Creation
@@ -110,6 +116,7 @@ void TMainForm::FormCreate()
     StartTimer.setInterval(100);
     connect(&StartTimer, &QTimer::timeout, this, &TMainForm::StartTimerTimer);
     connectActions();
+    setupPortMenuAndStatusLine();
 }
 
 // The Communicator exists already (a member); each handler is created in the field order and given the
@@ -250,10 +257,11 @@ void TMainForm::FormShow()
 
 // Port chooser, open, Ping; with Retry and Exit in the two error dialogs. Ends connected or with
 // ExitRequested set.
-void TMainForm::ConnectToDevice()
+void TMainForm::ConnectToDevice(bool portChosen)
 {
     for (;;) {
-        const int choice = SerChooseForm->ShowModal();
+        const int choice = portChosen ? SerChooseForm->Tag : SerChooseForm->ShowModal();
+        portChosen = false;
         if (choice == 0) {
             ExitRequested = 1;
             return;
@@ -303,6 +311,7 @@ ConnectResult TMainForm::ConnectPort(const QString& device, int portNumber, bool
     discardPendingInput();
     if (!opened) {
         serPort.Close();
+        showPortDiagnosis();
         return ConnectResult::PortError;
     }
     if (communicator.Ping() != 1) {
@@ -310,7 +319,15 @@ ConnectResult TMainForm::ConnectPort(const QString& device, int portNumber, bool
         return ConnectResult::NoAnswer;
     }
     connected_ = true;
+    updateStatusLine();
     return ConnectResult::Connected;
+}
+
+// The port error dialog says why this port would not open and what to do about it.
+void TMainForm::showPortDiagnosis()
+{
+    if (ComOpenError)
+        ComOpenError->SetDiagnosis(serPort.OpenDiagnosis());
 }
 
 // Whatever the module sent before we asked anything (a boot message, half a frame) would spoil the first
@@ -677,6 +694,8 @@ Outcome TMainForm::FullRead()
 
     // Filling the controls raised their change events, which marked the pages modified.
     clearModifiedFlags();
+    moduleRead_ = true;
+    updateStatusLine();
     QCoreApplication::processEvents();
     setButtonsEnabled(true);
     focusFirstField();
@@ -715,8 +734,15 @@ void TMainForm::focusFirstField()
 
 void TMainForm::readConfigClick()
 {
-    // A failed read ends the program (with the closing question when something was modified).
-    if (FullRead() == Outcome::CommunicationError)
+    // A failed read ends the program (with the closing question when something was modified); after the
+    // first read the user may try again first.
+    const bool retryOffered = firstReadTried_;
+    firstReadTried_ = true;
+    Outcome outcome = FullRead();
+    while (outcome == Outcome::CommunicationError && retryOffered && offerReadRetry())
+        outcome = FullRead();
+    updateStatusLine();
+    if (outcome == Outcome::CommunicationError)
         close();
 }
 
@@ -862,6 +888,8 @@ void TMainForm::menuSaveSettingsClick()
     QString error;
     if (!SaveSettingsTo(path, &error))
         Prompts::Warn(this, caption, error);
+    else
+        noteSettingsFile(path);
 }
 
 void TMainForm::menuLoadSettingsClick()
@@ -874,6 +902,8 @@ void TMainForm::menuLoadSettingsClick()
     QString error;
     if (!LoadSettingsFrom(chosen, &error))
         Prompts::Tell(this, QStringLiteral("Load settings"), error);
+    else
+        noteSettingsFile(chosen);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -963,4 +993,107 @@ void TMainForm::tellPagesAboutAdvanced()
 void TMainForm::menuShowAdvancedClick()
 {
     ToggleAdvancedSettings();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Changing the port, the status line
+
+void TMainForm::setupPortMenuAndStatusLine()
+{
+    auto* changePort = new QAction(QStringLiteral("Change port..."), this);
+    changePort->setObjectName(QStringLiteral("menuChangePort"));
+    ui->menuFile->insertAction(ui->menuExit, changePort);
+    ui->menuFile->insertSeparator(ui->menuExit);
+    connect(changePort, &QAction::triggered, this, &TMainForm::ChangePort);
+
+    auto* trafficLog = new QAction(QStringLiteral("Traffic log..."), this);
+    trafficLog->setObjectName(QStringLiteral("menuTrafficLog"));
+    ui->menuConfiguration->addSeparator();
+    ui->menuConfiguration->addAction(trafficLog);
+    connect(trafficLog, &QAction::triggered, this, &TMainForm::ShowTrafficLog);
+
+    portStatus_ = new QLabel(this);
+    portStatus_->setObjectName(QStringLiteral("portStatus"));
+    moduleStatus_ = new QLabel(this);
+    moduleStatus_->setObjectName(QStringLiteral("moduleStatus"));
+    fileStatus_ = new QLabel(this);
+    fileStatus_->setObjectName(QStringLiteral("fileStatus"));
+    for (QLabel* field : {portStatus_, moduleStatus_, fileStatus_})
+        field->setFrameStyle(QFrame::Panel | QFrame::Sunken); // a pane each, as status lines show them
+    statusBar()->addPermanentWidget(portStatus_);
+    statusBar()->addPermanentWidget(moduleStatus_);
+    statusBar()->addPermanentWidget(fileStatus_);
+    updateStatusLine();
+}
+
+void TMainForm::updateStatusLine()
+{
+    if (!portStatus_)
+        return;
+    portStatus_->setText(connected_ ? serPort.DeviceName() : QStringLiteral("Not connected"));
+    const bool known = connected_ && moduleRead_;
+    moduleStatus_->setText(
+        known ? QStringLiteral("%1 %2").arg(genSetHandler->ModelText, genSetHandler->SoftwareVersionText)
+              : QString());
+    moduleStatus_->setVisible(known);
+    fileStatus_->setText(QFileInfo(lastSettingsFile_).fileName());
+    fileStatus_->setToolTip(QDir::toNativeSeparators(lastSettingsFile_));
+    fileStatus_->setVisible(!lastSettingsFile_.isEmpty());
+}
+
+QString TMainForm::StatusLineText() const
+{
+    QStringList parts;
+    for (const QLabel* label : {portStatus_, moduleStatus_, fileStatus_})
+        if (label && !label->text().isEmpty())
+            parts << label->text();
+    return parts.join(QStringLiteral(" | "));
+}
+
+void TMainForm::noteSettingsFile(const QString& path)
+{
+    lastSettingsFile_ = QFileInfo(path).absoluteFilePath();
+    updateStatusLine();
+}
+
+bool TMainForm::offerReadRetry()
+{
+    return Prompts::AskYesNo(this, QStringLiteral("Read settings"),
+                             QStringLiteral("Reading the settings from the module failed.\n"
+                                            "Do you want to try again? No closes the window."));
+}
+
+void TMainForm::ChangePort()
+{
+    if (AnyPageModified() && !Prompts::AskOkCancel(this, kWarningCaption, kUnwrittenChangesQuestion))
+        return;
+    SerChooseForm->SetPreferredDevice(serPort.DeviceName());
+    if (SerChooseForm->ShowModal() == 0)
+        return; // the port in use stays
+    if (connected_) {
+        communicator.EndSession();
+        serPort.Close();
+        connected_ = false;
+        moduleRead_ = false;
+    }
+    updateStatusLine();
+    ConnectToDevice(true);
+    if (ExitRequested) {
+        terminateIfExitRequested();
+        close();
+        return;
+    }
+    // The question about the changes was answered: the read does not ask again.
+    clearModifiedFlags();
+    firstReadTried_ = true;
+    readConfigClick();
+}
+
+void TMainForm::ShowTrafficLog()
+{
+    if (!trafficLogForm_)
+        trafficLogForm_ = new TTrafficLogForm(communicator, this);
+    trafficLogForm_->show();
+    trafficLogForm_->raise();
+    trafficLogForm_->activateWindow();
 }

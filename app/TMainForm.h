@@ -117,6 +117,16 @@ public:
     // Every page takes its keys from `file`, in the load order.
     void LoadSettings(const SettingsFile& file);
     bool LoadSettingsFrom(const QString& path, QString* error);
+    // "Change port...": asks about unwritten changes, lets the user choose another port (Cancel keeps the
+    // one in use), connects to it as at start and reads the whole configuration.
+    void ChangePort();
+    // The permanent part of the status bar: the port, the module and its software version, the last
+    // settings file loaded or saved.
+    QString StatusLineText() const;
+    // "Traffic log...": shows the traffic log window (created at its first showing).
+    void ShowTrafficLog();
+    class TTrafficLogForm* TrafficLogForm() const { return trafficLogForm_; }
+
     // The advanced-settings gate, as the menu item runs it: asks before showing, hides without asking.
     void ToggleAdvancedSettings();
     // Shows or hides the advanced pages without a question and tells the pages that care.
@@ -178,7 +188,7 @@ private:
     void FormCreate();
     void createHandlers();
     void FormShow();
-    void ConnectToDevice();
+    void ConnectToDevice(bool portChosen = false);
     void discardPendingInput();
     void StartTimerTimer();
     void readConfigClick();
@@ -214,10 +224,22 @@ private:
     QRect availableScreenArea() const;
     QSize sizeHintWithWholeTabBar() const;
     ConnectResult tryPort(const QString& device, int portNumber);
+    void showPortDiagnosis();
+    void setupPortMenuAndStatusLine();
+    void updateStatusLine();
+    void noteSettingsFile(const QString& path);
+    bool offerReadRetry();
 
     const QScopedPointer<Ui::TMainForm> ui;
     std::array<SetHandler*, PageCount> handlers_{};
     std::array<QWidget*, PageCount> tabs_{};
     bool shownOnce_ = false;
     bool connected_ = false;
+    bool moduleRead_ = false;     // the module's identity on the status line is from a read of this port
+    bool firstReadTried_ = false; // a read failing after the first one offers Retry
+    QString lastSettingsFile_;
+    class QLabel* portStatus_ = nullptr;
+    class QLabel* moduleStatus_ = nullptr;
+    class QLabel* fileStatus_ = nullptr;
+    class TTrafficLogForm* trafficLogForm_ = nullptr; // a child of the window
 };

@@ -36,7 +36,8 @@ enum class OptionId
     Output,
     Timeout,
     Rssi,
-    Json
+    Json,
+    Trace
 };
 
 struct OptionSpec
@@ -56,6 +57,7 @@ constexpr std::array kOptions{
     OptionSpec{"rssi", OptionId::Rssi, false, bit(Command::Search)},
     OptionSpec{"json", OptionId::Json, false,
                bit(Command::Ports) | bit(Command::Info) | bit(Command::Read) | bit(Command::Write)},
+    OptionSpec{"trace", OptionId::Trace, true, kConnecting},
 };
 
 std::optional<Command> commandNamed(const QString& name)
@@ -184,6 +186,9 @@ private:
         case OptionId::Output:
             options_.output = value;
             break;
+        case OptionId::Trace:
+            options_.trace = value;
+            break;
         case OptionId::Timeout:
             if (const std::optional<int> ms = milliseconds(value))
                 options_.answerTimeoutMs = *ms;
@@ -296,6 +301,8 @@ QString UsageText()
         "  --json            Print the result as one JSON document: ports a list of ports, info the\n"
         "                    module's identity, read the settings (with --output the file is saved\n"
         "                    and the JSON printed), write --verify the keys that differ.\n"
+        "  --trace FILE      Write every frame sent to and received from the module to FILE, one\n"
+        "                    line each: time, direction, opcode, bytes (passkeys masked).\n"
         "  --help            Print this text.\n"
         "  --version         Print the program's version.\n"
         "\n"

@@ -42,6 +42,7 @@ struct Options
     bool rssi = false; // search: generation 4 in RSSI mode, each device with its latest RSSI
     QString output;    // read: the file to write; empty: standard output
     QString file;      // write: the settings file to load
+    QString trace;     // the traffic log's file; empty: none
     int answerTimeoutMs = kDefaultAnswerTimeoutMs;
     bool json = false; // ports, info, read, write --verify: the result as one JSON document
 };

@@ -12,8 +12,10 @@
 #include "SettingsFile.h"
 #include "TMainForm.h"
 #include "TProgForm.h"
+#include "TrafficLog.h"
 #include "mSerial.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -60,6 +62,7 @@ public:
     {
         if (MainForm->Connected())
             MainForm->communicator.EndSession();
+        trace_.Detach(); // before the Communicator goes
         DestroyForms();
     }
     Session(const Session&) = delete;
@@ -84,9 +87,31 @@ public:
 
     TMainForm& Window() const { return *MainForm; }
 
+    // --trace FILE: every frame goes to the file as it is sent or received, a line each, in the traffic
+    // log's format; the ring itself holds only the last frame.
+    int StartTrace()
+    {
+        if (options_.trace.isEmpty())
+            return ExitSuccess;
+        traceFile_.setFileName(options_.trace);
+        if (!traceFile_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+            printFailure(QStringLiteral("the trace file %1 cannot be written: %2.")
+                             .arg(options_.trace, traceFile_.errorString()));
+            return ExitUsage;
+        }
+        trace_.lineSink = [this](const QString& line) {
+            traceFile_.write(line.toUtf8() + '\n');
+            traceFile_.flush();
+        };
+        trace_.Attach(MainForm->communicator);
+        return ExitSuccess;
+    }
+
 private:
     BatchPrompts prompts_;
     const Options& options_;
+    QFile traceFile_;
+    TrafficLog trace_{1};
 };
 
 int exitCodeOf(Outcome outcome)
@@ -344,6 +369,8 @@ int RunCommand(const Options& options)
     }
 
     Session session(options);
+    if (const int code = session.StartTrace())
+        return code;
     if (const int code = session.Connect())
         return code;
     TMainForm& window = session.Window();

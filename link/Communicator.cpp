@@ -101,7 +101,7 @@ bool Communicator::LineFailed() const
 
 void Communicator::SendFrame(const std::uint8_t* bytes, int count)
 {
-    LogFrame("send", bytes, count);
+    LogFrame(FrameDirection::Sent, bytes, count);
     if (serial_ != nullptr) {
         serial_->WriteBuffer(bytes, count);
     }
@@ -132,12 +132,12 @@ int Communicator::CollectResponse(std::uint8_t* buffer, int expectedLength)
         }
         received += got;
         if (IsCompleteResponse(buffer, received, expectedLength)) {
-            LogFrame("recv", buffer, received);
+            LogFrame(FrameDirection::Received, buffer, received);
             lastAnswerMissed_ = false;
             return received;
         }
         if (timeUp) {
-            LogFrame("timed out with", buffer, received);
+            LogFrame(FrameDirection::Incomplete, buffer, received);
             lastAnswerMissed_ = true;
             return -1;
         }
@@ -195,10 +195,15 @@ int Communicator::StatusError(int status)
     return COMM_STATUS_ERROR;
 }
 
-void Communicator::LogFrame(const char* direction, const std::uint8_t* bytes, int count) const
+void Communicator::LogFrame(FrameDirection direction, const std::uint8_t* bytes, int count) const
 {
+    if (frameObserver_) {
+        frameObserver_(direction, std::span(bytes, static_cast<std::size_t>(std::max(count, 0))));
+    }
+    static constexpr const char* kDirectionText[] = {"send", "recv", "timed out with"};
     qCDebug(lcLink).noquote()
-        << direction << QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), count).toHex(' ');
+        << kDirectionText[static_cast<int>(direction)]
+        << QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), count).toHex(' ');
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 class mSerial;
@@ -121,6 +122,15 @@ inline constexpr int PAIRING_FAILED = 3;
 inline constexpr int PAIRING_CANCELLED = 4;
 inline constexpr int PAIRING_ERROR = 5;
 
+// Which way a frame went: sent to the module, received complete, or all that arrived of an answer that
+// timed out.
+enum class FrameDirection : std::uint8_t
+{
+    Sent,
+    Received,
+    Incomplete
+};
+
 class Communicator
 {
 public:
@@ -145,6 +155,11 @@ public:
     // How long ReadEvents3 gathers events (20 ms unless set).
     void SetEventWindow(std::chrono::milliseconds window) { eventWindow_ = window; }
     std::chrono::milliseconds EventWindow() const { return eventWindow_; }
+
+    // Sees every frame sent and received (a traffic log); none unless set, and then nothing is called.
+    using FrameObserver = std::function<void(FrameDirection, std::span<const std::uint8_t>)>;
+    void SetFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
+    bool HasFrameObserver() const { return static_cast<bool>(frameObserver_); }
 
     // ---- Transport ----
     void SendFrame(const std::uint8_t* bytes, int count);
@@ -317,7 +332,7 @@ private:
 
     int CollectResponse(std::uint8_t* buffer, int expectedLength);
     int StatusError(int status);
-    void LogFrame(const char* direction, const std::uint8_t* bytes, int count) const;
+    void LogFrame(FrameDirection direction, const std::uint8_t* bytes, int count) const;
 
     // Generation-3 event assembly.
     enum class EventStep : std::uint8_t
@@ -342,6 +357,7 @@ private:
     void RecordDevice4(const std::uint8_t* event);
 
     mSerial* serial_ = nullptr;
+    FrameObserver frameObserver_;
     std::chrono::milliseconds answerTimeout_{4000};
     std::chrono::milliseconds eventWindow_{20};
 

@@ -213,7 +213,7 @@ int Communicator::CancelInquiry3()
                 continue;
             }
             if (event3_[0] == Opcode::CancelInquiry3) {
-                LogFrame("recv", event3_.data(), eventSize3_);
+                LogFrame(FrameDirection::Received, event3_.data(), eventSize3_);
                 lastAnswerMissed_ = false;
                 return 1;
             }
@@ -370,6 +370,7 @@ int Communicator::GatherEvents4(std::span<std::uint8_t> buffer, int& used)
         if (!PlaceEvent(&carry4_[static_cast<std::size_t>(pos)], size, buffer, used)) {
             break;
         }
+        LogFrame(FrameDirection::Received, &carry4_[static_cast<std::size_t>(pos)], size);
         ++delivered;
         pos += size;
     }

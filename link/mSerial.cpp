@@ -1,5 +1,7 @@
 #include "mSerial.h"
 
+#include "PortDiagnosis.h"
+
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QIODevice>
@@ -122,12 +124,38 @@ QString mSerial::NumberedDeviceName(int portNumber) const
     return portNamePattern_.arg(portNumber);
 }
 
+namespace {
+std::function<QList<SerialPortEntry>()>& portListSource()
+{
+    static std::function<QList<SerialPortEntry>()> source;
+    return source;
+}
+} // namespace
+
+void mSerial::SetPortListForTesting(std::function<QList<SerialPortEntry>()> source)
+{
+    portListSource() = std::move(source);
+}
+
 QList<SerialPortEntry> mSerial::AvailablePorts()
 {
+    if (portListSource()) {
+        return portListSource()();
+    }
     QList<SerialPortEntry> ports;
     const QList<QSerialPortInfo> found = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo& info : found) {
-        ports.append({info.systemLocation(), info.description()});
+        SerialPortEntry entry;
+        entry.device = info.systemLocation();
+        entry.description = info.description();
+        entry.manufacturer = info.manufacturer();
+        entry.serialNumber = info.serialNumber();
+        entry.hasUsbIds = info.hasVendorIdentifier() && info.hasProductIdentifier();
+        if (entry.hasUsbIds) {
+            entry.vendorId = info.vendorIdentifier();
+            entry.productId = info.productIdentifier();
+        }
+        ports.append(entry);
     }
     std::sort(ports.begin(), ports.end(),
               [](const SerialPortEntry& a, const SerialPortEntry& b) { return a.device < b.device; });
@@ -140,6 +168,7 @@ std::int32_t mSerial::Open()
         return -1;
     }
     lineFailed_ = false;
+    openDiagnosis_.clear();
     if (testDevice_ != nullptr) {
         if (!testDevice_->isOpen()) {
             recordError(1, QStringLiteral("Failed to open %1").arg(DeviceName()));
@@ -155,6 +184,7 @@ std::int32_t mSerial::Open()
     const QString name = DeviceName();
     serial_.setPortName(RealDeviceName(name));
     if (!serial_.open(QIODevice::ReadWrite)) {
+        openDiagnosis_ = PortDiagnostics::Diagnose(name, serial_.error(), serial_.errorString()).line;
         if (IsUnreadableConfiguration(serial_.error())) {
             recordError(2, QStringLiteral("Could not read port configuration"));
         } else {

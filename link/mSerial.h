@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 class QIODevice;
 
@@ -66,8 +67,15 @@ int BitRateOf(Ebaudrate rate);
 // One serial port the operating system reports, for the port chooser.
 struct SerialPortEntry
 {
-    QString device;      // what Open() takes: "/dev/ttyUSB0", "COM7"
-    QString description; // the driver's or USB descriptor's text, may be empty
+    QString device;       // what Open() takes: "/dev/ttyUSB0", "COM7"
+    QString description;  // the driver's or USB descriptor's text, may be empty
+    QString manufacturer; // may be empty
+    QString serialNumber; // the USB serial number, may be empty
+    bool hasUsbIds = false;
+    std::uint16_t vendorId = 0; // USB vendor and product id, valid when hasUsbIds
+    std::uint16_t productId = 0;
+
+    bool operator==(const SerialPortEntry&) const = default;
 };
 
 class mSerial
@@ -99,6 +107,9 @@ public:
     static QString PortDeviceName(int portNumber);
     // Every serial port the OS reports, with its description, sorted by device name.
     static QList<SerialPortEntry> AvailablePorts();
+    // Test seam: AvailablePorts() returns what `source` gives (unsorted as given) instead of asking the
+    // OS; an empty function restores the OS's list.
+    static void SetPortListForTesting(std::function<QList<SerialPortEntry>()> source);
 
     std::int32_t Open();
     std::int32_t Close();
@@ -129,6 +140,9 @@ public:
 
     std::int32_t LastErrorCode = 0;
     QString LastErrorText;
+    // After an Open() that failed: one line with the device, the cause and what to do about it; empty
+    // after any other Open().
+    QString OpenDiagnosis() const { return openDiagnosis_; }
 
     // Test and fuzz seam: use an already open QIODevice instead of a serial port. Open() then succeeds
     // without touching any device; the component does not own `io`.
@@ -156,6 +170,7 @@ private:
     bool lineFailed_ = false;
     bool openFailed_ = false; // the last Open() failed, and nothing has been opened since
     QString portNamePattern_;
+    QString openDiagnosis_;
     std::uint64_t bytesWritten_ = 0;
     std::uint64_t bytesRead_ = 0;
 };

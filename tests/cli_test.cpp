@@ -152,7 +152,9 @@ TEST_F(CliTool, APortThatCannotBeOpenedExitsWithThreeAndThePortErrorTexts)
                            QStringLiteral("COM port could not be opened!"),
                            QStringLiteral("Opening the selected COM port failed. Make sure that the"),
                            QStringLiteral("selected COM port exists and that no other program is using"),
-                           QStringLiteral("it.")}));
+                           QStringLiteral("it."),
+                           kMissingDevice + QStringLiteral(": no such device. Check that the adapter is "
+                                                           "plugged in and that the name is right.")}));
 }
 
 TEST_F(CliTool, APortWithoutAModuleExitsWithFourAndTheModuleErrorTexts)
@@ -171,6 +173,40 @@ TEST_F(CliTool, APortWithoutAModuleExitsWithFourAndTheModuleErrorTexts)
                      QStringLiteral("and that your Kestrava Bluetooth unit is correctly powered."),
                      QStringLiteral("Also note that it is not possible to configure your unit while it"),
                      QStringLiteral("has an established Bluetooth connection.")}));
+}
+
+// --trace FILE writes the traffic log's lines: every frame of the run, passkeys masked.
+TEST_F(CliTool, TraceWritesEveryFrameOfTheRunWithPasskeysMasked)
+{
+    SimOnPty sim("qz345-3.02");
+    const QString trace = path("trace.txt");
+    const CliRun run = runCli(withPort({QStringLiteral("read"), QStringLiteral("--output"), path("out.bcf"),
+                                        QStringLiteral("--trace"), trace},
+                                       sim.device()));
+    ASSERT_EQ(run.exitCode, 0);
+    QFile file(trace);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    // Every request the module received is there, in order, as sent.
+    QStringList sent;
+    for (const QString& line : lines)
+        if (line.contains(QStringLiteral("  sent  ")))
+            sent << line.section(QStringLiteral("  "), 3);
+    QStringList requests;
+    for (const std::vector<std::uint8_t>& frame : sim.requests()) {
+        QStringList hex;
+        for (const std::uint8_t byte : frame)
+            hex << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0'));
+        requests << hex.join(u' ');
+    }
+    EXPECT_EQ(sent, requests);
+    EXPECT_TRUE(lines.first().endsWith(QStringLiteral("  sent  0x01 Ping  01 04 ff 00 55 aa")));
+    EXPECT_TRUE(lines.last().contains(QStringLiteral("  recv  0x50 EndSession  50 ")));
+    const auto passkey = std::find_if(lines.cbegin(), lines.cend(), [](const QString& line) {
+        return line.contains(QStringLiteral("recv  0x68 GetPasskey3"));
+    });
+    ASSERT_NE(passkey, lines.cend());
+    EXPECT_TRUE(passkey->endsWith(QStringLiteral(" ** ** ** **"))) << passkey->toStdString();
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // Saves pictures of what a person sees: the main window on each page after a read of a simulated module,
 // the advanced pages, the error and progress dialogs (the progress dialog also as the screen shows it during
-// a read), the help viewer, the about box, and the whole screen with every advanced page of a generation-4
-// module shown (whether the window stays inside the screen).
+// a read), the help viewer, the about box, the port chooser with each port's details, the port error dialog
+// with its diagnosis, the status line, the traffic log, and the whole screen with every advanced page of a
+// generation-4 module shown (whether the window stays inside the screen).
 // Usage (under an X server, e.g. xvfb-run): kestrava-screenshots FOLDER [PROFILE]
 
 #include "ConSetHandler.h"
@@ -13,14 +14,19 @@
 #include "HelpViewer.h"
 #include "InquiryHandler_v4_0.h"
 #include "OtherSetHandler.h"
+#include "PortDiagnosis.h"
 #include "ScriptedPrompts.h"
 #include "SimOnPty.h"
 #include "TErrorForm.h"
 #include "TMainForm.h"
 #include "TProgForm.h"
+#include "TTrafficLogForm.h"
 #include "TaboutForm.h"
+#include "mSerial.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -266,6 +272,73 @@ void shootAdvancedPages(QTabWidget* pages)
 }
 } // namespace
 
+// The port chooser with each port's details (from a list of ports such a machine reports, the simulated
+// module's among them) and its drop-down list open; the port error dialog with the line that says why the
+// port would not open (held by this program's own open of the module, and a device this user may not
+// open); the status line after a save; the traffic log after a read.
+void shootPortsAndTraffic(const QString& moduleDevice)
+{
+    auto entry = [](const char* device, const char* description, const char* maker, std::uint16_t vid,
+                    std::uint16_t pid, const char* serialNumber) {
+        SerialPortEntry port;
+        port.device = QString::fromLatin1(device);
+        port.description = QString::fromLatin1(description);
+        port.manufacturer = QString::fromLatin1(maker);
+        port.serialNumber = QString::fromLatin1(serialNumber);
+        port.hasUsbIds = vid != 0;
+        port.vendorId = vid;
+        port.productId = pid;
+        return port;
+    };
+    const QList<SerialPortEntry> ports{
+        entry("/dev/ttyACM0", "Kestrava USB dongle", "Kestrava", 0x1a2b, 0x00c3, "KV0042"),
+        entry("/dev/ttyS0", "", "", 0, 0, ""),
+        entry("/dev/ttyUSB0", "FT232R USB UART", "FTDI", 0x0403, 0x6001, "A10K3XYZ"),
+        entry(qPrintable(moduleDevice), "", "", 0, 0, ""),
+    };
+    mSerial::SetPortListForTesting([ports] { return ports; });
+    SerChooseForm->SetPreferredDevice(QStringLiteral("/dev/ttyUSB0"));
+    SerChooseForm->show();
+    save(SerChooseForm, QStringLiteral("chooser-details"));
+    auto* box = SerChooseForm->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    box->showPopup();
+    settle();
+    save(box->view()->window(), QStringLiteral("chooser-details-list"));
+    box->hidePopup();
+    SerChooseForm->hide();
+    mSerial::SetPortListForTesting({});
+
+    mSerial second; // the module's port is open in the main window already
+    second.device = moduleDevice;
+    second.Open();
+    ComOpenError->SetDiagnosis(second.OpenDiagnosis());
+    ComOpenError->show();
+    save(ComOpenError, QStringLiteral("port-error-busy"));
+    ComOpenError->hide();
+    PortFacts denied;
+    denied.accessible = false;
+    denied.group = QStringLiteral("dialout");
+    denied.groupCanUse = true;
+    denied.user = QStringLiteral("alice");
+    ComOpenError->SetDiagnosis(PortDiagnostics::Line(QStringLiteral("/dev/ttyUSB0"),
+                                                     PortFault::PermissionDenied, denied, QString()));
+    ComOpenError->show();
+    save(ComOpenError, QStringLiteral("port-error-permission"));
+    ComOpenError->hide();
+
+    ScriptedPrompts prompts;
+    prompts.chooseFile(QDir(folder).filePath(QStringLiteral("line7.bcf")));
+    MainForm->findChild<QAction*>(QStringLiteral("menuSaveSettings"))->trigger();
+    save(MainForm, QStringLiteral("status-line-window"));
+    save(MainForm->statusBar(), QStringLiteral("status-line"));
+    QFile::remove(QDir(folder).filePath(QStringLiteral("line7.bcf")));
+
+    MainForm->ShowTrafficLog();
+    MainForm->FullRead();
+    save(MainForm->TrafficLogForm(), QStringLiteral("traffic-log"));
+    MainForm->TrafficLogForm()->hide();
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -329,6 +402,8 @@ int main(int argc, char** argv)
     aboutForm->show();
     save(aboutForm, QStringLiteral("about-box"));
     aboutForm->hide();
+
+    shootPortsAndTraffic(sim.device());
 
     MainForm->communicator.EndSession();
     DestroyForms();

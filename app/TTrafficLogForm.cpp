@@ -1,0 +1,112 @@
+#include "TTrafficLogForm.h"
+
+#include "Prompts.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace {
+const QString kCaption = QStringLiteral("Traffic log");
+}
+
+TTrafficLogForm::TTrafficLogForm(Communicator& link, QWidget* parent)
+    : QDialog(parent)
+    , link_(link)
+{
+    setObjectName(QStringLiteral("TTrafficLogForm"));
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    text_ = new QPlainTextEdit(this);
+    text_->setObjectName(QStringLiteral("trafficText"));
+    text_->setReadOnly(true);
+    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    text_->setMaximumBlockCount(log_.Capacity());
+    count_ = new QLabel(this);
+    count_->setObjectName(QStringLiteral("trafficCount"));
+
+    auto* save = new QPushButton(QStringLiteral("Save..."), this);
+    save->setObjectName(QStringLiteral("SaveButton"));
+    auto* clear = new QPushButton(QStringLiteral("Clear"), this);
+    clear->setObjectName(QStringLiteral("ClearButton"));
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("CloseButton"));
+    connect(save, &QPushButton::clicked, this, &TTrafficLogForm::SaveClick);
+    connect(clear, &QPushButton::clicked, this, &TTrafficLogForm::ClearClick);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(count_);
+    buttons->addStretch();
+    buttons->addWidget(save);
+    buttons->addWidget(clear);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text_);
+    layout->addLayout(buttons);
+    resize(760, 420);
+
+    log_.recorded = [this] {
+        text_->appendPlainText(log_.Line(log_.Size() - 1));
+        showCount();
+    };
+    showCount();
+}
+
+TTrafficLogForm::~TTrafficLogForm() = default;
+
+QString TTrafficLogForm::ShownText() const
+{
+    return text_->toPlainText();
+}
+
+void TTrafficLogForm::showEvent(QShowEvent* event)
+{
+    showAll();
+    log_.Attach(link_);
+    QDialog::showEvent(event);
+}
+
+void TTrafficLogForm::hideEvent(QHideEvent* event)
+{
+    log_.Detach();
+    QDialog::hideEvent(event);
+}
+
+void TTrafficLogForm::showAll()
+{
+    text_->setPlainText(log_.Lines().join(u'\n'));
+    text_->moveCursor(QTextCursor::End);
+    showCount();
+}
+
+void TTrafficLogForm::showCount()
+{
+    count_->setText(QStringLiteral("%1 frames (the last %2 are kept)").arg(log_.Size()).arg(log_.Capacity()));
+}
+
+void TTrafficLogForm::SaveClick()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+    const QString path = Prompts::ChooseSaveFile(this, QStringLiteral("Save traffic log"), folder,
+                                                 QStringLiteral("Text files (*.txt);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!log_.SaveTo(path, &error))
+        Prompts::Warn(this, QStringLiteral("Save traffic log"), error);
+}
+
+void TTrafficLogForm::ClearClick()
+{
+    log_.Clear();
+    showAll();
+}

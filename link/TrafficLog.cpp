@@ -1,0 +1,223 @@
+#include "TrafficLog.h"
+
+#include "Opcodes.h"
+
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+struct OpcodeEntry
+{
+    std::uint8_t opcode;
+    int generation; // 0: both
+    const char* name;
+};
+
+// Every opcode of link/Opcodes.h by name; the generations share some numbers for other commands.
+constexpr OpcodeEntry kOpcodeNames[] = {
+    {Opcode::Ping, 0, "Ping"},
+    {Opcode::GetProductInfo, 0, "GetProductInfo"},
+    {Opcode::GetArticleNumber, 0, "GetArticleNumber"},
+    {Opcode::GetLocalAddress, 0, "GetLocalAddress"},
+    {Opcode::EndSession, 0, "EndSession"},
+    {Opcode::GetDeviceName, 0, "GetDeviceName"},
+    {Opcode::SetDeviceName, 0, "SetDeviceName"},
+    {Opcode::GetServiceName, 0, "GetServiceName"},
+    {Opcode::SetServiceName, 0, "SetServiceName"},
+    {Opcode::GetConnectNotification, 0, "GetConnectNotification"},
+    {Opcode::SetConnectNotification, 0, "SetConnectNotification"},
+    {Opcode::GetDisconnectNotification, 0, "GetDisconnectNotification"},
+    {Opcode::SetDisconnectNotification, 0, "SetDisconnectNotification"},
+    {Opcode::GetHcmMode, 0, "GetHcmMode"},
+    {Opcode::SetHcmMode, 0, "SetHcmMode"},
+    {Opcode::GetDeviceMode, 0, "GetDeviceMode"},
+    {Opcode::SetDeviceMode, 0, "SetDeviceMode"},
+    {Opcode::GetSerialSettings, 0, "GetSerialSettings"},
+    {Opcode::SetSerialSettings, 0, "SetSerialSettings"},
+    {Opcode::GetConnectAddress, 0, "GetConnectAddress"},
+    {Opcode::SetConnectAddress, 0, "SetConnectAddress"},
+    {Opcode::GetAcceptAddress, 0, "GetAcceptAddress"},
+    {Opcode::SetAcceptAddress, 0, "SetAcceptAddress"},
+    {Opcode::GetRemoteServerChannel, 0, "GetRemoteServerChannel"},
+    {Opcode::SetRemoteServerChannel, 0, "SetRemoteServerChannel"},
+    {Opcode::GetUserBaudrate, 0, "GetUserBaudrate"},
+    {Opcode::SetUserBaudrate, 0, "SetUserBaudrate"},
+    {Opcode::GetPerformanceMode, 0, "GetPerformanceMode"},
+    {Opcode::SetPerformanceMode, 0, "SetPerformanceMode"},
+    {Opcode::GetLinkTimeout, 0, "GetLinkTimeout"},
+    {Opcode::SetLinkTimeout, 0, "SetLinkTimeout"},
+    {Opcode::GetInquiryScan, 0, "GetInquiryScan"},
+    {Opcode::SetInquiryScan, 0, "SetInquiryScan"},
+    {Opcode::GetPageScan, 0, "GetPageScan"},
+    {Opcode::SetPageScan, 0, "SetPageScan"},
+    {Opcode::GetSniffMode, 0, "GetSniffMode"},
+    {Opcode::SetSniffMode, 0, "SetSniffMode"},
+    {Opcode::GetParkMode, 0, "GetParkMode"},
+    {Opcode::SetParkMode, 0, "SetParkMode"},
+    {Opcode::GetClassOfDevice, 0, "GetClassOfDevice"},
+    {Opcode::SetClassOfDevice, 0, "SetClassOfDevice"},
+    {Opcode::GetDefaultTxPower, 0, "GetDefaultTxPower"},
+    {Opcode::SetDefaultTxPower, 0, "SetDefaultTxPower"},
+    {Opcode::GetMaxTxPower, 0, "GetMaxTxPower"},
+    {Opcode::SetMaxTxPower, 0, "SetMaxTxPower"},
+    {Opcode::GetSerialEmulation, 0, "GetSerialEmulation"},
+    {Opcode::SetSerialEmulation, 0, "SetSerialEmulation"},
+    {Opcode::GetQualityOfService, 0, "GetQualityOfService"},
+    {Opcode::SetQualityOfService, 0, "SetQualityOfService"},
+    {Opcode::GetMaxOutputGain, 0, "GetMaxOutputGain"},
+    {Opcode::GetOutputGain, 0, "GetOutputGain"},
+    {Opcode::SetOutputGain, 0, "SetOutputGain"},
+    {Opcode::GetMaxInputGain, 0, "GetMaxInputGain"},
+    {Opcode::GetInputGain, 0, "GetInputGain"},
+    {Opcode::SetInputGain, 0, "SetInputGain"},
+    {Opcode::StartInquiry3, 3, "StartInquiry3"},
+    {Opcode::GetPairedDevice3, 3, "GetPairedDevice3"},
+    {Opcode::AcceptPairing, 3, "AcceptPairing"},
+    {Opcode::InitiatePairing, 3, "InitiatePairing"},
+    {Opcode::GetSecurity, 3, "GetSecurity"},
+    {Opcode::SetSecurity, 3, "SetSecurity"},
+    {Opcode::GetPasskey3, 3, "GetPasskey3"},
+    {Opcode::SetPasskey3, 3, "SetPasskey3"},
+    {Opcode::GetScoSettings, 3, "GetScoSettings"},
+    {Opcode::SetScoSettings, 3, "SetScoSettings"},
+    {Opcode::CancelInquiry3, 3, "CancelInquiry3"},
+    {Opcode::StartInquiry4, 4, "StartInquiry4"},
+    {Opcode::GetSecurityMode, 4, "GetSecurityMode"},
+    {Opcode::SetSecurityMode, 4, "SetSecurityMode"},
+    {Opcode::GetPasskey4, 4, "GetPasskey4"},
+    {Opcode::SetPasskey4, 4, "SetPasskey4"},
+    {Opcode::GetPairedDevice4, 4, "GetPairedDevice4"},
+    {Opcode::GetPowerTable, 4, "GetPowerTable"},
+    {Opcode::SetPowerTable, 4, "SetPowerTable"},
+    {Opcode::GetSyncConnection, 4, "GetSyncConnection"},
+    {Opcode::SetSyncConnection, 4, "SetSyncConnection"},
+    {Opcode::CancelInquiry4, 4, "CancelInquiry4"},
+};
+
+// Where a passkey starts in a frame of `opcode` going `direction`, or -1 for none. Requests are
+// [opcode][L][payload], answers [opcode][L][status][data]. The generations share numbers for other
+// commands: whatever either generation's passkey commands carry there is masked.
+int passkeyOffset(FrameDirection direction, std::uint8_t opcode)
+{
+    if (direction == FrameDirection::Sent) {
+        if (opcode == Opcode::SetPasskey3 || opcode == Opcode::AcceptPairing || opcode == Opcode::SetPasskey4)
+            return 2;
+        if (opcode == Opcode::InitiatePairing)
+            return 2 + 6; // after the address
+        return -1;
+    }
+    if (opcode == Opcode::GetPasskey3 || opcode == Opcode::GetPasskey4)
+        return 3;
+    return -1;
+}
+
+} // namespace
+
+TrafficLog::TrafficLog(int capacity)
+    : capacity_(std::max(capacity, 1))
+{
+}
+
+TrafficLog::~TrafficLog()
+{
+    Detach();
+}
+
+void TrafficLog::Attach(Communicator& link)
+{
+    Detach();
+    link_ = &link;
+    link.SetFrameObserver(
+        [this](FrameDirection direction, std::span<const std::uint8_t> frame) { Record(direction, frame); });
+}
+
+void TrafficLog::Detach()
+{
+    if (link_ != nullptr)
+        link_->SetFrameObserver({});
+    link_ = nullptr;
+}
+
+void TrafficLog::Record(FrameDirection direction, std::span<const std::uint8_t> frame, const QDateTime& time)
+{
+    TrafficEntry entry;
+    entry.time = time;
+    entry.direction = direction;
+    entry.bytes =
+        QByteArray(reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size()));
+    const int masked = frame.empty() ? -1 : passkeyOffset(direction, frame[0]);
+    if (masked >= 0 && masked < entry.bytes.size()) {
+        entry.maskedFrom = masked;
+        std::fill(entry.bytes.begin() + masked, entry.bytes.end(), '\0');
+    }
+    if (static_cast<int>(entries_.size()) >= capacity_)
+        entries_.pop_front();
+    entries_.push_back(std::move(entry));
+    if (lineSink)
+        lineSink(lineOf(entries_.back()));
+    if (recorded)
+        recorded();
+}
+
+QString TrafficLog::OpcodeName(std::uint8_t opcode, int generation)
+{
+    QStringList names;
+    for (const OpcodeEntry& entry : kOpcodeNames)
+        if (entry.opcode == opcode &&
+            (generation == 0 || entry.generation == 0 || entry.generation == generation))
+            names << QString::fromLatin1(entry.name);
+    return names.isEmpty() ? QStringLiteral("?") : names.join(u'/');
+}
+
+QString TrafficLog::lineOf(const TrafficEntry& entry) const
+{
+    static const QString kDirections[] = {QStringLiteral("sent"), QStringLiteral("recv"),
+                                          QStringLiteral("part")};
+    QStringList hex;
+    hex.reserve(entry.bytes.size());
+    for (qsizetype i = 0; i < entry.bytes.size(); ++i) {
+        if (entry.maskedFrom >= 0 && i >= entry.maskedFrom)
+            hex << QStringLiteral("**");
+        else
+            hex << QStringLiteral("%1").arg(static_cast<std::uint8_t>(entry.bytes[i]), 2, 16,
+                                            QLatin1Char('0'));
+    }
+    const QString opcode = entry.bytes.isEmpty()
+                               ? QStringLiteral("-")
+                               : QStringLiteral("0x%1 %2")
+                                     .arg(static_cast<std::uint8_t>(entry.bytes[0]), 2, 16, QLatin1Char('0'))
+                                     .arg(OpcodeName(static_cast<std::uint8_t>(entry.bytes[0])));
+    return QStringLiteral("%1  %2  %3  %4")
+        .arg(entry.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
+             kDirections[static_cast<int>(entry.direction)], opcode, hex.join(u' '));
+}
+
+QString TrafficLog::Line(int index) const
+{
+    return lineOf(At(index));
+}
+
+QStringList TrafficLog::Lines() const
+{
+    QStringList lines;
+    lines.reserve(Size());
+    for (const TrafficEntry& entry : entries_)
+        lines << lineOf(entry);
+    return lines;
+}
+
+bool TrafficLog::SaveTo(const QString& path, QString* error) const
+{
+    QSaveFile file(path);
+    QByteArray text;
+    for (const QString& line : Lines())
+        text += line.toUtf8() + '\n';
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("%1 could not be written: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
