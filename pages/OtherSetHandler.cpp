@@ -25,7 +25,6 @@ constexpr std::int32_t kMaxLatency = 1000000;
 
 // The major class list: entries 1 to 6 carry their own number as the major class, "Uncategorized" is 31.
 constexpr int kMajorMiscellaneous = 0;
-constexpr int kMajorAudioVideo = 4;
 constexpr int kMajorUncategorizedEntry = 7;
 constexpr std::uint32_t kMajorUncategorized = 31;
 

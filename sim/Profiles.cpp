@@ -842,8 +842,9 @@ QByteArray ProfileToJson(const ModuleProfile& p)
     QJsonArray faults;
     for (const auto& [opcode, f] : p.faults) {
         const auto& kinds = faultKinds();
+        const auto wanted = f.kind; // clang before 16 cannot capture a structured binding
         const auto kind =
-            std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k.second == f.kind; });
+            std::find_if(kinds.begin(), kinds.end(), [wanted](const auto& k) { return k.second == wanted; });
         faults.append(QJsonObject{{"opcode", QStringLiteral("0x%1").arg(opcode, 2, 16, QLatin1Char('0'))},
                                   {"kind", QString::fromLatin1(kind->first)},
                                   {"value", f.value},
