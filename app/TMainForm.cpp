@@ -2,6 +2,7 @@
 
 #include "ConEpSetHandler.h"
 #include "ConSetHandler.h"
+#include "Configuration.h"
 #include "ConnectDialogs.h"
 #include "EndpSetHandler.h"
 #include "Forms.h"
@@ -19,6 +20,7 @@
 #include "SettingsFile.h"
 #include "SopSetHandler.h"
 #include "SynchronousConnectionSetHandler.h"
+#include "TLoadReportForm.h"
 #include "TProgForm.h"
 #include "TaboutForm.h"
 #include "ui_TMainForm.h"
@@ -829,13 +831,28 @@ void TMainForm::LoadSettings(const SettingsFile& file)
     }
 }
 
-bool TMainForm::LoadSettingsFrom(const QString& path, QString* error)
+bool TMainForm::LoadSettingsFrom(const QString& path, QString* error, LoadReport* report)
 {
     const std::optional<SettingsFile> file = SettingsFile::Load(path, error);
     if (!file)
         return false;
+    const LoadReport checked = CheckSettingsFile(*file, genSetHandler->Capabilities());
+    if (checked.nothingKnown) {
+        if (error)
+            *error = NothingKnownError(path);
+        return false;
+    }
     LoadSettings(*file);
+    if (report)
+        *report = checked;
     return true;
+}
+
+QString TMainForm::NothingKnownError(const QString& path)
+{
+    return QStringLiteral("The settings file \"%1\" holds no setting this program knows (it may be empty, "
+                          "binary, in another encoding or another program's file); nothing was loaded.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 // The file dialogs start in the user's documents folder, or in the home folder where there is none.
@@ -872,8 +889,12 @@ void TMainForm::menuLoadSettingsClick()
     if (chosen.isEmpty())
         return;
     QString error;
-    if (!LoadSettingsFrom(chosen, &error))
+    LoadReport report;
+    if (!LoadSettingsFrom(chosen, &error, &report)) {
         Prompts::Tell(this, QStringLiteral("Load settings"), error);
+        return;
+    }
+    TLoadReportForm::ShowIfWanted(chosen, report.notTaken, this);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -38,6 +38,7 @@ class PsSetHandler;
 class PowerSetHandler;
 class OtherSetHandler;
 class SettingsFile;
+struct LoadReport;
 
 // The pages, in the order of the handler fields.
 enum PageId : int
@@ -116,7 +117,11 @@ public:
     bool SaveSettingsTo(const QString& path, QString* error);
     // Every page takes its keys from `file`, in the load order.
     void LoadSettings(const SettingsFile& file);
-    bool LoadSettingsFrom(const QString& path, QString* error);
+    // Checked first (see CheckSettingsFile): a file with no setting any page knows is an error and changes
+    // no page. `report`, when given, receives the lines that were not taken.
+    bool LoadSettingsFrom(const QString& path, QString* error, LoadReport* report = nullptr);
+    // The sentence for a file that holds no setting any page knows.
+    static QString NothingKnownError(const QString& path);
     // The advanced-settings gate, as the menu item runs it: asks before showing, hides without asking.
     void ToggleAdvancedSettings();
     // Shows or hides the advanced pages without a question and tells the pages that care.

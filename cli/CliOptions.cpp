@@ -33,7 +33,8 @@ enum class OptionId
     Verify,
     Output,
     Timeout,
-    Rssi
+    Rssi,
+    Strict
 };
 
 struct OptionSpec
@@ -51,6 +52,7 @@ constexpr std::array kOptions{
     OptionSpec{"output", OptionId::Output, true, bit(Command::Read)},
     OptionSpec{"timeout", OptionId::Timeout, true, kConnecting},
     OptionSpec{"rssi", OptionId::Rssi, false, bit(Command::Search)},
+    OptionSpec{"strict", OptionId::Strict, false, bit(Command::Write)},
 };
 
 std::optional<Command> commandNamed(const QString& name)
@@ -155,6 +157,9 @@ private:
         case OptionId::Rssi:
             options_.rssi = true;
             break;
+        case OptionId::Strict:
+            options_.strict = true;
+            break;
         default:
             break;
         }
@@ -246,7 +251,8 @@ QString UsageText()
         "  kestrava-cli ports\n"
         "  kestrava-cli info   --port DEVICE [--hardware-flow] [--timeout MS]\n"
         "  kestrava-cli read   --port DEVICE [--hardware-flow] [--advanced] [--output FILE] [--timeout MS]\n"
-        "  kestrava-cli write  --port DEVICE [--hardware-flow] [--advanced] [--verify] [--timeout MS] FILE\n"
+        "  kestrava-cli write  --port DEVICE [--hardware-flow] [--advanced] [--verify] [--strict]\n"
+        "                     [--timeout MS] FILE\n"
         "  kestrava-cli search --port DEVICE [--hardware-flow] [--rssi] [--timeout MS]\n"
         "\n"
         "Commands:\n"
@@ -267,6 +273,8 @@ QString UsageText()
         "  --output FILE     Write the settings file to FILE (the name is used as given).\n"
         "  --verify          After the write, read the module again and print every key that\n"
         "                    differs as \"KEY: wrote VALUE, module reports VALUE\".\n"
+        "  --strict          Write nothing when any line of FILE is not taken (an unknown key, a\n"
+        "                    value no page accepts, a section of the other protocol generation).\n"
         "  --rssi            Search in RSSI mode and give each device's latest signal strength\n"
         "                    (N/A where the module reports none).\n"
         "  --timeout MS      How long to wait for each answer of the module, in milliseconds\n"
@@ -283,7 +291,8 @@ QString UsageText()
         "  5  invalid input: a page's check failed, nothing was written\n"
         "  6  communication error in a read, a write or a search\n"
         "  7  --verify found a difference\n"
-        "  8  the settings file cannot be read or written\n");
+        "  8  the settings file cannot be read or written, holds no known setting, or has\n"
+        "     lines that were not taken (with --strict)\n");
 }
 
 } // namespace Cli

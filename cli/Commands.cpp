@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "BatchPrompts.h"
+#include "Configuration.h"
 #include "ConnectDialogs.h"
 #include "Console.h"
 #include "Forms.h"
@@ -169,6 +170,46 @@ int readConfiguration(TMainForm& window, const Options& options)
     return ExitSuccess;
 }
 
+// The lines of the settings file that no page took, on standard error.
+void printLoadReport(const Options& options, const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return;
+    printFailure(QStringLiteral("these lines of %1 were not taken:").arg(options.file));
+    for (const QString& line : lines)
+        Console::ErrLine(QStringLiteral("  ") + line);
+}
+
+// Before the port is opened: a file with no setting any page knows is refused, and with --strict so is a
+// file with any line the pages would not take from it, checked for the module that saved the file.
+int checkFileBeforeConnecting(const Options& options, const SettingsFile& file)
+{
+    const LoadReport report = CheckSettingsFile(file, CapabilitiesOfFile(file));
+    if (report.nothingKnown) {
+        Console::ErrLine(TMainForm::NothingKnownError(options.file));
+        return ExitSettingsFileError;
+    }
+    if (options.strict && !report.notTaken.isEmpty()) {
+        printLoadReport(options, report.notTaken);
+        printFailure(QStringLiteral("--strict: nothing was written."));
+        return ExitSettingsFileError;
+    }
+    return ExitSuccess;
+}
+
+// After the read, the file is checked again for the module that is there; with --strict any line not
+// taken ends the command before the first set command.
+int checkFileForModule(TMainForm& window, const Options& options, const SettingsFile& file)
+{
+    const LoadReport report = CheckSettingsFile(file, window.genSetHandler->Capabilities());
+    printLoadReport(options, report.notTaken);
+    if (options.strict && !report.notTaken.isEmpty()) {
+        printFailure(QStringLiteral("--strict: nothing was written."));
+        return ExitSettingsFileError;
+    }
+    return ExitSuccess;
+}
+
 int writeConfiguration(TMainForm& window, const Options& options, const SettingsFile& file)
 {
     if (options.advanced)
@@ -176,6 +217,8 @@ int writeConfiguration(TMainForm& window, const Options& options, const Settings
     if (const int code = fullRead(window))
         return code;
     keepAdvancedOnlyWhereItExists(window, options);
+    if (const int code = checkFileForModule(window, options, file))
+        return code;
     window.LoadSettings(file);
     const QByteArray wrote = window.SettingsFileBytes();
     if (const int code = exitCodeOf(window.FullWrite()))
@@ -302,6 +345,9 @@ int RunCommand(const Options& options)
     }
 
     Session session(options);
+    if (file)
+        if (const int code = checkFileBeforeConnecting(options, *file))
+            return code;
     if (const int code = session.Connect())
         return code;
     TMainForm& window = session.Window();

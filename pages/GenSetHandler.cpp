@@ -199,23 +199,27 @@ void GenSetHandler::takeModel(int productNumber)
 
 void GenSetHandler::deriveCapabilities()
 {
-    const std::uint32_t v = SoftwareVersion;
+    static_cast<ModuleCapabilities&>(*this) = CapabilitiesFor(SoftwareVersion, FamilyQZ300, ProductId5);
+}
+
+ModuleCapabilities GenSetHandler::CapabilitiesFor(std::uint32_t softwareVersion, std::uint8_t familyQZ300,
+                                                  std::uint8_t productId5)
+{
+    ModuleCapabilities c;
+    c.SoftwareVersion = softwareVersion;
+    c.FamilyQZ300 = familyQZ300;
+    c.ProductId5 = productId5;
+    const std::uint32_t v = softwareVersion;
     if (v >= 0x03000000u && v < 0x04000000u) {
-        FirmwareKnown = 1;
-        Version302 = v >= 0x03020000u ? 1 : 0;
-        AudioCapable = Version302 ? FamilyQZ300 : 0;
-        SyncCapable = 0;
+        c.FirmwareKnown = 1;
+        c.Version302 = v >= 0x03020000u ? 1 : 0;
+        c.AudioCapable = c.Version302 ? familyQZ300 : 0;
     } else if (v >= 0x04000000u && v < 0x05000000u) {
-        FirmwareKnown = 1;
-        Version302 = 1;
-        AudioCapable = 0;
-        SyncCapable = FamilyQZ300;
-    } else {
-        FirmwareKnown = 0;
-        Version302 = 0;
-        AudioCapable = 0;
-        SyncCapable = 0;
+        c.FirmwareKnown = 1;
+        c.Version302 = 1;
+        c.SyncCapable = familyQZ300;
     }
+    return c;
 }
 
 // Nibbles of bytes 2, 3, 4, 5 and 7 as "dddd.dd.dd-dd"; byte 6 is not shown.

@@ -847,7 +847,7 @@ TEST(CliSettingsDifferences, ComparesKeyByKey)
          {"A: wrote 2, module reports 5"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Cli::SettingsDifferences(c.wrote, c.reported), c.differences) << c.name;
+        EXPECT_EQ(SettingsDifferences(c.wrote, c.reported), c.differences) << c.name;
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include <QList>
 #include <QString>
 
-namespace Cli {
 namespace {
 
 struct Setting
@@ -69,5 +68,3 @@ QStringList SettingsDifferences(const QByteArray& wrote, const QByteArray& repor
             differences << difference(setting.key, nullptr, &setting);
     return differences;
 }
-
-} // namespace Cli

@@ -1,13 +1,12 @@
 #pragma once
-// Comparing two settings files key by key, for `write --verify`.
+// Comparing two settings files key by key: a configuration in its canonical form is the settings file the
+// pages save with every section included, so two configurations differ exactly where these texts do.
 
 #include <QByteArray>
 #include <QStringList>
 
-namespace Cli {
 // One line "KEY: wrote VALUE, module reports VALUE" for every key whose value differs between the file the
 // held values gave before the write and the one the module's values give after it, in the order of the
 // written file (keys only the module's file has come last). A key missing on one side differs; its value
 // there is shown as "(missing)". A key that occurs more than once is compared occurrence by occurrence.
 QStringList SettingsDifferences(const QByteArray& wrote, const QByteArray& reported);
-} // namespace Cli

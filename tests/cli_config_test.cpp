@@ -1,0 +1,141 @@
+// kestrava-cli checking the settings file of a write: a file with no known setting, and with --strict a
+// file with any line not taken, ends the command before the port is opened; a file the program saved
+// passes.
+#include "SimOnPty.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kMissingDevice = QStringLiteral("/dev/kestrava-no-such-port");
+
+struct CliRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+CliRun runCli(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KESTRAVA_CLI_PATH), arguments);
+    CliRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "kestrava-cli did not end";
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+class CliConfigTest : public ::testing::Test
+{
+protected:
+    QString fileWith(const QByteArray& contents)
+    {
+        const QString path = folder.filePath(QStringLiteral("file%1.bcf").arg(++files));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
+        return path;
+    }
+    // A file the program saved from the simulated module, every section included.
+    QByteArray readFrom(SimOnPty& sim)
+    {
+        const QString path = folder.filePath(QStringLiteral("read.bcf"));
+        const CliRun run = runCli({QStringLiteral("read"), QStringLiteral("--port"), sim.device(),
+                                   QStringLiteral("--advanced"), QStringLiteral("--output"), path});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir folder;
+    int files = 0;
+};
+
+// Exit 8 with a port that does not exist shows the port was never opened (that would be exit 3).
+TEST_F(CliConfigTest, RefusesTheFileBeforeThePortIsOpened)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray contents;
+        bool strict;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), false, "holds no setting this program knows"},
+        {"binary", QByteArray("\x00\x01\xFE\xFF\x80 \x02", 7), false, "holds no setting this program knows"},
+        {"an unknown key, --strict", "Bluetooth Device Name: A\r\nColour: red\r\n", true,
+         "\"Colour\" is not a key any page reads here."},
+        {"a bad value, --strict",
+         "Bluetooth Device Name: A\r\nSniff mode enabled: Yes\r\nSniff max interval: x\r\n", true,
+         "\"Sniff max interval\": the value \"x\" was not taken."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList arguments{QStringLiteral("write"), QStringLiteral("--port"), kMissingDevice};
+        if (c.strict)
+            arguments << QStringLiteral("--strict");
+        const CliRun run = runCli(arguments << fileWith(c.contents));
+        EXPECT_EQ(run.exitCode, 8) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.message))) << run.err.toStdString();
+    }
+}
+
+TEST_F(CliConfigTest, StrictPassesAFileTheProgramSavedAndRefusesOtherLinesBeforeAnySetCommand)
+{
+    SimOnPty sim("qz345-4.01");
+    const QByteArray own = readFrom(sim);
+    sim.clearRequests();
+    CliRun run = runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(),
+                         QStringLiteral("--advanced"), QStringLiteral("--strict"), fileWith(own)});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    // A generation-3 section in a generation-4 module's file: refused before the port is opened.
+    sim.clearRequests();
+    run = runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(), QStringLiteral("--strict"),
+                  fileWith(own + "# Power save settings\r\nSniff mode enabled: No\r\n")});
+    EXPECT_EQ(run.exitCode, 8);
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("\"Sniff mode enabled\" is a setting of protocol generation 3")))
+        << run.err.toStdString();
+    EXPECT_TRUE(sim.requests().empty());
+
+    // The generation-4 file on a generation-3 module: known only once the module is read, so the port is
+    // open, but no set command is sent.
+    SimOnPty gen3("qz345-3.02");
+    run = runCli({QStringLiteral("write"), QStringLiteral("--port"), gen3.device(),
+                  QStringLiteral("--strict"), fileWith(own)});
+    EXPECT_EQ(run.exitCode, 8);
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("is a setting of protocol generation 4 modules; this module is "
+                                        "generation 3.")))
+        << run.err.toStdString();
+    const std::vector<std::vector<std::uint8_t>> refused = gen3.requests();
+    gen3.clearRequests();
+    ASSERT_EQ(runCli({QStringLiteral("read"), QStringLiteral("--port"), gen3.device()}).exitCode, 0);
+    EXPECT_EQ(refused, gen3.requests()) << "the refused write sent more than a read";
+
+    // Without --strict the lines are reported on standard error and the write goes on.
+    run = runCli(
+        {QStringLiteral("write"), QStringLiteral("--port"), sim.device(), fileWith(own + "Colour: red\r\n")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("\"Colour\" is not a key any page reads here.")));
+    EXPECT_TRUE(run.out.isEmpty());
+}
+
+} // namespace

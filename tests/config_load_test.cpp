@@ -1,0 +1,183 @@
+// What a settings file gives the main window's pages: the lines no page takes, and a file with no known
+// setting refused before any page changes.
+#include "Configuration.h"
+#include "GenSetHandler.h"
+#include "MainWindowFixture.h"
+#include "SettingsFile.h"
+#include "TLoadReportForm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+// The user's settings go to a folder of the test's own.
+class LoadReportTest : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        ASSERT_TRUE(folder.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+        TLoadReportForm::SetShownAfterLoad(true);
+    }
+
+    QString fileWith(const QByteArray& contents)
+    {
+        const QString path = folder.filePath(QStringLiteral("file%1.bcf").arg(++files));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
+        return path;
+    }
+
+    // The window's configuration with every section, as a file of the program's own.
+    QByteArray ownFile()
+    {
+        MainForm->SetAdvancedShown(true);
+        return MainForm->SettingsFileBytes();
+    }
+
+    static QByteArray replaced(QByteArray file, const QByteArray& key, const QByteArray& value)
+    {
+        const qsizetype start = file.indexOf("\n" + key + ": ") + 1;
+        EXPECT_GT(start, 0) << key.toStdString();
+        const qsizetype end = file.indexOf('\r', start);
+        return file.replace(start, end - start, key + ": " + value);
+    }
+
+    QTemporaryDir folder;
+    int files = 0;
+};
+
+struct ReportCase
+{
+    const char* name;
+    const char* profile;
+    QByteArray (*edit)(const QByteArray& own);
+    QStringList expected; // the report's lines
+};
+
+TEST_F(LoadReportTest, ListsExactlyTheLinesNoPageTook)
+{
+    const ReportCase cases[] = {
+        {"a file the program saved", "qz345-4.01", [](const QByteArray& own) { return own; }, {}},
+        {"a file the program saved, generation 3",
+         "qz345-3.02",
+         [](const QByteArray& own) { return own; },
+         {}},
+        {"an unknown key and a line without a colon",
+         "qz345-4.01",
+         [](const QByteArray& own) { return own + "Colour of the box: red\r\nsomething else\r\n"; },
+         {QStringLiteral("\"Colour of the box\" is not a key any page reads here."),
+          QStringLiteral("\"something else\" is not a setting.")}},
+        {"a bad value",
+         "qz345-4.01",
+         [](const QByteArray& own) { return replaced(own, "Max TX Power", "loud"); },
+         {QStringLiteral("\"Max TX Power\": the value \"loud\" was not taken.")}},
+        {"a key given twice",
+         "qz345-4.01",
+         [](const QByteArray& own) { return own + "Bluetooth Device Name: second\r\n"; },
+         {QStringLiteral("\"Bluetooth Device Name\" was given before; only its first line is read.")}},
+        {"a section of the other generation",
+         "qz345-4.01",
+         [](const QByteArray& own) {
+             return own + "# Power save settings\r\nSniff mode enabled: No\r\nPark mode enabled: No\r\n";
+         },
+         {QStringLiteral("\"Sniff mode enabled\" is a setting of protocol generation 3 modules; this module "
+                         "is generation 4."),
+          QStringLiteral("\"Park mode enabled\" is a setting of protocol generation 3 modules; this module "
+                         "is generation 4.")}},
+        {"another module's identity",
+         "qz345-4.01",
+         [](const QByteArray& own) {
+             return replaced(replaced(own, "Product ID", "QZ100"), "Bluetooth Address", "00 00 00 00 00 01");
+         },
+         {}},
+    };
+    for (const ReportCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        readFirst(c.profile);
+        const QByteArray contents = c.edit(ownFile());
+        LoadReport report;
+        QString error;
+        ASSERT_TRUE(MainForm->LoadSettingsFrom(fileWith(contents), &error, &report)) << error.toStdString();
+        QStringList withoutLineNumbers;
+        for (const QString& line : report.notTaken)
+            withoutLineNumbers << line.section(QStringLiteral(": "), 1);
+        EXPECT_EQ(withoutLineNumbers.join(u'\n').toStdString(), c.expected.join(u'\n').toStdString());
+        // The line numbers are the file's own.
+        for (const QString& line : report.notTaken) {
+            const int number = line.section(u' ', 1, 1).chopped(1).toInt();
+            const QByteArray text = contents.split('\n').value(number - 1);
+            EXPECT_TRUE(line.contains(QString::fromLatin1(text.left(text.indexOf(':')).trimmed())))
+                << line.toStdString();
+        }
+        DestroyForms();
+        sim.reset();
+    }
+    createForms(); // for TearDown
+}
+
+// Empty, binary, UTF-16 or another program's file: an error, and no page changes.
+TEST_F(LoadReportTest, AFileWithNoKnownSettingChangesNoPage)
+{
+    readFirst("qz345-4.01");
+    const QByteArray before = ownFile();
+    QByteArray binary;
+    for (int i = 0; i < 512; ++i)
+        binary.append(static_cast<char>((i * 37) & 0xFF));
+    const QString own = QString::fromLatin1(before);
+    const QByteArray utf16 =
+        QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(own.utf16()), own.size() * 2);
+    const QByteArray files[] = {QByteArray(), binary, utf16, "[General]\nname=value\nColour: red\n"};
+    for (const QByteArray& contents : files) {
+        QString error;
+        const QString path = fileWith(contents);
+        EXPECT_FALSE(MainForm->LoadSettingsFrom(path, &error));
+        EXPECT_EQ(error, TMainForm::NothingKnownError(path));
+        EXPECT_EQ(MainForm->SettingsFileBytes(), before);
+        EXPECT_FALSE(MainForm->AnyPageModified());
+    }
+}
+
+// "Load settings..." shows the report until the user turns it off; the file's values are loaded either way.
+TEST_F(LoadReportTest, TheMenuShowsTheReportUntilItIsTurnedOff)
+{
+    readFirst("qz345-4.01");
+    const QString path =
+        fileWith(replaced(ownFile(), "Bluetooth Device Name", "Loaded") + "Colour of the box: red\r\n");
+    auto* load = MainForm->findChild<QAction*>(QStringLiteral("menuLoadSettings"));
+    ASSERT_NE(load, nullptr);
+
+    QString shownLines;
+    prompts.chooseFile(path);
+    prompts.onDialog(QStringLiteral("TLoadReportForm"), [&](QDialog& dialog) {
+        shownLines = dialog.findChild<QPlainTextEdit*>(QStringLiteral("ReportLines"))->toPlainText();
+        dialog.findChild<QCheckBox*>(QStringLiteral("ShowAfterLoad"))->setChecked(false);
+        ScriptedPrompts::click(dialog, QStringLiteral("OkButton"));
+    });
+    load->trigger();
+    EXPECT_TRUE(
+        shownLines.contains(QStringLiteral("\"Colour of the box\" is not a key any page reads here.")))
+        << shownLines.toStdString();
+    EXPECT_EQ(MainForm->genSetHandler->DeviceName, QStringLiteral("Loaded"));
+    EXPECT_FALSE(TLoadReportForm::ShownAfterLoad());
+
+    prompts.chooseFile(path); // no dialog now
+    load->trigger();
+
+    const QString empty = fileWith(QByteArray());
+    prompts.chooseFile(empty);
+    prompts.acknowledge();
+    load->trigger();
+    EXPECT_EQ(prompts.asked.back().toStdString(),
+              (QStringLiteral("Load settings: ") + TMainForm::NothingKnownError(empty)).toStdString());
+}
+
+} // namespace
