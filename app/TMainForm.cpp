@@ -750,6 +750,8 @@ Outcome TMainForm::FullWrite()
                       QStringLiteral("Please wait, writing settings to device"),
                       6 + (FirmwareKnown() ? 3 : 0));
     ProgForm->ShowProgress();
+    pagesWritten_.clear();
+    writeStoppedAt_.clear();
     static constexpr Step writeOrder[] = {
         {GeneralPage, When::Always},         {SerialPage, When::Always},
         {ScanOutputPage, When::Firmware},    {OtherPage, When::Firmware},
@@ -761,12 +763,18 @@ Outcome TMainForm::FullWrite()
     };
     for (const Step& step : writeOrder) {
         SetHandler* handler = handlers_[step.page];
-        if (handler && applies(step.when) && onPage(step.page, &SetHandler::WriteToDevice) != 1) {
+        if (!handler || !applies(step.when))
+            continue;
+        const QString caption = ui->PageControl1->tabText(ui->PageControl1->indexOf(tabs_[step.page]));
+        if (onPage(step.page, &SetHandler::WriteToDevice) != 1) {
             ui->PageControl1->setCurrentWidget(tabs_[step.page]);
             ProgForm->CloseProgress();
             setButtonsEnabled(true);
+            writeStoppedAt_ = caption;
+            showWriteResult(Outcome::CommunicationError);
             return Outcome::CommunicationError;
         }
+        pagesWritten_ << caption;
     }
     ProgForm->Finish();
     // The Scan and Output power page shows the transmit powers the module applied.
@@ -781,6 +789,21 @@ Outcome TMainForm::FullWrite()
 void TMainForm::writeConfClick()
 {
     FullWrite();
+}
+
+QString TMainForm::PartialWriteText() const
+{
+    if (writeStoppedAt_.isEmpty() || pagesWritten_.isEmpty())
+        return QString();
+    return QStringLiteral("The write stopped on the %1 page; the module already holds the new values of: %2.")
+        .arg(writeStoppedAt_, pagesWritten_.join(QStringLiteral(", ")));
+}
+
+// The status bar tells how a write that failed part-way left the module.
+void TMainForm::showWriteResult(Outcome outcome)
+{
+    if (outcome == Outcome::CommunicationError && !PartialWriteText().isEmpty())
+        statusBar()->showMessage(PartialWriteText());
 }
 
 // ---------------------------------------------------------------------------------------------------------

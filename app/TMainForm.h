@@ -12,6 +12,7 @@
 
 #include <QMainWindow>
 #include <QScopedPointer>
+#include <QStringList>
 #include <QTimer>
 
 #include <array>
@@ -112,6 +113,12 @@ public:
     // a failed read: the button's handler does that).
     Outcome FullRead();
     Outcome FullWrite();
+    // The captions of the pages the last whole write sent completely, in the order written; after a
+    // failure, the pages the module already holds the new values of.
+    const QStringList& PagesWritten() const { return pagesWritten_; }
+    // The sentence that says where a failed write stopped and what it had written; empty when it stopped
+    // before anything was written.
+    QString PartialWriteText() const;
     // The settings file that "Save settings..." writes now, and writing it to `path` (the name as given).
     QByteArray SettingsFileBytes() const;
     bool SaveSettingsTo(const QString& path, QString* error);
@@ -220,7 +227,11 @@ private:
     QSize sizeHintWithWholeTabBar() const;
     ConnectResult tryPort(const QString& device, int portNumber);
 
+    void showWriteResult(Outcome outcome);
+
     const QScopedPointer<Ui::TMainForm> ui;
+    QStringList pagesWritten_;
+    QString writeStoppedAt_;
     std::array<SetHandler*, PageCount> handlers_{};
     std::array<QWidget*, PageCount> tabs_{};
     bool shownOnce_ = false;

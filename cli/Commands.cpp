@@ -210,6 +210,13 @@ int checkFileForModule(TMainForm& window, const Options& options, const Settings
     return ExitSuccess;
 }
 
+// A write that failed part-way: which pages the module already holds.
+void printPartialWrite(const TMainForm& window)
+{
+    if (const QString text = window.PartialWriteText(); !text.isEmpty())
+        printFailure(text);
+}
+
 int writeConfiguration(TMainForm& window, const Options& options, const SettingsFile& file)
 {
     if (options.advanced)
@@ -221,8 +228,10 @@ int writeConfiguration(TMainForm& window, const Options& options, const Settings
         return code;
     window.LoadSettings(file);
     const QByteArray wrote = window.SettingsFileBytes();
-    if (const int code = exitCodeOf(window.FullWrite()))
+    if (const int code = exitCodeOf(window.FullWrite())) {
+        printPartialWrite(window);
         return code;
+    }
     if (!options.verify)
         return ExitSuccess;
     if (const int code = fullRead(window))

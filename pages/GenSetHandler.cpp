@@ -138,16 +138,18 @@ int GenSetHandler::WriteToDevice()
     return 1;
 }
 
-// Only emptiness is checked: the edits keep the maximum lengths, and the set commands refuse longer names
-// (which only a loaded file can give).
+// The edits keep the maximum lengths by typing; a loaded file can give longer names, which the module's set
+// commands refuse, so they are refused here, before the first set command of a write.
 int GenSetHandler::ValidateInput()
 {
-    if (DeviceName.isEmpty())
+    constexpr qsizetype kMaxDeviceName = 31;
+    constexpr qsizetype kMaxServiceName = 17;
+    if (DeviceName.isEmpty() || DeviceName.size() > kMaxDeviceName)
         return ReportInputError(
             QStringLiteral("Invalid Bluetooth name"),
             QStringLiteral("The field \"Bluetooth name\" must be a string with 1-31 characters"),
             kHelpDeviceName);
-    if (ServiceName.isEmpty())
+    if (ServiceName.isEmpty() || ServiceName.size() > kMaxServiceName)
         return ReportInputError(
             QStringLiteral("Invalid Bluetooth service name"),
             QStringLiteral("The field \"Bluetooth service name\" must be a string with 1-17 characters"),

@@ -139,3 +139,21 @@ TEST_F(CliConfigTest, StrictPassesAFileTheProgramSavedAndRefusesOtherLinesBefore
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CliConfigTest, AWriteThatFailsPartWaySaysWhichPagesWereWritten)
+{
+    SimOnPty sim("qz345-3.02");
+    const QByteArray own = readFrom(sim);
+    sim.with([](ModuleSimulator& m) { m.SetFault(0x15, SimFault::status(253)); });
+    const CliRun run =
+        runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(), fileWith(own)});
+    EXPECT_EQ(run.exitCode, 6);
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("kestrava-cli: The write stopped on the Serial port page; the "
+                                        "module already holds the new values of: General.")))
+        << run.err.toStdString();
+}
+
+} // namespace

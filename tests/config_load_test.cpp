@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -178,6 +179,70 @@ TEST_F(LoadReportTest, TheMenuShowsTheReportUntilItIsTurnedOff)
     load->trigger();
     EXPECT_EQ(prompts.asked.back().toStdString(),
               (QStringLiteral("Load settings: ") + TMainForm::NothingKnownError(empty)).toStdString());
+}
+
+} // namespace
+
+namespace {
+
+// What this module's set commands would refuse is refused by the check before the first set command: the
+// module receives nothing.
+TEST_F(LoadReportTest, ValuesTheModuleRefusesStopTheWriteBeforeAnySetCommand)
+{
+    readFirst("qz345-4.01");
+    const QByteArray qz345 = ownFile();
+    DestroyForms();
+    sim.reset();
+    struct Case
+    {
+        const char* name;
+        const char* profile;
+        QByteArray file;
+        QString title;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a QZ345 4.01 file on a QZ100 2.09", "qz100-2.09", qz345, QStringLiteral("Invalid baudrate"),
+         QStringLiteral("The baudrate 230400 is not available on this module; choose one of the rates in the "
+                        "list")},
+        {"data bits no module takes", "qz345-4.01", replaced(qz345, "Serial databits", "9"),
+         QStringLiteral("Invalid serial settings"),
+         QStringLiteral("Parity, data bits, stop bits and flow control must be chosen from their lists")},
+        {"a service name longer than the module takes", "qz345-4.01",
+         replaced(qz345, "Bluetooth Service Name", QByteArray(18, 'S')),
+         QStringLiteral("Invalid Bluetooth service name"),
+         QStringLiteral("The field \"Bluetooth service name\" must be a string with 1-17 characters")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        readFirst(c.profile);
+        QString error;
+        ASSERT_TRUE(MainForm->LoadSettingsFrom(fileWith(c.file), &error)) << error.toStdString();
+        expectErrorDialog();
+        EXPECT_EQ(MainForm->FullWrite(), Outcome::InvalidInput);
+        EXPECT_EQ(ErrorForm->ErrorTitle.toStdString(), c.title.toStdString());
+        EXPECT_TRUE(errorLines.contains(c.message)) << errorLines.join(u'\n').toStdString();
+        EXPECT_TRUE(sim->requests().empty());
+        EXPECT_TRUE(MainForm->PartialWriteText().isEmpty());
+        DestroyForms();
+        sim.reset();
+    }
+    createForms(); // for TearDown
+}
+
+// A write the module refuses part-way says which pages it already holds, in the status bar and to callers.
+TEST_F(LoadReportTest, AWriteThatFailsPartWaySaysWhichPagesWereWritten)
+{
+    readFirst("qz345-3.02");
+    sim->with([](ModuleSimulator& m) { m.SetFault(0x15, SimFault::status(253)); });
+    expectErrorDialog();
+    EXPECT_EQ(MainForm->FullWrite(), Outcome::CommunicationError);
+    EXPECT_EQ(MainForm->PagesWritten(), QStringList{QStringLiteral("General")});
+    const QString expected = QStringLiteral(
+        "The write stopped on the Serial port page; the module already holds the new values of: "
+        "General.");
+    EXPECT_EQ(MainForm->PartialWriteText().toStdString(), expected.toStdString());
+    EXPECT_EQ(MainForm->statusBar()->currentMessage().toStdString(), expected.toStdString());
 }
 
 } // namespace
