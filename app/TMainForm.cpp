@@ -752,6 +752,7 @@ Outcome TMainForm::FullWrite()
     ProgForm->ShowProgress();
     pagesWritten_.clear();
     writeStoppedAt_.clear();
+    writeInterrupted_ = false;
     static constexpr Step writeOrder[] = {
         {GeneralPage, When::Always},         {SerialPage, When::Always},
         {ScanOutputPage, When::Firmware},    {OtherPage, When::Firmware},
@@ -765,6 +766,12 @@ Outcome TMainForm::FullWrite()
         SetHandler* handler = handlers_[step.page];
         if (!handler || !applies(step.when))
             continue;
+        if (stopRequested && stopRequested()) {
+            ProgForm->CloseProgress();
+            setButtonsEnabled(true);
+            writeInterrupted_ = true;
+            return Outcome::Cancelled;
+        }
         const QString caption = ui->PageControl1->tabText(ui->PageControl1->indexOf(tabs_[step.page]));
         if (onPage(step.page, &SetHandler::WriteToDevice) != 1) {
             ui->PageControl1->setCurrentWidget(tabs_[step.page]);

@@ -116,6 +116,10 @@ public:
     // The captions of the pages the last whole write sent completely, in the order written; after a
     // failure, the pages the module already holds the new values of.
     const QStringList& PagesWritten() const { return pagesWritten_; }
+    // Asked before each page of a whole write: true stops the write there (the page before is complete),
+    // and FullWrite returns Cancelled with WriteInterrupted() true. Unset: never stops.
+    std::function<bool()> stopRequested;
+    bool WriteInterrupted() const { return writeInterrupted_; }
     // The sentence that says where a failed write stopped and what it had written; empty when it stopped
     // before anything was written.
     QString PartialWriteText() const;
@@ -232,6 +236,7 @@ private:
     const QScopedPointer<Ui::TMainForm> ui;
     QStringList pagesWritten_;
     QString writeStoppedAt_;
+    bool writeInterrupted_ = false;
     std::array<SetHandler*, PageCount> handlers_{};
     std::array<QWidget*, PageCount> tabs_{};
     bool shownOnce_ = false;

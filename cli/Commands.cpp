@@ -16,7 +16,11 @@
 
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <optional>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 
 namespace Cli {
 namespace {
@@ -86,6 +90,60 @@ private:
     const Options& options_;
 };
 
+// SIGINT and SIGTERM during a read or a write: the handler only notes the signal (and says so, with the
+// one call a handler may make); the command on the line is finished and the write sends no further page.
+volatile std::sig_atomic_t stopSignalled = 0;
+
+extern "C" void onStopSignal(int)
+{
+    stopSignalled = 1;
+    static constexpr char kNote[] = "kestrava-cli: interrupted; finishing the command on the line.\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kNote, sizeof kNote - 1);
+}
+
+// Installed for the length of a read or a write; the signals' earlier handlers come back afterwards.
+class StopSignals
+{
+public:
+    StopSignals()
+    {
+        stopSignalled = 0;
+        struct sigaction action
+        {
+        };
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGINT, &action, &oldInt_);
+        ::sigaction(SIGTERM, &action, &oldTerm_);
+        // A parent may have started the tool with these signals blocked; they must reach the handler.
+        sigset_t stops;
+        sigemptyset(&stops);
+        sigaddset(&stops, SIGINT);
+        sigaddset(&stops, SIGTERM);
+        ::pthread_sigmask(SIG_UNBLOCK, &stops, &oldMask_);
+    }
+    ~StopSignals()
+    {
+        ::pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
+        ::sigaction(SIGINT, &oldInt_, nullptr);
+        ::sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    static bool Signalled() { return stopSignalled != 0; }
+
+private:
+    struct sigaction oldInt_
+    {
+    };
+    struct sigaction oldTerm_
+    {
+    };
+    sigset_t oldMask_{};
+};
+
 int exitCodeOf(Outcome outcome)
 {
     switch (outcome) {
@@ -151,10 +209,15 @@ void keepAdvancedOnlyWhereItExists(TMainForm& window, const Options& options)
 
 int readConfiguration(TMainForm& window, const Options& options)
 {
+    const StopSignals signals;
     if (options.advanced)
         window.SetAdvancedShown(true);
     if (const int code = fullRead(window))
         return code;
+    if (StopSignals::Signalled()) {
+        printFailure(QStringLiteral("interrupted; nothing was saved."));
+        return ExitInterrupted;
+    }
     keepAdvancedOnlyWhereItExists(window, options);
     if (options.output.isEmpty()) {
         if (Console::WriteOut(window.SettingsFileBytes()))
@@ -217,21 +280,50 @@ void printPartialWrite(const TMainForm& window)
         printFailure(text);
 }
 
+// After an interrupted write: which pages the module holds the new values of.
+int writeInterrupted(const TMainForm& window)
+{
+    const QStringList& written = window.PagesWritten();
+    printFailure(written.isEmpty() ? QStringLiteral("interrupted; nothing was written.")
+                                   : QStringLiteral("interrupted; the module holds the new values of: %1.")
+                                         .arg(written.join(QStringLiteral(", "))));
+    return ExitInterrupted;
+}
+
+// The one line a successful write gives on standard error.
+void printWritten(const TMainForm& window, const QByteArray& wrote)
+{
+    const GenSetHandler& general = *window.genSetHandler;
+    Console::ErrLine(QStringLiteral("kestrava-cli: wrote %1 settings to the %2 %3.")
+                         .arg(SettingCount(SettingsFile(wrote)))
+                         .arg(general.ModelText, general.AddressText));
+}
+
 int writeConfiguration(TMainForm& window, const Options& options, const SettingsFile& file)
 {
+    const StopSignals signals;
+    window.stopRequested = [] { return StopSignals::Signalled(); };
     if (options.advanced)
         window.SetAdvancedShown(true);
     if (const int code = fullRead(window))
         return code;
+    if (StopSignals::Signalled())
+        return writeInterrupted(window);
     keepAdvancedOnlyWhereItExists(window, options);
     if (const int code = checkFileForModule(window, options, file))
         return code;
     window.LoadSettings(file);
     const QByteArray wrote = window.SettingsFileBytes();
-    if (const int code = exitCodeOf(window.FullWrite())) {
+    const Outcome outcome = window.FullWrite();
+    if (window.WriteInterrupted())
+        return writeInterrupted(window);
+    if (const int code = exitCodeOf(outcome)) {
         printPartialWrite(window);
         return code;
     }
+    printWritten(window, wrote);
+    if (StopSignals::Signalled())
+        return writeInterrupted(window);
     if (!options.verify)
         return ExitSuccess;
     if (const int code = fullRead(window))

@@ -205,3 +205,12 @@ ModuleCapabilities CapabilitiesOfFile(const SettingsFile& file)
     const std::uint8_t family = model == QStringLiteral("QZ100") ? 0 : 1;
     return GenSetHandler::CapabilitiesFor(softwareVersion, family, 0);
 }
+
+int SettingCount(const SettingsFile& file)
+{
+    int count = 0;
+    for (const SettingsFile::FileLine& line : file.Lines())
+        if (line.setting && !kInformationKeys.contains(line.key))
+            ++count;
+    return count;
+}

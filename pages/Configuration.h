@@ -27,3 +27,6 @@ LoadReport CheckSettingsFile(const SettingsFile& file, const ModuleCapabilities&
 // The capabilities of the module that saved `file`, from its General section ("Product ID", "Software
 // version"); a file without them gives those of a module of unknown software.
 ModuleCapabilities CapabilitiesOfFile(const SettingsFile& file);
+
+// The settings a file carries: its setting lines, without those saved for information only.
+int SettingCount(const SettingsFile& file);

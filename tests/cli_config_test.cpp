@@ -3,12 +3,17 @@
 // passes.
 #include "SimOnPty.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <thread>
 
 namespace {
 
@@ -154,6 +159,99 @@ TEST_F(CliConfigTest, AWriteThatFailsPartWaySaysWhichPagesWereWritten)
         run.err.contains(QStringLiteral("kestrava-cli: The write stopped on the Serial port page; the "
                                         "module already holds the new values of: General.")))
         << run.err.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Starts kestrava-cli and, once the module has received `opcode`, sends `signal` while the module holds its
+// next answer back, so that the signal surely comes in the middle of the command; then lets the module go
+// on and waits for the end.
+CliRun runAndSignal(SimOnPty& sim, const QStringList& arguments, std::uint8_t opcode, int signal)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.setReadChannel(QProcess::StandardError);
+    process.start(QStringLiteral(KESTRAVA_CLI_PATH), arguments);
+    CliRun run;
+    EXPECT_TRUE(process.waitForStarted());
+    const auto received = [&] {
+        for (const std::vector<std::uint8_t>& frame : sim.requests())
+            if (!frame.empty() && frame.front() == opcode)
+                return true;
+        return false;
+    };
+    // Looked at without pause: on the paced line the module's answer is still on its way.
+    const QDeadlineTimer deadline(30000);
+    while (!received() && !deadline.hasExpired() && process.state() == QProcess::Running)
+        std::this_thread::yield();
+    EXPECT_TRUE(received());
+    QByteArray err;
+    sim.with([&](ModuleSimulator&) {
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        while (!err.contains("interrupted") && !deadline.hasExpired() && process.waitForReadyRead(1000))
+            err += process.readAllStandardError();
+    });
+    EXPECT_TRUE(err.contains("interrupted")) << err.toStdString();
+    EXPECT_TRUE(process.waitForFinished(60000));
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = QString::fromLocal8Bit(err + process.readAllStandardError());
+    return run;
+}
+
+// The opcodes from the first set command (the device name, 0x1D) on.
+std::vector<std::uint8_t> writeOpcodes(const std::vector<std::vector<std::uint8_t>>& frames)
+{
+    std::vector<std::uint8_t> opcodes;
+    for (const std::vector<std::uint8_t>& frame : frames)
+        if (!frame.empty() && (!opcodes.empty() || frame.front() == 0x1D))
+            opcodes.push_back(frame.front());
+    return opcodes;
+}
+
+TEST_F(CliConfigTest, ASignalEndsTheWriteAfterTheCommandOnTheLineAndSaysWhatWasWritten)
+{
+    SimOnPty sim("qz345-4.01", true);
+    const QString file = fileWith(readFrom(sim));
+    sim.clearRequests();
+    ASSERT_EQ(runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(), file}).exitCode, 0);
+    const std::vector<std::uint8_t> wholeWrite = writeOpcodes(sim.requests());
+    ASSERT_GT(wholeWrite.size(), 3u);
+
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        sim.clearRequests();
+        // 0x1D: the first set command, the General page's device name.
+        const CliRun run = runAndSignal(
+            sim, {QStringLiteral("write"), QStringLiteral("--port"), sim.device(), file}, 0x1D, signal);
+        EXPECT_EQ(run.exitCode, 130) << run.err.toStdString();
+        EXPECT_TRUE(
+            run.err.contains(QStringLiteral("kestrava-cli: interrupted; the module holds the new values of: "
+                                            "General.")))
+            << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("wrote ")));
+        // The General page's two set commands, and nothing after them.
+        // The General page's two set commands and the end of the session, and nothing between them.
+        std::vector<std::uint8_t> sent = writeOpcodes(sim.requests());
+        EXPECT_EQ(sent, (std::vector<std::uint8_t>{0x1D, 0x1F, wholeWrite.back()}));
+    }
+}
+
+TEST_F(CliConfigTest, ASignalDuringReadLeavesNoFile)
+{
+    SimOnPty sim("qz345-4.01", true);
+    const QString output = folder.filePath(QStringLiteral("out.bcf"));
+    const CliRun run = runAndSignal(
+        sim,
+        {QStringLiteral("read"), QStringLiteral("--port"), sim.device(), QStringLiteral("--output"), output},
+        0x14, SIGINT);
+    EXPECT_EQ(run.exitCode, 130) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("interrupted; nothing was saved.")));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 } // namespace

@@ -446,7 +446,10 @@ TEST_P(CliWrite, AFileThatReadProducedRoundTripsThroughTheModule)
         sim.device()));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
-    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    // A successful write says so in one line on standard error, and nothing else goes there.
+    EXPECT_TRUE(QString::fromLocal8Bit(run.err).startsWith(QStringLiteral("kestrava-cli: wrote ")) &&
+                run.err.count('\n') == 1)
+        << run.err.toStdString();
     EXPECT_EQ(sim.requests().back(), (Frame{0x50, 0x00}));
 
     EXPECT_EQ(readModule(sim.device()), file);
@@ -559,7 +562,10 @@ TEST_F(CliTool, VerifyPrintsEveryKeyTheModuleReportsOtherwiseAndExitsWithSeven)
     EXPECT_EQ(run.exitCode, 7);
     EXPECT_EQ(run.outLines(),
               QStringList{QStringLiteral("Value user define baudrate: wrote 225, module reports 0")});
-    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    // A successful write says so in one line on standard error, and nothing else goes there.
+    EXPECT_TRUE(QString::fromLocal8Bit(run.err).startsWith(QStringLiteral("kestrava-cli: wrote ")) &&
+                run.err.count('\n') == 1)
+        << run.err.toStdString();
 
     // Without --verify the same write succeeds.
     EXPECT_EQ(runCli(withPort({QStringLiteral("write"), settings}, sim.device())).exitCode, 0);
