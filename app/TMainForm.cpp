@@ -1,5 +1,6 @@
 #include "TMainForm.h"
 
+#include "Backups.h"
 #include "ConEpSetHandler.h"
 #include "ConSetHandler.h"
 #include "Configuration.h"
@@ -20,6 +21,7 @@
 #include "SettingsFile.h"
 #include "SopSetHandler.h"
 #include "SynchronousConnectionSetHandler.h"
+#include "TBackupForm.h"
 #include "TLoadReportForm.h"
 #include "TProgForm.h"
 #include "TaboutForm.h"
@@ -33,6 +35,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMenu>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -162,6 +165,7 @@ void TMainForm::connectActions()
     connect(ui->menuWriteConfig, &QAction::triggered, this, &TMainForm::writeConfClick);
     connect(ui->menuSaveSettings, &QAction::triggered, this, &TMainForm::menuSaveSettingsClick);
     connect(ui->menuLoadSettings, &QAction::triggered, this, &TMainForm::menuLoadSettingsClick);
+    addConfigurationActions();
     connect(ui->menuExit, &QAction::triggered, this, &TMainForm::close);
     connect(ui->menuShowAdvanced, &QAction::triggered, this, &TMainForm::menuShowAdvancedClick);
     ui->menuShowAdvanced->setEnabled(false);
@@ -679,6 +683,7 @@ Outcome TMainForm::FullRead()
 
     // Filling the controls raised their change events, which marked the pages modified.
     clearModifiedFlags();
+    moduleSettings_ = CanonicalSettings();
     QCoreApplication::processEvents();
     setButtonsEnabled(true);
     focusFirstField();
@@ -753,6 +758,7 @@ Outcome TMainForm::FullWrite()
     pagesWritten_.clear();
     writeStoppedAt_.clear();
     writeInterrupted_ = false;
+    backUpBeforeWrite();
     static constexpr Step writeOrder[] = {
         {GeneralPage, When::Always},         {SerialPage, When::Always},
         {ScanOutputPage, When::Firmware},    {OtherPage, When::Firmware},
@@ -788,6 +794,7 @@ Outcome TMainForm::FullWrite()
     if (SetHandler* scanOutput = handlers_[ScanOutputPage])
         scanOutput->UpdateView();
     clearModifiedFlags();
+    moduleSettings_ = CanonicalSettings();
     QCoreApplication::processEvents();
     setButtonsEnabled(true);
     return Outcome::Done;
@@ -802,8 +809,76 @@ QString TMainForm::PartialWriteText() const
 {
     if (writeStoppedAt_.isEmpty() || pagesWritten_.isEmpty())
         return QString();
-    return QStringLiteral("The write stopped on the %1 page; the module already holds the new values of: %2.")
-        .arg(writeStoppedAt_, pagesWritten_.join(QStringLiteral(", ")));
+    QString text =
+        QStringLiteral("The write stopped on the %1 page; the module already holds the new values of: %2.")
+            .arg(writeStoppedAt_, pagesWritten_.join(QStringLiteral(", ")));
+    if (!lastBackup_.isEmpty())
+        text += QStringLiteral(" The configuration before the write is in the backup %1.")
+                    .arg(QDir::toNativeSeparators(lastBackup_));
+    return text;
+}
+
+QByteArray TMainForm::CanonicalSettings() const
+{
+    // Only a module with advanced settings has their sections (others were never read).
+    const std::uint8_t every = FirmwareKnown() ? 1 : 0;
+    for (PageId page : kAdvancedAwarePages)
+        if (SetHandler* handler = handlers_[page])
+            handler->TakeAdvancedShown(every);
+    const QByteArray bytes = settingsFile().Bytes();
+    for (PageId page : kAdvancedAwarePages)
+        if (SetHandler* handler = handlers_[page])
+            handler->TakeAdvancedShown(AdvancedShown);
+    return bytes;
+}
+
+// The configuration the module holds is kept before the first set command. A backup that cannot be saved
+// is told and the write goes on: the user asked for the write, and may turn backups off.
+void TMainForm::backUpBeforeWrite()
+{
+    lastBackup_.clear();
+    if (!backupBeforeWrite || moduleSettings_.isEmpty() || !Backups::Enabled())
+        return;
+    QString error;
+    if (const std::optional<QString> path =
+            Backups::Save(moduleSettings_, genSetHandler->AddressText, &error))
+        lastBackup_ = *path;
+    else
+        Prompts::Warn(this, QStringLiteral("Backup"), error);
+}
+
+// "Restore backup..." and the setting that turns the backups off, in the File menu before its end.
+void TMainForm::addConfigurationActions()
+{
+    QMenu* file = ui->menuFile;
+    QAction* before = file->actions().value(file->actions().size() - 2); // the separator before "Exit"
+    auto* restore = new QAction(QStringLiteral("Restore backup..."), this);
+    restore->setObjectName(QStringLiteral("menuRestoreBackup"));
+    connect(restore, &QAction::triggered, this, &TMainForm::menuRestoreBackupClick);
+    auto* keep = new QAction(QStringLiteral("Keep a backup before every write"), this);
+    keep->setObjectName(QStringLiteral("menuKeepBackups"));
+    keep->setCheckable(true);
+    keep->setChecked(Backups::Enabled());
+    connect(keep, &QAction::toggled, this, [](bool on) { Backups::SetEnabled(on); });
+    file->insertSeparator(before);
+    file->insertAction(before, restore);
+    file->insertAction(before, keep);
+}
+
+void TMainForm::menuRestoreBackupClick()
+{
+    TBackupForm form(this);
+    Prompts::RunModal(form);
+    const QString chosen = form.ChosenPath();
+    if (chosen.isEmpty())
+        return;
+    QString error;
+    LoadReport report;
+    if (!LoadSettingsFrom(chosen, &error, &report)) {
+        Prompts::Tell(this, QStringLiteral("Restore backup"), error);
+        return;
+    }
+    TLoadReportForm::ShowIfWanted(chosen, report.notTaken, this);
 }
 
 // The status bar tells how a write that failed part-way left the module.

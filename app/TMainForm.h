@@ -119,6 +119,14 @@ public:
     // Asked before each page of a whole write: true stops the write there (the page before is complete),
     // and FullWrite returns Cancelled with WriteInterrupted() true. Unset: never stops.
     std::function<bool()> stopRequested;
+    // Before the first set command of a whole write, the configuration the module held (as the last whole
+    // read or write left it) is saved as a backup, unless this is false or backups are turned off.
+    bool backupBeforeWrite = true;
+    // The backup the last whole write made; empty when it made none.
+    const QString& LastBackup() const { return lastBackup_; }
+    // The configuration in its canonical form: the settings file with every section included (as with the
+    // advanced pages shown), whatever the window shows.
+    QByteArray CanonicalSettings() const;
     bool WriteInterrupted() const { return writeInterrupted_; }
     // The sentence that says where a failed write stopped and what it had written; empty when it stopped
     // before anything was written.
@@ -232,11 +240,16 @@ private:
     ConnectResult tryPort(const QString& device, int portNumber);
 
     void showWriteResult(Outcome outcome);
+    void addConfigurationActions();
+    void backUpBeforeWrite();
+    void menuRestoreBackupClick();
 
     const QScopedPointer<Ui::TMainForm> ui;
     QStringList pagesWritten_;
     QString writeStoppedAt_;
     bool writeInterrupted_ = false;
+    QByteArray moduleSettings_; // the canonical configuration the module holds, from the last read or write
+    QString lastBackup_;
     std::array<SetHandler*, PageCount> handlers_{};
     std::array<QWidget*, PageCount> tabs_{};
     bool shownOnce_ = false;

@@ -34,7 +34,8 @@ enum class OptionId
     Output,
     Timeout,
     Rssi,
-    Strict
+    Strict,
+    NoBackup
 };
 
 struct OptionSpec
@@ -53,6 +54,7 @@ constexpr std::array kOptions{
     OptionSpec{"timeout", OptionId::Timeout, true, kConnecting},
     OptionSpec{"rssi", OptionId::Rssi, false, bit(Command::Search)},
     OptionSpec{"strict", OptionId::Strict, false, bit(Command::Write)},
+    OptionSpec{"no-backup", OptionId::NoBackup, false, bit(Command::Write)},
 };
 
 std::optional<Command> commandNamed(const QString& name)
@@ -160,6 +162,9 @@ private:
         case OptionId::Strict:
             options_.strict = true;
             break;
+        case OptionId::NoBackup:
+            options_.noBackup = true;
+            break;
         default:
             break;
         }
@@ -252,7 +257,7 @@ QString UsageText()
         "  kestrava-cli info   --port DEVICE [--hardware-flow] [--timeout MS]\n"
         "  kestrava-cli read   --port DEVICE [--hardware-flow] [--advanced] [--output FILE] [--timeout MS]\n"
         "  kestrava-cli write  --port DEVICE [--hardware-flow] [--advanced] [--verify] [--strict]\n"
-        "                     [--timeout MS] FILE\n"
+        "                     [--no-backup] [--timeout MS] FILE\n"
         "  kestrava-cli search --port DEVICE [--hardware-flow] [--rssi] [--timeout MS]\n"
         "\n"
         "Commands:\n"
@@ -275,6 +280,9 @@ QString UsageText()
         "                    differs as \"KEY: wrote VALUE, module reports VALUE\".\n"
         "  --strict          Write nothing when any line of FILE is not taken (an unknown key, a\n"
         "                    value no page accepts, a section of the other protocol generation).\n"
+        "  --no-backup       Make no backup of the module's configuration before the write (by\n"
+        "                    default one is saved in the user's data folder; its path goes to\n"
+        "                    standard error).\n"
         "  --rssi            Search in RSSI mode and give each device's latest signal strength\n"
         "                    (N/A where the module reports none).\n"
         "  --timeout MS      How long to wait for each answer of the module, in milliseconds\n"

@@ -40,10 +40,11 @@ struct Options
     bool hardwareFlow = false;
     bool advanced = false;
     bool verify = false;
-    bool strict = false; // write: exit before the write when any line of the file was not taken
-    bool rssi = false;   // search: generation 4 in RSSI mode, each device with its latest RSSI
-    QString output;      // read: the file to write; empty: standard output
-    QString file;        // write: the settings file to load
+    bool noBackup = false; // write: no backup of the module's configuration before it
+    bool strict = false;   // write: exit before the write when any line of the file was not taken
+    bool rssi = false;     // search: generation 4 in RSSI mode, each device with its latest RSSI
+    QString output;        // read: the file to write; empty: standard output
+    QString file;          // write: the settings file to load
     int answerTimeoutMs = kDefaultAnswerTimeoutMs;
 };
 

@@ -273,6 +273,13 @@ int checkFileForModule(TMainForm& window, const Options& options, const Settings
     return ExitSuccess;
 }
 
+void printBackup(const TMainForm& window)
+{
+    if (!window.LastBackup().isEmpty())
+        Console::ErrLine(QStringLiteral("kestrava-cli: backup of the module's configuration: %1")
+                             .arg(window.LastBackup()));
+}
+
 // A write that failed part-way: which pages the module already holds.
 void printPartialWrite(const TMainForm& window)
 {
@@ -303,6 +310,7 @@ int writeConfiguration(TMainForm& window, const Options& options, const Settings
 {
     const StopSignals signals;
     window.stopRequested = [] { return StopSignals::Signalled(); };
+    window.backupBeforeWrite = !options.noBackup;
     if (options.advanced)
         window.SetAdvancedShown(true);
     if (const int code = fullRead(window))
@@ -315,6 +323,7 @@ int writeConfiguration(TMainForm& window, const Options& options, const Settings
     window.LoadSettings(file);
     const QByteArray wrote = window.SettingsFileBytes();
     const Outcome outcome = window.FullWrite();
+    printBackup(window);
     if (window.WriteInterrupted())
         return writeInterrupted(window);
     if (const int code = exitCodeOf(outcome)) {

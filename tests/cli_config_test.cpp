@@ -255,3 +255,27 @@ TEST_F(CliConfigTest, ASignalDuringReadLeavesNoFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CliConfigTest, AWriteNamesItsBackupUnlessToldNotToMakeOne)
+{
+    SimOnPty sim("qz345-3.02");
+    const QString file = fileWith(readFrom(sim));
+    CliRun run = runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(), file});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << run.err.toStdString();
+    const QString prefix = QStringLiteral("kestrava-cli: backup of the module's configuration: ");
+    ASSERT_TRUE(lines[0].startsWith(prefix)) << lines[0].toStdString();
+    QFile backup(lines[0].mid(prefix.size()));
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(backup.readAll().contains("Bluetooth Device Name: "));
+
+    run = runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(),
+                  QStringLiteral("--no-backup"), file});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(run.err.contains(QStringLiteral("backup")));
+}
+
+} // namespace

@@ -156,9 +156,9 @@ TEST_F(CliScanAudio, ClampedTransmitPowerShowsInTheVerifyReport)
         file = withValue(file, "Default TX Power", row.defaultPower);
         const QString settings = writeSettings(file);
         sim.clearRequests();
-        const CliRun run = runCli(
-            {QStringLiteral("write"), QStringLiteral("--advanced"), QStringLiteral("--verify"), settings},
-            sim.device());
+        const CliRun run = runCli({QStringLiteral("write"), QStringLiteral("--advanced"),
+                                   QStringLiteral("--verify"), QStringLiteral("--no-backup"), settings},
+                                  sim.device());
         EXPECT_EQ(run.exitCode, row.exitCode) << run.err.toStdString();
         QStringList lines = QString::fromLocal8Bit(run.out).split(u'\n', Qt::SkipEmptyParts);
         EXPECT_EQ(lines, row.report);

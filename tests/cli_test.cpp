@@ -441,9 +441,10 @@ TEST_P(CliWrite, AFileThatReadProducedRoundTripsThroughTheModule)
 
     sim.clearRequests();
     // With RTS/CTS handshake, as a module wired for it is used.
-    const CliRun run = runCli(withPort(
-        {QStringLiteral("write"), QStringLiteral("--verify"), QStringLiteral("--hardware-flow"), settings},
-        sim.device()));
+    const CliRun run =
+        runCli(withPort({QStringLiteral("write"), QStringLiteral("--verify"),
+                         QStringLiteral("--hardware-flow"), QStringLiteral("--no-backup"), settings},
+                        sim.device()));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     // A successful write says so in one line on standard error, and nothing else goes there.
@@ -557,8 +558,9 @@ TEST_F(CliTool, VerifyPrintsEveryKeyTheModuleReportsOtherwiseAndExitsWithSeven)
                   .exitCode,
               0);
 
-    const CliRun run =
-        runCli(withPort({QStringLiteral("write"), QStringLiteral("--verify"), settings}, sim.device()));
+    const CliRun run = runCli(withPort(
+        {QStringLiteral("write"), QStringLiteral("--verify"), QStringLiteral("--no-backup"), settings},
+        sim.device()));
     EXPECT_EQ(run.exitCode, 7);
     EXPECT_EQ(run.outLines(),
               QStringList{QStringLiteral("Value user define baudrate: wrote 225, module reports 0")});
@@ -627,7 +629,8 @@ TEST_P(CliFault, ExitsWithSixAfterTheErrorDialogsLinesAndEndsTheSession)
             runCli(withPort({QStringLiteral("read"), QStringLiteral("--output"), settings}, sim.device()))
                 .exitCode,
             0);
-        arguments << settings;
+        // The error dialog's lines alone: the backup's line is shown elsewhere.
+        arguments << QStringLiteral("--no-backup") << settings;
     }
     sim.with([&c](ModuleSimulator& m) { m.SetFault(c.opcode, c.fault); });
     sim.clearRequests();

@@ -1,5 +1,6 @@
 // What a settings file gives the main window's pages: the lines no page takes, and a file with no known
 // setting refused before any page changes.
+#include "Backups.h"
 #include "Configuration.h"
 #include "GenSetHandler.h"
 #include "MainWindowFixture.h"
@@ -9,11 +10,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 namespace {
 
@@ -23,7 +26,7 @@ class LoadReportTest : public MainWindowFixture
 protected:
     void SetUp() override
     {
-        QStandardPaths::setTestModeEnabled(true);
+        // The data folder is the run's own (see TestMain); the settings go to this test's folder.
         ASSERT_TRUE(folder.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
         TLoadReportForm::SetShownAfterLoad(true);
@@ -230,7 +233,8 @@ TEST_F(LoadReportTest, ValuesTheModuleRefusesStopTheWriteBeforeAnySetCommand)
     createForms(); // for TearDown
 }
 
-// A write the module refuses part-way says which pages it already holds, in the status bar and to callers.
+// A write the module refuses part-way says which pages it already holds and names the backup, in the status
+// bar and to callers.
 TEST_F(LoadReportTest, AWriteThatFailsPartWaySaysWhichPagesWereWritten)
 {
     readFirst("qz345-3.02");
@@ -238,11 +242,74 @@ TEST_F(LoadReportTest, AWriteThatFailsPartWaySaysWhichPagesWereWritten)
     expectErrorDialog();
     EXPECT_EQ(MainForm->FullWrite(), Outcome::CommunicationError);
     EXPECT_EQ(MainForm->PagesWritten(), QStringList{QStringLiteral("General")});
-    const QString expected = QStringLiteral(
-        "The write stopped on the Serial port page; the module already holds the new values of: "
-        "General.");
+    ASSERT_FALSE(MainForm->LastBackup().isEmpty());
+    const QString expected =
+        QStringLiteral(
+            "The write stopped on the Serial port page; the module already holds the new values of: "
+            "General. The configuration before the write is in the backup %1.")
+            .arg(MainForm->LastBackup());
     EXPECT_EQ(MainForm->PartialWriteText().toStdString(), expected.toStdString());
     EXPECT_EQ(MainForm->statusBar()->currentMessage().toStdString(), expected.toStdString());
+}
+
+} // namespace
+
+namespace {
+
+// Before a write the module's configuration is kept; "Restore backup..." lists it and loads it back.
+TEST_F(LoadReportTest, AWriteKeepsABackupThatRestoresTheEarlierValues)
+{
+    readFirst("qz345-4.01");
+    const QByteArray before = MainForm->CanonicalSettings();
+    const QString name = MainForm->genSetHandler->DeviceName;
+    control<QLineEdit>("genDeviceName")->setText(QStringLiteral("Changed"));
+    ASSERT_EQ(MainForm->FullWrite(), Outcome::Done);
+    const QString backup = MainForm->LastBackup();
+    ASSERT_FALSE(backup.isEmpty());
+    EXPECT_TRUE(backup.startsWith(Backups::Folder()));
+    QFile file(backup);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(Backups::List().value(0).address, MainForm->genSetHandler->AddressText);
+
+    QStringList rows;
+    prompts.onDialog(QStringLiteral("TBackupForm"), [&](QDialog& dialog) {
+        auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("BackupList"));
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows << list->topLevelItem(i)->text(0);
+        ScriptedPrompts::click(dialog, QStringLiteral("OkButton"));
+    });
+    MainForm->findChild<QAction*>(QStringLiteral("menuRestoreBackup"))->trigger();
+    EXPECT_TRUE(rows.contains(MainForm->genSetHandler->AddressText));
+    EXPECT_EQ(MainForm->genSetHandler->DeviceName, name);
+
+    // Turned off, no backup is made.
+    MainForm->findChild<QAction*>(QStringLiteral("menuKeepBackups"))->setChecked(false);
+    ASSERT_EQ(MainForm->FullWrite(), Outcome::Done);
+    EXPECT_TRUE(MainForm->LastBackup().isEmpty());
+    Backups::SetEnabled(true);
+}
+
+TEST_F(LoadReportTest, TheLastFiftyBackupsOfAModuleAreKept)
+{
+    const QString address = QStringLiteral("00 07 80 AA BB CC");
+    QStringList saved;
+    for (int i = 0; i < Backups::kKeptPerModule + 2; ++i) {
+        QString error;
+        const std::optional<QString> path =
+            Backups::Save(QByteArray("Bluetooth Device Name: x\r\n"), address, &error);
+        ASSERT_TRUE(path) << error.toStdString();
+        saved << *path;
+    }
+    QStringList kept;
+    for (const Backups::Entry& entry : Backups::List())
+        if (entry.address == address)
+            kept << entry.path;
+    EXPECT_EQ(kept.size(), Backups::kKeptPerModule);
+    EXPECT_FALSE(kept.contains(saved[0]));
+    EXPECT_FALSE(kept.contains(saved[1]));
+    EXPECT_EQ(kept.value(0), saved.back());
+    createForms(); // for TearDown
 }
 
 } // namespace
