@@ -36,7 +36,7 @@ TLoadReportForm::TLoadReportForm(const QString& path, const QStringList& lines, 
     list->setObjectName(QStringLiteral("ReportLines"));
     list->setReadOnly(true);
     list->setLineWrapMode(QPlainTextEdit::NoWrap);
-    list->setMinimumSize(560, 200);
+    list->setMinimumSize(720, 200);
     layout->addWidget(list);
     showAgain_ = new QCheckBox(QStringLiteral("Show this after every load"), this);
     showAgain_->setObjectName(QStringLiteral("ShowAfterLoad"));

@@ -1,10 +1,12 @@
 // Saves pictures of what a person sees: the main window on each page after a read of a simulated module,
 // the advanced pages, the error and progress dialogs (the progress dialog also as the screen shows it during
 // a read), the help viewer, the about box, and the whole screen with every advanced page of a generation-4
-// module shown (whether the window stays inside the screen).
+// module shown (whether the window stays inside the screen); the load report and the backups dialog.
 // Usage (under an X server, e.g. xvfb-run): kestrava-screenshots FOLDER [PROFILE]
 
+#include "Backups.h"
 #include "ConSetHandler.h"
+#include "Configuration.h"
 #include "ConnectDialogs.h"
 #include "EndpSetHandler.h"
 #include "Forms.h"
@@ -15,7 +17,9 @@
 #include "OtherSetHandler.h"
 #include "ScriptedPrompts.h"
 #include "SimOnPty.h"
+#include "TBackupForm.h"
 #include "TErrorForm.h"
+#include "TLoadReportForm.h"
 #include "TMainForm.h"
 #include "TProgForm.h"
 #include "TaboutForm.h"
@@ -33,6 +37,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -60,6 +65,27 @@ void savePixmap(const QPixmap& pixmap, const QString& name)
     const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
     pixmap.save(path);
     std::printf("%s\n", qPrintable(path));
+}
+
+// The load report of a file with lines no page takes, and the backups of two writes (in the tour's own data
+// folder, see main) listed by "Restore backup...", with the status bar after a write that failed part-way.
+void shootConfigurationDialogs()
+{
+    const QByteArray own = MainForm->CanonicalSettings();
+    const SettingsFile file(own + "Colour of the box: red\r\nMax TX Power: loud\r\nsomething else\r\n"
+                                  "# Power mode settings\r\nPower state 1 - Power mode: Sniff\r\n");
+    const LoadReport report = CheckSettingsFile(file, MainForm->genSetHandler->Capabilities());
+    TLoadReportForm reportForm(QStringLiteral("/home/user/Documents/line-4.bcf"), report.notTaken, MainForm);
+    reportForm.show();
+    save(&reportForm, QStringLiteral("load-report"));
+    reportForm.hide();
+
+    Backups::Save(own, MainForm->genSetHandler->AddressText, nullptr);
+    Backups::Save(own, QStringLiteral("00 07 80 4C 01 9F"), nullptr);
+    TBackupForm backupForm(MainForm);
+    backupForm.show();
+    save(&backupForm, QStringLiteral("restore-backup"));
+    backupForm.hide();
 }
 
 // The progress dialog as the screen shows it in the middle of a whole read: taken from the screen at one of
@@ -264,6 +290,9 @@ void shootAdvancedPages(QTabWidget* pages)
 
 int main(int argc, char** argv)
 {
+    // The backups the tour makes go to a folder of its own, never the user's.
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: kestrava-screenshots FOLDER [PROFILE]\n");
@@ -325,6 +354,8 @@ int main(int argc, char** argv)
     aboutForm->show();
     save(aboutForm, QStringLiteral("about-box"));
     aboutForm->hide();
+
+    shootConfigurationDialogs();
 
     MainForm->communicator.EndSession();
     DestroyForms();
