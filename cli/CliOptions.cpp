@@ -12,7 +12,7 @@ constexpr unsigned bit(Command command)
 }
 
 constexpr unsigned kConnecting =
-    bit(Command::Info) | bit(Command::Read) | bit(Command::Write) | bit(Command::Search);
+    bit(Command::Info) | bit(Command::Read) | bit(Command::Write) | bit(Command::Search) | bit(Command::Diff);
 
 struct CommandName
 {
@@ -22,7 +22,7 @@ struct CommandName
 constexpr std::array kCommands{
     CommandName{"ports", Command::Ports},   CommandName{"info", Command::Info},
     CommandName{"read", Command::Read},     CommandName{"write", Command::Write},
-    CommandName{"search", Command::Search},
+    CommandName{"search", Command::Search}, CommandName{"diff", Command::Diff},
 };
 
 enum class OptionId
@@ -35,7 +35,8 @@ enum class OptionId
     Timeout,
     Rssi,
     Strict,
-    NoBackup
+    NoBackup,
+    DryRun
 };
 
 struct OptionSpec
@@ -55,6 +56,7 @@ constexpr std::array kOptions{
     OptionSpec{"rssi", OptionId::Rssi, false, bit(Command::Search)},
     OptionSpec{"strict", OptionId::Strict, false, bit(Command::Write)},
     OptionSpec{"no-backup", OptionId::NoBackup, false, bit(Command::Write)},
+    OptionSpec{"dry-run", OptionId::DryRun, false, bit(Command::Write)},
 };
 
 std::optional<Command> commandNamed(const QString& name)
@@ -165,6 +167,9 @@ private:
         case OptionId::NoBackup:
             options_.noBackup = true;
             break;
+        case OptionId::DryRun:
+            options_.dryRun = true;
+            break;
         default:
             break;
         }
@@ -198,9 +203,9 @@ private:
 
     QString takePositional(const QStringList& positional)
     {
-        if (options_.command == Command::Write) {
+        if (options_.command == Command::Write || options_.command == Command::Diff) {
             if (positional.isEmpty())
-                return QStringLiteral("write needs the settings FILE to write");
+                return QStringLiteral("%1 needs the settings FILE").arg(commandText());
             if (positional.size() > 1)
                 return QStringLiteral("unexpected argument \"%1\"").arg(positional[1]);
             options_.file = positional.front();
@@ -257,7 +262,8 @@ QString UsageText()
         "  kestrava-cli info   --port DEVICE [--hardware-flow] [--timeout MS]\n"
         "  kestrava-cli read   --port DEVICE [--hardware-flow] [--advanced] [--output FILE] [--timeout MS]\n"
         "  kestrava-cli write  --port DEVICE [--hardware-flow] [--advanced] [--verify] [--strict]\n"
-        "                     [--no-backup] [--timeout MS] FILE\n"
+        "                     [--no-backup] [--dry-run] [--timeout MS] FILE\n"
+        "  kestrava-cli diff   --port DEVICE [--hardware-flow] [--timeout MS] FILE\n"
         "  kestrava-cli search --port DEVICE [--hardware-flow] [--rssi] [--timeout MS]\n"
         "\n"
         "Commands:\n"
@@ -268,6 +274,9 @@ QString UsageText()
         "           it to the file given with --output.\n"
         "  write    Read the whole configuration, take the values of the settings FILE, check every\n"
         "           page and write the configuration to the module.\n"
+        "  diff     Read the whole configuration (every section) and print each key whose value\n"
+        "           the settings FILE would change as \"KEY: module VALUE, file VALUE\"; exit 7 when\n"
+        "           there is any, 0 when none.\n"
         "  search   Search for remote Bluetooth devices; one line per device: address, then name.\n"
         "           With --rssi (modules with software 4.0 and later): address, RSSI in dBm, name.\n"
         "\n"
@@ -283,6 +292,8 @@ QString UsageText()
         "  --no-backup       Make no backup of the module's configuration before the write (by\n"
         "                    default one is saved in the user's data folder; its path goes to\n"
         "                    standard error).\n"
+        "  --dry-run         Print, per section, each key the write would change as\n"
+        "                    \"KEY: module VALUE, new VALUE\" and send no set command.\n"
         "  --rssi            Search in RSSI mode and give each device's latest signal strength\n"
         "                    (N/A where the module reports none).\n"
         "  --timeout MS      How long to wait for each answer of the module, in milliseconds\n"
@@ -298,7 +309,7 @@ QString UsageText()
         "  4  no module answers on the port\n"
         "  5  invalid input: a page's check failed, nothing was written\n"
         "  6  communication error in a read, a write or a search\n"
-        "  7  --verify found a difference\n"
+        "  7  --verify found a difference; diff found one\n"
         "  8  the settings file cannot be read or written, holds no known setting, or has\n"
         "     lines that were not taken (with --strict)\n"
         "  130  interrupted (SIGINT, SIGTERM): the command on the line was finished and nothing\n"

@@ -14,7 +14,8 @@ enum class Command
     Info,
     Read,
     Write,
-    Search
+    Search,
+    Diff
 };
 
 // What the process returns, for scripts to act on.
@@ -26,7 +27,7 @@ enum ExitCode : int
     ExitNoModule = 4,          // no module answers the link check (or a wrong answer)
     ExitInvalidInput = 5,      // a page's validation failed
     ExitCommunication = 6,     // a command failed in a read, a write or a search
-    ExitVerifyDifference = 7,  // --verify found a difference
+    ExitVerifyDifference = 7,  // --verify found a difference; diff found one
     ExitSettingsFileError = 8, // the settings file cannot be read or written
     ExitInterrupted = 130,     // SIGINT or SIGTERM: the command on the line was finished, nothing more sent
 };
@@ -41,6 +42,7 @@ struct Options
     bool advanced = false;
     bool verify = false;
     bool noBackup = false; // write: no backup of the module's configuration before it
+    bool dryRun = false;   // write: print what would change and send no set command
     bool strict = false;   // write: exit before the write when any line of the file was not taken
     bool rssi = false;     // search: generation 4 in RSSI mode, each device with its latest RSSI
     QString output;        // read: the file to write; empty: standard output

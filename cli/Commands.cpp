@@ -287,6 +287,40 @@ void printPartialWrite(const TMainForm& window)
         printFailure(text);
 }
 
+// "KEY: module VALUE, new VALUE" for each difference, under its section's title when `bySection`.
+void printDifferences(const QList<SettingDifference>& differences, const QString& secondName, bool bySection)
+{
+    const QString missing = QStringLiteral("(missing)");
+    QString section;
+    for (const SettingDifference& difference : differences) {
+        if (bySection && difference.section != section) {
+            section = difference.section;
+            Console::OutLine(QStringLiteral("# ") + section);
+        }
+        Console::OutLine(QStringLiteral("%1: module %2, %3 %4")
+                             .arg(difference.key, difference.first.value_or(missing), secondName,
+                                  difference.second.value_or(missing)));
+    }
+}
+
+// The module's configuration (every section) against what the pages hold once they took the file.
+QList<SettingDifference> changesOf(TMainForm& window, const SettingsFile& file)
+{
+    const QByteArray module = window.CanonicalSettings();
+    window.LoadSettings(file);
+    return CompareSettings(module, window.CanonicalSettings());
+}
+
+int compareWithFile(TMainForm& window, const Options& options, const SettingsFile& file)
+{
+    if (const int code = fullRead(window))
+        return code;
+    checkFileForModule(window, options, file);
+    const QList<SettingDifference> differences = changesOf(window, file);
+    printDifferences(differences, QStringLiteral("file"), false);
+    return differences.isEmpty() ? ExitSuccess : ExitVerifyDifference;
+}
+
 // After an interrupted write: which pages the module holds the new values of.
 int writeInterrupted(const TMainForm& window)
 {
@@ -320,6 +354,10 @@ int writeConfiguration(TMainForm& window, const Options& options, const Settings
     keepAdvancedOnlyWhereItExists(window, options);
     if (const int code = checkFileForModule(window, options, file))
         return code;
+    if (options.dryRun) {
+        printDifferences(changesOf(window, file), QStringLiteral("new"), true);
+        return ExitSuccess;
+    }
     window.LoadSettings(file);
     const QByteArray wrote = window.SettingsFileBytes();
     const Outcome outcome = window.FullWrite();
@@ -445,7 +483,7 @@ int RunCommand(const Options& options)
 
     // The file is read before the port is opened, so that a wrong name costs the module nothing.
     std::optional<SettingsFile> file;
-    if (options.command == Command::Write) {
+    if (options.command == Command::Write || options.command == Command::Diff) {
         QString error;
         file = SettingsFile::Load(options.file, &error);
         if (!file) {
@@ -470,6 +508,8 @@ int RunCommand(const Options& options)
         return writeConfiguration(window, options, *file);
     case Command::Search:
         return searchDevices(window, options);
+    case Command::Diff:
+        return compareWithFile(window, options, *file);
     case Command::Ports:
         break;
     }

@@ -279,3 +279,42 @@ TEST_F(CliConfigTest, AWriteNamesItsBackupUnlessToldNotToMakeOne)
 }
 
 } // namespace
+
+namespace {
+
+// diff and --dry-run compare the module's whole configuration (advanced sections included, also when the
+// file was read without them) with what the file gives; --dry-run sends no set command.
+TEST_F(CliConfigTest, DiffAndDryRunListExactlyTheKeysTheFileChanges)
+{
+    SimOnPty sim("qz345-4.01");
+    QByteArray own = readFrom(sim);
+    const CliRun same =
+        runCli({QStringLiteral("diff"), QStringLiteral("--port"), sim.device(), fileWith(own)});
+    EXPECT_EQ(same.exitCode, 0) << same.err.toStdString();
+    EXPECT_TRUE(same.out.isEmpty()) << same.out.toStdString();
+
+    const qsizetype at = own.indexOf("Max TX Power: ");
+    ASSERT_GE(at, 0);
+    const QByteArray oldPower = own.mid(at + 14, own.indexOf('\r', at) - at - 14);
+    own.replace(at, own.indexOf('\r', at) - at, "Max TX Power: 2");
+    const QString changed = fileWith(own);
+    const CliRun diff = runCli({QStringLiteral("diff"), QStringLiteral("--port"), sim.device(), changed});
+    EXPECT_EQ(diff.exitCode, 7);
+    EXPECT_EQ(QString::fromLatin1(diff.out).trimmed(),
+              QStringLiteral("Max TX Power: module %1, file 2").arg(QString::fromLatin1(oldPower)));
+
+    sim.clearRequests();
+    const CliRun dry = runCli({QStringLiteral("write"), QStringLiteral("--dry-run"), QStringLiteral("--port"),
+                               sim.device(), changed});
+    EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+    EXPECT_EQ(
+        QString::fromLatin1(dry.out).split(u'\n', Qt::SkipEmptyParts),
+        (QStringList{QStringLiteral("# Scan and Output power settings"),
+                     QStringLiteral("Max TX Power: module %1, new 2").arg(QString::fromLatin1(oldPower))}));
+    const std::vector<std::vector<std::uint8_t>> dryFrames = sim.requests();
+    sim.clearRequests();
+    ASSERT_EQ(runCli({QStringLiteral("read"), QStringLiteral("--port"), sim.device()}).exitCode, 0);
+    EXPECT_EQ(dryFrames, sim.requests()) << "the dry run sent more than a read";
+}
+
+} // namespace
