@@ -18,6 +18,7 @@
 #include "PsSetHandler.h"
 #include "ScoSetHandler.h"
 #include "SerSetHandler.h"
+#include "SettingsDiff.h"
 #include "SettingsFile.h"
 #include "SopSetHandler.h"
 #include "SynchronousConnectionSetHandler.h"
@@ -37,6 +38,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
@@ -802,7 +804,50 @@ Outcome TMainForm::FullWrite()
 
 void TMainForm::writeConfClick()
 {
-    FullWrite();
+    // What is sent, taken before the write: the module's answers may change what the pages show.
+    const QByteArray intended = CanonicalSettings();
+    if (FullWrite() == Outcome::Done)
+        verifyAfterWrite(intended);
+}
+
+namespace {
+const QString kVerifyKey = QStringLiteral("Write/VerifyAfterWrite");
+} // namespace
+
+bool TMainForm::VerifyAfterWrite()
+{
+    return QSettings(QStringLiteral("Kestrava"), QStringLiteral("kestrava-config"))
+        .value(kVerifyKey, true)
+        .toBool();
+}
+
+void TMainForm::SetVerifyAfterWrite(bool verify)
+{
+    QSettings(QStringLiteral("Kestrava"), QStringLiteral("kestrava-config")).setValue(kVerifyKey, verify);
+}
+
+// A second whole read; each key the module holds otherwise than written is listed (a transmit power the
+// radio clamped, for instance), and the status bar tells how many settings were written and verified.
+void TMainForm::verifyAfterWrite(const QByteArray& wrote)
+{
+    const int count = SettingCount(SettingsFile(wrote));
+    if (!VerifyAfterWrite()) {
+        statusBar()->showMessage(QStringLiteral("%1 settings written.").arg(count));
+        return;
+    }
+    if (FullRead() != Outcome::Done)
+        return;
+    const QStringList differences = SettingsDifferences(wrote, CanonicalSettings());
+    if (differences.isEmpty()) {
+        statusBar()->showMessage(QStringLiteral("%1 settings written and verified.").arg(count));
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("%1 settings written; the module did not take %2 of them.")
+                                 .arg(count)
+                                 .arg(differences.size()));
+    Prompts::Warn(this, QStringLiteral("Verify"),
+                  QStringLiteral("The module holds these settings otherwise than written:\n\n") +
+                      differences.join(u'\n'));
 }
 
 QString TMainForm::PartialWriteText() const

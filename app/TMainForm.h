@@ -127,6 +127,10 @@ public:
     // The configuration in its canonical form: the settings file with every section included (as with the
     // advanced pages shown), whatever the window shows.
     QByteArray CanonicalSettings() const;
+    // "Write configuration" reads the module again after a write and reports each key it did not take
+    // (a setting of the program, on until turned off); kestrava-cli has --verify instead.
+    static bool VerifyAfterWrite();
+    static void SetVerifyAfterWrite(bool verify);
     bool WriteInterrupted() const { return writeInterrupted_; }
     // The sentence that says where a failed write stopped and what it had written; empty when it stopped
     // before anything was written.
@@ -240,6 +244,7 @@ private:
     ConnectResult tryPort(const QString& device, int portNumber);
 
     void showWriteResult(Outcome outcome);
+    void verifyAfterWrite(const QByteArray& wrote);
     void addConfigurationActions();
     void backUpBeforeWrite();
     void menuRestoreBackupClick();

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -310,6 +311,32 @@ TEST_F(LoadReportTest, TheLastFiftyBackupsOfAModuleAreKept)
     EXPECT_FALSE(kept.contains(saved[1]));
     EXPECT_EQ(kept.value(0), saved.back());
     createForms(); // for TearDown
+}
+
+} // namespace
+
+namespace {
+
+// "Write configuration" reads the module again: a clean write says so in the status bar; a transmit power
+// the radio clamped is named.
+TEST_F(LoadReportTest, TheWriteButtonVerifiesAndReportsWhatTheModuleDidNotTake)
+{
+    readFirst("qz345-3.02");
+    auto* write = control<QPushButton>("writeConf");
+    write->click();
+    const QString clean = MainForm->statusBar()->currentMessage();
+    EXPECT_TRUE(clean.endsWith(QStringLiteral(" settings written and verified."))) << clean.toStdString();
+
+    QString error;
+    ASSERT_TRUE(MainForm->LoadSettingsFrom(fileWith(replaced(ownFile(), "Max TX Power", "20")), &error));
+    prompts.acknowledge();
+    write->click();
+    ASSERT_FALSE(prompts.asked.isEmpty());
+    EXPECT_EQ(prompts.asked.back().toStdString(),
+              "warning Verify: The module holds these settings otherwise than written:\n\n"
+              "Max TX Power: wrote 20, module reports 17");
+    EXPECT_TRUE(MainForm->statusBar()->currentMessage().endsWith(
+        QStringLiteral(" settings written; the module did not take 1 of them.")));
 }
 
 } // namespace
