@@ -1,7 +1,9 @@
 #include "TMainForm.h"
 
+#include "Backups.h"
 #include "ConEpSetHandler.h"
 #include "ConSetHandler.h"
+#include "Configuration.h"
 #include "ConnectDialogs.h"
 #include "EndpSetHandler.h"
 #include "Forms.h"
@@ -16,9 +18,12 @@
 #include "PsSetHandler.h"
 #include "ScoSetHandler.h"
 #include "SerSetHandler.h"
+#include "SettingsDiff.h"
 #include "SettingsFile.h"
 #include "SopSetHandler.h"
 #include "SynchronousConnectionSetHandler.h"
+#include "TBackupForm.h"
+#include "TLoadReportForm.h"
 #include "TProgForm.h"
 #include "TTrafficLogForm.h"
 #include "TaboutForm.h"
@@ -33,7 +38,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
@@ -167,6 +174,7 @@ void TMainForm::connectActions()
     connect(ui->menuWriteConfig, &QAction::triggered, this, &TMainForm::writeConfClick);
     connect(ui->menuSaveSettings, &QAction::triggered, this, &TMainForm::menuSaveSettingsClick);
     connect(ui->menuLoadSettings, &QAction::triggered, this, &TMainForm::menuLoadSettingsClick);
+    addConfigurationActions();
     connect(ui->menuExit, &QAction::triggered, this, &TMainForm::close);
     connect(ui->menuShowAdvanced, &QAction::triggered, this, &TMainForm::menuShowAdvancedClick);
     ui->menuShowAdvanced->setEnabled(false);
@@ -696,6 +704,7 @@ Outcome TMainForm::FullRead()
     clearModifiedFlags();
     moduleRead_ = true;
     updateStatusLine();
+    moduleSettings_ = CanonicalSettings();
     QCoreApplication::processEvents();
     setButtonsEnabled(true);
     focusFirstField();
@@ -774,6 +783,10 @@ Outcome TMainForm::FullWrite()
                       QStringLiteral("Please wait, writing settings to device"),
                       6 + (FirmwareKnown() ? 3 : 0));
     ProgForm->ShowProgress();
+    pagesWritten_.clear();
+    writeStoppedAt_.clear();
+    writeInterrupted_ = false;
+    backUpBeforeWrite();
     static constexpr Step writeOrder[] = {
         {GeneralPage, When::Always},         {SerialPage, When::Always},
         {ScanOutputPage, When::Firmware},    {OtherPage, When::Firmware},
@@ -785,18 +798,31 @@ Outcome TMainForm::FullWrite()
     };
     for (const Step& step : writeOrder) {
         SetHandler* handler = handlers_[step.page];
-        if (handler && applies(step.when) && onPage(step.page, &SetHandler::WriteToDevice) != 1) {
+        if (!handler || !applies(step.when))
+            continue;
+        if (stopRequested && stopRequested()) {
+            ProgForm->CloseProgress();
+            setButtonsEnabled(true);
+            writeInterrupted_ = true;
+            return Outcome::Cancelled;
+        }
+        const QString caption = ui->PageControl1->tabText(ui->PageControl1->indexOf(tabs_[step.page]));
+        if (onPage(step.page, &SetHandler::WriteToDevice) != 1) {
             ui->PageControl1->setCurrentWidget(tabs_[step.page]);
             ProgForm->CloseProgress();
             setButtonsEnabled(true);
+            writeStoppedAt_ = caption;
+            showWriteResult(Outcome::CommunicationError);
             return Outcome::CommunicationError;
         }
+        pagesWritten_ << caption;
     }
     ProgForm->Finish();
     // The Scan and Output power page shows the transmit powers the module applied.
     if (SetHandler* scanOutput = handlers_[ScanOutputPage])
         scanOutput->UpdateView();
     clearModifiedFlags();
+    moduleSettings_ = CanonicalSettings();
     QCoreApplication::processEvents();
     setButtonsEnabled(true);
     return Outcome::Done;
@@ -804,7 +830,133 @@ Outcome TMainForm::FullWrite()
 
 void TMainForm::writeConfClick()
 {
-    FullWrite();
+    // What is sent, taken before the write: the module's answers may change what the pages show.
+    const QByteArray intended = CanonicalSettings();
+    if (FullWrite() == Outcome::Done)
+        verifyAfterWrite(intended);
+}
+
+namespace {
+const QString kVerifyKey = QStringLiteral("Write/VerifyAfterWrite");
+} // namespace
+
+bool TMainForm::VerifyAfterWrite()
+{
+    return QSettings(QStringLiteral("Kestrava"), QStringLiteral("kestrava-config"))
+        .value(kVerifyKey, true)
+        .toBool();
+}
+
+void TMainForm::SetVerifyAfterWrite(bool verify)
+{
+    QSettings(QStringLiteral("Kestrava"), QStringLiteral("kestrava-config")).setValue(kVerifyKey, verify);
+}
+
+// A second whole read; each key the module holds otherwise than written is listed (a transmit power the
+// radio clamped, for instance), and the status bar tells how many settings were written and verified.
+void TMainForm::verifyAfterWrite(const QByteArray& wrote)
+{
+    const int count = SettingCount(SettingsFile(wrote));
+    if (!VerifyAfterWrite()) {
+        statusBar()->showMessage(QStringLiteral("%1 settings written.").arg(count));
+        return;
+    }
+    if (FullRead() != Outcome::Done)
+        return;
+    const QStringList differences = SettingsDifferences(wrote, CanonicalSettings());
+    if (differences.isEmpty()) {
+        statusBar()->showMessage(QStringLiteral("%1 settings written and verified.").arg(count));
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("%1 settings written; the module did not take %2 of them.")
+                                 .arg(count)
+                                 .arg(differences.size()));
+    Prompts::Warn(this, QStringLiteral("Verify"),
+                  QStringLiteral("The module holds these settings otherwise than written:\n\n") +
+                      differences.join(u'\n'));
+}
+
+QString TMainForm::PartialWriteText() const
+{
+    if (writeStoppedAt_.isEmpty() || pagesWritten_.isEmpty())
+        return QString();
+    QString text =
+        QStringLiteral("The write stopped on the %1 page; the module already holds the new values of: %2.")
+            .arg(writeStoppedAt_, pagesWritten_.join(QStringLiteral(", ")));
+    if (!lastBackup_.isEmpty())
+        text += QStringLiteral(" The configuration before the write is in the backup %1.")
+                    .arg(QDir::toNativeSeparators(lastBackup_));
+    return text;
+}
+
+QByteArray TMainForm::CanonicalSettings() const
+{
+    // Only a module with advanced settings has their sections (others were never read).
+    const std::uint8_t every = FirmwareKnown() ? 1 : 0;
+    for (PageId page : kAdvancedAwarePages)
+        if (SetHandler* handler = handlers_[page])
+            handler->TakeAdvancedShown(every);
+    const QByteArray bytes = settingsFile().Bytes();
+    for (PageId page : kAdvancedAwarePages)
+        if (SetHandler* handler = handlers_[page])
+            handler->TakeAdvancedShown(AdvancedShown);
+    return bytes;
+}
+
+// The configuration the module holds is kept before the first set command. A backup that cannot be saved
+// is told and the write goes on: the user asked for the write, and may turn backups off.
+void TMainForm::backUpBeforeWrite()
+{
+    lastBackup_.clear();
+    if (!backupBeforeWrite || moduleSettings_.isEmpty() || !Backups::Enabled())
+        return;
+    QString error;
+    if (const std::optional<QString> path =
+            Backups::Save(moduleSettings_, genSetHandler->AddressText, &error))
+        lastBackup_ = *path;
+    else
+        Prompts::Warn(this, QStringLiteral("Backup"), error);
+}
+
+// "Restore backup..." and the setting that turns the backups off, in the File menu before its end.
+void TMainForm::addConfigurationActions()
+{
+    QMenu* file = ui->menuFile;
+    QAction* before = file->actions().value(file->actions().size() - 2); // the separator before "Exit"
+    auto* restore = new QAction(QStringLiteral("Restore backup..."), this);
+    restore->setObjectName(QStringLiteral("menuRestoreBackup"));
+    connect(restore, &QAction::triggered, this, &TMainForm::menuRestoreBackupClick);
+    auto* keep = new QAction(QStringLiteral("Keep a backup before every write"), this);
+    keep->setObjectName(QStringLiteral("menuKeepBackups"));
+    keep->setCheckable(true);
+    keep->setChecked(Backups::Enabled());
+    connect(keep, &QAction::toggled, this, [](bool on) { Backups::SetEnabled(on); });
+    file->insertSeparator(before);
+    file->insertAction(before, restore);
+    file->insertAction(before, keep);
+}
+
+void TMainForm::menuRestoreBackupClick()
+{
+    TBackupForm form(this);
+    Prompts::RunModal(form);
+    const QString chosen = form.ChosenPath();
+    if (chosen.isEmpty())
+        return;
+    QString error;
+    LoadReport report;
+    if (!LoadSettingsFrom(chosen, &error, &report)) {
+        Prompts::Tell(this, QStringLiteral("Restore backup"), error);
+        return;
+    }
+    TLoadReportForm::ShowIfWanted(chosen, report.notTaken, this);
+}
+
+// The status bar tells how a write that failed part-way left the module.
+void TMainForm::showWriteResult(Outcome outcome)
+{
+    if (outcome == Outcome::CommunicationError && !PartialWriteText().isEmpty())
+        statusBar()->showMessage(PartialWriteText());
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -855,13 +1007,28 @@ void TMainForm::LoadSettings(const SettingsFile& file)
     }
 }
 
-bool TMainForm::LoadSettingsFrom(const QString& path, QString* error)
+bool TMainForm::LoadSettingsFrom(const QString& path, QString* error, LoadReport* report)
 {
     const std::optional<SettingsFile> file = SettingsFile::Load(path, error);
     if (!file)
         return false;
+    const LoadReport checked = CheckSettingsFile(*file, genSetHandler->Capabilities());
+    if (checked.nothingKnown) {
+        if (error)
+            *error = NothingKnownError(path);
+        return false;
+    }
     LoadSettings(*file);
+    if (report)
+        *report = checked;
     return true;
+}
+
+QString TMainForm::NothingKnownError(const QString& path)
+{
+    return QStringLiteral("The settings file \"%1\" holds no setting this program knows (it may be empty, "
+                          "binary, in another encoding or another program's file); nothing was loaded.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 // The file dialogs start in the user's documents folder, or in the home folder where there is none.
@@ -900,10 +1067,13 @@ void TMainForm::menuLoadSettingsClick()
     if (chosen.isEmpty())
         return;
     QString error;
-    if (!LoadSettingsFrom(chosen, &error))
+    LoadReport report;
+    if (!LoadSettingsFrom(chosen, &error, &report)) {
         Prompts::Tell(this, QStringLiteral("Load settings"), error);
-    else
-        noteSettingsFile(chosen);
+        return;
+    }
+    noteSettingsFile(chosen);
+    TLoadReportForm::ShowIfWanted(chosen, report.notTaken, this);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include <QMainWindow>
 #include <QScopedPointer>
+#include <QStringList>
 #include <QTimer>
 
 #include <array>
@@ -38,6 +39,7 @@ class PsSetHandler;
 class PowerSetHandler;
 class OtherSetHandler;
 class SettingsFile;
+struct LoadReport;
 
 // The pages, in the order of the handler fields.
 enum PageId : int
@@ -111,12 +113,38 @@ public:
     // a failed read: the button's handler does that).
     Outcome FullRead();
     Outcome FullWrite();
+    // The captions of the pages the last whole write sent completely, in the order written; after a
+    // failure, the pages the module already holds the new values of.
+    const QStringList& PagesWritten() const { return pagesWritten_; }
+    // Asked before each page of a whole write: true stops the write there (the page before is complete),
+    // and FullWrite returns Cancelled with WriteInterrupted() true. Unset: never stops.
+    std::function<bool()> stopRequested;
+    // Before the first set command of a whole write, the configuration the module held (as the last whole
+    // read or write left it) is saved as a backup, unless this is false or backups are turned off.
+    bool backupBeforeWrite = true;
+    // The backup the last whole write made; empty when it made none.
+    const QString& LastBackup() const { return lastBackup_; }
+    // The configuration in its canonical form: the settings file with every section included (as with the
+    // advanced pages shown), whatever the window shows.
+    QByteArray CanonicalSettings() const;
+    // "Write configuration" reads the module again after a write and reports each key it did not take
+    // (a setting of the program, on until turned off); kestrava-cli has --verify instead.
+    static bool VerifyAfterWrite();
+    static void SetVerifyAfterWrite(bool verify);
+    bool WriteInterrupted() const { return writeInterrupted_; }
+    // The sentence that says where a failed write stopped and what it had written; empty when it stopped
+    // before anything was written.
+    QString PartialWriteText() const;
     // The settings file that "Save settings..." writes now, and writing it to `path` (the name as given).
     QByteArray SettingsFileBytes() const;
     bool SaveSettingsTo(const QString& path, QString* error);
     // Every page takes its keys from `file`, in the load order.
     void LoadSettings(const SettingsFile& file);
-    bool LoadSettingsFrom(const QString& path, QString* error);
+    // Checked first (see CheckSettingsFile): a file with no setting any page knows is an error and changes
+    // no page. `report`, when given, receives the lines that were not taken.
+    bool LoadSettingsFrom(const QString& path, QString* error, LoadReport* report = nullptr);
+    // The sentence for a file that holds no setting any page knows.
+    static QString NothingKnownError(const QString& path);
     // "Change port...": asks about unwritten changes, lets the user choose another port (Cancel keeps the
     // one in use), connects to it as at start and reads the whole configuration.
     void ChangePort();
@@ -230,7 +258,18 @@ private:
     void noteSettingsFile(const QString& path);
     bool offerReadRetry();
 
+    void showWriteResult(Outcome outcome);
+    void verifyAfterWrite(const QByteArray& wrote);
+    void addConfigurationActions();
+    void backUpBeforeWrite();
+    void menuRestoreBackupClick();
+
     const QScopedPointer<Ui::TMainForm> ui;
+    QStringList pagesWritten_;
+    QString writeStoppedAt_;
+    bool writeInterrupted_ = false;
+    QByteArray moduleSettings_; // the canonical configuration the module holds, from the last read or write
+    QString lastBackup_;
     std::array<SetHandler*, PageCount> handlers_{};
     std::array<QWidget*, PageCount> tabs_{};
     bool shownOnce_ = false;

@@ -14,7 +14,7 @@ constexpr unsigned bit(Command command)
 }
 
 constexpr unsigned kConnecting =
-    bit(Command::Info) | bit(Command::Read) | bit(Command::Write) | bit(Command::Search);
+    bit(Command::Info) | bit(Command::Read) | bit(Command::Write) | bit(Command::Search) | bit(Command::Diff);
 
 struct CommandName
 {
@@ -24,7 +24,7 @@ struct CommandName
 constexpr std::array kCommands{
     CommandName{"ports", Command::Ports},   CommandName{"info", Command::Info},
     CommandName{"read", Command::Read},     CommandName{"write", Command::Write},
-    CommandName{"search", Command::Search},
+    CommandName{"search", Command::Search}, CommandName{"diff", Command::Diff},
 };
 
 enum class OptionId
@@ -37,7 +37,10 @@ enum class OptionId
     Timeout,
     Rssi,
     Json,
-    Trace
+    Trace,
+    Strict,
+    NoBackup,
+    DryRun
 };
 
 struct OptionSpec
@@ -58,6 +61,9 @@ constexpr std::array kOptions{
     OptionSpec{"json", OptionId::Json, false,
                bit(Command::Ports) | bit(Command::Info) | bit(Command::Read) | bit(Command::Write)},
     OptionSpec{"trace", OptionId::Trace, true, kConnecting},
+    OptionSpec{"strict", OptionId::Strict, false, bit(Command::Write)},
+    OptionSpec{"no-backup", OptionId::NoBackup, false, bit(Command::Write)},
+    OptionSpec{"dry-run", OptionId::DryRun, false, bit(Command::Write)},
 };
 
 std::optional<Command> commandNamed(const QString& name)
@@ -170,6 +176,15 @@ private:
         case OptionId::Json:
             options_.json = true;
             break;
+        case OptionId::Strict:
+            options_.strict = true;
+            break;
+        case OptionId::NoBackup:
+            options_.noBackup = true;
+            break;
+        case OptionId::DryRun:
+            options_.dryRun = true;
+            break;
         default:
             break;
         }
@@ -206,9 +221,9 @@ private:
 
     QString takePositional(const QStringList& positional)
     {
-        if (options_.command == Command::Write) {
+        if (options_.command == Command::Write || options_.command == Command::Diff) {
             if (positional.isEmpty())
-                return QStringLiteral("write needs the settings FILE to write");
+                return QStringLiteral("%1 needs the settings FILE").arg(commandText());
             if (positional.size() > 1)
                 return QStringLiteral("unexpected argument \"%1\"").arg(positional[1]);
             options_.file = positional.front();
@@ -272,8 +287,9 @@ QString UsageText()
         "  kestrava-cli info   --port DEVICE [--hardware-flow] [--timeout MS] [--json]\n"
         "  kestrava-cli read   --port DEVICE [--hardware-flow] [--advanced] [--output FILE] [--timeout MS]\n"
         "                      [--json]\n"
-        "  kestrava-cli write  --port DEVICE [--hardware-flow] [--advanced] [--verify [--json]]\n"
-        "                      [--timeout MS] FILE\n"
+        "  kestrava-cli write  --port DEVICE [--hardware-flow] [--advanced] [--verify [--json]] [--strict]\n"
+        "                      [--no-backup] [--dry-run] [--timeout MS] FILE\n"
+        "  kestrava-cli diff   --port DEVICE [--hardware-flow] [--timeout MS] FILE\n"
         "  kestrava-cli search --port DEVICE [--hardware-flow] [--rssi] [--timeout MS]\n"
         "\n"
         "Commands:\n"
@@ -284,6 +300,9 @@ QString UsageText()
         "           it to the file given with --output.\n"
         "  write    Read the whole configuration, take the values of the settings FILE, check every\n"
         "           page and write the configuration to the module.\n"
+        "  diff     Read the whole configuration (every section) and print each key whose value\n"
+        "           the settings FILE would change as \"KEY: module VALUE, file VALUE\"; exit 7 when\n"
+        "           there is any, 0 when none.\n"
         "  search   Search for remote Bluetooth devices; one line per device: address, then name.\n"
         "           With --rssi (modules with software 4.0 and later): address, RSSI in dBm, name.\n"
         "\n"
@@ -294,6 +313,13 @@ QString UsageText()
         "  --output FILE     Write the settings file to FILE (the name is used as given).\n"
         "  --verify          After the write, read the module again and print every key that\n"
         "                    differs as \"KEY: wrote VALUE, module reports VALUE\".\n"
+        "  --strict          Write nothing when any line of FILE is not taken (an unknown key, a\n"
+        "                    value no page accepts, a section of the other protocol generation).\n"
+        "  --no-backup       Make no backup of the module's configuration before the write (by\n"
+        "                    default one is saved in the user's data folder; its path goes to\n"
+        "                    standard error).\n"
+        "  --dry-run         Print, per section, each key the write would change as\n"
+        "                    \"KEY: module VALUE, new VALUE\" and send no set command.\n"
         "  --rssi            Search in RSSI mode and give each device's latest signal strength\n"
         "                    (N/A where the module reports none).\n"
         "  --timeout MS      How long to wait for each answer of the module, in milliseconds\n"
@@ -315,8 +341,11 @@ QString UsageText()
         "  4  no module answers on the port\n"
         "  5  invalid input: a page's check failed, nothing was written\n"
         "  6  communication error in a read, a write or a search\n"
-        "  7  --verify found a difference\n"
-        "  8  the settings file cannot be read or written\n");
+        "  7  --verify found a difference; diff found one\n"
+        "  8  the settings file cannot be read or written, holds no known setting, or has\n"
+        "     lines that were not taken (with --strict)\n"
+        "  130  interrupted (SIGINT, SIGTERM): the command on the line was finished and nothing\n"
+        "       more was sent; standard error says which pages were written\n");
 }
 
 QString VersionText()

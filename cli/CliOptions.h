@@ -14,7 +14,8 @@ enum class Command
     Info,
     Read,
     Write,
-    Search
+    Search,
+    Diff
 };
 
 // What the process returns, for scripts to act on.
@@ -26,8 +27,9 @@ enum ExitCode : int
     ExitNoModule = 4,          // no module answers the link check (or a wrong answer)
     ExitInvalidInput = 5,      // a page's validation failed
     ExitCommunication = 6,     // a command failed in a read, a write or a search
-    ExitVerifyDifference = 7,  // --verify found a difference
+    ExitVerifyDifference = 7,  // --verify found a difference; diff found one
     ExitSettingsFileError = 8, // the settings file cannot be read or written
+    ExitInterrupted = 130,     // SIGINT or SIGTERM: the command on the line was finished, nothing more sent
 };
 
 inline constexpr int kDefaultAnswerTimeoutMs = 4000;
@@ -39,10 +41,13 @@ struct Options
     bool hardwareFlow = false;
     bool advanced = false;
     bool verify = false;
-    bool rssi = false; // search: generation 4 in RSSI mode, each device with its latest RSSI
-    QString output;    // read: the file to write; empty: standard output
-    QString file;      // write: the settings file to load
-    QString trace;     // the traffic log's file; empty: none
+    bool noBackup = false; // write: no backup of the module's configuration before it
+    bool dryRun = false;   // write: print what would change and send no set command
+    bool strict = false;   // write: exit before the write when any line of the file was not taken
+    bool rssi = false;     // search: generation 4 in RSSI mode, each device with its latest RSSI
+    QString output;        // read: the file to write; empty: standard output
+    QString file;          // write: the settings file to load
+    QString trace;         // the traffic log's file; empty: none
     int answerTimeoutMs = kDefaultAnswerTimeoutMs;
     bool json = false; // ports, info, read, write --verify: the result as one JSON document
 };

@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "BatchPrompts.h"
+#include "Configuration.h"
 #include "ConnectDialogs.h"
 #include "Console.h"
 #include "Forms.h"
@@ -21,7 +22,11 @@
 
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <optional>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 
 namespace Cli {
 namespace {
@@ -112,6 +117,60 @@ private:
     const Options& options_;
     QFile traceFile_;
     TrafficLog trace_{1};
+};
+
+// SIGINT and SIGTERM during a read or a write: the handler only notes the signal (and says so, with the
+// one call a handler may make); the command on the line is finished and the write sends no further page.
+volatile std::sig_atomic_t stopSignalled = 0;
+
+extern "C" void onStopSignal(int)
+{
+    stopSignalled = 1;
+    static constexpr char kNote[] = "kestrava-cli: interrupted; finishing the command on the line.\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kNote, sizeof kNote - 1);
+}
+
+// Installed for the length of a read or a write; the signals' earlier handlers come back afterwards.
+class StopSignals
+{
+public:
+    StopSignals()
+    {
+        stopSignalled = 0;
+        struct sigaction action
+        {
+        };
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGINT, &action, &oldInt_);
+        ::sigaction(SIGTERM, &action, &oldTerm_);
+        // A parent may have started the tool with these signals blocked; they must reach the handler.
+        sigset_t stops;
+        sigemptyset(&stops);
+        sigaddset(&stops, SIGINT);
+        sigaddset(&stops, SIGTERM);
+        ::pthread_sigmask(SIG_UNBLOCK, &stops, &oldMask_);
+    }
+    ~StopSignals()
+    {
+        ::pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
+        ::sigaction(SIGINT, &oldInt_, nullptr);
+        ::sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    static bool Signalled() { return stopSignalled != 0; }
+
+private:
+    struct sigaction oldInt_
+    {
+    };
+    struct sigaction oldTerm_
+    {
+    };
+    sigset_t oldMask_{};
 };
 
 int exitCodeOf(Outcome outcome)
@@ -213,10 +272,15 @@ void keepAdvancedOnlyWhereItExists(TMainForm& window, const Options& options)
 
 int readConfiguration(TMainForm& window, const Options& options)
 {
+    const StopSignals signals;
     if (options.advanced)
         window.SetAdvancedShown(true);
     if (const int code = fullRead(window))
         return code;
+    if (StopSignals::Signalled()) {
+        printFailure(QStringLiteral("interrupted; nothing was saved."));
+        return ExitInterrupted;
+    }
     keepAdvancedOnlyWhereItExists(window, options);
     if (options.json && options.output.isEmpty())
         return printSettingsJson(window.SettingsFileBytes());
@@ -234,17 +298,144 @@ int readConfiguration(TMainForm& window, const Options& options)
     return options.json ? printSettingsJson(window.SettingsFileBytes()) : ExitSuccess;
 }
 
+// The lines of the settings file that no page took, on standard error.
+void printLoadReport(const Options& options, const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return;
+    printFailure(QStringLiteral("these lines of %1 were not taken:").arg(options.file));
+    for (const QString& line : lines)
+        Console::ErrLine(QStringLiteral("  ") + line);
+}
+
+// Before the port is opened: a file with no setting any page knows is refused, and with --strict so is a
+// file with any line the pages would not take from it, checked for the module that saved the file.
+int checkFileBeforeConnecting(const Options& options, const SettingsFile& file)
+{
+    const LoadReport report = CheckSettingsFile(file, CapabilitiesOfFile(file));
+    if (report.nothingKnown) {
+        Console::ErrLine(TMainForm::NothingKnownError(options.file));
+        return ExitSettingsFileError;
+    }
+    if (options.strict && !report.notTaken.isEmpty()) {
+        printLoadReport(options, report.notTaken);
+        printFailure(QStringLiteral("--strict: nothing was written."));
+        return ExitSettingsFileError;
+    }
+    return ExitSuccess;
+}
+
+// After the read, the file is checked again for the module that is there; with --strict any line not
+// taken ends the command before the first set command.
+int checkFileForModule(TMainForm& window, const Options& options, const SettingsFile& file)
+{
+    const LoadReport report = CheckSettingsFile(file, window.genSetHandler->Capabilities());
+    printLoadReport(options, report.notTaken);
+    if (options.strict && !report.notTaken.isEmpty()) {
+        printFailure(QStringLiteral("--strict: nothing was written."));
+        return ExitSettingsFileError;
+    }
+    return ExitSuccess;
+}
+
+void printBackup(const TMainForm& window)
+{
+    if (!window.LastBackup().isEmpty())
+        Console::ErrLine(QStringLiteral("kestrava-cli: backup of the module's configuration: %1")
+                             .arg(window.LastBackup()));
+}
+
+// A write that failed part-way: which pages the module already holds.
+void printPartialWrite(const TMainForm& window)
+{
+    if (const QString text = window.PartialWriteText(); !text.isEmpty())
+        printFailure(text);
+}
+
+// "KEY: module VALUE, new VALUE" for each difference, under its section's title when `bySection`.
+void printDifferences(const QList<SettingDifference>& differences, const QString& secondName, bool bySection)
+{
+    const QString missing = QStringLiteral("(missing)");
+    QString section;
+    for (const SettingDifference& difference : differences) {
+        if (bySection && difference.section != section) {
+            section = difference.section;
+            Console::OutLine(QStringLiteral("# ") + section);
+        }
+        Console::OutLine(QStringLiteral("%1: module %2, %3 %4")
+                             .arg(difference.key, difference.first.value_or(missing), secondName,
+                                  difference.second.value_or(missing)));
+    }
+}
+
+// The module's configuration (every section) against what the pages hold once they took the file.
+QList<SettingDifference> changesOf(TMainForm& window, const SettingsFile& file)
+{
+    const QByteArray module = window.CanonicalSettings();
+    window.LoadSettings(file);
+    return CompareSettings(module, window.CanonicalSettings());
+}
+
+int compareWithFile(TMainForm& window, const Options& options, const SettingsFile& file)
+{
+    if (const int code = fullRead(window))
+        return code;
+    checkFileForModule(window, options, file);
+    const QList<SettingDifference> differences = changesOf(window, file);
+    printDifferences(differences, QStringLiteral("file"), false);
+    return differences.isEmpty() ? ExitSuccess : ExitVerifyDifference;
+}
+
+// After an interrupted write: which pages the module holds the new values of.
+int writeInterrupted(const TMainForm& window)
+{
+    const QStringList& written = window.PagesWritten();
+    printFailure(written.isEmpty() ? QStringLiteral("interrupted; nothing was written.")
+                                   : QStringLiteral("interrupted; the module holds the new values of: %1.")
+                                         .arg(written.join(QStringLiteral(", "))));
+    return ExitInterrupted;
+}
+
+// The one line a successful write gives on standard error.
+void printWritten(const TMainForm& window, const QByteArray& wrote)
+{
+    const GenSetHandler& general = *window.genSetHandler;
+    Console::ErrLine(QStringLiteral("kestrava-cli: wrote %1 settings to the %2 %3.")
+                         .arg(SettingCount(SettingsFile(wrote)))
+                         .arg(general.ModelText, general.AddressText));
+}
+
 int writeConfiguration(TMainForm& window, const Options& options, const SettingsFile& file)
 {
+    const StopSignals signals;
+    window.stopRequested = [] { return StopSignals::Signalled(); };
+    window.backupBeforeWrite = !options.noBackup;
     if (options.advanced)
         window.SetAdvancedShown(true);
     if (const int code = fullRead(window))
         return code;
+    if (StopSignals::Signalled())
+        return writeInterrupted(window);
     keepAdvancedOnlyWhereItExists(window, options);
+    if (const int code = checkFileForModule(window, options, file))
+        return code;
+    if (options.dryRun) {
+        printDifferences(changesOf(window, file), QStringLiteral("new"), true);
+        return ExitSuccess;
+    }
     window.LoadSettings(file);
     const QByteArray wrote = window.SettingsFileBytes();
-    if (const int code = exitCodeOf(window.FullWrite()))
+    const Outcome outcome = window.FullWrite();
+    printBackup(window);
+    if (window.WriteInterrupted())
+        return writeInterrupted(window);
+    if (const int code = exitCodeOf(outcome)) {
+        printPartialWrite(window);
         return code;
+    }
+    printWritten(window, wrote);
+    if (StopSignals::Signalled())
+        return writeInterrupted(window);
     if (!options.verify)
         return ExitSuccess;
     if (const int code = fullRead(window))
@@ -359,7 +550,7 @@ int RunCommand(const Options& options)
 
     // The file is read before the port is opened, so that a wrong name costs the module nothing.
     std::optional<SettingsFile> file;
-    if (options.command == Command::Write) {
+    if (options.command == Command::Write || options.command == Command::Diff) {
         QString error;
         file = SettingsFile::Load(options.file, &error);
         if (!file) {
@@ -369,6 +560,9 @@ int RunCommand(const Options& options)
     }
 
     Session session(options);
+    if (file)
+        if (const int code = checkFileBeforeConnecting(options, *file))
+            return code;
     if (const int code = session.StartTrace())
         return code;
     if (const int code = session.Connect())
@@ -383,6 +577,8 @@ int RunCommand(const Options& options)
         return writeConfiguration(window, options, *file);
     case Command::Search:
         return searchDevices(window, options);
+    case Command::Diff:
+        return compareWithFile(window, options, *file);
     case Command::Ports:
         break;
     }

@@ -138,16 +138,18 @@ int GenSetHandler::WriteToDevice()
     return 1;
 }
 
-// Only emptiness is checked: the edits keep the maximum lengths, and the set commands refuse longer names
-// (which only a loaded file can give).
+// The edits keep the maximum lengths by typing; a loaded file can give longer names, which the module's set
+// commands refuse, so they are refused here, before the first set command of a write.
 int GenSetHandler::ValidateInput()
 {
-    if (DeviceName.isEmpty())
+    constexpr qsizetype kMaxDeviceName = 31;
+    constexpr qsizetype kMaxServiceName = 17;
+    if (DeviceName.isEmpty() || DeviceName.size() > kMaxDeviceName)
         return ReportInputError(
             QStringLiteral("Invalid Bluetooth name"),
             QStringLiteral("The field \"Bluetooth name\" must be a string with 1-31 characters"),
             kHelpDeviceName);
-    if (ServiceName.isEmpty())
+    if (ServiceName.isEmpty() || ServiceName.size() > kMaxServiceName)
         return ReportInputError(
             QStringLiteral("Invalid Bluetooth service name"),
             QStringLiteral("The field \"Bluetooth service name\" must be a string with 1-17 characters"),
@@ -199,23 +201,27 @@ void GenSetHandler::takeModel(int productNumber)
 
 void GenSetHandler::deriveCapabilities()
 {
-    const std::uint32_t v = SoftwareVersion;
+    static_cast<ModuleCapabilities&>(*this) = CapabilitiesFor(SoftwareVersion, FamilyQZ300, ProductId5);
+}
+
+ModuleCapabilities GenSetHandler::CapabilitiesFor(std::uint32_t softwareVersion, std::uint8_t familyQZ300,
+                                                  std::uint8_t productId5)
+{
+    ModuleCapabilities c;
+    c.SoftwareVersion = softwareVersion;
+    c.FamilyQZ300 = familyQZ300;
+    c.ProductId5 = productId5;
+    const std::uint32_t v = softwareVersion;
     if (v >= 0x03000000u && v < 0x04000000u) {
-        FirmwareKnown = 1;
-        Version302 = v >= 0x03020000u ? 1 : 0;
-        AudioCapable = Version302 ? FamilyQZ300 : 0;
-        SyncCapable = 0;
+        c.FirmwareKnown = 1;
+        c.Version302 = v >= 0x03020000u ? 1 : 0;
+        c.AudioCapable = c.Version302 ? familyQZ300 : 0;
     } else if (v >= 0x04000000u && v < 0x05000000u) {
-        FirmwareKnown = 1;
-        Version302 = 1;
-        AudioCapable = 0;
-        SyncCapable = FamilyQZ300;
-    } else {
-        FirmwareKnown = 0;
-        Version302 = 0;
-        AudioCapable = 0;
-        SyncCapable = 0;
+        c.FirmwareKnown = 1;
+        c.Version302 = 1;
+        c.SyncCapable = familyQZ300;
     }
+    return c;
 }
 
 // Nibbles of bytes 2, 3, 4, 5 and 7 as "dddd.dd.dd-dd"; byte 6 is not shown.

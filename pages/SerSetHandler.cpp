@@ -145,8 +145,32 @@ int SerSetHandler::WriteToDevice()
     return 1;
 }
 
+// The rates this module lists: the standard ones; 230400 on product 5; all on the QZ300 family.
+int SerSetHandler::highestBaudIndex() const
+{
+    if (FamilyQZ300)
+        return static_cast<int>(kRates.size());
+    return ProductId5 ? kStandardRateCount + 1 : kStandardRateCount;
+}
+
+// Besides the user-defined rate, the values a loaded file can give that this module's serial command
+// refuses (a rate it does not list, a parity, data or stop bits outside the lists) are refused here, so
+// that a write never sends the General page and then fails on this one.
 int SerSetHandler::ValidateInput()
 {
+    if (BaudIndex < 1 || BaudIndex > highestBaudIndex())
+        return ReportInputError(
+            QStringLiteral("Invalid baudrate"),
+            QStringLiteral("The baudrate %1 is not available on this module; choose one of the rates in the "
+                           "list")
+                .arg(RateText(BaudIndex).isEmpty() ? QStringLiteral("given") : RateText(BaudIndex)),
+            std::nullopt);
+    if (Parity < 0 || Parity >= static_cast<int>(kParities.size()) || DataBits < 5 || DataBits > 8 ||
+        StopBits < 1 || StopBits > 2 || FlowControl < 0 || FlowControl > 1)
+        return ReportInputError(QStringLiteral("Invalid serial settings"),
+                                QStringLiteral("Parity, data bits, stop bits and flow control must be chosen "
+                                               "from their lists"),
+                                std::nullopt);
     if (UserBaudEnabled && (UserBaudValue < kMinUserBaudValue || UserBaudValue > kMaxUserBaudValue))
         return ReportInputError(
             QStringLiteral("Invalid user defined baudrate"),

@@ -56,6 +56,7 @@ public:
     static QString UserRateText(std::uint32_t value);
 
 private:
+    int highestBaudIndex() const;
     void showUserRateControls(bool enabled);
     void addHigherRates();
     void selectBaudEntry();

@@ -191,9 +191,18 @@ void SettingsFile::index()
     State state = State::LineStart;
     QByteArray key;
     QByteArray value;
+    // For Lines(): the line number, where the current key started and the current section title.
+    int lineNumber = 1;
+    int keyLine = 1;
+    QByteArray comment;
+    QByteArray section;
     auto completeLine = [&] {
         if (!values_.contains(key))
             values_.insert(key, value);
+        QByteArray shown = value;
+        if (shown.endsWith('\r'))
+            shown.chop(1);
+        lines_.append(FileLine{keyLine, true, key, shown, section});
         key.clear();
         value.clear();
         state = State::LineStart;
@@ -203,20 +212,31 @@ void SettingsFile::index()
         switch (state) {
         case State::LineStart:
             if (c == '#') {
+                comment.clear();
                 state = State::Comment;
             } else if (isLetter(c)) {
+                keyLine = lineNumber;
                 key.append(c);
                 state = State::Key;
             }
             break;
         case State::Comment:
-            if (c == '\n')
+            if (c == '\n') {
+                if (comment.endsWith('\r'))
+                    comment.chop(1);
+                section = comment.trimmed();
                 state = State::LineStart;
+            } else {
+                appendLimited(comment, c);
+            }
             break;
         case State::Key:
             if (c == ':') {
                 state = State::SkipSpaces;
             } else if (c == '\n') {
+                if (key.endsWith('\r'))
+                    key.chop(1);
+                lines_.append(FileLine{keyLine, false, key, {}, section});
                 key.clear();
                 state = State::LineStart;
             } else {
@@ -238,14 +258,20 @@ void SettingsFile::index()
                 appendLimited(value, c);
             break;
         }
+        if (c == '\n')
+            ++lineNumber;
     }
     if (state == State::SkipSpaces || state == State::Value)
         completeLine();
+    else if (state == State::Key)
+        lines_.append(FileLine{keyLine, false, key, {}, section});
 }
 
 std::optional<QString> SettingsFile::Value(std::string_view key) const
 {
-    const auto found = values_.constFind(QByteArray(key.data(), static_cast<qsizetype>(key.size())));
+    const QByteArray wanted(key.data(), static_cast<qsizetype>(key.size()));
+    asked_.insert(wanted);
+    const auto found = values_.constFind(wanted);
     if (found == values_.constEnd())
         return std::nullopt;
     QByteArray value = found.value();

@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -18,6 +20,17 @@ inline constexpr char kSettingsFileHeader[] =
 class SettingsFile
 {
 public:
+    // One line of the file that is not a comment, section title or empty line, as the line machine of the
+    // format read it: a setting ("key: value") or a line of text without a colon.
+    struct FileLine
+    {
+        int number = 0;      // 1 for the first line of the file
+        bool setting = true; // false: text without a colon ("Device not paired"), never read as a setting
+        QByteArray key;      // the key of a setting; the text of a line without a colon
+        QByteArray value;    // without a final carriage return
+        QByteArray section;  // the title of the last section line before it ("# title" without "# ")
+    };
+
     SettingsFile() = default;
     explicit SettingsFile(QByteArray contents);
 
@@ -32,11 +45,20 @@ public:
     // nullopt when no line has that key.
     std::optional<QString> Value(std::string_view key) const;
 
+    // The file's lines in order (see FileLine).
+    const QList<FileLine>& Lines() const { return lines_; }
+    // Every key Value() was asked for, found or not (a copy starts with its original's): which lines the
+    // pages read is known from what they asked.
+    const QSet<QByteArray>& AskedKeys() const { return asked_; }
+    void ForgetAskedKeys() const { asked_.clear(); }
+
 private:
     void index();
 
     QByteArray contents_;
     QHash<QByteArray, QByteArray> values_;
+    QList<FileLine> lines_;
+    mutable QSet<QByteArray> asked_;
 };
 
 // The one settings-file reader every page uses (see SettingsFile::Value).

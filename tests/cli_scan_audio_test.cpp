@@ -117,13 +117,16 @@ TEST_F(CliScanAudio, ClampedTransmitPowerShowsInTheVerifyReport)
         file = withValue(file, "Default TX Power", row.defaultPower);
         const QString settings = writeSettings(file);
         sim.clearRequests();
-        const CliRun run = runCli(
-            {QStringLiteral("write"), QStringLiteral("--advanced"), QStringLiteral("--verify"), settings},
-            sim.device());
+        const CliRun run = runCli({QStringLiteral("write"), QStringLiteral("--advanced"),
+                                   QStringLiteral("--verify"), QStringLiteral("--no-backup"), settings},
+                                  sim.device());
         EXPECT_EQ(run.exitCode, row.exitCode) << run.err.toStdString();
         QStringList lines = QString::fromLocal8Bit(run.out).split(u'\n', Qt::SkipEmptyParts);
         EXPECT_EQ(lines, row.report);
-        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        // A successful write says so in one line on standard error, and nothing else goes there.
+        EXPECT_TRUE(QString::fromLocal8Bit(run.err).startsWith(QStringLiteral("kestrava-cli: wrote ")) &&
+                    run.err.count('\n') == 1)
+            << run.err.toStdString();
     }
 }
 

@@ -411,12 +411,16 @@ TEST_P(CliWrite, AFileThatReadProducedRoundTripsThroughTheModule)
 
     sim.clearRequests();
     // With RTS/CTS handshake, as a module wired for it is used.
-    const CliRun run = runCli(withPort(
-        {QStringLiteral("write"), QStringLiteral("--verify"), QStringLiteral("--hardware-flow"), settings},
-        sim.device()));
+    const CliRun run =
+        runCli(withPort({QStringLiteral("write"), QStringLiteral("--verify"),
+                         QStringLiteral("--hardware-flow"), QStringLiteral("--no-backup"), settings},
+                        sim.device()));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
-    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    // A successful write says so in one line on standard error, and nothing else goes there.
+    EXPECT_TRUE(QString::fromLocal8Bit(run.err).startsWith(QStringLiteral("kestrava-cli: wrote ")) &&
+                run.err.count('\n') == 1)
+        << run.err.toStdString();
     EXPECT_EQ(sim.requests().back(), (Frame{0x50, 0x00}));
 
     EXPECT_EQ(readModule(sim.device()), file);
@@ -524,12 +528,16 @@ TEST_F(CliTool, VerifyPrintsEveryKeyTheModuleReportsOtherwiseAndExitsWithSeven)
                   .exitCode,
               0);
 
-    const CliRun run =
-        runCli(withPort({QStringLiteral("write"), QStringLiteral("--verify"), settings}, sim.device()));
+    const CliRun run = runCli(withPort(
+        {QStringLiteral("write"), QStringLiteral("--verify"), QStringLiteral("--no-backup"), settings},
+        sim.device()));
     EXPECT_EQ(run.exitCode, 7);
     EXPECT_EQ(run.outLines(),
               QStringList{QStringLiteral("Value user define baudrate: wrote 225, module reports 0")});
-    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    // A successful write says so in one line on standard error, and nothing else goes there.
+    EXPECT_TRUE(QString::fromLocal8Bit(run.err).startsWith(QStringLiteral("kestrava-cli: wrote ")) &&
+                run.err.count('\n') == 1)
+        << run.err.toStdString();
 
     // Without --verify the same write succeeds.
     EXPECT_EQ(runCli(withPort({QStringLiteral("write"), settings}, sim.device())).exitCode, 0);
@@ -591,7 +599,8 @@ TEST_P(CliFault, ExitsWithSixAfterTheErrorDialogsLinesAndEndsTheSession)
             runCli(withPort({QStringLiteral("read"), QStringLiteral("--output"), settings}, sim.device()))
                 .exitCode,
             0);
-        arguments << settings;
+        // The error dialog's lines alone: the backup's line is shown elsewhere.
+        arguments << QStringLiteral("--no-backup") << settings;
     }
     sim.with([&c](ModuleSimulator& m) { m.SetFault(c.opcode, c.fault); });
     sim.clearRequests();
@@ -817,7 +826,7 @@ TEST(CliSettingsDifferences, ComparesKeyByKey)
          {"A: wrote 2, module reports 5"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Cli::SettingsDifferences(c.wrote, c.reported), c.differences) << c.name;
+        EXPECT_EQ(SettingsDifferences(c.wrote, c.reported), c.differences) << c.name;
 }
 
 } // namespace

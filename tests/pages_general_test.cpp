@@ -378,8 +378,8 @@ TEST_F(GeneralPage, LoadTakesOnlyTheNames)
     EXPECT_EQ(shown.title, QStringLiteral("Invalid Bluetooth name"));
 }
 
-// A file may hold a name longer than the module takes: it is shown whole, and its write is refused without
-// anything being sent.
+// A file may hold a name longer than the module takes: it is shown whole, the check before a write refuses
+// it, and its write is refused without anything being sent.
 TEST_F(GeneralPage, OverlongLoadedNameIsShownWholeAndItsWriteFails)
 {
     const QString longName(40, u'L');
@@ -388,7 +388,12 @@ TEST_F(GeneralPage, OverlongLoadedNameIsShownWholeAndItsWriteFails)
     auto* edit = control<QLineEdit>("genDeviceName");
     EXPECT_EQ(edit->text(), longName);
     EXPECT_EQ(handler.DeviceName, longName);
-    EXPECT_EQ(handler.ValidateInput(), 1);
+    {
+        ShownError refused;
+        expectErrorDialog(refused);
+        EXPECT_EQ(handler.ValidateInput(), -1);
+        EXPECT_EQ(refused.title, QStringLiteral("Invalid Bluetooth name"));
+    }
 
     ShownError shown;
     expectErrorDialog(shown);

@@ -1,11 +1,14 @@
 // Saves pictures of what a person sees: the main window on each page after a read of a simulated module,
 // the advanced pages, the error and progress dialogs (the progress dialog also as the screen shows it during
 // a read), the help viewer, the about box, the port chooser with each port's details, the port error dialog
-// with its diagnosis, the status line, the traffic log, and the whole screen with every advanced page of a
-// generation-4 module shown (whether the window stays inside the screen).
+// with its diagnosis, the status line, the traffic log, the load report and the backups dialog, and the
+// whole screen with every advanced page of a generation-4 module shown (whether the window stays inside
+// the screen).
 // Usage (under an X server, e.g. xvfb-run): kestrava-screenshots FOLDER [PROFILE]
 
+#include "Backups.h"
 #include "ConSetHandler.h"
+#include "Configuration.h"
 #include "ConnectDialogs.h"
 #include "EndpSetHandler.h"
 #include "Forms.h"
@@ -17,7 +20,9 @@
 #include "PortDiagnosis.h"
 #include "ScriptedPrompts.h"
 #include "SimOnPty.h"
+#include "TBackupForm.h"
 #include "TErrorForm.h"
+#include "TLoadReportForm.h"
 #include "TMainForm.h"
 #include "TProgForm.h"
 #include "TTrafficLogForm.h"
@@ -39,6 +44,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -66,6 +72,27 @@ void savePixmap(const QPixmap& pixmap, const QString& name)
     const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
     pixmap.save(path);
     std::printf("%s\n", qPrintable(path));
+}
+
+// The load report of a file with lines no page takes, and the backups of two writes (in the tour's own data
+// folder, see main) listed by "Restore backup...", with the status bar after a write that failed part-way.
+void shootConfigurationDialogs()
+{
+    const QByteArray own = MainForm->CanonicalSettings();
+    const SettingsFile file(own + "Colour of the box: red\r\nMax TX Power: loud\r\nsomething else\r\n"
+                                  "# Power mode settings\r\nPower state 1 - Power mode: Sniff\r\n");
+    const LoadReport report = CheckSettingsFile(file, MainForm->genSetHandler->Capabilities());
+    TLoadReportForm reportForm(QStringLiteral("/home/user/Documents/line-4.bcf"), report.notTaken, MainForm);
+    reportForm.show();
+    save(&reportForm, QStringLiteral("load-report"));
+    reportForm.hide();
+
+    Backups::Save(own, MainForm->genSetHandler->AddressText, nullptr);
+    Backups::Save(own, QStringLiteral("00 07 80 4C 01 9F"), nullptr);
+    TBackupForm backupForm(MainForm);
+    backupForm.show();
+    save(&backupForm, QStringLiteral("restore-backup"));
+    backupForm.hide();
 }
 
 // The progress dialog as the screen shows it in the middle of a whole read: taken from the screen at one of
@@ -341,6 +368,9 @@ void shootPortsAndTraffic(const QString& moduleDevice)
 
 int main(int argc, char** argv)
 {
+    // The backups the tour makes go to a folder of its own, never the user's.
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: kestrava-screenshots FOLDER [PROFILE]\n");
@@ -404,6 +434,7 @@ int main(int argc, char** argv)
     aboutForm->hide();
 
     shootPortsAndTraffic(sim.device());
+    shootConfigurationDialogs();
 
     MainForm->communicator.EndSession();
     DestroyForms();

@@ -4,11 +4,11 @@
 #include <QList>
 #include <QString>
 
-namespace Cli {
 namespace {
 
 struct Setting
 {
+    QString section;
     QString key;
     int occurrence = 0; // 0 for the first line with this key, 1 for the second, ...
     QString value;
@@ -22,9 +22,12 @@ QList<Setting> settingsOf(const QByteArray& file)
 {
     QList<Setting> settings;
     QHash<QString, int> seen;
+    QString section;
     for (QByteArray line : file.split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
+        if (line.startsWith("# "))
+            section = QString::fromLatin1(line.mid(2));
         const qsizetype colon = line.indexOf(':');
         if (line.isEmpty() || line.startsWith('#') || colon < 0)
             continue;
@@ -32,7 +35,7 @@ QList<Setting> settingsOf(const QByteArray& file)
         if (value.startsWith(' '))
             value.remove(0, 1);
         const QString key = QString::fromLatin1(line.left(colon));
-        settings.append(Setting{key, seen[key]++, QString::fromLatin1(value)});
+        settings.append(Setting{section, key, seen[key]++, QString::fromLatin1(value)});
     }
     return settings;
 }
@@ -54,6 +57,23 @@ QString difference(const QString& key, const Setting* wrote, const Setting* repo
 
 } // namespace
 
+QList<SettingDifference> CompareSettings(const QByteArray& first, const QByteArray& second)
+{
+    const QList<Setting> before = settingsOf(first);
+    const QList<Setting> after = settingsOf(second);
+    QList<SettingDifference> differences;
+    for (const Setting& setting : before) {
+        const Setting* other = find(after, setting);
+        if (!other || other->value != setting.value)
+            differences << SettingDifference{setting.section, setting.key, setting.value,
+                                             other ? std::optional<QString>(other->value) : std::nullopt};
+    }
+    for (const Setting& setting : after)
+        if (!find(before, setting))
+            differences << SettingDifference{setting.section, setting.key, std::nullopt, setting.value};
+    return differences;
+}
+
 QStringList SettingsDifferences(const QByteArray& wrote, const QByteArray& reported)
 {
     const QList<Setting> before = settingsOf(wrote);
@@ -69,5 +89,3 @@ QStringList SettingsDifferences(const QByteArray& wrote, const QByteArray& repor
             differences << difference(setting.key, nullptr, &setting);
     return differences;
 }
-
-} // namespace Cli

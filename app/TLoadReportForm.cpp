@@ -1,0 +1,69 @@
+#include "TLoadReportForm.h"
+
+#include "Prompts.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace {
+const QString kShowKey = QStringLiteral("LoadReport/ShowAfterLoad");
+
+QSettings programSettings()
+{
+    return QSettings(QStringLiteral("Kestrava"), QStringLiteral("kestrava-config"));
+}
+} // namespace
+
+TLoadReportForm::TLoadReportForm(const QString& path, const QStringList& lines, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TLoadReportForm"));
+    setWindowTitle(QStringLiteral("Load settings"));
+    auto* layout = new QVBoxLayout(this);
+    auto* intro = new QLabel(
+        QStringLiteral("These lines of \"%1\" were not taken; the pages keep their values for them:")
+            .arg(QDir::toNativeSeparators(path)),
+        this);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+    auto* list = new QPlainTextEdit(lines.join(u'\n'), this);
+    list->setObjectName(QStringLiteral("ReportLines"));
+    list->setReadOnly(true);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    list->setMinimumSize(720, 200);
+    layout->addWidget(list);
+    showAgain_ = new QCheckBox(QStringLiteral("Show this after every load"), this);
+    showAgain_->setObjectName(QStringLiteral("ShowAfterLoad"));
+    showAgain_->setChecked(ShownAfterLoad());
+    layout->addWidget(showAgain_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setObjectName(QStringLiteral("OkButton"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->addWidget(buttons);
+    connect(this, &QDialog::finished, this, [this] { SetShownAfterLoad(showAgain_->isChecked()); });
+}
+
+bool TLoadReportForm::ShownAfterLoad()
+{
+    return programSettings().value(kShowKey, true).toBool();
+}
+
+void TLoadReportForm::SetShownAfterLoad(bool shown)
+{
+    programSettings().setValue(kShowKey, shown);
+}
+
+void TLoadReportForm::ShowIfWanted(const QString& path, const QStringList& lines, QWidget* parent)
+{
+    if (lines.isEmpty() || !ShownAfterLoad())
+        return;
+    TLoadReportForm form(path, lines, parent);
+    Prompts::RunModal(form);
+}

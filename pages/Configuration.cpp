@@ -1,0 +1,216 @@
+#include "Configuration.h"
+
+#include "ConEpSetHandler.h"
+#include "ConSetHandler.h"
+#include "EndpSetHandler.h"
+#include "GenSetHandler.h"
+#include "HCMSetHandler.h"
+#include "NotificationSetHandler.h"
+#include "OtherSetHandler.h"
+#include "PowerSetHandler.h"
+#include "PsSetHandler.h"
+#include "ScoSetHandler.h"
+#include "SerSetHandler.h"
+#include "SopSetHandler.h"
+#include "SynchronousConnectionSetHandler.h"
+
+#include <QRegularExpression>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The lines saved for information only: loading never reads them back. The module's identity, its paired
+// device (set by pairing, never by a file), the gains' maxima, and the second copy of the Endpoint page's
+// encryption choice (the first is the one read).
+const QSet<QByteArray> kInformationKeys = {
+    "Product ID",
+    "Article number",
+    "Hardware version",
+    "Software version",
+    "Bluetooth Address",
+    "Device paired with",
+    "Require encryption when paired",
+    "Coded gain settings - Max input gain",
+    "Coded gain settings - Max output gain",
+};
+const QSet<QByteArray> kInformationTexts = {
+    "Device not paired",
+    "No power states enabled",
+};
+
+// A report shows at most this many characters of a line's key or value.
+constexpr qsizetype kShownLength = 60;
+
+// A set of pages of its own, in the order of the settings file, each with the protocol generation it
+// belongs to (0: both).
+struct Pages
+{
+    struct Entry
+    {
+        std::unique_ptr<SetHandler> handler;
+        int generation;
+    };
+    std::vector<Entry> entries;
+
+    Pages()
+    {
+        add<GenSetHandler>(0);
+        add<SerSetHandler>(0);
+        add<ConEpSetHandler>(4);
+        add<PowerSetHandler>(4);
+        add<EndpSetHandler>(3);
+        add<ConSetHandler>(3);
+        add<PsSetHandler>(3);
+        add<SopSetHandler>(0);
+        add<ScoSetHandler>(0);
+        add<OtherSetHandler>(0);
+        add<NotificationSetHandler>(0);
+        add<HCMSetHandler>(0);
+        add<SynchronousConnectionSetHandler>(0);
+    }
+
+    template <class Handler>
+    void add(int generation)
+    {
+        entries.push_back(Entry{std::make_unique<Handler>(nullptr), generation});
+    }
+
+    // The keys the pages of `generation` ask `file` for while they load it.
+    QSet<QByteArray> load(const SettingsFile& file, int generation)
+    {
+        file.ForgetAskedKeys();
+        for (Entry& entry : entries)
+            if (entry.generation == 0 || entry.generation == generation)
+                entry.handler->LoadFromFile(file);
+        return file.AskedKeys();
+    }
+
+    // The settings file the pages of `generation` save, every section included.
+    SettingsFile save(int generation)
+    {
+        SettingsWriter writer;
+        writer.Header();
+        for (Entry& entry : entries)
+            if (entry.generation == 0 || entry.generation == generation)
+                entry.handler->SaveToFile(writer);
+        return SettingsFile(writer.Bytes());
+    }
+};
+
+// A key or value as a report shows it: printable, and not endless.
+QString shown(const QByteArray& text)
+{
+    QString result = QString::fromLatin1(text.left(kShownLength));
+    for (QChar& c : result)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0))
+            c = u'?';
+    if (text.size() > kShownLength)
+        result += QStringLiteral("...");
+    return result;
+}
+
+// The same value, also when a number is written in another way ("+5" for "5").
+bool sameValue(const QString& given, const QString& saved)
+{
+    if (given == saved)
+        return true;
+    constexpr int kNone = -2147483647 - 1;
+    const int number = StrToIntDef(given, kNone);
+    return number != kNone && number == StrToIntDef(saved, kNone);
+}
+
+} // namespace
+
+LoadReport CheckSettingsFile(const SettingsFile& file, const ModuleCapabilities& capabilities)
+{
+    const int generation = capabilities.ProtocolVersion();
+    const int otherGeneration = generation == 4 ? 3 : 4;
+    const SettingsFile probe = file; // the asked keys are recorded on a copy
+    QSet<QByteArray> otherKeys;
+    {
+        Pages other;
+        for (Pages::Entry& entry : other.entries) {
+            entry.handler->TakeCapabilities(capabilities);
+            entry.handler->TakeAdvancedShown(1);
+        }
+        otherKeys = other.load(probe, otherGeneration);
+    }
+    Pages pages;
+    for (Pages::Entry& entry : pages.entries) {
+        entry.handler->TakeCapabilities(capabilities);
+        entry.handler->TakeAdvancedShown(1);
+    }
+    const QSet<QByteArray> read = pages.load(probe, generation);
+    const SettingsFile saved = pages.save(generation);
+
+    LoadReport report;
+    report.nothingKnown = true;
+    QSet<QByteArray> seen;
+    for (const SettingsFile::FileLine& line : file.Lines()) {
+        const QString where = QStringLiteral("Line %1: ").arg(line.number);
+        if (!line.setting) {
+            if (!kInformationTexts.contains(line.key))
+                report.notTaken << where + QStringLiteral("\"%1\" is not a setting.").arg(shown(line.key));
+            continue;
+        }
+        const bool known = read.contains(line.key) || otherKeys.contains(line.key);
+        if (known)
+            report.nothingKnown = false;
+        if (kInformationKeys.contains(line.key))
+            continue;
+        const QString key = shown(line.key);
+        if (seen.contains(line.key)) {
+            report.notTaken
+                << where + QStringLiteral("\"%1\" was given before; only its first line is read.").arg(key);
+            continue;
+        }
+        seen.insert(line.key);
+        if (read.contains(line.key)) {
+            // A key read but not saved again is one the pages write only with what the module has (the
+            // gains, where the module reports a maximum): it was taken.
+            const std::optional<QString> value = saved.Value(line.key.toStdString());
+            if (value && !sameValue(QString::fromLatin1(line.value), *value))
+                report.notTaken << where + QStringLiteral("\"%1\": the value \"%2\" was not taken.")
+                                               .arg(key, shown(line.value));
+        } else if (otherKeys.contains(line.key)) {
+            report.notTaken << where + QStringLiteral("\"%1\" is a setting of protocol generation %2 "
+                                                      "modules; this module is generation %3.")
+                                           .arg(key)
+                                           .arg(otherGeneration)
+                                           .arg(generation);
+        } else {
+            report.notTaken << where + QStringLiteral("\"%1\" is not a key any page reads here.").arg(key);
+        }
+    }
+    return report;
+}
+
+ModuleCapabilities CapabilitiesOfFile(const SettingsFile& file)
+{
+    const QString model = LookupSetting(file, "Product ID").value_or(QString());
+    const QString version = LookupSetting(file, "Software version").value_or(QString());
+    static const QRegularExpression kVersion(QStringLiteral("^(\\d{1,3})\\.(\\d{1,3})"));
+    const QRegularExpressionMatch match = kVersion.match(version);
+    std::uint32_t softwareVersion = 0;
+    if (match.hasMatch()) {
+        const unsigned major = match.captured(1).toUInt();
+        const unsigned minor = match.captured(2).toUInt();
+        if (major <= 0xFF && minor <= 0xFF)
+            softwareVersion = (major << 24) | (minor << 16);
+    }
+    // Only a QZ100 is outside the QZ300 family; an unknown model is taken for one of the family, as the
+    // module's own product number is.
+    const std::uint8_t family = model == QStringLiteral("QZ100") ? 0 : 1;
+    return GenSetHandler::CapabilitiesFor(softwareVersion, family, 0);
+}
+
+int SettingCount(const SettingsFile& file)
+{
+    int count = 0;
+    for (const SettingsFile::FileLine& line : file.Lines())
+        if (line.setting && !kInformationKeys.contains(line.key))
+            ++count;
+    return count;
+}

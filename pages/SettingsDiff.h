@@ -1,0 +1,29 @@
+#pragma once
+// Comparing two settings files key by key: a configuration in its canonical form is the settings file the
+// pages save with every section included, so two configurations differ exactly where these texts do.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// One key whose value differs between two settings files; a value is missing where that file lacks the key.
+struct SettingDifference
+{
+    QString section; // the section title the key stands under ("Serial port settings")
+    QString key;
+    std::optional<QString> first;
+    std::optional<QString> second;
+};
+
+// Every key whose value differs, in the order of `first` (keys only `second` has come last). A key that
+// occurs more than once is compared occurrence by occurrence.
+QList<SettingDifference> CompareSettings(const QByteArray& first, const QByteArray& second);
+
+// One line "KEY: wrote VALUE, module reports VALUE" for every key whose value differs between the file the
+// held values gave before the write and the one the module's values give after it, in the order of the
+// written file (keys only the module's file has come last). A key missing on one side differs; its value
+// there is shown as "(missing)". A key that occurs more than once is compared occurrence by occurrence.
+QStringList SettingsDifferences(const QByteArray& wrote, const QByteArray& reported);

@@ -1,0 +1,320 @@
+// kestrava-cli checking the settings file of a write: a file with no known setting, and with --strict a
+// file with any line not taken, ends the command before the port is opened; a file the program saved
+// passes.
+#include "SimOnPty.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <thread>
+
+namespace {
+
+const QString kMissingDevice = QStringLiteral("/dev/kestrava-no-such-port");
+
+struct CliRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+CliRun runCli(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KESTRAVA_CLI_PATH), arguments);
+    CliRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "kestrava-cli did not end";
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+class CliConfigTest : public ::testing::Test
+{
+protected:
+    QString fileWith(const QByteArray& contents)
+    {
+        const QString path = folder.filePath(QStringLiteral("file%1.bcf").arg(++files));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
+        return path;
+    }
+    // A file the program saved from the simulated module, every section included.
+    QByteArray readFrom(SimOnPty& sim)
+    {
+        const QString path = folder.filePath(QStringLiteral("read.bcf"));
+        const CliRun run = runCli({QStringLiteral("read"), QStringLiteral("--port"), sim.device(),
+                                   QStringLiteral("--advanced"), QStringLiteral("--output"), path});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir folder;
+    int files = 0;
+};
+
+// Exit 8 with a port that does not exist shows the port was never opened (that would be exit 3).
+TEST_F(CliConfigTest, RefusesTheFileBeforeThePortIsOpened)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray contents;
+        bool strict;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), false, "holds no setting this program knows"},
+        {"binary", QByteArray("\x00\x01\xFE\xFF\x80 \x02", 7), false, "holds no setting this program knows"},
+        {"an unknown key, --strict", "Bluetooth Device Name: A\r\nColour: red\r\n", true,
+         "\"Colour\" is not a key any page reads here."},
+        {"a bad value, --strict",
+         "Bluetooth Device Name: A\r\nSniff mode enabled: Yes\r\nSniff max interval: x\r\n", true,
+         "\"Sniff max interval\": the value \"x\" was not taken."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList arguments{QStringLiteral("write"), QStringLiteral("--port"), kMissingDevice};
+        if (c.strict)
+            arguments << QStringLiteral("--strict");
+        const CliRun run = runCli(arguments << fileWith(c.contents));
+        EXPECT_EQ(run.exitCode, 8) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.message))) << run.err.toStdString();
+    }
+}
+
+TEST_F(CliConfigTest, StrictPassesAFileTheProgramSavedAndRefusesOtherLinesBeforeAnySetCommand)
+{
+    SimOnPty sim("qz345-4.01");
+    const QByteArray own = readFrom(sim);
+    sim.clearRequests();
+    CliRun run = runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(),
+                         QStringLiteral("--advanced"), QStringLiteral("--strict"), fileWith(own)});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    // A generation-3 section in a generation-4 module's file: refused before the port is opened.
+    sim.clearRequests();
+    run = runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(), QStringLiteral("--strict"),
+                  fileWith(own + "# Power save settings\r\nSniff mode enabled: No\r\n")});
+    EXPECT_EQ(run.exitCode, 8);
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("\"Sniff mode enabled\" is a setting of protocol generation 3")))
+        << run.err.toStdString();
+    EXPECT_TRUE(sim.requests().empty());
+
+    // The generation-4 file on a generation-3 module: known only once the module is read, so the port is
+    // open, but no set command is sent.
+    SimOnPty gen3("qz345-3.02");
+    run = runCli({QStringLiteral("write"), QStringLiteral("--port"), gen3.device(),
+                  QStringLiteral("--strict"), fileWith(own)});
+    EXPECT_EQ(run.exitCode, 8);
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("is a setting of protocol generation 4 modules; this module is "
+                                        "generation 3.")))
+        << run.err.toStdString();
+    const std::vector<std::vector<std::uint8_t>> refused = gen3.requests();
+    gen3.clearRequests();
+    ASSERT_EQ(runCli({QStringLiteral("read"), QStringLiteral("--port"), gen3.device()}).exitCode, 0);
+    EXPECT_EQ(refused, gen3.requests()) << "the refused write sent more than a read";
+
+    // Without --strict the lines are reported on standard error and the write goes on.
+    run = runCli(
+        {QStringLiteral("write"), QStringLiteral("--port"), sim.device(), fileWith(own + "Colour: red\r\n")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("\"Colour\" is not a key any page reads here.")));
+    EXPECT_TRUE(run.out.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CliConfigTest, AWriteThatFailsPartWaySaysWhichPagesWereWritten)
+{
+    SimOnPty sim("qz345-3.02");
+    const QByteArray own = readFrom(sim);
+    sim.with([](ModuleSimulator& m) { m.SetFault(0x15, SimFault::status(253)); });
+    const CliRun run =
+        runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(), fileWith(own)});
+    EXPECT_EQ(run.exitCode, 6);
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("kestrava-cli: The write stopped on the Serial port page; the "
+                                        "module already holds the new values of: General.")))
+        << run.err.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Starts kestrava-cli and, once the module has received `opcode`, sends `signal` while the module holds its
+// next answer back, so that the signal surely comes in the middle of the command; then lets the module go
+// on and waits for the end.
+CliRun runAndSignal(SimOnPty& sim, const QStringList& arguments, std::uint8_t opcode, int signal)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.setReadChannel(QProcess::StandardError);
+    process.start(QStringLiteral(KESTRAVA_CLI_PATH), arguments);
+    CliRun run;
+    EXPECT_TRUE(process.waitForStarted());
+    const auto received = [&] {
+        for (const std::vector<std::uint8_t>& frame : sim.requests())
+            if (!frame.empty() && frame.front() == opcode)
+                return true;
+        return false;
+    };
+    // Looked at without pause: on the paced line the module's answer is still on its way.
+    const QDeadlineTimer deadline(30000);
+    while (!received() && !deadline.hasExpired() && process.state() == QProcess::Running)
+        std::this_thread::yield();
+    EXPECT_TRUE(received());
+    QByteArray err;
+    sim.with([&](ModuleSimulator&) {
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        while (!err.contains("interrupted") && !deadline.hasExpired() && process.waitForReadyRead(1000))
+            err += process.readAllStandardError();
+    });
+    EXPECT_TRUE(err.contains("interrupted")) << err.toStdString();
+    EXPECT_TRUE(process.waitForFinished(60000));
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = QString::fromLocal8Bit(err + process.readAllStandardError());
+    return run;
+}
+
+// The opcodes from the first set command (the device name, 0x1D) on.
+std::vector<std::uint8_t> writeOpcodes(const std::vector<std::vector<std::uint8_t>>& frames)
+{
+    std::vector<std::uint8_t> opcodes;
+    for (const std::vector<std::uint8_t>& frame : frames)
+        if (!frame.empty() && (!opcodes.empty() || frame.front() == 0x1D))
+            opcodes.push_back(frame.front());
+    return opcodes;
+}
+
+TEST_F(CliConfigTest, ASignalEndsTheWriteAfterTheCommandOnTheLineAndSaysWhatWasWritten)
+{
+    SimOnPty sim("qz345-4.01", true);
+    const QString file = fileWith(readFrom(sim));
+    sim.clearRequests();
+    ASSERT_EQ(runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(), file}).exitCode, 0);
+    const std::vector<std::uint8_t> wholeWrite = writeOpcodes(sim.requests());
+    ASSERT_GT(wholeWrite.size(), 3u);
+
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        sim.clearRequests();
+        // 0x1D: the first set command, the General page's device name.
+        const CliRun run = runAndSignal(
+            sim, {QStringLiteral("write"), QStringLiteral("--port"), sim.device(), file}, 0x1D, signal);
+        EXPECT_EQ(run.exitCode, 130) << run.err.toStdString();
+        EXPECT_TRUE(
+            run.err.contains(QStringLiteral("kestrava-cli: interrupted; the module holds the new values of: "
+                                            "General.")))
+            << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("wrote ")));
+        // The General page's two set commands, and nothing after them.
+        // The General page's two set commands and the end of the session, and nothing between them.
+        std::vector<std::uint8_t> sent = writeOpcodes(sim.requests());
+        EXPECT_EQ(sent, (std::vector<std::uint8_t>{0x1D, 0x1F, wholeWrite.back()}));
+    }
+}
+
+TEST_F(CliConfigTest, ASignalDuringReadLeavesNoFile)
+{
+    SimOnPty sim("qz345-4.01", true);
+    const QString output = folder.filePath(QStringLiteral("out.bcf"));
+    const CliRun run = runAndSignal(
+        sim,
+        {QStringLiteral("read"), QStringLiteral("--port"), sim.device(), QStringLiteral("--output"), output},
+        0x14, SIGINT);
+    EXPECT_EQ(run.exitCode, 130) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("interrupted; nothing was saved.")));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CliConfigTest, AWriteNamesItsBackupUnlessToldNotToMakeOne)
+{
+    SimOnPty sim("qz345-3.02");
+    const QString file = fileWith(readFrom(sim));
+    CliRun run = runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(), file});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << run.err.toStdString();
+    const QString prefix = QStringLiteral("kestrava-cli: backup of the module's configuration: ");
+    ASSERT_TRUE(lines[0].startsWith(prefix)) << lines[0].toStdString();
+    QFile backup(lines[0].mid(prefix.size()));
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(backup.readAll().contains("Bluetooth Device Name: "));
+
+    run = runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(),
+                  QStringLiteral("--no-backup"), file});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(run.err.contains(QStringLiteral("backup")));
+}
+
+} // namespace
+
+namespace {
+
+// diff and --dry-run compare the module's whole configuration (advanced sections included, also when the
+// file was read without them) with what the file gives; --dry-run sends no set command.
+TEST_F(CliConfigTest, DiffAndDryRunListExactlyTheKeysTheFileChanges)
+{
+    SimOnPty sim("qz345-4.01");
+    QByteArray own = readFrom(sim);
+    const CliRun same =
+        runCli({QStringLiteral("diff"), QStringLiteral("--port"), sim.device(), fileWith(own)});
+    EXPECT_EQ(same.exitCode, 0) << same.err.toStdString();
+    EXPECT_TRUE(same.out.isEmpty()) << same.out.toStdString();
+
+    const qsizetype at = own.indexOf("Max TX Power: ");
+    ASSERT_GE(at, 0);
+    const QByteArray oldPower = own.mid(at + 14, own.indexOf('\r', at) - at - 14);
+    own.replace(at, own.indexOf('\r', at) - at, "Max TX Power: 2");
+    const QString changed = fileWith(own);
+    const CliRun diff = runCli({QStringLiteral("diff"), QStringLiteral("--port"), sim.device(), changed});
+    EXPECT_EQ(diff.exitCode, 7);
+    EXPECT_EQ(QString::fromLatin1(diff.out).trimmed(),
+              QStringLiteral("Max TX Power: module %1, file 2").arg(QString::fromLatin1(oldPower)));
+
+    sim.clearRequests();
+    const CliRun dry = runCli({QStringLiteral("write"), QStringLiteral("--dry-run"), QStringLiteral("--port"),
+                               sim.device(), changed});
+    EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+    EXPECT_EQ(
+        QString::fromLatin1(dry.out).split(u'\n', Qt::SkipEmptyParts),
+        (QStringList{QStringLiteral("# Scan and Output power settings"),
+                     QStringLiteral("Max TX Power: module %1, new 2").arg(QString::fromLatin1(oldPower))}));
+    const std::vector<std::vector<std::uint8_t>> dryFrames = sim.requests();
+    sim.clearRequests();
+    ASSERT_EQ(runCli({QStringLiteral("read"), QStringLiteral("--port"), sim.device()}).exitCode, 0);
+    EXPECT_EQ(dryFrames, sim.requests()) << "the dry run sent more than a read";
+}
+
+} // namespace
