@@ -59,7 +59,8 @@ constexpr std::array kOptions{
     OptionSpec{"timeout", OptionId::Timeout, true, kConnecting},
     OptionSpec{"rssi", OptionId::Rssi, false, bit(Command::Search)},
     OptionSpec{"json", OptionId::Json, false,
-               bit(Command::Ports) | bit(Command::Info) | bit(Command::Read) | bit(Command::Write)},
+               bit(Command::Ports) | bit(Command::Info) | bit(Command::Read) | bit(Command::Write) |
+                   bit(Command::Diff)},
     OptionSpec{"trace", OptionId::Trace, true, kConnecting},
     OptionSpec{"strict", OptionId::Strict, false, bit(Command::Write)},
     OptionSpec{"no-backup", OptionId::NoBackup, false, bit(Command::Write)},
@@ -289,7 +290,7 @@ QString UsageText()
         "                      [--json]\n"
         "  kestrava-cli write  --port DEVICE [--hardware-flow] [--advanced] [--verify [--json]] [--strict]\n"
         "                      [--no-backup] [--dry-run] [--timeout MS] FILE\n"
-        "  kestrava-cli diff   --port DEVICE [--hardware-flow] [--timeout MS] FILE\n"
+        "  kestrava-cli diff   --port DEVICE [--hardware-flow] [--timeout MS] [--json] FILE\n"
         "  kestrava-cli search --port DEVICE [--hardware-flow] [--rssi] [--timeout MS]\n"
         "\n"
         "Commands:\n"
@@ -326,7 +327,7 @@ QString UsageText()
         "                    (default 4000).\n"
         "  --json            Print the result as one JSON document: ports a list of ports, info the\n"
         "                    module's identity, read the settings (with --output the file is saved\n"
-        "                    and the JSON printed), write --verify the keys that differ.\n"
+        "                    and the JSON printed), write --verify and diff the keys that differ.\n"
         "  --trace FILE      Write every frame sent to and received from the module to FILE, one\n"
         "                    line each: time, direction, opcode, bytes (passkeys masked).\n"
         "  --help            Print this text.\n"

@@ -301,6 +301,43 @@ TEST(CliJson, VerifyReportsTheKeysThatDifferWithTheExitCodeOfThePlainReport)
     EXPECT_EQ(parsed(clean.out), none);
 }
 
+// diff gives the keys in which the module and the file differ, with the plain diff's exit code.
+TEST(CliJson, DiffGivesTheDifferingKeysWithTheExitCodeOfThePlainDiff)
+{
+    QTemporaryDir dir;
+    SimOnPty sim("qz345-4.01");
+    const QString own = dir.filePath(QStringLiteral("own.bcf"));
+    ASSERT_EQ(cli(withPort({QStringLiteral("read"), QStringLiteral("--output"), own}, sim.device())).exitCode,
+              0);
+    QFile file(own);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+
+    const ProgramRun same =
+        cli(withPort({QStringLiteral("diff"), QStringLiteral("--json"), own}, sim.device()));
+    EXPECT_EQ(same.exitCode, 0) << same.err.toStdString();
+    EXPECT_EQ(parsed(same.out), (QJsonObject{{QStringLiteral("differences"), QJsonArray()}}));
+
+    const QString changed = dir.filePath(QStringLiteral("changed.bcf"));
+    QFile out(changed);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    QByteArray edited = saved;
+    const QByteArray key = "\r\nBluetooth Service Name: ";
+    const qsizetype value = edited.indexOf(key) + key.size();
+    ASSERT_GE(value, key.size());
+    out.write(edited.replace(value, edited.indexOf("\r\n", value) - value, "Line 7"));
+    out.close();
+    const ProgramRun differs =
+        cli(withPort({QStringLiteral("diff"), QStringLiteral("--json"), changed}, sim.device()));
+    EXPECT_EQ(differs.exitCode, 7) << differs.err.toStdString();
+    const QJsonArray differences = parsed(differs.out)[QStringLiteral("differences")].toArray();
+    ASSERT_EQ(differences.size(), 1) << differs.out.toStdString();
+    EXPECT_EQ(differences[0].toObject()[QStringLiteral("key")].toString(),
+              QStringLiteral("Bluetooth Service Name"));
+    EXPECT_EQ(differences[0].toObject()[QStringLiteral("file")].toString(), QStringLiteral("Line 7"));
+}
+
 TEST(CliJson, ApplyOnlyWhereThereIsAResultToGive)
 {
     const QString port = QStringLiteral("/dev/ttyUSB0");
@@ -336,7 +373,7 @@ TEST(CliJson, VerifyReportPairsKeysAsThePlainReport)
                               entry("C", QStringLiteral("x: y"), QJsonValue()),
                               entry("D", QJsonValue(), QStringLiteral("5"))};
     EXPECT_EQ(differences, expected);
-    EXPECT_EQ(Cli::SettingsDifferences(wrote, reported).size(), differences.size());
+    EXPECT_EQ(SettingsDifferences(wrote, reported).size(), differences.size());
 }
 
 } // namespace
