@@ -70,7 +70,7 @@ protected:
         serial->device = sim->device();
         serial->baudrate = mBaud38400;
         serial->databits = mData8;
-        ASSERT_EQ(serial->Open(), 0);
+        ASSERT_EQ(serial->Open(), 0) << serial->LastErrorText.toStdString();
         comm.SetSerial(serial.get());
         comm.SetAnswerTimeout(2s);
     }

@@ -1,8 +1,36 @@
 #include "SimOnPty.h"
 
+#include <QFile>
+
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <stdexcept>
 #include <thread>
+#include <vector>
+
+namespace {
+// Whether a living process holds the serial port lock of `device` (the UUCP-style lock file that Qt's
+// serial port takes in the first of these folders it may write).
+bool lockHeld(const QString& device)
+{
+    QString name = device;
+    if (name.startsWith(QLatin1String("/dev/")))
+        name = name.mid(5);
+    name.replace(u'/', u'_');
+    for (const char* folder : {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp", "/tmp",
+                               "/var/tmp", "/var/lock/lockdev", "/run/lock"}) {
+        QFile lock(QString::fromLatin1(folder) + QStringLiteral("/LCK..") + name);
+        if (!lock.open(QIODevice::ReadOnly))
+            continue;
+        bool ok = false;
+        const long long pid = lock.readLine().trimmed().toLongLong(&ok);
+        if (ok && pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM))
+            return true;
+    }
+    return false;
+}
+} // namespace
 
 SimOnPty::SimOnPty(const std::string& profile, bool paced)
 {
@@ -14,10 +42,19 @@ SimOnPty::SimOnPty(const std::string& profile, bool paced)
     simulator_ = std::make_unique<ModuleSimulator>(*found);
     PtyServer::Options options;
     options.paced = paced;
-    server_ = std::make_unique<PtyServer>(*simulator_, options);
-    std::string openError;
-    if (!server_->Open(&openError)) {
-        throw std::runtime_error("SimOnPty: " + openError);
+    // A pseudo-terminal's number is used again as soon as it is free. A test whose module hung up may still
+    // hold the serial port's lock on that number for a moment, and the port would then refuse to open: such
+    // a number is passed over (kept open meanwhile, so the next one differs).
+    std::vector<std::unique_ptr<PtyServer>> passedOver;
+    for (;;) {
+        server_ = std::make_unique<PtyServer>(*simulator_, options);
+        std::string openError;
+        if (!server_->Open(&openError)) {
+            throw std::runtime_error("SimOnPty: " + openError);
+        }
+        if (passedOver.size() >= 8 || !lockHeld(device()))
+            break;
+        passedOver.push_back(std::move(server_));
     }
     server_->Start();
 }
