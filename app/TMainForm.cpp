@@ -1190,6 +1190,7 @@ void TMainForm::setupPortMenuAndStatusLine()
     fileStatus_->setObjectName(QStringLiteral("fileStatus"));
     for (QLabel* field : {portStatus_, moduleStatus_, fileStatus_})
         field->setFrameStyle(QFrame::Panel | QFrame::Sunken); // a pane each, as status lines show them
+    statusBar()->setSizeGripEnabled(false); // the window sizes itself: nothing to drag
     statusBar()->addPermanentWidget(portStatus_);
     statusBar()->addPermanentWidget(moduleStatus_);
     statusBar()->addPermanentWidget(fileStatus_);

@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -551,6 +552,7 @@ TEST_F(MainWindow, TheWindowStaysInsideTheScreenWithEveryAdvancedPage)
         << "the screen is too wide to show it";
     EXPECT_TRUE(screen.contains(MainForm->frameGeometry())) << "window " << MainForm->frameGeometry().width();
     EXPECT_TRUE(control<QTabWidget>("PageControl1")->usesScrollButtons());
+    EXPECT_FALSE(MainForm->statusBar()->isSizeGripEnabled()) << "the window has no sizing border";
 
     MainForm->SetAdvancedShown(false);
     EXPECT_FALSE(control<QTabWidget>("PageControl1")->usesScrollButtons()) << "every tab fits again";
