@@ -97,12 +97,6 @@ std::optional<std::uint8_t> channelFrom(const QString& text)
     return static_cast<std::uint8_t>(value);
 }
 
-// Address bytes: hexadecimal digits and backspace; any other key is refused with a beep.
-KeyVerdict addressKey(QChar typed, const QLineEdit&)
-{
-    return IsHexDigitKey(typed) || IsBackspaceKey(typed) ? KeyVerdict::Accept : KeyVerdict::RefuseWithBeep;
-}
-
 // Shows what is typed (or pasted) into an address edit in upper case, and takes hexadecimal digits only.
 class UpperHexValidator final : public QValidator
 {
@@ -135,7 +129,7 @@ ConEpSetHandler::ConEpSetHandler(QWidget* parent)
     auto* validator = new UpperHexValidator(Page());
     const int byteWidth = ui->ConEpca1->fontMetrics().horizontalAdvance(QStringLiteral("DDD")) + 12;
     for (QLineEdit* edit : addressEdits_) {
-        InstallKeyFilter(edit, addressKey);
+        InstallKeyFilter(edit, HexKeys(KeyVerdict::RefuseWithBeep));
         edit->setValidator(validator);
         edit->setFixedWidth(byteWidth);
     }

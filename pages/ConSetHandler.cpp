@@ -29,12 +29,6 @@ const QString kToPaired = QStringLiteral("Connect to paired device");
 const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
 const QString kConnectAddressTitle = QStringLiteral("Invalid connecting address");
-
-// The address edits take hexadecimal digits and Backspace; any other key is refused with the beep.
-KeyVerdict addressKey(QChar typed, const QLineEdit&)
-{
-    return IsHexDigitKey(typed) || IsBackspaceKey(typed) ? KeyVerdict::Accept : KeyVerdict::RefuseWithBeep;
-}
 } // namespace
 
 ConSetHandler::ConSetHandler(QWidget* parent)
@@ -44,7 +38,7 @@ ConSetHandler::ConSetHandler(QWidget* parent)
     RouteControlEvents(Page(), Page());
     for (QLineEdit* edit : AddressEdits(*ui->ca1, *ui->ca2, *ui->ca3, *ui->ca4, *ui->ca5, *ui->ca6)) {
         PrepareAddressEdit(*edit);
-        InstallKeyFilter(edit, addressKey);
+        InstallKeyFilter(edit, HexKeys(KeyVerdict::RefuseWithBeep));
     }
     // The device mode is the window's to set: it tells both generation-3 pages.
     QObject::connect(ui->connectingRadio, &QRadioButton::clicked, Page(), [this] { TellDeviceModeChosen(); });

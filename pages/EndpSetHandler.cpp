@@ -40,12 +40,6 @@ const QString kAcceptAddressTitle = QStringLiteral("Invalid endpoint accept addr
 const QString kAcceptAddressMessage = QStringLiteral("The device is configured to accept connections from a "
                                                      "specific device but with an invalid accept address");
 
-// The address edits take hexadecimal digits and Backspace; any other key is refused without a sound.
-KeyVerdict addressKey(QChar typed, const QLineEdit&)
-{
-    return IsHexDigitKey(typed) || IsBackspaceKey(typed) ? KeyVerdict::Accept : KeyVerdict::Refuse;
-}
-
 // The passkey as the module is sent it.
 QByteArray passkeyBytes(const QString& passkey)
 {
@@ -60,7 +54,7 @@ EndpSetHandler::EndpSetHandler(QWidget* parent)
     RouteControlEvents(Page(), Page());
     for (QLineEdit* edit : AddressEdits(*ui->ea1, *ui->ea2, *ui->ea3, *ui->ea4, *ui->ea5, *ui->ea6)) {
         PrepareAddressEdit(*edit);
-        InstallKeyFilter(edit, addressKey);
+        InstallKeyFilter(edit, HexKeys(KeyVerdict::Refuse));
     }
     // The device mode is the window's to set: it tells both generation-3 pages.
     QObject::connect(ui->endpointRadio, &QRadioButton::clicked, Page(), [this] { TellDeviceModeChosen(); });

@@ -197,20 +197,6 @@ QString hexText(std::uint32_t cod)
 {
     return QString::asprintf("%08x", cod);
 }
-
-KeyVerdict latencyKey(QChar typed, const QLineEdit& edit)
-{
-    if (!IsDigitKey(typed) && !IsBackspaceKey(typed))
-        return KeyVerdict::Refuse;
-    if (!IsBackspaceKey(typed) && edit.text().size() >= kMaxTypedLatency)
-        return KeyVerdict::RefuseWithBeep;
-    return KeyVerdict::Accept;
-}
-
-KeyVerdict classOfDeviceKey(QChar typed, const QLineEdit&)
-{
-    return IsHexDigitKey(typed) || IsBackspaceKey(typed) ? KeyVerdict::Accept : KeyVerdict::Refuse;
-}
 } // namespace
 
 OtherSetHandler::OtherSetHandler(QWidget* parent)
@@ -218,8 +204,8 @@ OtherSetHandler::OtherSetHandler(QWidget* parent)
 {
     RouteControlEvents(Page(), Page());
     SetViewFollowsChanges(true);
-    InstallKeyFilter(ui->textQoSLatency, latencyKey);
-    InstallKeyFilter(ui->codValueBox, classOfDeviceKey);
+    InstallKeyFilter(ui->textQoSLatency, NumberKeys(kMaxTypedLatency));
+    InstallKeyFilter(ui->codValueBox, HexKeys(KeyVerdict::Refuse));
 }
 
 OtherSetHandler::~OtherSetHandler() = default;

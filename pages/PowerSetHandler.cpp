@@ -71,16 +71,6 @@ std::string keyOf(int state, const char* setting)
 }
 
 constexpr const char* kValueKeys[] = {"Min interval", "Max interval", "Attempt", "Timeout", "Duration"};
-
-// Digits, backspace and '-'; five characters at most by typing, a sixth is refused with a beep.
-KeyVerdict valueKey(QChar typed, const QLineEdit& edit)
-{
-    if (!IsDigitKey(typed) && !IsBackspaceKey(typed) && typed != u'-')
-        return KeyVerdict::Refuse;
-    if (!IsBackspaceKey(typed) && edit.text().size() >= kMaxTypedCharacters)
-        return KeyVerdict::RefuseWithBeep;
-    return KeyVerdict::Accept;
-}
 } // namespace
 
 PowerSetHandler::PowerSetHandler(QWidget* parent)
@@ -98,7 +88,7 @@ PowerSetHandler::PowerSetHandler(QWidget* parent)
         for (QLineEdit* edit : state.values) {
             edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
             edit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-            InstallKeyFilter(edit, valueKey);
+            InstallKeyFilter(edit, NumberKeys(kMaxTypedCharacters, true));
         }
     }
     RouteControlEvents(Page(), Page());

@@ -26,16 +26,6 @@ bool fitsU16(int value)
 {
     return inRange(value, 0, 0xFFFF);
 }
-
-// Digits, backspace and '-'; five characters at most by typing, a sixth is refused with a beep.
-KeyVerdict valueKey(QChar typed, const QLineEdit& edit)
-{
-    if (!IsDigitKey(typed) && !IsBackspaceKey(typed) && typed != u'-')
-        return KeyVerdict::Refuse;
-    if (!IsBackspaceKey(typed) && edit.text().size() >= kMaxTypedCharacters)
-        return KeyVerdict::RefuseWithBeep;
-    return KeyVerdict::Accept;
-}
 } // namespace
 
 PsSetHandler::PsSetHandler(QWidget* parent)
@@ -44,7 +34,7 @@ PsSetHandler::PsSetHandler(QWidget* parent)
     RouteControlEvents(Page(), Page());
     for (QLineEdit* edit : {ui->sniffMaxInt, ui->sniffMinInt, ui->sniffAttempt, ui->sniffTimeout,
                             ui->parkBeaMax, ui->parkBeaMin})
-        InstallKeyFilter(edit, valueKey);
+        InstallKeyFilter(edit, NumberKeys(kMaxTypedCharacters, true));
 }
 
 PsSetHandler::~PsSetHandler() = default;

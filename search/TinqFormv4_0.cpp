@@ -66,10 +66,6 @@ int decimalOr(const QString& text, int fallback)
     return ok ? value : fallback;
 }
 
-KeyVerdict hexKey(QChar typed, const QLineEdit&)
-{
-    return IsHexDigitKey(typed) || IsBackspaceKey(typed) ? KeyVerdict::Accept : KeyVerdict::RefuseWithBeep;
-}
 } // namespace
 
 TinqFormv4_0::TinqFormv4_0(QWidget* parent)
@@ -79,7 +75,7 @@ TinqFormv4_0::TinqFormv4_0(QWidget* parent)
     ui->setupUi(this);
     useFixedDialogFrame();
     SearchTimer.setInterval(SearchLoop::kGeneration4Tick);
-    InstallKeyFilter(ui->codFilter, hexKey);
+    InstallKeyFilter(ui->codFilter, HexKeys(KeyVerdict::RefuseWithBeep));
     fitColumns();
 
     connect(ui->buttonStopSearch, &QPushButton::clicked, this, &TinqFormv4_0::buttonStopSearchClick);

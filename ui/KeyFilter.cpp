@@ -71,6 +71,24 @@ KeyBeep SetKeyBeep(KeyBeep beep)
     return std::exchange(keyBeep(), std::move(beep));
 }
 
+KeyRule NumberKeys(int maxTyped, bool minus)
+{
+    return [maxTyped, minus](QChar typed, const QLineEdit& edit) {
+        if (!IsDigitKey(typed) && !IsBackspaceKey(typed) && !(minus && typed == u'-'))
+            return KeyVerdict::Refuse;
+        if (!IsBackspaceKey(typed) && edit.text().size() >= maxTyped)
+            return KeyVerdict::RefuseWithBeep;
+        return KeyVerdict::Accept;
+    };
+}
+
+KeyRule HexKeys(KeyVerdict refusal)
+{
+    return [refusal](QChar typed, const QLineEdit&) {
+        return IsHexDigitKey(typed) || IsBackspaceKey(typed) ? KeyVerdict::Accept : refusal;
+    };
+}
+
 bool IsDigitKey(QChar typed)
 {
     return typed >= u'0' && typed <= u'9';

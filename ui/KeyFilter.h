@@ -28,6 +28,12 @@ using KeyBeep = std::function<void()>;
 KeyBeep SetKeyBeep(KeyBeep beep);
 
 // Common rules.
+// Digits (and '-' where `minus` is set) and Backspace: any other key is refused without a sound, a
+// character beyond the `maxTyped` the edit holds already with the beep.
+KeyRule NumberKeys(int maxTyped, bool minus = false);
+// Hexadecimal digits and Backspace; any other key gets `refusal` (Refuse or RefuseWithBeep).
+KeyRule HexKeys(KeyVerdict refusal);
+
 bool IsDigitKey(QChar typed);
 bool IsHexDigitKey(QChar typed);
 inline bool IsBackspaceKey(QChar typed)
