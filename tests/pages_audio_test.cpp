@@ -121,12 +121,7 @@ protected:
         handler.Output = output;
         handler.UpdateView();
     }
-    QByteArray savedSection()
-    {
-        SettingsWriter file;
-        EXPECT_EQ(handler.SaveToFile(file), 1);
-        return file.Bytes();
-    }
+    QByteArray savedSection() { return sectionOf(handler); }
 
     ScoSetHandler handler;
 };

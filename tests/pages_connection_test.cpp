@@ -79,12 +79,7 @@ protected:
             bytes << control<QLineEdit>(QStringLiteral("ConEpca%1").arg(i).toLatin1().constData())->text();
         return bytes.join(u' ');
     }
-    QByteArray saved()
-    {
-        SettingsWriter file;
-        EXPECT_EQ(page.SaveToFile(file), 1);
-        return file.Bytes();
-    }
+    QByteArray saved() { return sectionOf(page); }
 
     ConEpSetHandler page;
 };

@@ -59,12 +59,7 @@ protected:
         box->setCurrentIndex(index);
         Q_EMIT box->activated(index);
     }
-    QByteArray saved()
-    {
-        SettingsWriter file;
-        EXPECT_EQ(handler.SaveToFile(file), 1);
-        return file.Bytes();
-    }
+    QByteArray saved() { return sectionOf(handler); }
     // An endpoint whose held values are `security` with the given details, shown.
     void hold(int security, bool acceptAll, const BtAddress& accept, const QString& passkey,
               const BtAddress& paired, std::uint8_t encryption = 0)

@@ -20,13 +20,6 @@ namespace {
 const ModuleCapabilities kGeneration4{1, 0, 1, 1, 1, 0, 0x04011200};
 const ModuleCapabilities kGeneration3{1, 1, 0, 1, 1, 0, 0x03020000};
 
-QByteArray sectionOf(SetHandler& page)
-{
-    SettingsWriter file;
-    EXPECT_EQ(page.SaveToFile(file), 1);
-    return file.Bytes();
-}
-
 SettingsFile fileOf(const QByteArray& lines)
 {
     return SettingsFile("# Configuration file saved by Kestrava Configuration Software 4.00\r\n\r\n\r\n" +

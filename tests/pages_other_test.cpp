@@ -65,12 +65,7 @@ protected:
     }
     QString shown(const char* box) { return control<QComboBox>(box)->currentText(); }
     int entry(const char* box) { return control<QComboBox>(box)->currentIndex(); }
-    QByteArray savedSection()
-    {
-        SettingsWriter file;
-        EXPECT_EQ(handler.SaveToFile(file), 1);
-        return file.Bytes();
-    }
+    QByteArray savedSection() { return sectionOf(handler); }
     Frame sentFrame(std::uint8_t opcode)
     {
         for (const Frame& frame : sim->requests())

@@ -79,12 +79,7 @@ protected:
             handler.States[i++] = s;
         handler.UpdateView();
     }
-    QByteArray savedSection()
-    {
-        SettingsWriter file;
-        EXPECT_EQ(handler.SaveToFile(file), 1);
-        return file.Bytes();
-    }
+    QByteArray savedSection() { return sectionOf(handler); }
 
     GenSetHandler general;
     PowerSetHandler handler;
@@ -438,12 +433,7 @@ protected:
             texts << control<QLineEdit>(name)->text();
         return texts;
     }
-    QByteArray savedSection()
-    {
-        SettingsWriter file;
-        EXPECT_EQ(handler.SaveToFile(file), 1);
-        return file.Bytes();
-    }
+    QByteArray savedSection() { return sectionOf(handler); }
 
     GenSetHandler general;
     PsSetHandler handler;

@@ -71,12 +71,7 @@ protected:
         setHeldOn(handler, h);
         handler.UpdateView();
     }
-    QByteArray savedSection()
-    {
-        SettingsWriter file;
-        EXPECT_EQ(handler.SaveToFile(file), 1);
-        return file.Bytes();
-    }
+    QByteArray savedSection() { return sectionOf(handler); }
 
     SopSetHandler handler;
 };

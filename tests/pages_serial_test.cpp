@@ -101,12 +101,7 @@ protected:
                 handler.FlowControl, handler.UserBaudEnabled, handler.UserBaudValue};
     }
     void setHeld(const Held& h) { setHeldOn(handler, h); }
-    QByteArray savedSection()
-    {
-        SettingsWriter file;
-        EXPECT_EQ(handler.SaveToFile(file), 1);
-        return file.Bytes();
-    }
+    QByteArray savedSection() { return sectionOf(handler); }
 
     GenSetHandler general;
     SerSetHandler handler;

@@ -82,12 +82,7 @@ public:
         combo->setCurrentIndex(entry);
         Q_EMIT combo->activated(entry);
     }
-    QByteArray savedSection()
-    {
-        SettingsWriter file;
-        EXPECT_EQ(handler.SaveToFile(file), 1);
-        return file.Bytes();
-    }
+    QByteArray savedSection() { return sectionOf(handler); }
 
     Sync handler;
 };

@@ -11,6 +11,7 @@
 #include "TProgForm.h"
 #include "mSerial.h"
 
+#include <QByteArray>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -89,6 +90,14 @@ protected:
                      ErrorForm->HelpTopic()};
             ScriptedPrompts::click(dialog, QStringLiteral("OkButton"));
         });
+    }
+
+    // The section `page` writes to a settings file.
+    static QByteArray sectionOf(SetHandler& page)
+    {
+        SettingsWriter file;
+        EXPECT_EQ(page.SaveToFile(file), 1);
+        return file.Bytes();
     }
 
     // A control of a handler's page by its name.
