@@ -107,6 +107,8 @@ void TMainForm::FormCreate()
     tabs_ = {ui->generalTab, ui->serialTab, ui->endpointTab, ui->conTab, ui->con_epTab,       ui->adv2,
              ui->powerTab,   ui->adv1,      ui->adv3,        ui->adv4,   ui->notificationTab, ui->hcmTab,
              ui->syncTab};
+    for (int page = 0; page < PageCount; ++page)
+        captions_[page] = ui->PageControl1->tabText(ui->PageControl1->indexOf(tabs_[page]));
     createHandlers();
     putButtonsAfterTheFields();
 
@@ -704,7 +706,7 @@ Outcome TMainForm::FullRead()
     clearModifiedFlags();
     moduleRead_ = true;
     updateStatusLine();
-    moduleSettings_ = CanonicalSettings();
+    noteModuleSettings();
     QCoreApplication::processEvents();
     setButtonsEnabled(true);
     focusFirstField();
@@ -806,7 +808,7 @@ Outcome TMainForm::FullWrite()
             writeInterrupted_ = true;
             return Outcome::Cancelled;
         }
-        const QString caption = ui->PageControl1->tabText(ui->PageControl1->indexOf(tabs_[step.page]));
+        const QString caption = PageCaption(step.page);
         if (onPage(step.page, &SetHandler::WriteToDevice) != 1) {
             ui->PageControl1->setCurrentWidget(tabs_[step.page]);
             ProgForm->CloseProgress();
@@ -822,7 +824,7 @@ Outcome TMainForm::FullWrite()
     if (SetHandler* scanOutput = handlers_[ScanOutputPage])
         scanOutput->UpdateView();
     clearModifiedFlags();
-    moduleSettings_ = CanonicalSettings();
+    noteModuleSettings();
     QCoreApplication::processEvents();
     setButtonsEnabled(true);
     return Outcome::Done;
@@ -889,18 +891,51 @@ QString TMainForm::PartialWriteText() const
     return text;
 }
 
-QByteArray TMainForm::CanonicalSettings() const
+// Runs `fn` with every page saving every section it has (as with the advanced pages shown), then gives
+// the pages the window's state back. Only a module with advanced settings has their sections (others were
+// never read).
+template <class Fn>
+auto TMainForm::withEverySection(Fn&& fn) const
 {
-    // Only a module with advanced settings has their sections (others were never read).
     const std::uint8_t every = FirmwareKnown() ? 1 : 0;
     for (PageId page : kAdvancedAwarePages)
         if (SetHandler* handler = handlers_[page])
             handler->TakeAdvancedShown(every);
-    const QByteArray bytes = settingsFile().Bytes();
+    auto result = fn();
     for (PageId page : kAdvancedAwarePages)
         if (SetHandler* handler = handlers_[page])
             handler->TakeAdvancedShown(AdvancedShown);
-    return bytes;
+    return result;
+}
+
+QByteArray TMainForm::CanonicalSettings() const
+{
+    return withEverySection([this] { return settingsFile().Bytes(); });
+}
+
+QByteArray TMainForm::PageSettings(PageId page) const
+{
+    return withEverySection([this, page] {
+        SettingsWriter file;
+        if (SetHandler* handler = handlers_[page]; handler && savedForThisModule(page))
+            handler->SaveToFile(file);
+        return file.Bytes();
+    });
+}
+
+// What a whole read or write leaves is what the module holds: the whole configuration and each page's part.
+void TMainForm::noteModuleSettings()
+{
+    moduleSettings_ = CanonicalSettings();
+    for (int page = 0; page < PageCount; ++page)
+        modulePages_[page] = PageSettings(static_cast<PageId>(page));
+}
+
+QList<SettingDifference> TMainForm::ChangesOfPage(PageId page) const
+{
+    if (moduleSettings_.isEmpty())
+        return {};
+    return CompareSettings(modulePages_[page], PageSettings(page));
 }
 
 // The configuration the module holds is kept before the first set command. A backup that cannot be saved
@@ -976,16 +1011,33 @@ constexpr FileStep kFileOrder[] = {
 };
 } // namespace
 
+bool TMainForm::savedForThisModule(PageId page) const
+{
+    for (const FileStep& step : kFileOrder)
+        if (step.page == page)
+            return step.generation == 0 || step.generation == ProtocolVersion();
+    return false;
+}
+
 SettingsWriter TMainForm::settingsFile() const
 {
     SettingsWriter file;
     file.Header();
     for (const FileStep& step : kFileOrder) {
         SetHandler* handler = handlers_[step.page];
-        if (handler && (step.generation == 0 || step.generation == ProtocolVersion()))
+        if (handler && savedForThisModule(step.page))
             handler->SaveToFile(file);
     }
     return file;
+}
+
+QList<TMainForm::PageChange> TMainForm::Changes() const
+{
+    QList<PageChange> changes;
+    for (const FileStep& step : kFileOrder)
+        for (const SettingDifference& difference : ChangesOfPage(step.page))
+            changes << PageChange{step.page, difference};
+    return changes;
 }
 
 QByteArray TMainForm::SettingsFileBytes() const
@@ -1002,7 +1054,7 @@ void TMainForm::LoadSettings(const SettingsFile& file)
 {
     for (const FileStep& step : kFileOrder) {
         SetHandler* handler = handlers_[step.page];
-        if (handler && (step.generation == 0 || step.generation == ProtocolVersion()))
+        if (handler && savedForThisModule(step.page))
             handler->LoadFromFile(file);
     }
 }

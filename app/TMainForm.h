@@ -8,6 +8,7 @@
 
 #include "Communicator.h"
 #include "SetHandler.h"
+#include "SettingsDiff.h"
 #include "mSerial.h"
 
 #include <QMainWindow>
@@ -127,6 +128,24 @@ public:
     // The configuration in its canonical form: the settings file with every section included (as with the
     // advanced pages shown), whatever the window shows.
     QByteArray CanonicalSettings() const;
+    // One page's part of the canonical form: the sections it saves, every section included (empty for a
+    // page of the other protocol generation).
+    QByteArray PageSettings(PageId page) const;
+    // The canonical configuration the module holds, as the last whole read or write left it (empty before
+    // the first read), and one page's part of it.
+    const QByteArray& ModuleSettings() const { return moduleSettings_; }
+    const QByteArray& ModulePageSettings(PageId page) const { return modulePages_[page]; }
+    // Every key whose value the pages hold otherwise than the module (as the last whole read or write left
+    // it), with the page that holds it, in the order of the settings file; empty before the first read.
+    struct PageChange
+    {
+        PageId page;
+        SettingDifference difference; // `first` is the module's value, `second` the page's
+    };
+    QList<PageChange> Changes() const;
+    QList<SettingDifference> ChangesOfPage(PageId page) const;
+    // A page's caption as the window names it (its tab's caption without anything added to it).
+    QString PageCaption(PageId page) const { return captions_[page]; }
     // "Write configuration" reads the module again after a write and reports each key it did not take
     // (a setting of the program, on until turned off); kestrava-cli has --verify instead.
     static bool VerifyAfterWrite();
@@ -212,6 +231,10 @@ private:
         void (TMainForm::*before)() = nullptr; // a hand-over between two pages, run before this page's turn
     };
     bool applies(When when) const;
+    bool savedForThisModule(PageId page) const;
+    template <class Fn>
+    auto withEverySection(Fn&& fn) const;
+    void noteModuleSettings();
 
     void FormCreate();
     void createHandlers();
@@ -269,6 +292,8 @@ private:
     QString writeStoppedAt_;
     bool writeInterrupted_ = false;
     QByteArray moduleSettings_; // the canonical configuration the module holds, from the last read or write
+    std::array<QByteArray, PageCount> modulePages_{}; // and each page's part of it
+    std::array<QString, PageCount> captions_{};
     QString lastBackup_;
     std::array<SetHandler*, PageCount> handlers_{};
     std::array<QWidget*, PageCount> tabs_{};
