@@ -1,6 +1,7 @@
 #include "TMainForm.h"
 
 #include "Backups.h"
+#include "ChangeMarks.h"
 #include "ConEpSetHandler.h"
 #include "ConSetHandler.h"
 #include "Configuration.h"
@@ -111,6 +112,9 @@ void TMainForm::FormCreate()
         captions_[page] = ui->PageControl1->tabText(ui->PageControl1->indexOf(tabs_[page]));
     createHandlers();
     putButtonsAfterTheFields();
+    // The title carries the mark of settings that differ from the module's (ChangeMarks).
+    setWindowTitle(windowTitle() + QStringLiteral("[*]"));
+    changeMarks_ = new ChangeMarks(*this, *ui->PageControl1);
 
     clearModifiedFlags();
     AdvancedShown = 0;
@@ -177,6 +181,7 @@ void TMainForm::connectActions()
     connect(ui->menuSaveSettings, &QAction::triggered, this, &TMainForm::menuSaveSettingsClick);
     connect(ui->menuLoadSettings, &QAction::triggered, this, &TMainForm::menuLoadSettingsClick);
     addConfigurationActions();
+    addRevertAction();
     connect(ui->menuExit, &QAction::triggered, this, &TMainForm::close);
     connect(ui->menuShowAdvanced, &QAction::triggered, this, &TMainForm::menuShowAdvancedClick);
     ui->menuShowAdvanced->setEnabled(false);
@@ -608,6 +613,7 @@ void TMainForm::RunPageDialog(SetHandler& page, const std::function<void()>& dia
     } else {
         page.UpdateView();
     }
+    changeMarks_->Refresh();
     setEnabled(true);
     raise();
     activateWindow();
@@ -891,36 +897,34 @@ QString TMainForm::PartialWriteText() const
     return text;
 }
 
-// Runs `fn` with every page saving every section it has (as with the advanced pages shown), then gives
-// the pages the window's state back. Only a module with advanced settings has their sections (others were
-// never read).
-template <class Fn>
-auto TMainForm::withEverySection(Fn&& fn) const
+QByteArray TMainForm::CanonicalSettings() const
 {
+    // Only a module with advanced settings has their sections (others were never read).
     const std::uint8_t every = FirmwareKnown() ? 1 : 0;
     for (PageId page : kAdvancedAwarePages)
         if (SetHandler* handler = handlers_[page])
             handler->TakeAdvancedShown(every);
-    auto result = fn();
+    const QByteArray bytes = settingsFile().Bytes();
     for (PageId page : kAdvancedAwarePages)
         if (SetHandler* handler = handlers_[page])
             handler->TakeAdvancedShown(AdvancedShown);
-    return result;
-}
-
-QByteArray TMainForm::CanonicalSettings() const
-{
-    return withEverySection([this] { return settingsFile().Bytes(); });
+    return bytes;
 }
 
 QByteArray TMainForm::PageSettings(PageId page) const
 {
-    return withEverySection([this, page] {
-        SettingsWriter file;
-        if (SetHandler* handler = handlers_[page]; handler && savedForThisModule(page))
-            handler->SaveToFile(file);
-        return file.Bytes();
-    });
+    SetHandler* handler = handlers_[page];
+    if (!handler || !savedForThisModule(page))
+        return {};
+    const bool advancedAware = std::find(kAdvancedAwarePages.cbegin(), kAdvancedAwarePages.cend(), page) !=
+                               kAdvancedAwarePages.cend();
+    if (advancedAware)
+        handler->TakeAdvancedShown(FirmwareKnown() ? 1 : 0); // every section, as CanonicalSettings
+    SettingsWriter file;
+    handler->SaveToFile(file);
+    if (advancedAware)
+        handler->TakeAdvancedShown(AdvancedShown);
+    return file.Bytes();
 }
 
 // What a whole read or write leaves is what the module holds: the whole configuration and each page's part.
@@ -929,6 +933,18 @@ void TMainForm::noteModuleSettings()
     moduleSettings_ = CanonicalSettings();
     for (int page = 0; page < PageCount; ++page)
         modulePages_[page] = PageSettings(static_cast<PageId>(page));
+    changeMarks_->TakeModuleValues();
+}
+
+// "Revert all changes" in the Configuration menu, after the write; a control's and a tab's context menus
+// revert a field or a page.
+void TMainForm::addRevertAction()
+{
+    auto* revert = new QAction(QStringLiteral("Revert all changes"), this);
+    revert->setObjectName(QStringLiteral("menuRevertAll"));
+    ui->menuConfiguration->insertAction(ui->menuShowAdvanced, revert);
+    ui->menuConfiguration->insertSeparator(ui->menuShowAdvanced);
+    connect(revert, &QAction::triggered, this, [this] { changeMarks_->RevertAll(); });
 }
 
 QList<SettingDifference> TMainForm::ChangesOfPage(PageId page) const
@@ -1057,6 +1073,7 @@ void TMainForm::LoadSettings(const SettingsFile& file)
         if (handler && savedForThisModule(step.page))
             handler->LoadFromFile(file);
     }
+    changeMarks_->Refresh();
 }
 
 bool TMainForm::LoadSettingsFrom(const QString& path, QString* error, LoadReport* report)
@@ -1242,7 +1259,7 @@ void TMainForm::setupPortMenuAndStatusLine()
     fileStatus_->setObjectName(QStringLiteral("fileStatus"));
     for (QLabel* field : {portStatus_, moduleStatus_, fileStatus_})
         field->setFrameStyle(QFrame::Panel | QFrame::Sunken); // a pane each, as status lines show them
-    statusBar()->setSizeGripEnabled(false); // the window sizes itself: nothing to drag
+    statusBar()->setSizeGripEnabled(false);                   // the window sizes itself: nothing to drag
     statusBar()->addPermanentWidget(portStatus_);
     statusBar()->addPermanentWidget(moduleStatus_);
     statusBar()->addPermanentWidget(fileStatus_);

@@ -198,6 +198,8 @@ public:
     SetHandler* Handler(PageId page) const { return handlers_[page]; }
     QWidget* Tab(PageId page) const { return tabs_[page]; }
     bool IsPageShown(PageId page) const;
+    // The marks of what the pages hold otherwise than the module, and reverting it.
+    class ChangeMarks& Marks() const { return *changeMarks_; }
 
     // The help topic F1 opens with `focused` having the focus: the control's when it is on the page in
     // front, else the page's, else the window's.
@@ -232,8 +234,6 @@ private:
     };
     bool applies(When when) const;
     bool savedForThisModule(PageId page) const;
-    template <class Fn>
-    auto withEverySection(Fn&& fn) const;
     void noteModuleSettings();
 
     void FormCreate();
@@ -284,6 +284,7 @@ private:
     void showWriteResult(Outcome outcome);
     void verifyAfterWrite(const QByteArray& wrote);
     void addConfigurationActions();
+    void addRevertAction();
     void backUpBeforeWrite();
     void menuRestoreBackupClick();
 
@@ -306,4 +307,5 @@ private:
     class QLabel* moduleStatus_ = nullptr;
     class QLabel* fileStatus_ = nullptr;
     class TTrafficLogForm* trafficLogForm_ = nullptr; // a child of the window
+    class ChangeMarks* changeMarks_ = nullptr;        // a child of the window
 };

@@ -114,6 +114,25 @@ void SetHandler::TellDeviceModeChosen()
         ActivateMode();
 }
 
+QList<QWidget*> ValueControlsOf(const QWidget* page)
+{
+    QList<QWidget*> controls;
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(widget)) {
+            if (!qobject_cast<QComboBox*>(widget->parentWidget()) &&
+                !qobject_cast<QAbstractSpinBox*>(widget->parentWidget()))
+                controls << widget;
+        } else if (qobject_cast<QAbstractSlider*>(widget)) {
+            if (!qobject_cast<QScrollBar*>(widget))
+                controls << widget;
+        } else if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget) ||
+                   qobject_cast<QComboBox*>(widget) || qobject_cast<QSpinBox*>(widget)) {
+            controls << widget;
+        }
+    }
+    return controls;
+}
+
 int ChosenEntry(const QComboBox* box)
 {
     if (!box->isEditable())

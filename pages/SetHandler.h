@@ -160,6 +160,11 @@ private:
     bool viewFollowsChanges_ = false;
 };
 
+// The controls of `page` that hold a value the user edits, in the page's order: its line edits (not those
+// inside combo and spin boxes, which belong to their box), check boxes, radio buttons, combo boxes, track
+// bars (not scroll bars) and spin boxes.
+QList<QWidget*> ValueControlsOf(const QWidget* page);
+
 // The entry of a combo box the user has chosen, or -1: in an editable combo box, typed text that matches
 // no entry exactly chooses none.
 int ChosenEntry(const QComboBox* box);

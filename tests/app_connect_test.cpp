@@ -84,7 +84,9 @@ TEST_F(ConnectSequence, StartsWithOnlyGeneralAndSerialPortPages)
             visible << pages->tabText(i);
     EXPECT_EQ(visible, (QStringList{QStringLiteral("General"), QStringLiteral("Serial port")}));
     EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("generalTab"));
-    EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("Kestrava configuration software"));
+    // (The title's "[*]" is where the mark of unwritten changes shows.)
+    EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("Kestrava configuration software[*]"));
+    EXPECT_FALSE(MainForm->isWindowModified());
 }
 
 TEST_F(ConnectSequence, CancelInTheChooserEndsBeforeAnythingIsOpenedOrSent)

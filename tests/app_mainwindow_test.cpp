@@ -437,6 +437,17 @@ std::vector<std::string> entriesOf(const Log& log, const std::string& prefix)
             found.push_back(entry);
     return found;
 }
+
+// The log without the advanced state's hand-overs, which come with every comparison of the pages with
+// the module (each page saves every section for it).
+Log withoutAdvanced(const Log& log)
+{
+    Log kept;
+    for (const std::string& entry : log)
+        if (entry.find(" advanced ") == std::string::npos)
+            kept.push_back(entry);
+    return kept;
+}
 } // namespace
 
 TEST_F(MainWindow, CapabilitiesReachEveryPageAndTheAdvancedStateOnlyThePagesThatCare)
@@ -519,11 +530,12 @@ TEST_F(MainWindow, APageDialogRunsWithTheWindowDisabledAndItsResultReachesThePag
     EXPECT_TRUE(dialogEnabled);
     EXPECT_TRUE(MainForm->centralWidget()->isEnabled());
     EXPECT_TRUE(MainForm->menuBar()->isEnabled());
-    EXPECT_EQ(log, (Log{"connecting paired 7", "connecting view"}));
+    EXPECT_EQ(withoutAdvanced(log), (Log{"connecting paired 7", "connecting view"}));
 
     log.clear();
     MainForm->RunPageDialog(connection, [] {});
-    EXPECT_EQ(log, (Log{"connection view"})) << "a page that shares nothing shows its own view again";
+    EXPECT_EQ(withoutAdvanced(log), (Log{"connection view"}))
+        << "a page that shares nothing shows its own view again";
 }
 
 TEST_F(MainWindow, KeyboardNavigationBetweenTabsVisitsOnlyTheTabsShown)

@@ -234,7 +234,6 @@ TEST_F(CliConfigTest, ASignalEndsTheWriteAfterTheCommandOnTheLineAndSaysWhatWasW
                                             "General.")))
             << run.err.toStdString();
         EXPECT_FALSE(run.err.contains(QStringLiteral("wrote ")));
-        // The General page's two set commands, and nothing after them.
         // The General page's two set commands and the end of the session, and nothing between them.
         std::vector<std::uint8_t> sent = writeOpcodes(sim.requests());
         EXPECT_EQ(sent, (std::vector<std::uint8_t>{0x1D, 0x1F, wholeWrite.back()}));

@@ -1,0 +1,383 @@
+#include "ChangeMarks.h"
+
+#include "SettingsFile.h"
+
+#include <QAbstractSlider>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// What a control shows, as far as the user can change it.
+QVariant valueOf(const QWidget* control)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    if (const auto* box = qobject_cast<const QComboBox*>(control))
+        return box->isEditable() ? QVariant(box->currentText()) : QVariant(box->currentIndex());
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->isChecked();
+    if (const auto* slider = qobject_cast<const QAbstractSlider*>(control))
+        return slider->value();
+    if (const auto* spin = qobject_cast<const QSpinBox*>(control))
+        return spin->value();
+    return {};
+}
+
+// `a` moved towards `b` by `share` of the way.
+QColor blend(const QColor& a, const QColor& b, double share)
+{
+    return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * share),
+                            static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * share),
+                            static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * share));
+}
+
+// A marked control's own palette: its fields and buttons tinted with the highlight of the palette around
+// it. Only these roles are its own, so everything else still follows its parent (and a change of theme).
+QPalette markedPalette(const QPalette& around)
+{
+    constexpr double kTint = 0.35;
+    QPalette marked;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor highlight = around.color(group, QPalette::Highlight);
+        for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Button})
+            marked.setColor(group, role, blend(around.color(group, role), highlight, kTint));
+    }
+    return marked;
+}
+
+const QString kRevertField = QStringLiteral("Revert this field");
+const QString kRevertPage = QStringLiteral("Revert this page");
+const QString kRevertAll = QStringLiteral("Revert all changes");
+
+} // namespace
+
+ChangeMarks::ChangeMarks(TMainForm& window, QTabWidget& tabs)
+    : QObject(&window)
+    , window_(window)
+    , tabs_(tabs)
+{
+    tabs_.tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tabs_.tabBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const int index = tabs_.tabBar()->tabAt(at);
+        if (index < 0)
+            return;
+        QScopedPointer<QMenu> menu(TabMenuFor(index));
+        menu->exec(tabs_.tabBar()->mapToGlobal(at));
+    });
+}
+
+void ChangeMarks::TakeModuleValues()
+{
+    for (Control& control : controls_)
+        if (control.widget)
+            showMark(control, false);
+    followControls();
+    moduleValuesTaken_ = true;
+    Refresh();
+}
+
+// The controls of every page, with what each shows now; each change of one asks for a refresh, and each
+// has the revert entries in its context menu.
+void ChangeMarks::followControls()
+{
+    delete followers_.data();
+    followers_ = new QObject(this);
+    QObject* context = followers_.data();
+    controls_.clear();
+    const auto soon = [this] { RefreshSoon(); };
+    for (int page = 0; page < PageCount; ++page) {
+        const SetHandler* handler = window_.Handler(static_cast<PageId>(page));
+        if (!handler || !handler->Page())
+            continue;
+        for (QWidget* widget : ValueControlsOf(handler->Page())) {
+            controls_.push_back(Control{widget, static_cast<PageId>(page), valueOf(widget)});
+            if (auto* edit = qobject_cast<QLineEdit*>(widget))
+                connect(edit, &QLineEdit::textChanged, context, soon);
+            else if (auto* box = qobject_cast<QComboBox*>(widget)) {
+                connect(box, &QComboBox::currentIndexChanged, context, soon);
+                connect(box, &QComboBox::editTextChanged, context, soon);
+            } else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                connect(button, &QAbstractButton::toggled, context, soon);
+            else if (auto* slider = qobject_cast<QAbstractSlider*>(widget))
+                connect(slider, &QAbstractSlider::valueChanged, context, soon);
+            else if (auto* spin = qobject_cast<QSpinBox*>(widget))
+                connect(spin, &QSpinBox::valueChanged, context, soon);
+
+            // An editable combo box's right click reaches the line edit inside it.
+            auto* box = qobject_cast<QComboBox*>(widget);
+            QWidget* clicked = box && box->lineEdit() ? box->lineEdit() : widget;
+            clicked->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(clicked, &QWidget::customContextMenuRequested, context,
+                    [this, widget, clicked](QPoint at) {
+                        QScopedPointer<QMenu> menu(ContextMenuFor(widget));
+                        menu->exec(clicked->mapToGlobal(at));
+                    });
+        }
+    }
+}
+
+void ChangeMarks::RefreshSoon()
+{
+    if (refreshPending_)
+        return;
+    refreshPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (refreshPending_)
+            Refresh();
+    });
+}
+
+void ChangeMarks::Refresh()
+{
+    refreshPending_ = false;
+    if (!moduleValuesTaken_)
+        return;
+    for (Control& control : controls_)
+        if (control.widget)
+            showMark(control, valueOf(control.widget) != control.moduleValue);
+    showCounts();
+}
+
+void ChangeMarks::showMark(Control& control, bool marked)
+{
+    if (control.marked == marked)
+        return;
+    control.marked = marked;
+    QWidget* widget = control.widget;
+    const QWidget* around = widget->parentWidget() ? widget->parentWidget() : widget;
+    // An empty palette has no roles of its own: the control follows its parent again.
+    widget->setPalette(marked ? markedPalette(around->palette()) : QPalette());
+}
+
+// "Serial port (2)": how many settings of the page differ; the title's mark when any does.
+void ChangeMarks::showCounts()
+{
+    bool anyChange = false;
+    for (int page = 0; page < PageCount; ++page) {
+        const auto id = static_cast<PageId>(page);
+        const QWidget* tab = window_.Tab(id);
+        const int index = tab ? tabs_.indexOf(tab) : -1;
+        if (index < 0)
+            continue;
+        const qsizetype count = window_.ChangesOfPage(id).size();
+        anyChange = anyChange || count > 0;
+        const QString caption = window_.PageCaption(id);
+        tabs_.setTabText(index, count > 0 ? QStringLiteral("%1 (%2)").arg(caption).arg(count) : caption);
+    }
+    window_.setWindowModified(anyChange);
+}
+
+const ChangeMarks::Control* ChangeMarks::find(const QWidget* control) const
+{
+    for (const Control& entry : controls_)
+        if (entry.widget == control)
+            return &entry;
+    return nullptr;
+}
+
+bool ChangeMarks::IsMarked(const QWidget* control) const
+{
+    const Control* entry = find(control);
+    return entry && entry->marked;
+}
+
+QList<QWidget*> ChangeMarks::MarkedControls(PageId page) const
+{
+    QList<QWidget*> marked;
+    for (const Control& control : controls_)
+        if (control.page == page && control.marked && control.widget)
+            marked << control.widget;
+    return marked;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Reverting
+
+// The control is set as the user would set it, so its page takes the value through its usual path (a
+// combo box's choice is the user's only with its activation).
+void ChangeMarks::restoreControl(const Control& control)
+{
+    QWidget* widget = control.widget;
+    if (!widget)
+        return;
+    const QVariant& value = control.moduleValue;
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setText(value.toString());
+    } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
+        const int entry = box->isEditable()
+                              ? box->findText(value.toString(), Qt::MatchExactly | Qt::MatchCaseSensitive)
+                              : value.toInt();
+        if (entry >= 0 && entry < box->count()) {
+            box->setCurrentIndex(entry);
+            Q_EMIT box->activated(entry);
+        } else if (box->isEditable()) {
+            box->setEditText(value.toString());
+            Q_EMIT box->lineEdit()->textEdited(value.toString());
+        }
+    } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+        // A radio button is unchecked by choosing the one of its choice that was checked.
+        if (value.toBool())
+            clickTo(*radio, true);
+        else if (QRadioButton* checkedBefore = radioCheckedBefore(radio))
+            clickTo(*checkedBefore, true);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        clickTo(*button, value.toBool());
+    } else if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) {
+        slider->setValue(value.toInt());
+    } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
+        spin->setValue(value.toInt());
+    }
+}
+
+// A button is clicked as the user clicks it (pages act on the click); one the user cannot click now (a
+// disabled one) is set.
+void ChangeMarks::clickTo(QAbstractButton& button, bool checked)
+{
+    if (button.isChecked() != checked)
+        button.click();
+    if (button.isChecked() != checked)
+        button.setChecked(checked);
+}
+
+// The radio button that was checked where `radio` is now: one beside it; for a radio button alone in its
+// frame (the device mode the generation-3 pages share, one button on each), the lone one of another page.
+QRadioButton* ChangeMarks::radioCheckedBefore(const QRadioButton* radio) const
+{
+    const auto alone = [](const QRadioButton* button) {
+        const QList<QRadioButton*> beside =
+            button->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+        return beside.size() == 1;
+    };
+    for (const Control& other : controls_) {
+        auto* candidate = qobject_cast<QRadioButton*>(other.widget.data());
+        if (!candidate || candidate == radio || !other.moduleValue.toBool() || candidate->isChecked())
+            continue;
+        if (candidate->parentWidget() == radio->parentWidget() || (alone(radio) && alone(candidate)))
+            return candidate;
+    }
+    return nullptr;
+}
+
+// Setting one control back can make a page show others anew, hence a second round.
+void ChangeMarks::restoreControlsThatDiffer(std::optional<PageId> only)
+{
+    for (int round = 0; round < 2; ++round) {
+        bool restored = false;
+        for (const Control& control : controls_) {
+            if (!control.widget || (only && control.page != *only) ||
+                valueOf(control.widget) == control.moduleValue)
+                continue;
+            restoreControl(control);
+            restored = true;
+        }
+        if (!restored)
+            break;
+    }
+}
+
+// A page that holds the module's values again has nothing to lose: the closing and reading questions
+// need not ask for it.
+void ChangeMarks::forgetModifiedWhereNothingDiffers()
+{
+    for (int page = 0; page < PageCount; ++page)
+        if (SetHandler* handler = window_.Handler(static_cast<PageId>(page)))
+            if (window_.ChangesOfPage(static_cast<PageId>(page)).isEmpty())
+                handler->Modified = 0;
+}
+
+void ChangeMarks::RevertControl(QWidget* control)
+{
+    if (const Control* entry = find(control))
+        restoreControl(*entry);
+    forgetModifiedWhereNothingDiffers();
+    Refresh();
+}
+
+void ChangeMarks::RevertPage(PageId page)
+{
+    SetHandler* handler = window_.Handler(page);
+    if (!handler || window_.ModuleSettings().isEmpty())
+        return;
+    handler->LoadFromFile(SettingsFile(window_.ModuleSettings()));
+    restoreControlsThatDiffer(page);
+    forgetModifiedWhereNothingDiffers();
+    Refresh();
+}
+
+void ChangeMarks::RevertAll()
+{
+    if (window_.ModuleSettings().isEmpty())
+        return;
+    window_.LoadSettings(SettingsFile(window_.ModuleSettings()));
+    restoreControlsThatDiffer(std::nullopt);
+    forgetModifiedWhereNothingDiffers();
+    Refresh();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Menus
+
+void ChangeMarks::addRevertActions(QMenu& menu, const Control* control, std::optional<PageId> page)
+{
+    QAction* first = menu.actions().value(0);
+    QList<QAction*> added;
+    if (control) {
+        QAction* field = new QAction(kRevertField, &menu);
+        field->setEnabled(control->marked);
+        QWidget* widget = control->widget;
+        connect(field, &QAction::triggered, this, [this, widget] { RevertControl(widget); });
+        added << field;
+    }
+    if (page) {
+        QAction* wholePage = new QAction(kRevertPage, &menu);
+        wholePage->setEnabled(!window_.ChangesOfPage(*page).isEmpty() || !MarkedControls(*page).isEmpty());
+        connect(wholePage, &QAction::triggered, this, [this, page] { RevertPage(*page); });
+        added << wholePage;
+    }
+    QAction* all = new QAction(kRevertAll, &menu);
+    all->setEnabled(window_.isWindowModified() || std::any_of(controls_.cbegin(), controls_.cend(),
+                                                              [](const Control& c) { return c.marked; }));
+    connect(all, &QAction::triggered, this, &ChangeMarks::RevertAll);
+    added << all;
+    menu.insertActions(first, added);
+    if (first)
+        menu.insertSeparator(first);
+}
+
+QMenu* ChangeMarks::ContextMenuFor(QWidget* control)
+{
+    const Control* entry = find(control);
+    QMenu* menu = nullptr;
+    auto* box = qobject_cast<QComboBox*>(control);
+    if (auto* edit = qobject_cast<QLineEdit*>(box && box->lineEdit() ? box->lineEdit() : control))
+        menu = edit->createStandardContextMenu();
+    else
+        menu = new QMenu(control);
+    addRevertActions(*menu, entry, entry ? std::optional<PageId>(entry->page) : std::nullopt);
+    return menu;
+}
+
+std::optional<PageId> ChangeMarks::pageOfTab(int tabIndex) const
+{
+    for (int page = 0; page < PageCount; ++page)
+        if (window_.Tab(static_cast<PageId>(page)) == tabs_.widget(tabIndex))
+            return static_cast<PageId>(page);
+    return std::nullopt;
+}
+
+QMenu* ChangeMarks::TabMenuFor(int tabIndex)
+{
+    auto* menu = new QMenu(tabs_.tabBar());
+    addRevertActions(*menu, nullptr, pageOfTab(tabIndex));
+    return menu;
+}

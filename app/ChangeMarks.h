@@ -1,0 +1,80 @@
+#pragma once
+// What the pages hold otherwise than the module, shown where the user looks: every control whose value
+// differs from what the last whole read or write left is marked (a tint of the palette's highlight), its
+// page's tab caption says how many settings of the page differ, and the window's title carries the
+// modified mark. Revert takes a control, a page or every page back to what the module holds.
+//
+// A control's mark compares the control with what it showed after that read or write; the counts compare
+// the settings the pages would save (TMainForm::ChangesOfPage), so they are the keys a write would change.
+
+#include "TMainForm.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+
+#include <vector>
+
+class QAbstractButton;
+class QMenu;
+class QRadioButton;
+class QTabWidget;
+
+class ChangeMarks final : public QObject
+{
+    Q_OBJECT
+public:
+    ChangeMarks(TMainForm& window, QTabWidget& tabs);
+
+    // After a whole read or write: what every control shows now is the module's value. Also takes the
+    // controls of pages placed since.
+    void TakeModuleValues();
+    // The marks, the counts and the title's mark follow the pages as they are now. RefreshSoon does it
+    // once the events in hand are handled; every change of a control asks for it.
+    void Refresh();
+    void RefreshSoon();
+
+    bool IsMarked(const QWidget* control) const;
+    QList<QWidget*> MarkedControls(PageId page) const;
+
+    // Back to the module's values: a control as the user would set it, a page or every page from the
+    // module's configuration. Controls the module's settings leave differing (a choice its file does not
+    // save while it is off) are set back as well.
+    void RevertControl(QWidget* control);
+    void RevertPage(PageId page);
+    void RevertAll();
+
+    // The context menu of a control: "Revert this field", "Revert this page", "Revert all changes", above
+    // a line edit's own entries. The caller owns the menu.
+    QMenu* ContextMenuFor(QWidget* control);
+    // The tab bar's context menu for the page at `tabIndex`.
+    QMenu* TabMenuFor(int tabIndex);
+
+private:
+    struct Control
+    {
+        QPointer<QWidget> widget;
+        PageId page;
+        QVariant moduleValue;
+        bool marked = false;
+    };
+
+    void followControls();
+    const Control* find(const QWidget* control) const;
+    std::optional<PageId> pageOfTab(int tabIndex) const;
+    void restoreControl(const Control& control);
+    QRadioButton* radioCheckedBefore(const QRadioButton* radio) const;
+    static void clickTo(QAbstractButton& button, bool checked);
+    void restoreControlsThatDiffer(std::optional<PageId> only);
+    void forgetModifiedWhereNothingDiffers();
+    void showMark(Control& control, bool marked);
+    void showCounts();
+    void addRevertActions(QMenu& menu, const Control* control, std::optional<PageId> page);
+
+    TMainForm& window_;
+    QTabWidget& tabs_;
+    std::vector<Control> controls_;
+    QPointer<QObject> followers_; // the connections to the controls' change signals
+    bool refreshPending_ = false;
+    bool moduleValuesTaken_ = false;
+};

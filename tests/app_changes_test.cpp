@@ -1,0 +1,235 @@
+// What the pages hold otherwise than the module, marked on the controls, counted on the tabs and flagged in
+// the title, and reverted field by field, page by page or altogether, through the real main window against
+// a simulated module.
+#include "ChangeMarks.h"
+#include "MainWindowFixture.h"
+#include "SettingsFile.h"
+
+#include <QAbstractSlider>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+
+#include <functional>
+
+namespace {
+
+class ChangeMarksTest : public MainWindowFixture
+{
+protected:
+    ChangeMarks& marks() { return MainForm->Marks(); }
+    QTabWidget* tabs() { return control<QTabWidget>("PageControl1"); }
+    std::string caption(PageId page)
+    {
+        return tabs()->tabText(tabs()->indexOf(MainForm->Tab(page))).toStdString();
+    }
+    // The changes reach the marks once the events in hand are handled, as in the running program.
+    static void settle() { QCoreApplication::processEvents(); }
+
+    // The user's choice of entry `entry` in a combo box.
+    static void choose(QComboBox* box, int entry)
+    {
+        box->setCurrentIndex(entry);
+        Q_EMIT box->activated(entry);
+    }
+    QStringList menuTexts(QMenu* menu)
+    {
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return texts;
+    }
+    QAction* action(QMenu* menu, const QString& text)
+    {
+        for (QAction* entry : menu->actions())
+            if (entry->text() == text)
+                return entry;
+        ADD_FAILURE() << text.toStdString();
+        return nullptr;
+    }
+};
+
+TEST_F(ChangeMarksTest, AnEditMarksItsFieldItsTabAndTheTitleAndEditingBackClearsThem)
+{
+    readFirst("qz345-4.01");
+    auto* name = control<QLineEdit>("genDeviceName");
+    const QString read = name->text();
+    settle();
+    EXPECT_FALSE(MainForm->isWindowModified());
+    EXPECT_EQ(caption(GeneralPage), "General");
+
+    name->setText(QStringLiteral("Line 7"));
+    settle();
+    EXPECT_TRUE(marks().IsMarked(name));
+    EXPECT_EQ(marks().MarkedControls(GeneralPage), QList<QWidget*>{name});
+    // The mark is the palette's highlight mixed in; the controls not marked keep the palette of the page.
+    EXPECT_NE(name->palette().color(QPalette::Base), name->parentWidget()->palette().color(QPalette::Base));
+    EXPECT_FALSE(control<QLineEdit>("genServName")->testAttribute(Qt::WA_SetPalette));
+    EXPECT_EQ(caption(GeneralPage), "General (1)");
+    EXPECT_EQ(caption(SerialPage), "Serial port");
+    EXPECT_TRUE(MainForm->isWindowModified());
+
+    name->setText(read);
+    settle();
+    EXPECT_FALSE(marks().IsMarked(name));
+    EXPECT_FALSE(name->testAttribute(Qt::WA_SetPalette));
+    EXPECT_EQ(caption(GeneralPage), "General");
+    EXPECT_FALSE(MainForm->isWindowModified());
+}
+
+// A loaded file changes settings of advanced pages while they are hidden: their tabs count them (and show
+// the count once shown), and a write's captions name the pages without it.
+TEST_F(ChangeMarksTest, HiddenAdvancedSettingsAreCountedOnTheirTabs)
+{
+    readFirst("qz345-4.01");
+    QByteArray file = MainForm->CanonicalSettings();
+    file.replace("Inquiry scan interval: 2048", "Inquiry scan interval: 4096");
+    file.replace("Link timeout value: 3200", "Link timeout value: 1600");
+    MainForm->LoadSettings(SettingsFile(file));
+    EXPECT_EQ(caption(ScanOutputPage), "Scan and Output power (1)");
+    EXPECT_EQ(caption(OtherPage), "Other (1)");
+    EXPECT_EQ(caption(GeneralPage), "General");
+    EXPECT_TRUE(MainForm->isWindowModified());
+    EXPECT_TRUE(marks().IsMarked(control<QLineEdit>("inqScanInt")));
+
+    ASSERT_EQ(MainForm->FullWrite(), Outcome::Done);
+    EXPECT_TRUE(MainForm->PagesWritten().contains(QStringLiteral("Scan and Output power")));
+    EXPECT_EQ(caption(ScanOutputPage), "Scan and Output power");
+    EXPECT_FALSE(MainForm->isWindowModified());
+    EXPECT_FALSE(marks().IsMarked(control<QLineEdit>("inqScanInt")));
+}
+
+// Each kind of control, changed as the user changes it and reverted: its page holds the module's values
+// again and nothing is marked or counted.
+TEST_F(ChangeMarksTest, RevertingAFieldGivesItsPageTheModuleValueBack)
+{
+    struct Case
+    {
+        const char* profile;
+        PageId page;
+        const char* control;
+        std::function<void(QWidget*)> change;
+    };
+    const Case cases[] = {
+        {"qz345-4.01", GeneralPage, "genDeviceName",
+         [](QWidget* w) { static_cast<QLineEdit*>(w)->setText(QStringLiteral("Line 7")); }},
+        {"qz345-4.01", SerialPage, "ParityBox",
+         [](QWidget* w) {
+             auto* box = static_cast<QComboBox*>(w);
+             choose(box, (box->currentIndex() + 1) % box->count());
+         }},
+        {"qz345-4.01", NotificationPage, "CheckBoxBTConnectedNotificationEnabled",
+         [](QWidget* w) { static_cast<QCheckBox*>(w)->click(); }},
+        {"qz345-4.01", SyncPage, "TrackBarInputGain",
+         [](QWidget* w) { static_cast<QAbstractSlider*>(w)->setValue(3); }},
+        {"qz345-4.01", OtherPage, "optLa", [](QWidget* w) { static_cast<QRadioButton*>(w)->click(); }},
+        {"qz345-4.01", ConnectionPage, "ConEpSlave",
+         [](QWidget* w) { static_cast<QRadioButton*>(w)->click(); }},
+        // The generation-3 device mode: one radio button on each of two pages.
+        {"qz345-3.02", ConnectingPage, "connectingRadio",
+         [](QWidget* w) { static_cast<QRadioButton*>(w)->click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        readFirst(c.profile);
+        MainForm->SetAdvancedShown(true);
+        auto* widget = control<QWidget>(c.control);
+        ASSERT_NE(widget, nullptr);
+        c.change(widget);
+        settle();
+        ASSERT_FALSE(MainForm->Changes().isEmpty());
+        ASSERT_TRUE(marks().IsMarked(widget));
+
+        marks().RevertControl(widget);
+        EXPECT_TRUE(MainForm->Changes().isEmpty());
+        EXPECT_EQ(MainForm->CanonicalSettings(), MainForm->ModuleSettings());
+        EXPECT_FALSE(marks().IsMarked(widget));
+        EXPECT_EQ(caption(c.page), MainForm->PageCaption(c.page).toStdString());
+        EXPECT_FALSE(MainForm->AnyPageModified());
+        MainForm->communicator.EndSession();
+        DestroyForms();
+    }
+    createForms(); // for the fixture's tear-down
+}
+
+TEST_F(ChangeMarksTest, RevertingAPageLeavesTheOthersAndRevertingAllLeavesNothing)
+{
+    readFirst("qz345-4.01");
+    control<QLineEdit>("genDeviceName")->setText(QStringLiteral("Line 7"));
+    choose(control<QComboBox>("ParityBox"), 2);
+    choose(control<QComboBox>("stopBitsBox"), 1);
+    control<QLineEdit>("EditBTConnectedNotification")->setText(QStringLiteral("HELLO"));
+    settle();
+    EXPECT_EQ(caption(SerialPage), "Serial port (2)");
+
+    marks().RevertPage(SerialPage);
+    EXPECT_TRUE(MainForm->ChangesOfPage(SerialPage).isEmpty());
+    EXPECT_TRUE(marks().MarkedControls(SerialPage).isEmpty());
+    EXPECT_EQ(caption(GeneralPage), "General (1)");
+    EXPECT_EQ(caption(NotificationPage), "Notification (1)");
+
+    MainForm->findChild<QAction*>(QStringLiteral("menuRevertAll"))->trigger();
+    EXPECT_EQ(MainForm->CanonicalSettings(), MainForm->ModuleSettings());
+    for (int page = 0; page < PageCount; ++page)
+        EXPECT_TRUE(marks().MarkedControls(static_cast<PageId>(page)).isEmpty()) << page;
+    EXPECT_FALSE(MainForm->isWindowModified());
+    EXPECT_FALSE(MainForm->AnyPageModified()) << "nothing is left for the closing question to protect";
+    EXPECT_EQ(opcodesSent(), std::vector<std::uint8_t>{}) << "reverting sends nothing";
+}
+
+// A control whose page does not save it while another setting is off (the serial emulation's type while
+// the emulation is off) is set back by its page's revert too.
+TEST_F(ChangeMarksTest, RevertingAPageSetsBackWhatItsFileLeavesOut)
+{
+    readFirst("qz345-4.01");
+    MainForm->SetAdvancedShown(true);
+    auto* emulation = control<QCheckBox>("emuSerEnabled");
+    auto* type = control<QComboBox>("emuSerChoose");
+    ASSERT_FALSE(emulation->isChecked());
+    emulation->click();
+    const QByteArray emulationWithReadType = MainForm->PageSettings(OtherPage);
+    choose(type, (type->currentIndex() + 1) % type->count());
+    emulation->click();
+    settle();
+    EXPECT_TRUE(MainForm->ChangesOfPage(OtherPage).isEmpty());
+    EXPECT_TRUE(marks().IsMarked(type));
+
+    marks().RevertPage(OtherPage);
+    EXPECT_FALSE(marks().IsMarked(type));
+    emulation->click();
+    EXPECT_EQ(MainForm->PageSettings(OtherPage), emulationWithReadType);
+}
+
+TEST_F(ChangeMarksTest, TheContextMenusOfAFieldAndATabOfferTheReverts)
+{
+    readFirst("qz345-4.01");
+    auto* name = control<QLineEdit>("genDeviceName");
+    const QString read = name->text();
+    QScopedPointer<QMenu> clean(marks().ContextMenuFor(name));
+    EXPECT_FALSE(action(clean.get(), QStringLiteral("Revert this field"))->isEnabled());
+    EXPECT_FALSE(action(clean.get(), QStringLiteral("Revert all changes"))->isEnabled());
+
+    name->setText(QStringLiteral("Line 7"));
+    choose(control<QComboBox>("ParityBox"), 2);
+    settle();
+    QScopedPointer<QMenu> menu(marks().ContextMenuFor(name));
+    const QStringList texts = menuTexts(menu.get());
+    EXPECT_EQ(texts.mid(0, 4),
+              (QStringList{QStringLiteral("Revert this field"), QStringLiteral("Revert this page"),
+                           QStringLiteral("Revert all changes"), QStringLiteral("-")}));
+    EXPECT_TRUE(texts.filter(QStringLiteral("Copy")).size() == 1) << "the edit's own entries follow";
+    action(menu.get(), QStringLiteral("Revert this field"))->trigger();
+    EXPECT_EQ(name->text(), read);
+
+    QScopedPointer<QMenu> tabMenu(marks().TabMenuFor(tabs()->indexOf(MainForm->Tab(SerialPage))));
+    EXPECT_EQ(menuTexts(tabMenu.get()),
+              (QStringList{QStringLiteral("Revert this page"), QStringLiteral("Revert all changes")}));
+    action(tabMenu.get(), QStringLiteral("Revert this page"))->trigger();
+    EXPECT_TRUE(MainForm->Changes().isEmpty());
+}
+
+} // namespace
