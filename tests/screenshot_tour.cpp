@@ -7,6 +7,7 @@
 // Usage (under an X server, e.g. xvfb-run): kestrava-screenshots FOLDER [PROFILE]
 
 #include "Backups.h"
+#include "ChangeMarks.h"
 #include "ConSetHandler.h"
 #include "Configuration.h"
 #include "ConnectDialogs.h"
@@ -37,6 +38,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -93,6 +95,30 @@ void shootConfigurationDialogs()
     backupForm.show();
     save(&backupForm, QStringLiteral("restore-backup"));
     backupForm.hide();
+}
+
+// Changed fields marked, with the count on their tabs: the General page after an edit of the name, the
+// Serial port page after two choices, and the context menu of the marked name; then everything reverted.
+void shootChangeMarks(QTabWidget* pages)
+{
+    auto* name = MainForm->findChild<QLineEdit*>(QStringLiteral("genDeviceName"));
+    name->setText(name->text() + QStringLiteral(" line 7"));
+    for (const char* box : {"ParityBox", "stopBitsBox"}) {
+        auto* choice = MainForm->findChild<QComboBox*>(QString::fromLatin1(box));
+        choice->setCurrentIndex((choice->currentIndex() + 1) % choice->count());
+        Q_EMIT choice->activated(choice->currentIndex());
+    }
+    pages->setCurrentWidget(MainForm->Tab(GeneralPage));
+    save(MainForm, QStringLiteral("changes-general"));
+    pages->setCurrentWidget(MainForm->Tab(SerialPage));
+    save(MainForm, QStringLiteral("changes-serial"));
+    pages->setCurrentWidget(MainForm->Tab(GeneralPage));
+    settle();
+    QScopedPointer<QMenu> menu(MainForm->Marks().ContextMenuFor(name));
+    menu->popup(name->mapToGlobal(QPoint(name->width() / 2, name->height() / 2)));
+    save(menu.get(), QStringLiteral("changes-context-menu"));
+    menu->hide();
+    MainForm->Marks().RevertAll();
 }
 
 // The progress dialog as the screen shows it in the middle of a whole read: taken from the screen at one of
@@ -389,6 +415,7 @@ int main(int argc, char** argv)
     MainForm->show();
     auto* pages = MainForm->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     shootPages(pages, QStringLiteral("main-"));
+    shootChangeMarks(pages);
     MainForm->SetAdvancedShown(true);
     save(MainForm, QStringLiteral("main-advanced"));
     pages->setCurrentWidget(MainForm->Tab(SerialPage));
