@@ -189,12 +189,12 @@ CliRun runAndSignal(SimOnPty& sim, const QStringList& arguments, std::uint8_t op
     while (!received() && !deadline.hasExpired() && process.state() == QProcess::Running)
         std::this_thread::yield();
     EXPECT_TRUE(received());
+    // The signal lands while the module's answer to that command is held back; the command then ends
+    // with its answer, and nothing after it is sent.
+    sim.with([&](ModuleSimulator&) { ::kill(static_cast<pid_t>(process.processId()), signal); });
     QByteArray err;
-    sim.with([&](ModuleSimulator&) {
-        ::kill(static_cast<pid_t>(process.processId()), signal);
-        while (!err.contains("interrupted") && !deadline.hasExpired() && process.waitForReadyRead(1000))
-            err += process.readAllStandardError();
-    });
+    while (!err.contains("interrupted") && !deadline.hasExpired() && process.waitForReadyRead(1000))
+        err += process.readAllStandardError();
     EXPECT_TRUE(err.contains("interrupted")) << err.toStdString();
     EXPECT_TRUE(process.waitForFinished(60000));
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
