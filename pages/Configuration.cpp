@@ -206,6 +206,34 @@ ModuleCapabilities CapabilitiesOfFile(const SettingsFile& file)
     return GenSetHandler::CapabilitiesFor(softwareVersion, family, 0);
 }
 
+QString IdentityWarning(const SettingsFile& file, const QString& model, const QString& softwareVersion,
+                        const ModuleCapabilities& capabilities)
+{
+    if (model.isEmpty())
+        return QString();
+    const QString fileModel =
+        shown(LookupSetting(file, "Product ID").value_or(QString()).trimmed().toLatin1());
+    const QString fileVersion =
+        shown(LookupSetting(file, "Software version").value_or(QString()).trimmed().toLatin1());
+    const ModuleCapabilities saved = CapabilitiesOfFile(file);
+    // Only a version that can be read says which generation saved the file.
+    const bool otherGeneration =
+        saved.SoftwareVersion != 0 && saved.ProtocolVersion() != capabilities.ProtocolVersion();
+    const bool otherModel = !fileModel.isEmpty() && fileModel != model;
+    if (!otherModel && !otherGeneration)
+        return QString();
+    const QString savedBy =
+        (fileModel.isEmpty() ? QStringLiteral("a module") : QStringLiteral("a ") + fileModel) +
+        (fileVersion.isEmpty() ? QString() : QStringLiteral(" with software ") + fileVersion);
+    QString text = QStringLiteral("The settings file was saved by %1").arg(savedBy);
+    if (otherGeneration)
+        text += QStringLiteral(" (protocol generation %1)").arg(saved.ProtocolVersion());
+    text += QStringLiteral("; this module is a %1 with software %2").arg(model, softwareVersion);
+    if (otherGeneration)
+        text += QStringLiteral(" (protocol generation %1)").arg(capabilities.ProtocolVersion());
+    return text + u'.';
+}
+
 int SettingCount(const SettingsFile& file)
 {
     int count = 0;
