@@ -41,6 +41,7 @@ TLoadReportForm::TLoadReportForm(const QString& path, const QStringList& lines, 
         bold.setBold(true);
         shown->setFont(bold);
         layout->addWidget(shown);
+        layout->addSpacing(shown->fontMetrics().height() / 2);
     }
     if (!lines.isEmpty() || warnings.isEmpty()) {
         auto* intro = new QLabel(

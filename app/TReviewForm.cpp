@@ -39,6 +39,7 @@ TReviewForm::TReviewForm(const TMainForm& window, QWidget* parent)
         bold.setBold(true);
         shown->setFont(bold);
         layout->addWidget(shown);
+        layout->addSpacing(shown->fontMetrics().height() / 2);
     }
 
     const QList<TMainForm::PageChange> changes = window.Changes();
