@@ -849,6 +849,14 @@ void TMainForm::writeConfClick()
     writeAndVerify();
 }
 
+void TMainForm::writeAndVerify()
+{
+    // What is sent, taken before the write: the module's answers may change what the pages show.
+    const QByteArray intended = CanonicalSettings();
+    if (FullWrite() == Outcome::Done)
+        verifyAfterWrite(intended);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Reviewing the changes before a write
 
@@ -896,14 +904,6 @@ bool TMainForm::reviewChoosesWrite()
     Prompts::RunModal(form);
     reviewBeforeWriteAction_->setChecked(TReviewForm::ShownBeforeWrite());
     return form.WriteChosen();
-}
-
-void TMainForm::writeAndVerify()
-{
-    // What is sent, taken before the write: the module's answers may change what the pages show.
-    const QByteArray intended = CanonicalSettings();
-    if (FullWrite() == Outcome::Done)
-        verifyAfterWrite(intended);
 }
 
 void TMainForm::noteLoadWarnings(const SettingsFile& file)

@@ -209,6 +209,10 @@ TEST_F(ReviewTest, AFileOfAnotherModelOrGenerationIsAWarning)
              .arg(module)},
         {"only the model line", "QZ310", QByteArray(),
          QStringLiteral("The settings file was saved by a QZ310; %1.").arg(module)},
+        {"a model the program does not know, of the other generation", "N/A", "3.02",
+         QStringLiteral("The settings file was saved by a module with software 3.02 (protocol generation 3); "
+                        "%1 (protocol generation 4).")
+             .arg(module)},
         {"the same model, another software of its generation", "QZ345", "4.07.03", QString()},
         {"no identity lines", QByteArray(), QByteArray(), QString()},
     };
