@@ -21,23 +21,48 @@ QSettings programSettings()
 } // namespace
 
 TLoadReportForm::TLoadReportForm(const QString& path, const QStringList& lines, QWidget* parent)
+    : TLoadReportForm(path, lines, QStringList(), parent)
+{
+}
+
+TLoadReportForm::TLoadReportForm(const QString& path, const QStringList& lines, const QStringList& warnings,
+                                 QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TLoadReportForm"));
     setWindowTitle(QStringLiteral("Load settings"));
     auto* layout = new QVBoxLayout(this);
-    auto* intro = new QLabel(
-        QStringLiteral("These lines of \"%1\" were not taken; the pages keep their values for them:")
-            .arg(QDir::toNativeSeparators(path)),
-        this);
-    intro->setWordWrap(true);
-    layout->addWidget(intro);
-    auto* list = new QPlainTextEdit(lines.join(u'\n'), this);
-    list->setObjectName(QStringLiteral("ReportLines"));
-    list->setReadOnly(true);
-    list->setLineWrapMode(QPlainTextEdit::NoWrap);
-    list->setMinimumSize(720, 200);
-    layout->addWidget(list);
+    if (!warnings.isEmpty()) {
+        auto* shown = new QLabel(warnings.join(u'\n'), this);
+        shown->setObjectName(QStringLiteral("ReportWarnings"));
+        shown->setWordWrap(true);
+        shown->setTextFormat(Qt::PlainText);
+        QFont bold = shown->font();
+        bold.setBold(true);
+        shown->setFont(bold);
+        layout->addWidget(shown);
+        layout->addSpacing(shown->fontMetrics().height() / 2);
+    }
+    if (!lines.isEmpty() || warnings.isEmpty()) {
+        auto* intro = new QLabel(
+            QStringLiteral("These lines of \"%1\" were not taken; the pages keep their values for them:")
+                .arg(QDir::toNativeSeparators(path)),
+            this);
+        intro->setWordWrap(true);
+        layout->addWidget(intro);
+        auto* list = new QPlainTextEdit(lines.join(u'\n'), this);
+        list->setObjectName(QStringLiteral("ReportLines"));
+        list->setReadOnly(true);
+        list->setLineWrapMode(QPlainTextEdit::NoWrap);
+        list->setMinimumSize(720, 200);
+        layout->addWidget(list);
+    } else {
+        auto* taken = new QLabel(
+            QStringLiteral("Every line of \"%1\" was taken.").arg(QDir::toNativeSeparators(path)), this);
+        taken->setWordWrap(true);
+        layout->addWidget(taken);
+        setMinimumWidth(560);
+    }
     showAgain_ = new QCheckBox(QStringLiteral("Show this after every load"), this);
     showAgain_->setObjectName(QStringLiteral("ShowAfterLoad"));
     showAgain_->setChecked(ShownAfterLoad());
@@ -62,8 +87,14 @@ void TLoadReportForm::SetShownAfterLoad(bool shown)
 
 void TLoadReportForm::ShowIfWanted(const QString& path, const QStringList& lines, QWidget* parent)
 {
-    if (lines.isEmpty() || !ShownAfterLoad())
+    ShowIfWanted(path, lines, QStringList(), parent);
+}
+
+void TLoadReportForm::ShowIfWanted(const QString& path, const QStringList& lines, const QStringList& warnings,
+                                   QWidget* parent)
+{
+    if ((lines.isEmpty() && warnings.isEmpty()) || !ShownAfterLoad())
         return;
-    TLoadReportForm form(path, lines, parent);
+    TLoadReportForm form(path, lines, warnings, parent);
     Prompts::RunModal(form);
 }

@@ -26,6 +26,7 @@
 #include "TBackupForm.h"
 #include "TLoadReportForm.h"
 #include "TProgForm.h"
+#include "TReviewForm.h"
 #include "TTrafficLogForm.h"
 #include "TaboutForm.h"
 #include "ui_TMainForm.h"
@@ -181,6 +182,7 @@ void TMainForm::connectActions()
     connect(ui->menuSaveSettings, &QAction::triggered, this, &TMainForm::menuSaveSettingsClick);
     connect(ui->menuLoadSettings, &QAction::triggered, this, &TMainForm::menuLoadSettingsClick);
     addConfigurationActions();
+    addReviewActions();
     addRevertAction();
     connect(ui->menuExit, &QAction::triggered, this, &TMainForm::close);
     connect(ui->menuShowAdvanced, &QAction::triggered, this, &TMainForm::menuShowAdvancedClick);
@@ -766,7 +768,7 @@ void TMainForm::readConfigClick()
 // ---------------------------------------------------------------------------------------------------------
 // The whole write
 
-Outcome TMainForm::FullWrite()
+Outcome TMainForm::ValidateAll()
 {
     setButtonsEnabled(false);
     static constexpr Step validateOrder[] = {
@@ -786,7 +788,15 @@ Outcome TMainForm::FullWrite()
             return Outcome::InvalidInput;
         }
     }
+    setButtonsEnabled(true);
+    return Outcome::Done;
+}
 
+Outcome TMainForm::FullWrite()
+{
+    if (const Outcome validated = ValidateAll(); validated != Outcome::Done)
+        return validated;
+    setButtonsEnabled(false);
     ProgForm->Prepare(QStringLiteral("Writing settings"),
                       QStringLiteral("Please wait, writing settings to device"),
                       6 + (FirmwareKnown() ? 3 : 0));
@@ -838,10 +848,77 @@ Outcome TMainForm::FullWrite()
 
 void TMainForm::writeConfClick()
 {
+    if (ValidateAll() != Outcome::Done)
+        return;
+    if (TReviewForm::ShownBeforeWrite() && !reviewChoosesWrite())
+        return;
+    writeAndVerify();
+}
+
+void TMainForm::writeAndVerify()
+{
     // What is sent, taken before the write: the module's answers may change what the pages show.
     const QByteArray intended = CanonicalSettings();
     if (FullWrite() == Outcome::Done)
         verifyAfterWrite(intended);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Reviewing the changes before a write
+
+// "Review changes..." after "Write configuration", then the two settings of every write.
+void TMainForm::addReviewActions()
+{
+    QMenu* menu = ui->menuConfiguration;
+    const QList<QAction*> actions = menu->actions();
+    QAction* after = actions.value(actions.indexOf(ui->menuWriteConfig) + 1); // the separator
+    auto* review = new QAction(QStringLiteral("Review changes..."), this);
+    review->setObjectName(QStringLiteral("menuReviewChanges"));
+    connect(review, &QAction::triggered, this, &TMainForm::menuReviewChangesClick);
+    verifyAfterWriteAction_ = new QAction(QStringLiteral("Verify after every write"), this);
+    verifyAfterWriteAction_->setObjectName(QStringLiteral("menuVerifyAfterWrite"));
+    verifyAfterWriteAction_->setCheckable(true);
+    connect(verifyAfterWriteAction_, &QAction::triggered, this, [](bool on) { SetVerifyAfterWrite(on); });
+    reviewBeforeWriteAction_ = new QAction(QStringLiteral("Review changes before every write"), this);
+    reviewBeforeWriteAction_->setObjectName(QStringLiteral("menuReviewBeforeWrite"));
+    reviewBeforeWriteAction_->setCheckable(true);
+    connect(reviewBeforeWriteAction_, &QAction::triggered, this,
+            [](bool on) { TReviewForm::SetShownBeforeWrite(on); });
+    menu->insertAction(after, review);
+    menu->insertSeparator(after);
+    menu->insertAction(after, verifyAfterWriteAction_);
+    menu->insertAction(after, reviewBeforeWriteAction_);
+    // The check marks show the settings as they are now (the review's own check box changes one).
+    const auto showSettings = [this] {
+        verifyAfterWriteAction_->setChecked(VerifyAfterWrite());
+        reviewBeforeWriteAction_->setChecked(TReviewForm::ShownBeforeWrite());
+    };
+    connect(menu, &QMenu::aboutToShow, this, showSettings);
+    showSettings();
+}
+
+// The review at any time; its "Write" runs the checks and the write without showing the review again.
+void TMainForm::menuReviewChangesClick()
+{
+    if (reviewChoosesWrite() && ValidateAll() == Outcome::Done)
+        writeAndVerify();
+}
+
+bool TMainForm::reviewChoosesWrite()
+{
+    TReviewForm form(*this, this);
+    Prompts::RunModal(form);
+    reviewBeforeWriteAction_->setChecked(TReviewForm::ShownBeforeWrite());
+    return form.WriteChosen();
+}
+
+void TMainForm::noteLoadWarnings(const SettingsFile& file)
+{
+    loadWarnings_.clear();
+    const QString warning = IdentityWarning(
+        file, genSetHandler->ModelText, genSetHandler->SoftwareVersionText, genSetHandler->Capabilities());
+    if (!warning.isEmpty())
+        loadWarnings_ << warning;
 }
 
 namespace {
@@ -930,20 +1007,23 @@ QByteArray TMainForm::PageSettings(PageId page) const
 // What a whole read or write leaves is what the module holds: the whole configuration and each page's part.
 void TMainForm::noteModuleSettings()
 {
+    loadWarnings_.clear(); // they were about the pages' values before this read or write
     moduleSettings_ = CanonicalSettings();
     for (int page = 0; page < PageCount; ++page)
         modulePages_[page] = PageSettings(static_cast<PageId>(page));
     changeMarks_->TakeModuleValues();
 }
 
-// "Revert all changes" in the Configuration menu, after the write; a control's and a tab's context menus
-// revert a field or a page.
+// "Revert all changes" in the Configuration menu, after the review of the changes; a control's and a tab's
+// context menus revert a field or a page.
 void TMainForm::addRevertAction()
 {
     auto* revert = new QAction(QStringLiteral("Revert all changes"), this);
     revert->setObjectName(QStringLiteral("menuRevertAll"));
-    ui->menuConfiguration->insertAction(ui->menuShowAdvanced, revert);
-    ui->menuConfiguration->insertSeparator(ui->menuShowAdvanced);
+    QMenu* menu = ui->menuConfiguration;
+    const auto* review = findChild<QAction*>(QStringLiteral("menuReviewChanges"));
+    const QList<QAction*> actions = menu->actions();
+    menu->insertAction(actions.value(actions.indexOf(review ? review : ui->menuWriteConfig) + 1), revert);
     connect(revert, &QAction::triggered, this, [this] { changeMarks_->RevertAll(); });
 }
 
@@ -1000,7 +1080,7 @@ void TMainForm::menuRestoreBackupClick()
         Prompts::Tell(this, QStringLiteral("Restore backup"), error);
         return;
     }
-    TLoadReportForm::ShowIfWanted(chosen, report.notTaken, this);
+    TLoadReportForm::ShowIfWanted(chosen, report.notTaken, loadWarnings_, this);
 }
 
 // The status bar tells how a write that failed part-way left the module.
@@ -1088,6 +1168,7 @@ bool TMainForm::LoadSettingsFrom(const QString& path, QString* error, LoadReport
         return false;
     }
     LoadSettings(*file);
+    noteLoadWarnings(*file);
     if (report)
         *report = checked;
     return true;
@@ -1142,7 +1223,7 @@ void TMainForm::menuLoadSettingsClick()
         return;
     }
     noteSettingsFile(chosen);
-    TLoadReportForm::ShowIfWanted(chosen, report.notTaken, this);
+    TLoadReportForm::ShowIfWanted(chosen, report.notTaken, loadWarnings_, this);
 }
 
 // ---------------------------------------------------------------------------------------------------------

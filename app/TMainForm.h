@@ -114,6 +114,12 @@ public:
     // a failed read: the button's handler does that).
     Outcome FullRead();
     Outcome FullWrite();
+    // The checks a whole write makes before its first set command, as FullWrite makes them: the pages'
+    // hand-overs, each page's validation in order; the first page that refuses comes to the front.
+    Outcome ValidateAll();
+    // The warnings about the module that saved the settings file loaded last (another model, another
+    // protocol generation), kept until the next whole read or write.
+    const QStringList& LoadWarnings() const { return loadWarnings_; }
     // The captions of the pages the last whole write sent completely, in the order written; after a
     // failure, the pages the module already holds the new values of.
     const QStringList& PagesWritten() const { return pagesWritten_; }
@@ -288,6 +294,12 @@ private:
     void backUpBeforeWrite();
     void menuRestoreBackupClick();
 
+    void addReviewActions();
+    void menuReviewChangesClick();
+    bool reviewChoosesWrite();
+    void writeAndVerify();
+    void noteLoadWarnings(const SettingsFile& file);
+
     const QScopedPointer<Ui::TMainForm> ui;
     QStringList pagesWritten_;
     QString writeStoppedAt_;
@@ -296,6 +308,9 @@ private:
     std::array<QByteArray, PageCount> modulePages_{}; // and each page's part of it
     std::array<QString, PageCount> captions_{};
     QString lastBackup_;
+    QStringList loadWarnings_; // of the last settings file loaded, until the next whole read or write
+    class QAction* reviewBeforeWriteAction_ = nullptr;
+    class QAction* verifyAfterWriteAction_ = nullptr;
     std::array<SetHandler*, PageCount> handlers_{};
     std::array<QWidget*, PageCount> tabs_{};
     bool shownOnce_ = false;

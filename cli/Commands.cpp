@@ -325,10 +325,21 @@ int checkFileBeforeConnecting(const Options& options, const SettingsFile& file)
     return ExitSuccess;
 }
 
+// A file saved by another model or by a module of another protocol generation, on standard error.
+void printIdentityWarning(const TMainForm& window, const SettingsFile& file)
+{
+    const GenSetHandler& general = *window.genSetHandler;
+    const QString warning =
+        IdentityWarning(file, general.ModelText, general.SoftwareVersionText, general.Capabilities());
+    if (!warning.isEmpty())
+        printFailure(QStringLiteral("warning: ") + warning);
+}
+
 // After the read, the file is checked again for the module that is there; with --strict any line not
 // taken ends the command before the first set command.
 int checkFileForModule(TMainForm& window, const Options& options, const SettingsFile& file)
 {
+    printIdentityWarning(window, file);
     const LoadReport report = CheckSettingsFile(file, window.genSetHandler->Capabilities());
     printLoadReport(options, report.notTaken);
     if (options.strict && !report.notTaken.isEmpty()) {

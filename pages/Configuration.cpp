@@ -206,6 +206,38 @@ ModuleCapabilities CapabilitiesOfFile(const SettingsFile& file)
     return GenSetHandler::CapabilitiesFor(softwareVersion, family, 0);
 }
 
+QString IdentityWarning(const SettingsFile& file, const QString& model, const QString& softwareVersion,
+                        const ModuleCapabilities& capabilities)
+{
+    if (model.isEmpty())
+        return QString();
+    // A module whose product number the program does not know shows its model as "N/A".
+    const auto known = [](const QString& name) { return !name.isEmpty() && name != QStringLiteral("N/A"); };
+    const auto called = [&known](const QString& name) {
+        return known(name) ? QStringLiteral("a ") + name : QStringLiteral("a module");
+    };
+    const QString fileModel =
+        shown(LookupSetting(file, "Product ID").value_or(QString()).trimmed().toLatin1());
+    const QString fileVersion =
+        shown(LookupSetting(file, "Software version").value_or(QString()).trimmed().toLatin1());
+    const ModuleCapabilities saved = CapabilitiesOfFile(file);
+    // Only a version that can be read says which generation saved the file.
+    const bool otherGeneration =
+        saved.SoftwareVersion != 0 && saved.ProtocolVersion() != capabilities.ProtocolVersion();
+    const bool otherModel = known(fileModel) && known(model) && fileModel != model;
+    if (!otherModel && !otherGeneration)
+        return QString();
+    QString text = QStringLiteral("The settings file was saved by %1").arg(called(fileModel));
+    if (!fileVersion.isEmpty())
+        text += QStringLiteral(" with software ") + fileVersion;
+    if (otherGeneration)
+        text += QStringLiteral(" (protocol generation %1)").arg(saved.ProtocolVersion());
+    text += QStringLiteral("; this module is %1 with software %2").arg(called(model), softwareVersion);
+    if (otherGeneration)
+        text += QStringLiteral(" (protocol generation %1)").arg(capabilities.ProtocolVersion());
+    return text + u'.';
+}
+
 int SettingCount(const SettingsFile& file)
 {
     int count = 0;

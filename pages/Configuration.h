@@ -28,5 +28,12 @@ LoadReport CheckSettingsFile(const SettingsFile& file, const ModuleCapabilities&
 // version"); a file without them gives those of a module of unknown software.
 ModuleCapabilities CapabilitiesOfFile(const SettingsFile& file);
 
+// The warning for a file saved by another model or by a module of another protocol generation than the one
+// that is there (`model` and `softwareVersion` as the General page shows them, `capabilities` the module's):
+// one sentence naming both; empty when the file's General section names neither, when it names this model
+// and a software of the same generation, or when the module is not known yet.
+QString IdentityWarning(const SettingsFile& file, const QString& model, const QString& softwareVersion,
+                        const ModuleCapabilities& capabilities);
+
 // The settings a file carries: its setting lines, without those saved for information only.
 int SettingCount(const SettingsFile& file);

@@ -13,3 +13,6 @@ kestrava_add_test(app_gate_connect_test SOURCES app_gate_connect_test.cpp LIBS k
 kestrava_add_test(app_chooser_test SOURCES app_chooser_test.cpp LIBS kestrava_app Qt6::Test)
 kestrava_add_test(app_changeport_test SOURCES app_changeport_test.cpp LIBS kestrava_app kestrava_test_prompts)
 kestrava_add_test(app_changes_test SOURCES app_changes_test.cpp LIBS kestrava_app kestrava_test_prompts)
+kestrava_add_test(app_review_test SOURCES app_review_test.cpp LIBS kestrava_app kestrava_test_prompts)
+target_compile_definitions(app_review_test PRIVATE KESTRAVA_CLI_PATH="$<TARGET_FILE:kestrava-cli>")
+add_dependencies(app_review_test kestrava-cli)

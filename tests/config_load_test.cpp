@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 #include "SettingsFile.h"
 #include "TLoadReportForm.h"
+#include "TReviewForm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -322,6 +323,7 @@ namespace {
 TEST_F(LoadReportTest, TheWriteButtonVerifiesAndReportsWhatTheModuleDidNotTake)
 {
     readFirst("qz345-3.02");
+    TReviewForm::SetShownBeforeWrite(false); // the review before a write has tests of its own
     auto* write = control<QPushButton>("writeConf");
     write->click();
     const QString clean = MainForm->statusBar()->currentMessage();

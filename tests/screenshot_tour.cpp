@@ -26,6 +26,7 @@
 #include "TLoadReportForm.h"
 #include "TMainForm.h"
 #include "TProgForm.h"
+#include "TReviewForm.h"
 #include "TTrafficLogForm.h"
 #include "TaboutForm.h"
 #include "mSerial.h"
@@ -36,6 +37,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -76,6 +78,41 @@ void savePixmap(const QPixmap& pixmap, const QString& name)
     std::printf("%s\n", qPrintable(path));
 }
 
+// A file saved by another model, with values for two pages, loaded: the review before a write, with its
+// changes and the model's warning, and the load report with the warning above the line no page took.
+void shootReviewDialogs(const QByteArray& own)
+{
+    QByteArray file = own;
+    const auto replace = [&file](const QByteArray& key, const QByteArray& value) {
+        const qsizetype start = file.indexOf("\n" + key + ": ") + 1;
+        if (start > 0)
+            file.replace(start, file.indexOf('\r', start) - start, key + ": " + value);
+    };
+    replace("Product ID", "QZ310");
+    replace("Bluetooth Device Name", "Line 4 scanner");
+    replace("Bluetooth Service Name", "Line 4");
+    replace("Serial stopbits", "2");
+    QTemporaryDir temporary;
+    const QString path = temporary.filePath(QStringLiteral("line-4.bcf"));
+    QFile saved(path);
+    if (!saved.open(QIODevice::WriteOnly) || saved.write(file + "Colour of the box: red\r\n") < 0)
+        return;
+    saved.close();
+    LoadReport report;
+    if (!MainForm->LoadSettingsFrom(path, nullptr, &report))
+        return;
+    TReviewForm review(*MainForm, MainForm);
+    review.show();
+    save(&review, QStringLiteral("review-changes"));
+    review.hide();
+    TLoadReportForm reportForm(QStringLiteral("/home/user/Documents/line-4.bcf"), report.notTaken,
+                               MainForm->LoadWarnings(), MainForm);
+    reportForm.show();
+    save(&reportForm, QStringLiteral("load-report-warning"));
+    reportForm.hide();
+    MainForm->LoadSettings(SettingsFile(own)); // the module's values back
+}
+
 // The load report of a file with lines no page takes, and the backups of two writes (in the tour's own data
 // folder, see main) listed by "Restore backup...", with the status bar after a write that failed part-way.
 void shootConfigurationDialogs()
@@ -95,6 +132,7 @@ void shootConfigurationDialogs()
     backupForm.show();
     save(&backupForm, QStringLiteral("restore-backup"));
     backupForm.hide();
+    shootReviewDialogs(own);
 }
 
 // Changed fields marked, with the count on their tabs: the General page after an edit of the name, the

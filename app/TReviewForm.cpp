@@ -1,0 +1,109 @@
+#include "TReviewForm.h"
+
+#include "TMainForm.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+const QString kShowKey = QStringLiteral("Write/ReviewBeforeWrite");
+const QString kMissing = QStringLiteral("(missing)");
+
+QSettings programSettings()
+{
+    return QSettings(QStringLiteral("Kestrava"), QStringLiteral("kestrava-config"));
+}
+} // namespace
+
+TReviewForm::TReviewForm(const TMainForm& window, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TReviewForm"));
+    setWindowTitle(QStringLiteral("Review changes"));
+    auto* layout = new QVBoxLayout(this);
+
+    if (const QStringList warnings = window.LoadWarnings(); !warnings.isEmpty()) {
+        auto* shown = new QLabel(warnings.join(u'\n'), this);
+        shown->setObjectName(QStringLiteral("ReviewWarnings"));
+        shown->setWordWrap(true);
+        shown->setTextFormat(Qt::PlainText);
+        QFont bold = shown->font();
+        bold.setBold(true);
+        shown->setFont(bold);
+        layout->addWidget(shown);
+        layout->addSpacing(shown->fontMetrics().height() / 2);
+    }
+
+    const QList<TMainForm::PageChange> changes = window.Changes();
+    auto* intro = new QLabel(
+        changes.isEmpty()
+            ? QStringLiteral("No setting differs from what the module holds. A write sends the same values "
+                             "again.")
+        : changes.size() == 1
+            ? QStringLiteral("1 setting differs from what the module holds; a write sends it:")
+            : QStringLiteral("%1 settings differ from what the module holds; a write sends them:")
+                  .arg(changes.size()),
+        this);
+    intro->setObjectName(QStringLiteral("ReviewSummary"));
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+
+    list_ = new QTreeWidget(this);
+    list_->setObjectName(QStringLiteral("ChangeList"));
+    list_->setHeaderLabels(
+        {QStringLiteral("Setting"), QStringLiteral("Module"), QStringLiteral("New value")});
+    list_->setMinimumSize(640, 240);
+    QTreeWidgetItem* pageRow = nullptr;
+    std::optional<PageId> page;
+    for (const TMainForm::PageChange& change : changes) {
+        if (change.page != page) {
+            page = change.page;
+            pageRow = new QTreeWidgetItem(list_, {window.PageCaption(change.page)});
+            QFont bold = pageRow->font(0);
+            bold.setBold(true);
+            pageRow->setFont(0, bold);
+            pageRow->setFirstColumnSpanned(true);
+        }
+        auto* row =
+            new QTreeWidgetItem(pageRow, {change.difference.key, change.difference.first.value_or(kMissing),
+                                          change.difference.second.value_or(kMissing)});
+        row->setToolTip(0, change.difference.section);
+    }
+    list_->expandAll();
+    list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list_->setVisible(!changes.isEmpty());
+    layout->addWidget(list_);
+
+    showAgain_ = new QCheckBox(QStringLiteral("Show this before every write"), this);
+    showAgain_->setObjectName(QStringLiteral("ShowBeforeWrite"));
+    showAgain_->setChecked(ShownBeforeWrite());
+    layout->addWidget(showAgain_);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    QPushButton* write = buttons->button(QDialogButtonBox::Ok);
+    write->setObjectName(QStringLiteral("WriteButton"));
+    write->setText(QStringLiteral("Write"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    connect(this, &QDialog::finished, this, [this] { SetShownBeforeWrite(showAgain_->isChecked()); });
+}
+
+bool TReviewForm::ShownBeforeWrite()
+{
+    return programSettings().value(kShowKey, true).toBool();
+}
+
+void TReviewForm::SetShownBeforeWrite(bool shown)
+{
+    programSettings().setValue(kShowKey, shown);
+}
