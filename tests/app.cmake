@@ -12,3 +12,4 @@ kestrava_add_test(ui_keyfilter_test SOURCES ui_keyfilter_test.cpp LIBS kestrava_
 kestrava_add_test(app_gate_connect_test SOURCES app_gate_connect_test.cpp LIBS kestrava_app kestrava_test_prompts)
 kestrava_add_test(app_chooser_test SOURCES app_chooser_test.cpp LIBS kestrava_app Qt6::Test)
 kestrava_add_test(app_changeport_test SOURCES app_changeport_test.cpp LIBS kestrava_app kestrava_test_prompts)
+kestrava_add_test(app_compare_test SOURCES app_compare_test.cpp LIBS kestrava_app kestrava_test_prompts)
