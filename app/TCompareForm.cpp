@@ -64,11 +64,16 @@ TCompareForm::TCompareForm(const QString& path, const QList<Row>& rows, QWidget*
     layout->addWidget(list_);
     connect(list_, &QTreeWidget::itemChanged, this, &TCompareForm::updateTakeButton);
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* all = buttons->addButton(QStringLiteral("Choose all"), QDialogButtonBox::ActionRole);
+    // Choosing on the left, taking and closing on the right.
+    auto* row = new QHBoxLayout;
+    auto* all = new QPushButton(QStringLiteral("Choose all"), this);
     all->setObjectName(QStringLiteral("ChooseAllButton"));
-    auto* none = buttons->addButton(QStringLiteral("Choose none"), QDialogButtonBox::ActionRole);
+    auto* none = new QPushButton(QStringLiteral("Choose none"), this);
     none->setObjectName(QStringLiteral("ChooseNoneButton"));
+    row->addWidget(all);
+    row->addWidget(none);
+    row->addStretch();
+    auto* buttons = new QDialogButtonBox(this);
     take_ = buttons->addButton(QStringLiteral("Take chosen"), QDialogButtonBox::AcceptRole);
     take_->setObjectName(QStringLiteral("TakeButton"));
     QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
@@ -79,7 +84,8 @@ TCompareForm::TCompareForm(const QString& path, const QList<Row>& rows, QWidget*
     connect(none, &QPushButton::clicked, this, [this] { chooseAll(false); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    row->addWidget(buttons);
+    layout->addLayout(row);
     updateTakeButton();
 }
 
