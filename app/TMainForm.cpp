@@ -1193,9 +1193,9 @@ QByteArray TMainForm::CanonicalWithFile(const SettingsFile& file) const
 
 std::optional<PageId> TMainForm::PageOfSection(const QString& section) const
 {
+    // Every page saves each of its sections whatever its values: the module's part of a page names them.
     for (const FileStep& step : kFileOrder)
-        if (savedForThisModule(step.page) && (SectionTitles(modulePages_[step.page]).contains(section) ||
-                                              SectionTitles(PageSettings(step.page)).contains(section)))
+        if (savedForThisModule(step.page) && SectionTitles(modulePages_[step.page]).contains(section))
             return step.page;
     return std::nullopt;
 }
@@ -1273,6 +1273,10 @@ void TMainForm::menuCompareWithFileClick()
     if (chosen.isEmpty())
         return;
     const QList<PageChange> notTaken = TakeFileValues(chosen);
+    statusBar()->showMessage(QStringLiteral("%1 of %2 chosen settings of %3 taken into the pages.")
+                                 .arg(chosen.size() - notTaken.size())
+                                 .arg(chosen.size())
+                                 .arg(QFileInfo(path).fileName()));
     if (notTaken.isEmpty())
         return;
     QStringList lines;

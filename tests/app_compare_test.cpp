@@ -7,11 +7,13 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -173,6 +175,9 @@ TEST_F(CompareTest, ShowsTheDifferingKeysAndTakesTheChosenRows)
                        change.difference.second.value_or(QString());
     EXPECT_EQ(changes, (QStringList{QStringLiteral("Bluetooth Device Name: From file"),
                                     QStringLiteral("Max TX Power: 4")}));
+    EXPECT_EQ(
+        MainForm->statusBar()->currentMessage(),
+        QStringLiteral("2 of 3 chosen settings of %1 taken into the pages.").arg(QFileInfo(path).fileName()));
     EXPECT_EQ(MainForm->genSetHandler->DeviceName, QStringLiteral("From file"));
     EXPECT_EQ(control<QLineEdit>("genDeviceName")->text(), QStringLiteral("From file"));
     EXPECT_EQ(control<QLineEdit>("maxTxPower")->text(), QStringLiteral("4"));
