@@ -83,7 +83,7 @@ SettingDifference value(const char* section, const char* key, const char* to)
 // with the module's own configuration changes nothing, on every kind of module.
 TEST_F(CompareTest, ComparingLeavesThePagesAsTheyWere)
 {
-    for (const char* profile : {"qz345-4.01", "qz345-3.02", "qz100-2.09"}) {
+    for (const char* profile : {"qz345-4.01", "qz345-3.02", "qz310-3.01", "qz100-2.09", "p5-4.00"}) {
         SCOPED_TRACE(profile);
         readFirst(profile);
         EXPECT_EQ(MainForm->CanonicalWithFile(SettingsFile(MainForm->ModuleSettings())),
