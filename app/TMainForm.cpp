@@ -24,6 +24,7 @@
 #include "SopSetHandler.h"
 #include "SynchronousConnectionSetHandler.h"
 #include "TBackupForm.h"
+#include "TCompareForm.h"
 #include "TLoadReportForm.h"
 #include "TProgForm.h"
 #include "TReviewForm.h"
@@ -184,6 +185,7 @@ void TMainForm::connectActions()
     addConfigurationActions();
     addReviewActions();
     addRevertAction();
+    addCompareAction();
     connect(ui->menuExit, &QAction::triggered, this, &TMainForm::close);
     connect(ui->menuShowAdvanced, &QAction::triggered, this, &TMainForm::menuShowAdvancedClick);
     ui->menuShowAdvanced->setEnabled(false);
@@ -1224,6 +1226,167 @@ void TMainForm::menuLoadSettingsClick()
     }
     noteSettingsFile(chosen);
     TLoadReportForm::ShowIfWanted(chosen, report.notTaken, loadWarnings_, this);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Comparing with a settings file
+
+QByteArray TMainForm::CanonicalWithFile(const SettingsFile& file) const
+{
+    if (moduleSettings_.isEmpty())
+        return {};
+    // Pages of the window's kinds, given what only a read from the module gives a page: the capabilities,
+    // the identity lines, the paired device, the gains' maxima; then the module's configuration and the
+    // file, as a load would give them.
+    std::array<std::unique_ptr<SetHandler>, PageCount> pages;
+    auto general = std::make_unique<GenSetHandler>(nullptr);
+    static_cast<ModuleCapabilities&>(*general) = genSetHandler->Capabilities();
+    general->ModelText = genSetHandler->ModelText;
+    general->HardwareVersionText = genSetHandler->HardwareVersionText;
+    general->SoftwareVersionText = genSetHandler->SoftwareVersionText;
+    general->ArticleNumber = genSetHandler->ArticleNumber;
+    general->AddressText = genSetHandler->AddressText;
+    pages[GeneralPage] = std::move(general);
+    pages[SerialPage] = std::make_unique<SerSetHandler>(nullptr);
+    pages[EndpointPage] = std::make_unique<EndpSetHandler>(nullptr);
+    pages[ConnectingPage] = std::make_unique<ConSetHandler>(nullptr);
+    pages[ConnectionPage] = std::make_unique<ConEpSetHandler>(nullptr);
+    pages[PowerSavePage] = std::make_unique<PsSetHandler>(nullptr);
+    pages[PowerModePage] = std::make_unique<PowerSetHandler>(nullptr);
+    pages[ScanOutputPage] = std::make_unique<SopSetHandler>(nullptr);
+    pages[OtherPage] = std::make_unique<OtherSetHandler>(nullptr);
+    auto audio = std::make_unique<ScoSetHandler>(nullptr);
+    audio->Input.Max = scoSetHandler->Input.Max;
+    audio->Output.Max = scoSetHandler->Output.Max;
+    pages[AudioPage] = std::move(audio);
+    pages[NotificationPage] = std::make_unique<NotificationSetHandler>(nullptr);
+    pages[HcmPage] = std::make_unique<HCMSetHandler>(nullptr);
+    auto sync = std::make_unique<SynchronousConnectionSetHandler>(nullptr);
+    sync->Input.Max = synchronousConnectionSetHandler->Input.Max;
+    sync->Output.Max = synchronousConnectionSetHandler->Output.Max;
+    pages[SyncPage] = std::move(sync);
+
+    const ModuleCapabilities& capabilities = genSetHandler->Capabilities();
+    for (const std::unique_ptr<SetHandler>& page : pages)
+        page->TakeCapabilities(capabilities);
+    for (PageId page : {EndpointPage, ConnectingPage})
+        if (const std::optional<BtAddress> paired = handlers_[page]->SharedPairedDevice())
+            pages[page]->TakePairedDevice(*paired);
+    const std::uint8_t every = FirmwareKnown() ? 1 : 0; // as CanonicalSettings saves
+    for (PageId page : kAdvancedAwarePages)
+        pages[page]->TakeAdvancedShown(every);
+
+    const SettingsFile module(moduleSettings_);
+    for (const SettingsFile* source : {&module, &file})
+        for (const FileStep& step : kFileOrder)
+            if (savedForThisModule(step.page))
+                pages[step.page]->LoadFromFile(*source);
+    SettingsWriter result;
+    result.Header();
+    for (const FileStep& step : kFileOrder)
+        if (savedForThisModule(step.page))
+            pages[step.page]->SaveToFile(result);
+    return result.Bytes();
+}
+
+std::optional<PageId> TMainForm::PageOfSection(const QString& section) const
+{
+    // Every page saves each of its sections whatever its values: the module's part of a page names them.
+    for (const FileStep& step : kFileOrder)
+        if (savedForThisModule(step.page) && SectionTitles(modulePages_[step.page]).contains(section))
+            return step.page;
+    return std::nullopt;
+}
+
+QList<TMainForm::PageChange> TMainForm::DifferencesWithFile(const SettingsFile& file) const
+{
+    QList<PageChange> differences;
+    if (moduleSettings_.isEmpty())
+        return differences;
+    for (const SettingDifference& difference : CompareSettings(moduleSettings_, CanonicalWithFile(file)))
+        if (const std::optional<PageId> page = PageOfSection(difference.section))
+            differences << PageChange{*page, difference};
+    return differences;
+}
+
+QList<TMainForm::PageChange> TMainForm::TakeFileValues(const QList<PageChange>& chosen)
+{
+    // The pages load their own configuration with the chosen values in it: a page that takes a missing key
+    // as a value of its own (the power mode table, whose states end at the first one missing) keeps what it
+    // holds.
+    QList<SettingDifference> values;
+    for (const PageChange& change : chosen)
+        values << change.difference;
+    LoadSettings(SettingsFile(WithValues(CanonicalSettings(), values)));
+    // A row is taken when the page saves the file's value for its key now.
+    QList<PageChange> notTaken;
+    for (const PageChange& change : chosen) {
+        const SettingsFile saved(PageSettings(change.page));
+        const std::optional<QString> held = saved.Value(change.difference.key.toLatin1().toStdString());
+        if (!change.difference.second || held != change.difference.second)
+            notTaken << change;
+    }
+    return notTaken;
+}
+
+// "Compare with file..." in the File menu after "Load settings...", enabled once the module has been read.
+void TMainForm::addCompareAction()
+{
+    QMenu* file = ui->menuFile;
+    compareAction_ = new QAction(QStringLiteral("Compare with file..."), this);
+    compareAction_->setObjectName(QStringLiteral("menuCompareWithFile"));
+    compareAction_->setEnabled(false);
+    const QList<QAction*> actions = file->actions();
+    file->insertAction(actions.value(actions.indexOf(ui->menuLoadSettings) + 1), compareAction_);
+    connect(compareAction_, &QAction::triggered, this, &TMainForm::menuCompareWithFileClick);
+    connect(file, &QMenu::aboutToShow, this,
+            [this] { compareAction_->setEnabled(!moduleSettings_.isEmpty()); });
+}
+
+void TMainForm::menuCompareWithFileClick()
+{
+    if (moduleSettings_.isEmpty())
+        return;
+    const QString caption = QStringLiteral("Compare with file");
+    const QString path = Prompts::ChooseOpenFile(this, caption, settingsFolder(), kSettingsFilter);
+    if (path.isEmpty())
+        return;
+    QString error;
+    const std::optional<SettingsFile> file = SettingsFile::Load(path, &error);
+    if (file && CheckSettingsFile(*file, genSetHandler->Capabilities()).nothingKnown)
+        error = NothingKnownError(path);
+    if (!file || !error.isEmpty()) {
+        Prompts::Tell(this, caption, error);
+        return;
+    }
+    const QList<PageChange> differences = DifferencesWithFile(*file);
+    QList<TCompareForm::Row> rows;
+    for (const PageChange& change : differences)
+        rows << TCompareForm::Row{PageCaption(change.page), change.difference};
+    TCompareForm form(path, rows, this);
+    Prompts::RunModal(form);
+    QList<PageChange> chosen;
+    for (int row : form.ChosenRows())
+        chosen << differences[row];
+    if (chosen.isEmpty())
+        return;
+    const QList<PageChange> notTaken = TakeFileValues(chosen);
+    statusBar()->showMessage(QStringLiteral("%1 of %2 chosen settings of %3 taken into the pages.")
+                                 .arg(chosen.size() - notTaken.size())
+                                 .arg(chosen.size())
+                                 .arg(QFileInfo(path).fileName()));
+    if (notTaken.isEmpty())
+        return;
+    QStringList lines;
+    for (const PageChange& change : notTaken)
+        lines << QStringLiteral("%1: %2: %3")
+                     .arg(PageCaption(change.page), change.difference.key,
+                          change.difference.second.value_or(QStringLiteral("(missing)")));
+    Prompts::Tell(this, caption,
+                  QStringLiteral("The pages did not take these settings of the file; each takes effect only "
+                                 "together with another row (such as the one that switches its feature on):"
+                                 "\n\n") +
+                      lines.join(u'\n'));
 }
 
 // ---------------------------------------------------------------------------------------------------------

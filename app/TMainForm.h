@@ -170,6 +170,21 @@ public:
     bool LoadSettingsFrom(const QString& path, QString* error, LoadReport* report = nullptr);
     // The sentence for a file that holds no setting any page knows.
     static QString NothingKnownError(const QString& path);
+
+    // Comparing with a settings file. The canonical configuration the pages would hold had they taken
+    // `file` on top of the module's configuration (ModuleSettings()), every section included: found on a set
+    // of pages of its own, so that the window's pages, their views and their Modified flags stay as they
+    // are. Empty before the first read.
+    QByteArray CanonicalWithFile(const SettingsFile& file) const;
+    // Every key whose value `file` would change in the module's configuration, with the page that holds it
+    // (`first` is the module's value, `second` the file's), in the order of the settings file.
+    QList<PageChange> DifferencesWithFile(const SettingsFile& file) const;
+    // The page that saves the section titled `section`.
+    std::optional<PageId> PageOfSection(const QString& section) const;
+    // The pages take the file's values of `chosen` (the pages keep every other key); returns those of them
+    // the pages do not hold afterwards (a key that takes effect only together with another, such as a
+    // value of a mode that stays off).
+    QList<PageChange> TakeFileValues(const QList<PageChange>& chosen);
     // "Change port...": asks about unwritten changes, lets the user choose another port (Cancel keeps the
     // one in use), connects to it as at start and reads the whole configuration.
     void ChangePort();
@@ -299,6 +314,9 @@ private:
     bool reviewChoosesWrite();
     void writeAndVerify();
     void noteLoadWarnings(const SettingsFile& file);
+    void addCompareAction();
+    void menuCompareWithFileClick();
+    class QAction* compareAction_ = nullptr;
 
     const QScopedPointer<Ui::TMainForm> ui;
     QStringList pagesWritten_;

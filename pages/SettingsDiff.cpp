@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+
 namespace {
 
 struct Setting
@@ -88,4 +90,45 @@ QStringList SettingsDifferences(const QByteArray& wrote, const QByteArray& repor
         if (!find(before, setting))
             differences << difference(setting.key, nullptr, &setting);
     return differences;
+}
+
+QStringList SectionTitles(const QByteArray& file)
+{
+    QStringList titles;
+    for (QByteArray line : file.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.startsWith("# "))
+            titles << QString::fromLatin1(line.mid(2));
+    }
+    return titles;
+}
+
+QByteArray WithValues(const QByteArray& file, const QList<SettingDifference>& values)
+{
+    QList<QByteArray> lines = file.split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast(); // the end of the last line
+    for (QByteArray& line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    for (const SettingDifference& value : values) {
+        if (!value.second)
+            continue;
+        const QByteArray key = value.key.toLatin1();
+        const QByteArray setting = key + ": " + value.second->toLatin1();
+        const auto given = std::find_if(lines.begin(), lines.end(), [&key](const QByteArray& line) {
+            return !line.startsWith('#') && line.indexOf(':') == key.size() && line.startsWith(key);
+        });
+        if (given != lines.end()) {
+            *given = setting;
+        } else {
+            lines << "# " + value.section.toLatin1();
+            lines << setting;
+        }
+    }
+    QByteArray result;
+    for (const QByteArray& line : lines)
+        result += line + "\r\n";
+    return result;
 }

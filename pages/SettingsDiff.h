@@ -27,3 +27,11 @@ QList<SettingDifference> CompareSettings(const QByteArray& first, const QByteArr
 // written file (keys only the module's file has come last). A key missing on one side differs; its value
 // there is shown as "(missing)". A key that occurs more than once is compared occurrence by occurrence.
 QStringList SettingsDifferences(const QByteArray& wrote, const QByteArray& reported);
+
+// The section titles of a settings file ("# title" lines without "# "), in the order of the file.
+QStringList SectionTitles(const QByteArray& file);
+
+// `file` with each difference's key set to its `second` value (a difference without one is passed over):
+// the first line with that key takes the value; a key the file lacks is added at the end, under its
+// section title. Lines end in CR LF, as SettingsWriter writes them.
+QByteArray WithValues(const QByteArray& file, const QList<SettingDifference>& values);

@@ -20,8 +20,10 @@
 #include "OtherSetHandler.h"
 #include "PortDiagnosis.h"
 #include "ScriptedPrompts.h"
+#include "SettingsDiff.h"
 #include "SimOnPty.h"
 #include "TBackupForm.h"
+#include "TCompareForm.h"
 #include "TErrorForm.h"
 #include "TLoadReportForm.h"
 #include "TMainForm.h"
@@ -113,6 +115,32 @@ void shootReviewDialogs(const QByteArray& own)
     MainForm->LoadSettings(SettingsFile(own)); // the module's values back
 }
 
+// "Compare with file..." with a file that differs from the module in a few keys of two pages, one row
+// chosen.
+void shootCompareDialog()
+{
+    auto value = [](const char* section, const char* key, const char* to) {
+        return SettingDifference{QString::fromLatin1(section), QString::fromLatin1(key), std::nullopt,
+                                 QString::fromLatin1(to)};
+    };
+    const SettingsFile file(
+        WithValues(MainForm->ModuleSettings(),
+                   {value("Name and information parameters", "Bluetooth Device Name", "Workshop 7"),
+                    value("Name and information parameters", "Bluetooth Service Name", "Meter"),
+                    value("Serial port settings", "Serial baudrate", "115200"),
+                    value("Serial port settings", "Serial parity", "Even")}));
+    QList<TCompareForm::Row> rows;
+    for (const TMainForm::PageChange& change : MainForm->DifferencesWithFile(file))
+        rows << TCompareForm::Row{MainForm->PageCaption(change.page), change.difference};
+    TCompareForm form(QStringLiteral("/home/user/Documents/workshop.bcf"), rows, MainForm);
+    if (auto* list = form.findChild<QTreeWidget*>(QStringLiteral("DifferenceList"));
+        list && list->topLevelItem(2))
+        list->topLevelItem(2)->setCheckState(0, Qt::Checked);
+    form.show();
+    save(&form, QStringLiteral("compare-with-file"));
+    form.hide();
+}
+
 // The load report of a file with lines no page takes, and the backups of two writes (in the tour's own data
 // folder, see main) listed by "Restore backup...", with the status bar after a write that failed part-way.
 void shootConfigurationDialogs()
@@ -132,6 +160,7 @@ void shootConfigurationDialogs()
     backupForm.show();
     save(&backupForm, QStringLiteral("restore-backup"));
     backupForm.hide();
+    shootCompareDialog();
     shootReviewDialogs(own);
 }
 
