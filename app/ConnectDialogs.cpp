@@ -1,5 +1,6 @@
 #include "ConnectDialogs.h"
 
+#include "ProgramSettings.h"
 #include "mSerial.h"
 #include "ui_TComOpenError.h"
 #include "ui_TConnectErrorForm.h"
@@ -12,8 +13,6 @@
 
 namespace {
 // Where the device of the last OK is kept between runs.
-const QString kSettingsOrganization = QStringLiteral("Kestrava");
-const QString kSettingsApplication = QStringLiteral("kestrava-config");
 const QString kLastPortKey = QStringLiteral("Connection/LastPort");
 constexpr int kRefreshIntervalMs = 1000;
 
@@ -34,12 +33,12 @@ SerialPortEntry unreportedPort(const QString& device)
 
 QString lastChosenPort()
 {
-    return QSettings(kSettingsOrganization, kSettingsApplication).value(kLastPortKey).toString();
+    return ProgramSettings().value(kLastPortKey).toString();
 }
 
 void rememberChosenPort(const QString& device)
 {
-    QSettings(kSettingsOrganization, kSettingsApplication).setValue(kLastPortKey, device);
+    ProgramSettings().setValue(kLastPortKey, device);
 }
 
 void showWarningIcon(QDialog& dialog, QLabel& label)

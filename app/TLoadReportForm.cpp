@@ -1,5 +1,7 @@
 #include "TLoadReportForm.h"
 
+#include "DialogParts.h"
+#include "ProgramSettings.h"
 #include "Prompts.h"
 
 #include <QCheckBox>
@@ -8,16 +10,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 namespace {
 const QString kShowKey = QStringLiteral("LoadReport/ShowAfterLoad");
 
-QSettings programSettings()
-{
-    return QSettings(QStringLiteral("Kestrava"), QStringLiteral("kestrava-config"));
-}
 } // namespace
 
 TLoadReportForm::TLoadReportForm(const QString& path, const QStringList& lines, QWidget* parent)
@@ -32,17 +29,7 @@ TLoadReportForm::TLoadReportForm(const QString& path, const QStringList& lines, 
     setObjectName(QStringLiteral("TLoadReportForm"));
     setWindowTitle(QStringLiteral("Load settings"));
     auto* layout = new QVBoxLayout(this);
-    if (!warnings.isEmpty()) {
-        auto* shown = new QLabel(warnings.join(u'\n'), this);
-        shown->setObjectName(QStringLiteral("ReportWarnings"));
-        shown->setWordWrap(true);
-        shown->setTextFormat(Qt::PlainText);
-        QFont bold = shown->font();
-        bold.setBold(true);
-        shown->setFont(bold);
-        layout->addWidget(shown);
-        layout->addSpacing(shown->fontMetrics().height() / 2);
-    }
+    AddWarnings(*layout, warnings, QStringLiteral("ReportWarnings"));
     if (!lines.isEmpty() || warnings.isEmpty()) {
         auto* intro = new QLabel(
             QStringLiteral("These lines of \"%1\" were not taken; the pages keep their values for them:")
@@ -77,12 +64,12 @@ TLoadReportForm::TLoadReportForm(const QString& path, const QStringList& lines, 
 
 bool TLoadReportForm::ShownAfterLoad()
 {
-    return programSettings().value(kShowKey, true).toBool();
+    return ProgramSettings().value(kShowKey, true).toBool();
 }
 
 void TLoadReportForm::SetShownAfterLoad(bool shown)
 {
-    programSettings().setValue(kShowKey, shown);
+    ProgramSettings().setValue(kShowKey, shown);
 }
 
 void TLoadReportForm::ShowIfWanted(const QString& path, const QStringList& lines, QWidget* parent)

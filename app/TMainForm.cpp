@@ -15,6 +15,7 @@
 #include "NotificationSetHandler.h"
 #include "OtherSetHandler.h"
 #include "PowerSetHandler.h"
+#include "ProgramSettings.h"
 #include "Prompts.h"
 #include "PsSetHandler.h"
 #include "ScoSetHandler.h"
@@ -929,14 +930,12 @@ const QString kVerifyKey = QStringLiteral("Write/VerifyAfterWrite");
 
 bool TMainForm::VerifyAfterWrite()
 {
-    return QSettings(QStringLiteral("Kestrava"), QStringLiteral("kestrava-config"))
-        .value(kVerifyKey, true)
-        .toBool();
+    return ProgramSettings().value(kVerifyKey, true).toBool();
 }
 
 void TMainForm::SetVerifyAfterWrite(bool verify)
 {
-    QSettings(QStringLiteral("Kestrava"), QStringLiteral("kestrava-config")).setValue(kVerifyKey, verify);
+    ProgramSettings().setValue(kVerifyKey, verify);
 }
 
 // A second whole read; each key the module holds otherwise than written is listed (a transmit power the

@@ -1,5 +1,7 @@
 #include "TReviewForm.h"
 
+#include "DialogParts.h"
+#include "ProgramSettings.h"
 #include "TMainForm.h"
 
 #include <QCheckBox>
@@ -7,7 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -17,10 +18,6 @@ namespace {
 const QString kShowKey = QStringLiteral("Write/ReviewBeforeWrite");
 const QString kMissing = QStringLiteral("(missing)");
 
-QSettings programSettings()
-{
-    return QSettings(QStringLiteral("Kestrava"), QStringLiteral("kestrava-config"));
-}
 } // namespace
 
 TReviewForm::TReviewForm(const TMainForm& window, QWidget* parent)
@@ -30,17 +27,7 @@ TReviewForm::TReviewForm(const TMainForm& window, QWidget* parent)
     setWindowTitle(QStringLiteral("Review changes"));
     auto* layout = new QVBoxLayout(this);
 
-    if (const QStringList warnings = window.LoadWarnings(); !warnings.isEmpty()) {
-        auto* shown = new QLabel(warnings.join(u'\n'), this);
-        shown->setObjectName(QStringLiteral("ReviewWarnings"));
-        shown->setWordWrap(true);
-        shown->setTextFormat(Qt::PlainText);
-        QFont bold = shown->font();
-        bold.setBold(true);
-        shown->setFont(bold);
-        layout->addWidget(shown);
-        layout->addSpacing(shown->fontMetrics().height() / 2);
-    }
+    AddWarnings(*layout, window.LoadWarnings(), QStringLiteral("ReviewWarnings"));
 
     const QList<TMainForm::PageChange> changes = window.Changes();
     auto* intro = new QLabel(
@@ -100,10 +87,10 @@ TReviewForm::TReviewForm(const TMainForm& window, QWidget* parent)
 
 bool TReviewForm::ShownBeforeWrite()
 {
-    return programSettings().value(kShowKey, true).toBool();
+    return ProgramSettings().value(kShowKey, true).toBool();
 }
 
 void TReviewForm::SetShownBeforeWrite(bool shown)
 {
-    programSettings().setValue(kShowKey, shown);
+    ProgramSettings().setValue(kShowKey, shown);
 }

@@ -1,10 +1,11 @@
 #include "Backups.h"
 
+#include "ProgramSettings.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QSettings>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -35,11 +36,6 @@ QString addressText(const QString& part)
     return text;
 }
 
-QSettings programSettings()
-{
-    return QSettings(QStringLiteral("Kestrava"), QStringLiteral("kestrava-config"));
-}
-
 std::optional<Entry> entryOf(const QFileInfo& file)
 {
     static const QRegularExpression kName(
@@ -65,12 +61,12 @@ QString Folder()
 
 bool Enabled()
 {
-    return programSettings().value(kEnabledKey, true).toBool();
+    return ProgramSettings().value(kEnabledKey, true).toBool();
 }
 
 void SetEnabled(bool enabled)
 {
-    programSettings().setValue(kEnabledKey, enabled);
+    ProgramSettings().setValue(kEnabledKey, enabled);
 }
 
 std::optional<QString> Save(const QByteArray& settings, const QString& address, QString* error)

@@ -1,6 +1,7 @@
 #include "Links.h"
 
 #include "Help.h"
+#include "ProgramSettings.h"
 
 #include <QDesktopServices>
 #include <QSettings>
@@ -19,7 +20,7 @@ std::function<void(const QUrl&)> openObserver;
 // is missing, empty, or names an address the program would not open.
 QUrl addressSetting(const char* key, const char* fallback)
 {
-    const QSettings settings(QStringLiteral("Kestrava"), QStringLiteral("kestrava-config"));
+    const QSettings settings = ProgramSettings();
     const QString text = settings.value(QLatin1String(key)).toString().trimmed();
     if (!text.isEmpty()) {
         const QUrl url = QUrl::fromUserInput(text);
