@@ -5,6 +5,9 @@
 //
 // The whole read, the whole write, save and load are public so that the command-line tool runs exactly
 // what the window runs, without showing it.
+//
+// TMainForm.cpp holds the window, the pages and the whole read and write; TMainFormChanges.cpp the care of
+// the configuration as a whole: what differs from the module, the review, verifying, backups, comparing.
 
 #include "Communicator.h"
 #include "SetHandler.h"

@@ -1,0 +1,444 @@
+// The main window's care of the configuration as a whole: its canonical form and what the pages hold
+// otherwise than the module, the review before a write, verifying a write, the backups before it, and
+// comparing the module's configuration with a settings file.
+
+#include "Backups.h"
+#include "ChangeMarks.h"
+#include "ConEpSetHandler.h"
+#include "ConSetHandler.h"
+#include "Configuration.h"
+#include "EndpSetHandler.h"
+#include "GenSetHandler.h"
+#include "HCMSetHandler.h"
+#include "MainWindowOrders.h"
+#include "NotificationSetHandler.h"
+#include "OtherSetHandler.h"
+#include "PowerSetHandler.h"
+#include "ProgramSettings.h"
+#include "Prompts.h"
+#include "PsSetHandler.h"
+#include "ScoSetHandler.h"
+#include "SerSetHandler.h"
+#include "SettingsDiff.h"
+#include "SettingsFile.h"
+#include "SopSetHandler.h"
+#include "SynchronousConnectionSetHandler.h"
+#include "TBackupForm.h"
+#include "TCompareForm.h"
+#include "TLoadReportForm.h"
+#include "TMainForm.h"
+#include "TReviewForm.h"
+#include "ui_TMainForm.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QStatusBar>
+
+#include <memory>
+
+// ---------------------------------------------------------------------------------------------------------
+// The canonical configuration and what differs from the module
+
+QByteArray TMainForm::CanonicalSettings() const
+{
+    // Only a module with advanced settings has their sections (others were never read).
+    const std::uint8_t every = FirmwareKnown() ? 1 : 0;
+    for (PageId page : kAdvancedAwarePages)
+        if (SetHandler* handler = handlers_[page])
+            handler->TakeAdvancedShown(every);
+    const QByteArray bytes = settingsFile().Bytes();
+    for (PageId page : kAdvancedAwarePages)
+        if (SetHandler* handler = handlers_[page])
+            handler->TakeAdvancedShown(AdvancedShown);
+    return bytes;
+}
+
+QByteArray TMainForm::PageSettings(PageId page) const
+{
+    SetHandler* handler = handlers_[page];
+    if (!handler || !savedForThisModule(page))
+        return {};
+    const bool advancedAware = std::find(kAdvancedAwarePages.cbegin(), kAdvancedAwarePages.cend(), page) !=
+                               kAdvancedAwarePages.cend();
+    if (advancedAware)
+        handler->TakeAdvancedShown(FirmwareKnown() ? 1 : 0); // every section, as CanonicalSettings
+    SettingsWriter file;
+    handler->SaveToFile(file);
+    if (advancedAware)
+        handler->TakeAdvancedShown(AdvancedShown);
+    return file.Bytes();
+}
+
+// What a whole read or write leaves is what the module holds: the whole configuration and each page's part.
+void TMainForm::noteModuleSettings()
+{
+    loadWarnings_.clear(); // they were about the pages' values before this read or write
+    moduleSettings_ = CanonicalSettings();
+    for (int page = 0; page < PageCount; ++page)
+        modulePages_[page] = PageSettings(static_cast<PageId>(page));
+    changeMarks_->TakeModuleValues();
+}
+
+// "Revert all changes" in the Configuration menu, after the review of the changes; a control's and a tab's
+// context menus revert a field or a page.
+void TMainForm::addRevertAction()
+{
+    auto* revert = new QAction(QStringLiteral("Revert all changes"), this);
+    revert->setObjectName(QStringLiteral("menuRevertAll"));
+    QMenu* menu = ui->menuConfiguration;
+    const auto* review = findChild<QAction*>(QStringLiteral("menuReviewChanges"));
+    const QList<QAction*> actions = menu->actions();
+    menu->insertAction(actions.value(actions.indexOf(review ? review : ui->menuWriteConfig) + 1), revert);
+    connect(revert, &QAction::triggered, this, [this] { changeMarks_->RevertAll(); });
+}
+
+QList<SettingDifference> TMainForm::ChangesOfPage(PageId page) const
+{
+    if (moduleSettings_.isEmpty())
+        return {};
+    return CompareSettings(modulePages_[page], PageSettings(page));
+}
+
+QList<TMainForm::PageChange> TMainForm::Changes() const
+{
+    QList<PageChange> changes;
+    for (const FileStep& step : kFileOrder)
+        for (const SettingDifference& difference : ChangesOfPage(step.page))
+            changes << PageChange{step.page, difference};
+    return changes;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Reviewing the changes before a write
+
+// "Review changes..." after "Write configuration", then the two settings of every write.
+void TMainForm::addReviewActions()
+{
+    QMenu* menu = ui->menuConfiguration;
+    const QList<QAction*> actions = menu->actions();
+    QAction* after = actions.value(actions.indexOf(ui->menuWriteConfig) + 1); // the separator
+    auto* review = new QAction(QStringLiteral("Review changes..."), this);
+    review->setObjectName(QStringLiteral("menuReviewChanges"));
+    connect(review, &QAction::triggered, this, &TMainForm::menuReviewChangesClick);
+    verifyAfterWriteAction_ = new QAction(QStringLiteral("Verify after every write"), this);
+    verifyAfterWriteAction_->setObjectName(QStringLiteral("menuVerifyAfterWrite"));
+    verifyAfterWriteAction_->setCheckable(true);
+    connect(verifyAfterWriteAction_, &QAction::triggered, this, [](bool on) { SetVerifyAfterWrite(on); });
+    reviewBeforeWriteAction_ = new QAction(QStringLiteral("Review changes before every write"), this);
+    reviewBeforeWriteAction_->setObjectName(QStringLiteral("menuReviewBeforeWrite"));
+    reviewBeforeWriteAction_->setCheckable(true);
+    connect(reviewBeforeWriteAction_, &QAction::triggered, this,
+            [](bool on) { TReviewForm::SetShownBeforeWrite(on); });
+    menu->insertAction(after, review);
+    menu->insertSeparator(after);
+    menu->insertAction(after, verifyAfterWriteAction_);
+    menu->insertAction(after, reviewBeforeWriteAction_);
+    // The check marks show the settings as they are now (the review's own check box changes one).
+    const auto showSettings = [this] {
+        verifyAfterWriteAction_->setChecked(VerifyAfterWrite());
+        reviewBeforeWriteAction_->setChecked(TReviewForm::ShownBeforeWrite());
+    };
+    connect(menu, &QMenu::aboutToShow, this, showSettings);
+    showSettings();
+}
+
+// The review at any time; its "Write" runs the checks and the write without showing the review again.
+void TMainForm::menuReviewChangesClick()
+{
+    if (reviewChoosesWrite() && ValidateAll() == Outcome::Done)
+        writeAndVerify();
+}
+
+bool TMainForm::reviewChoosesWrite()
+{
+    TReviewForm form(*this, this);
+    Prompts::RunModal(form);
+    reviewBeforeWriteAction_->setChecked(TReviewForm::ShownBeforeWrite());
+    return form.WriteChosen();
+}
+
+void TMainForm::noteLoadWarnings(const SettingsFile& file)
+{
+    loadWarnings_.clear();
+    const QString warning = IdentityWarning(
+        file, genSetHandler->ModelText, genSetHandler->SoftwareVersionText, genSetHandler->Capabilities());
+    if (!warning.isEmpty())
+        loadWarnings_ << warning;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Verifying a write, and how a failed one left the module
+
+namespace {
+const QString kVerifyKey = QStringLiteral("Write/VerifyAfterWrite");
+} // namespace
+
+bool TMainForm::VerifyAfterWrite()
+{
+    return ProgramSettings().value(kVerifyKey, true).toBool();
+}
+
+void TMainForm::SetVerifyAfterWrite(bool verify)
+{
+    ProgramSettings().setValue(kVerifyKey, verify);
+}
+
+// A second whole read; each key the module holds otherwise than written is listed (a transmit power the
+// radio clamped, for instance), and the status bar tells how many settings were written and verified.
+void TMainForm::verifyAfterWrite(const QByteArray& wrote)
+{
+    const int count = SettingCount(SettingsFile(wrote));
+    if (!VerifyAfterWrite()) {
+        statusBar()->showMessage(QStringLiteral("%1 settings written.").arg(count));
+        return;
+    }
+    if (FullRead() != Outcome::Done)
+        return;
+    const QStringList differences = SettingsDifferences(wrote, CanonicalSettings());
+    if (differences.isEmpty()) {
+        statusBar()->showMessage(QStringLiteral("%1 settings written and verified.").arg(count));
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("%1 settings written; the module did not take %2 of them.")
+                                 .arg(count)
+                                 .arg(differences.size()));
+    Prompts::Warn(this, QStringLiteral("Verify"),
+                  QStringLiteral("The module holds these settings otherwise than written:\n\n") +
+                      differences.join(u'\n'));
+}
+
+QString TMainForm::PartialWriteText() const
+{
+    if (writeStoppedAt_.isEmpty() || pagesWritten_.isEmpty())
+        return QString();
+    QString text =
+        QStringLiteral("The write stopped on the %1 page; the module already holds the new values of: %2.")
+            .arg(writeStoppedAt_, pagesWritten_.join(QStringLiteral(", ")));
+    if (!lastBackup_.isEmpty())
+        text += QStringLiteral(" The configuration before the write is in the backup %1.")
+                    .arg(QDir::toNativeSeparators(lastBackup_));
+    return text;
+}
+
+// The status bar tells how a write that failed part-way left the module.
+void TMainForm::showWriteResult(Outcome outcome)
+{
+    if (outcome == Outcome::CommunicationError && !PartialWriteText().isEmpty())
+        statusBar()->showMessage(PartialWriteText());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Backups
+
+// The configuration the module holds is kept before the first set command. A backup that cannot be saved
+// is told and the write goes on: the user asked for the write, and may turn backups off.
+void TMainForm::backUpBeforeWrite()
+{
+    lastBackup_.clear();
+    if (!backupBeforeWrite || moduleSettings_.isEmpty() || !Backups::Enabled())
+        return;
+    QString error;
+    if (const std::optional<QString> path =
+            Backups::Save(moduleSettings_, genSetHandler->AddressText, &error))
+        lastBackup_ = *path;
+    else
+        Prompts::Warn(this, QStringLiteral("Backup"), error);
+}
+
+// "Restore backup..." and the setting that turns the backups off, in the File menu before its end.
+void TMainForm::addConfigurationActions()
+{
+    QMenu* file = ui->menuFile;
+    QAction* before = file->actions().value(file->actions().size() - 2); // the separator before "Exit"
+    auto* restore = new QAction(QStringLiteral("Restore backup..."), this);
+    restore->setObjectName(QStringLiteral("menuRestoreBackup"));
+    connect(restore, &QAction::triggered, this, &TMainForm::menuRestoreBackupClick);
+    auto* keep = new QAction(QStringLiteral("Keep a backup before every write"), this);
+    keep->setObjectName(QStringLiteral("menuKeepBackups"));
+    keep->setCheckable(true);
+    keep->setChecked(Backups::Enabled());
+    connect(keep, &QAction::toggled, this, [](bool on) { Backups::SetEnabled(on); });
+    file->insertSeparator(before);
+    file->insertAction(before, restore);
+    file->insertAction(before, keep);
+}
+
+void TMainForm::menuRestoreBackupClick()
+{
+    TBackupForm form(this);
+    Prompts::RunModal(form);
+    const QString chosen = form.ChosenPath();
+    if (chosen.isEmpty())
+        return;
+    QString error;
+    LoadReport report;
+    if (!LoadSettingsFrom(chosen, &error, &report)) {
+        Prompts::Tell(this, QStringLiteral("Restore backup"), error);
+        return;
+    }
+    TLoadReportForm::ShowIfWanted(chosen, report.notTaken, loadWarnings_, this);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Comparing with a settings file
+
+QByteArray TMainForm::CanonicalWithFile(const SettingsFile& file) const
+{
+    if (moduleSettings_.isEmpty())
+        return {};
+    // Pages of the window's kinds, given what only a read from the module gives a page: the capabilities,
+    // the identity lines, the paired device, the gains' maxima; then the module's configuration and the
+    // file, as a load would give them.
+    std::array<std::unique_ptr<SetHandler>, PageCount> pages;
+    auto general = std::make_unique<GenSetHandler>(nullptr);
+    static_cast<ModuleCapabilities&>(*general) = genSetHandler->Capabilities();
+    general->ModelText = genSetHandler->ModelText;
+    general->HardwareVersionText = genSetHandler->HardwareVersionText;
+    general->SoftwareVersionText = genSetHandler->SoftwareVersionText;
+    general->ArticleNumber = genSetHandler->ArticleNumber;
+    general->AddressText = genSetHandler->AddressText;
+    pages[GeneralPage] = std::move(general);
+    pages[SerialPage] = std::make_unique<SerSetHandler>(nullptr);
+    pages[EndpointPage] = std::make_unique<EndpSetHandler>(nullptr);
+    pages[ConnectingPage] = std::make_unique<ConSetHandler>(nullptr);
+    pages[ConnectionPage] = std::make_unique<ConEpSetHandler>(nullptr);
+    pages[PowerSavePage] = std::make_unique<PsSetHandler>(nullptr);
+    pages[PowerModePage] = std::make_unique<PowerSetHandler>(nullptr);
+    pages[ScanOutputPage] = std::make_unique<SopSetHandler>(nullptr);
+    pages[OtherPage] = std::make_unique<OtherSetHandler>(nullptr);
+    auto audio = std::make_unique<ScoSetHandler>(nullptr);
+    audio->Input.Max = scoSetHandler->Input.Max;
+    audio->Output.Max = scoSetHandler->Output.Max;
+    pages[AudioPage] = std::move(audio);
+    pages[NotificationPage] = std::make_unique<NotificationSetHandler>(nullptr);
+    pages[HcmPage] = std::make_unique<HCMSetHandler>(nullptr);
+    auto sync = std::make_unique<SynchronousConnectionSetHandler>(nullptr);
+    sync->Input.Max = synchronousConnectionSetHandler->Input.Max;
+    sync->Output.Max = synchronousConnectionSetHandler->Output.Max;
+    pages[SyncPage] = std::move(sync);
+
+    const ModuleCapabilities& capabilities = genSetHandler->Capabilities();
+    for (const std::unique_ptr<SetHandler>& page : pages)
+        page->TakeCapabilities(capabilities);
+    for (PageId page : {EndpointPage, ConnectingPage})
+        if (const std::optional<BtAddress> paired = handlers_[page]->SharedPairedDevice())
+            pages[page]->TakePairedDevice(*paired);
+    const std::uint8_t every = FirmwareKnown() ? 1 : 0; // as CanonicalSettings saves
+    for (PageId page : kAdvancedAwarePages)
+        pages[page]->TakeAdvancedShown(every);
+
+    const SettingsFile module(moduleSettings_);
+    for (const SettingsFile* source : {&module, &file})
+        for (const FileStep& step : kFileOrder)
+            if (savedForThisModule(step.page))
+                pages[step.page]->LoadFromFile(*source);
+    SettingsWriter result;
+    result.Header();
+    for (const FileStep& step : kFileOrder)
+        if (savedForThisModule(step.page))
+            pages[step.page]->SaveToFile(result);
+    return result.Bytes();
+}
+
+std::optional<PageId> TMainForm::PageOfSection(const QString& section) const
+{
+    // Every page saves each of its sections whatever its values: the module's part of a page names them.
+    for (const FileStep& step : kFileOrder)
+        if (savedForThisModule(step.page) && SectionTitles(modulePages_[step.page]).contains(section))
+            return step.page;
+    return std::nullopt;
+}
+
+QList<TMainForm::PageChange> TMainForm::DifferencesWithFile(const SettingsFile& file) const
+{
+    QList<PageChange> differences;
+    if (moduleSettings_.isEmpty())
+        return differences;
+    for (const SettingDifference& difference : CompareSettings(moduleSettings_, CanonicalWithFile(file)))
+        if (const std::optional<PageId> page = PageOfSection(difference.section))
+            differences << PageChange{*page, difference};
+    return differences;
+}
+
+QList<TMainForm::PageChange> TMainForm::TakeFileValues(const QList<PageChange>& chosen)
+{
+    // The pages load their own configuration with the chosen values in it: a page that takes a missing key
+    // as a value of its own (the power mode table, whose states end at the first one missing) keeps what it
+    // holds.
+    QList<SettingDifference> values;
+    for (const PageChange& change : chosen)
+        values << change.difference;
+    LoadSettings(SettingsFile(WithValues(CanonicalSettings(), values)));
+    // A row is taken when the page saves the file's value for its key now.
+    QList<PageChange> notTaken;
+    for (const PageChange& change : chosen) {
+        const SettingsFile saved(PageSettings(change.page));
+        const std::optional<QString> held = saved.Value(change.difference.key.toLatin1().toStdString());
+        if (!change.difference.second || held != change.difference.second)
+            notTaken << change;
+    }
+    return notTaken;
+}
+
+// "Compare with file..." in the File menu after "Load settings...", enabled once the module has been read.
+void TMainForm::addCompareAction()
+{
+    QMenu* file = ui->menuFile;
+    compareAction_ = new QAction(QStringLiteral("Compare with file..."), this);
+    compareAction_->setObjectName(QStringLiteral("menuCompareWithFile"));
+    compareAction_->setEnabled(false);
+    const QList<QAction*> actions = file->actions();
+    file->insertAction(actions.value(actions.indexOf(ui->menuLoadSettings) + 1), compareAction_);
+    connect(compareAction_, &QAction::triggered, this, &TMainForm::menuCompareWithFileClick);
+    connect(file, &QMenu::aboutToShow, this,
+            [this] { compareAction_->setEnabled(!moduleSettings_.isEmpty()); });
+}
+
+void TMainForm::menuCompareWithFileClick()
+{
+    if (moduleSettings_.isEmpty())
+        return;
+    const QString caption = QStringLiteral("Compare with file");
+    const QString path = Prompts::ChooseOpenFile(this, caption, settingsFolder(), kSettingsFilter);
+    if (path.isEmpty())
+        return;
+    QString error;
+    const std::optional<SettingsFile> file = SettingsFile::Load(path, &error);
+    if (file && CheckSettingsFile(*file, genSetHandler->Capabilities()).nothingKnown)
+        error = NothingKnownError(path);
+    if (!file || !error.isEmpty()) {
+        Prompts::Tell(this, caption, error);
+        return;
+    }
+    const QList<PageChange> differences = DifferencesWithFile(*file);
+    QList<TCompareForm::Row> rows;
+    for (const PageChange& change : differences)
+        rows << TCompareForm::Row{PageCaption(change.page), change.difference};
+    TCompareForm form(path, rows, this);
+    Prompts::RunModal(form);
+    QList<PageChange> chosen;
+    for (int row : form.ChosenRows())
+        chosen << differences[row];
+    if (chosen.isEmpty())
+        return;
+    const QList<PageChange> notTaken = TakeFileValues(chosen);
+    statusBar()->showMessage(QStringLiteral("%1 of %2 chosen settings of %3 taken into the pages.")
+                                 .arg(chosen.size() - notTaken.size())
+                                 .arg(chosen.size())
+                                 .arg(QFileInfo(path).fileName()));
+    if (notTaken.isEmpty())
+        return;
+    QStringList lines;
+    for (const PageChange& change : notTaken)
+        lines << QStringLiteral("%1: %2: %3")
+                     .arg(PageCaption(change.page), change.difference.key,
+                          change.difference.second.value_or(QStringLiteral("(missing)")));
+    Prompts::Tell(this, caption,
+                  QStringLiteral("The pages did not take these settings of the file; each takes effect only "
+                                 "together with another row (such as the one that switches its feature on):"
+                                 "\n\n") +
+                      lines.join(u'\n'));
+}
