@@ -4,24 +4,16 @@
 
 #include "Backups.h"
 #include "ChangeMarks.h"
-#include "ConEpSetHandler.h"
 #include "ConSetHandler.h"
 #include "Configuration.h"
 #include "EndpSetHandler.h"
 #include "GenSetHandler.h"
-#include "HCMSetHandler.h"
 #include "MainWindowOrders.h"
-#include "NotificationSetHandler.h"
-#include "OtherSetHandler.h"
-#include "PowerSetHandler.h"
 #include "ProgramSettings.h"
 #include "Prompts.h"
-#include "PsSetHandler.h"
 #include "ScoSetHandler.h"
-#include "SerSetHandler.h"
 #include "SettingsDiff.h"
 #include "SettingsFile.h"
-#include "SopSetHandler.h"
 #include "SynchronousConnectionSetHandler.h"
 #include "TBackupForm.h"
 #include "TCompareForm.h"
@@ -289,58 +281,30 @@ QByteArray TMainForm::CanonicalWithFile(const SettingsFile& file) const
 {
     if (moduleSettings_.isEmpty())
         return {};
-    // Pages of the window's kinds, given what only a read from the module gives a page: the capabilities,
-    // the identity lines, the paired device, the gains' maxima; then the module's configuration and the
-    // file, as a load would give them.
-    std::array<std::unique_ptr<SetHandler>, PageCount> pages;
-    auto general = std::make_unique<GenSetHandler>(nullptr);
-    static_cast<ModuleCapabilities&>(*general) = genSetHandler->Capabilities();
-    general->ModelText = genSetHandler->ModelText;
-    general->HardwareVersionText = genSetHandler->HardwareVersionText;
-    general->SoftwareVersionText = genSetHandler->SoftwareVersionText;
-    general->ArticleNumber = genSetHandler->ArticleNumber;
-    general->AddressText = genSetHandler->AddressText;
-    pages[GeneralPage] = std::move(general);
-    pages[SerialPage] = std::make_unique<SerSetHandler>(nullptr);
-    pages[EndpointPage] = std::make_unique<EndpSetHandler>(nullptr);
-    pages[ConnectingPage] = std::make_unique<ConSetHandler>(nullptr);
-    pages[ConnectionPage] = std::make_unique<ConEpSetHandler>(nullptr);
-    pages[PowerSavePage] = std::make_unique<PsSetHandler>(nullptr);
-    pages[PowerModePage] = std::make_unique<PowerSetHandler>(nullptr);
-    pages[ScanOutputPage] = std::make_unique<SopSetHandler>(nullptr);
-    pages[OtherPage] = std::make_unique<OtherSetHandler>(nullptr);
-    auto audio = std::make_unique<ScoSetHandler>(nullptr);
-    audio->Input.Max = scoSetHandler->Input.Max;
-    audio->Output.Max = scoSetHandler->Output.Max;
-    pages[AudioPage] = std::move(audio);
-    pages[NotificationPage] = std::make_unique<NotificationSetHandler>(nullptr);
-    pages[HcmPage] = std::make_unique<HCMSetHandler>(nullptr);
-    auto sync = std::make_unique<SynchronousConnectionSetHandler>(nullptr);
-    sync->Input.Max = synchronousConnectionSetHandler->Input.Max;
-    sync->Output.Max = synchronousConnectionSetHandler->Output.Max;
-    pages[SyncPage] = std::move(sync);
-
+    // Pages of their own, given what only a read from the module gives a page (the capabilities, the
+    // identity lines, the paired device, the gains' maxima); then the module's configuration and the file,
+    // as a load would give them.
     const ModuleCapabilities& capabilities = genSetHandler->Capabilities();
-    for (const std::unique_ptr<SetHandler>& page : pages)
-        page->TakeCapabilities(capabilities);
-    for (PageId page : {EndpointPage, ConnectingPage})
-        if (const std::optional<BtAddress> paired = handlers_[page]->SharedPairedDevice())
-            pages[page]->TakePairedDevice(*paired);
-    const std::uint8_t every = FirmwareKnown() ? 1 : 0; // as CanonicalSettings saves
-    for (PageId page : kAdvancedAwarePages)
-        pages[page]->TakeAdvancedShown(every);
+    PageSet pages(capabilities, FirmwareKnown() ? 1 : 0); // every section, as CanonicalSettings saves
+    GenSetHandler& general = pages.Page<GenSetHandler>();
+    static_cast<ModuleCapabilities&>(general) = capabilities;
+    general.ModelText = genSetHandler->ModelText;
+    general.HardwareVersionText = genSetHandler->HardwareVersionText;
+    general.SoftwareVersionText = genSetHandler->SoftwareVersionText;
+    general.ArticleNumber = genSetHandler->ArticleNumber;
+    general.AddressText = genSetHandler->AddressText;
+    if (const std::optional<BtAddress> paired = handlers_[EndpointPage]->SharedPairedDevice())
+        pages.Page<EndpSetHandler>().TakePairedDevice(*paired);
+    if (const std::optional<BtAddress> paired = handlers_[ConnectingPage]->SharedPairedDevice())
+        pages.Page<ConSetHandler>().TakePairedDevice(*paired);
+    pages.Page<ScoSetHandler>().Input.Max = scoSetHandler->Input.Max;
+    pages.Page<ScoSetHandler>().Output.Max = scoSetHandler->Output.Max;
+    pages.Page<SynchronousConnectionSetHandler>().Input.Max = synchronousConnectionSetHandler->Input.Max;
+    pages.Page<SynchronousConnectionSetHandler>().Output.Max = synchronousConnectionSetHandler->Output.Max;
 
-    const SettingsFile module(moduleSettings_);
-    for (const SettingsFile* source : {&module, &file})
-        for (const FileStep& step : kFileOrder)
-            if (savedForThisModule(step.page))
-                pages[step.page]->LoadFromFile(*source);
-    SettingsWriter result;
-    result.Header();
-    for (const FileStep& step : kFileOrder)
-        if (savedForThisModule(step.page))
-            pages[step.page]->SaveToFile(result);
-    return result.Bytes();
+    pages.Load(SettingsFile(moduleSettings_), ProtocolVersion());
+    pages.Load(file, ProtocolVersion());
+    return pages.Save(ProtocolVersion());
 }
 
 std::optional<PageId> TMainForm::PageOfSection(const QString& section) const

@@ -43,62 +43,6 @@ const QSet<QByteArray> kInformationTexts = {
 // A report shows at most this many characters of a line's key or value.
 constexpr qsizetype kShownLength = 60;
 
-// A set of pages of its own, in the order of the settings file, each with the protocol generation it
-// belongs to (0: both).
-struct Pages
-{
-    struct Entry
-    {
-        std::unique_ptr<SetHandler> handler;
-        int generation;
-    };
-    std::vector<Entry> entries;
-
-    Pages()
-    {
-        add<GenSetHandler>(0);
-        add<SerSetHandler>(0);
-        add<ConEpSetHandler>(4);
-        add<PowerSetHandler>(4);
-        add<EndpSetHandler>(3);
-        add<ConSetHandler>(3);
-        add<PsSetHandler>(3);
-        add<SopSetHandler>(0);
-        add<ScoSetHandler>(0);
-        add<OtherSetHandler>(0);
-        add<NotificationSetHandler>(0);
-        add<HCMSetHandler>(0);
-        add<SynchronousConnectionSetHandler>(0);
-    }
-
-    template <class Handler>
-    void add(int generation)
-    {
-        entries.push_back(Entry{std::make_unique<Handler>(nullptr), generation});
-    }
-
-    // The keys the pages of `generation` ask `file` for while they load it.
-    QSet<QByteArray> load(const SettingsFile& file, int generation)
-    {
-        file.ForgetAskedKeys();
-        for (Entry& entry : entries)
-            if (entry.generation == 0 || entry.generation == generation)
-                entry.handler->LoadFromFile(file);
-        return file.AskedKeys();
-    }
-
-    // The settings file the pages of `generation` save, every section included.
-    SettingsFile save(int generation)
-    {
-        SettingsWriter writer;
-        writer.Header();
-        for (Entry& entry : entries)
-            if (entry.generation == 0 || entry.generation == generation)
-                entry.handler->SaveToFile(writer);
-        return SettingsFile(writer.Bytes());
-    }
-};
-
 // A key or value as a report shows it: printable, and not endless.
 QString shown(const QByteArray& text)
 {
@@ -123,6 +67,54 @@ bool sameValue(const QString& given, const QString& saved)
 
 } // namespace
 
+PageSet::PageSet(const ModuleCapabilities& capabilities, std::uint8_t everySection)
+{
+    add<GenSetHandler>(0);
+    add<SerSetHandler>(0);
+    add<ConEpSetHandler>(4);
+    add<PowerSetHandler>(4);
+    add<EndpSetHandler>(3);
+    add<ConSetHandler>(3);
+    add<PsSetHandler>(3);
+    add<SopSetHandler>(0);
+    add<ScoSetHandler>(0);
+    add<OtherSetHandler>(0);
+    add<NotificationSetHandler>(0);
+    add<HCMSetHandler>(0);
+    add<SynchronousConnectionSetHandler>(0);
+    for (Entry& entry : entries_) {
+        entry.handler->TakeCapabilities(capabilities);
+        entry.handler->TakeAdvancedShown(everySection);
+    }
+}
+
+PageSet::~PageSet() = default;
+
+template <class Handler>
+void PageSet::add(int generation)
+{
+    entries_.push_back(Entry{std::make_unique<Handler>(nullptr), generation});
+}
+
+QSet<QByteArray> PageSet::Load(const SettingsFile& file, int generation)
+{
+    file.ForgetAskedKeys();
+    for (Entry& entry : entries_)
+        if (entry.generation == 0 || entry.generation == generation)
+            entry.handler->LoadFromFile(file);
+    return file.AskedKeys();
+}
+
+QByteArray PageSet::Save(int generation)
+{
+    SettingsWriter writer;
+    writer.Header();
+    for (Entry& entry : entries_)
+        if (entry.generation == 0 || entry.generation == generation)
+            entry.handler->SaveToFile(writer);
+    return writer.Bytes();
+}
+
 LoadReport CheckSettingsFile(const SettingsFile& file, const ModuleCapabilities& capabilities)
 {
     const int generation = capabilities.ProtocolVersion();
@@ -130,20 +122,12 @@ LoadReport CheckSettingsFile(const SettingsFile& file, const ModuleCapabilities&
     const SettingsFile probe = file; // the asked keys are recorded on a copy
     QSet<QByteArray> otherKeys;
     {
-        Pages other;
-        for (Pages::Entry& entry : other.entries) {
-            entry.handler->TakeCapabilities(capabilities);
-            entry.handler->TakeAdvancedShown(1);
-        }
-        otherKeys = other.load(probe, otherGeneration);
+        PageSet other(capabilities, 1);
+        otherKeys = other.Load(probe, otherGeneration);
     }
-    Pages pages;
-    for (Pages::Entry& entry : pages.entries) {
-        entry.handler->TakeCapabilities(capabilities);
-        entry.handler->TakeAdvancedShown(1);
-    }
-    const QSet<QByteArray> read = pages.load(probe, generation);
-    const SettingsFile saved = pages.save(generation);
+    PageSet pages(capabilities, 1);
+    const QSet<QByteArray> read = pages.Load(probe, generation);
+    const SettingsFile saved(pages.Save(generation));
 
     LoadReport report;
     report.nothingKnown = true;

@@ -8,7 +8,51 @@
 #include "SetHandler.h"
 #include "SettingsFile.h"
 
+#include <QSet>
 #include <QStringList>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+// Fresh pages of every kind, of their own (no window, no module), in the order of the settings file: what a
+// file gives pages is found on them without touching the window's.
+class PageSet
+{
+public:
+    // Every page learns `capabilities`, and saves every section when `everySection` is 1 (as with the
+    // advanced pages shown).
+    PageSet(const ModuleCapabilities& capabilities, std::uint8_t everySection);
+    ~PageSet();
+    PageSet(const PageSet&) = delete;
+    PageSet& operator=(const PageSet&) = delete;
+
+    // The pages of protocol generation `generation` take `file`; returns the keys they asked it for.
+    QSet<QByteArray> Load(const SettingsFile& file, int generation);
+    // The settings file the pages of `generation` save.
+    QByteArray Save(int generation);
+    // The page of that kind, to give it what only a read from a module gives.
+    template <class Handler>
+    Handler& Page()
+    {
+        for (Entry& entry : entries_)
+            if (auto* page = dynamic_cast<Handler*>(entry.handler.get()))
+                return *page;
+        std::abort(); // every kind is in the set
+    }
+
+private:
+    struct Entry
+    {
+        std::unique_ptr<SetHandler> handler;
+        int generation; // 0: both
+    };
+    template <class Handler>
+    void add(int generation);
+
+    std::vector<Entry> entries_;
+};
 
 struct LoadReport
 {
