@@ -1,9 +1,13 @@
 // What the pages hold otherwise than the module, marked on the controls, counted on the tabs and flagged in
 // the title, and reverted field by field, page by page or altogether, through the real main window against
 // a simulated module.
+#include "Backups.h"
 #include "ChangeMarks.h"
+#include "GenSetHandler.h"
 #include "MainWindowFixture.h"
 #include "SettingsFile.h"
+#include "TLoadReportForm.h"
+#include "TReviewForm.h"
 
 #include <QAbstractSlider>
 #include <QAction>
@@ -12,7 +16,11 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -230,6 +238,111 @@ TEST_F(ChangeMarksTest, TheContextMenusOfAFieldAndATabOfferTheReverts)
               (QStringList{QStringLiteral("Revert this page"), QStringLiteral("Revert all changes")}));
     action(tabMenu.get(), QStringLiteral("Revert this page"))->trigger();
     EXPECT_TRUE(MainForm->Changes().isEmpty());
+}
+
+// The whole story of a change, through the window's own buttons, menus and dialogs: an edit is marked and
+// reviewed, a revert takes it out of the write, the write is verified (a clamped transmit power is named)
+// and backed up, and the backup, compared with the module and restored, gives the earlier values back.
+TEST_F(ChangeMarksTest, AChangeIsMarkedReviewedRevertedVerifiedBackedUpComparedAndRestored)
+{
+    QTemporaryDir settings; // the program's choices start at their defaults
+    ASSERT_TRUE(settings.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    readFirst("qz345-3.02");
+    const QString address = MainForm->genSetHandler->AddressText;
+    auto* name = control<QLineEdit>("genDeviceName");
+    auto* power = control<QLineEdit>("maxTxPower"); // on a hidden advanced page
+    const QString readName = name->text();
+    name->setText(QStringLiteral("Line 7"));
+    power->setText(QStringLiteral("20"));
+    settle();
+    EXPECT_EQ(caption(GeneralPage), "General (1)");
+    EXPECT_EQ(caption(ScanOutputPage), "Scan and Output power (1)");
+    EXPECT_TRUE(MainForm->isWindowModified());
+
+    // The review lists exactly the two edits; Cancel sends nothing.
+    const auto review = [this](QStringList& rows, const char* button) {
+        prompts.onDialog(QStringLiteral("TReviewForm"), [&rows, button](QDialog& dialog) {
+            const auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("ChangeList"));
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                for (int k = 0; k < list->topLevelItem(i)->childCount(); ++k) {
+                    const QTreeWidgetItem* item = list->topLevelItem(i)->child(k);
+                    rows << list->topLevelItem(i)->text(0) + QStringLiteral(": ") + item->text(0) +
+                                QStringLiteral(" ") + item->text(1) + QStringLiteral(" -> ") + item->text(2);
+                }
+            ScriptedPrompts::click(dialog, QString::fromLatin1(button));
+        });
+    };
+    QStringList rows;
+    review(rows, "CancelButton");
+    control<QPushButton>("writeConf")->click();
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("General: Bluetooth Device Name Kestrava QZ345 -> Line 7"),
+                                 QStringLiteral("Scan and Output power: Max TX Power 17 -> 20")}));
+    EXPECT_EQ(opcodesSent(), std::vector<std::uint8_t>{});
+
+    // The name reverted from its context menu; the write then sends the power, which the radio clamps.
+    QScopedPointer<QMenu> menu(marks().ContextMenuFor(name));
+    action(menu.get(), QStringLiteral("Revert this field"))->trigger();
+    EXPECT_EQ(name->text(), readName);
+    rows.clear();
+    review(rows, "WriteButton");
+    prompts.acknowledge(); // the verify report
+    control<QPushButton>("writeConf")->click();
+    EXPECT_EQ(rows, QStringList{QStringLiteral("Scan and Output power: Max TX Power 17 -> 20")});
+    ASSERT_FALSE(prompts.asked.isEmpty());
+    EXPECT_TRUE(prompts.asked.back().endsWith(QStringLiteral("Max TX Power: wrote 20, module reports 17")))
+        << prompts.asked.back().toStdString();
+    EXPECT_FALSE(MainForm->isWindowModified())
+        << "after the verifying read the pages hold the module's values";
+    const QString firstBackup = MainForm->LastBackup();
+    ASSERT_FALSE(firstBackup.isEmpty());
+
+    // A second write with a new name; the backup before it holds the name read at first.
+    name->setText(QStringLiteral("Line 9"));
+    TReviewForm::SetShownBeforeWrite(false);
+    control<QPushButton>("writeConf")->click();
+    const QString backup = MainForm->LastBackup();
+    ASSERT_NE(backup, firstBackup);
+    const QList<Backups::Entry> backups = Backups::List();
+    EXPECT_TRUE(std::any_of(backups.cbegin(), backups.cend(), [&](const Backups::Entry& entry) {
+        return entry.path == backup && entry.address == address;
+    }));
+
+    // Compared with that backup, the module differs in the name alone; taking it marks the field.
+    QStringList compared;
+    prompts.chooseFile(backup);
+    prompts.onDialog(QStringLiteral("TCompareForm"), [&compared](QDialog& dialog) {
+        auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("DifferenceList"));
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            compared << list->topLevelItem(i)->text(1) + QStringLiteral(": ") +
+                            list->topLevelItem(i)->text(2) + QStringLiteral(" -> ") +
+                            list->topLevelItem(i)->text(3);
+        list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        ScriptedPrompts::click(dialog, QStringLiteral("TakeButton"));
+    });
+    Q_EMIT control<QMenu>("menuFile")->aboutToShow();
+    MainForm->findChild<QAction*>(QStringLiteral("menuCompareWithFile"))->trigger();
+    EXPECT_EQ(compared, QStringList{QStringLiteral("Bluetooth Device Name: Line 9 -> ") + readName});
+    EXPECT_EQ(name->text(), readName);
+    EXPECT_TRUE(marks().IsMarked(name));
+    marks().RevertAll();
+    EXPECT_EQ(name->text(), QStringLiteral("Line 9"));
+
+    // "Restore backup..." loads it: the earlier name, to be written.
+    TLoadReportForm::SetShownAfterLoad(false);
+    const QList<Backups::Entry> listed = Backups::List(); // as the dialog lists them
+    int row = 0;
+    while (row < listed.size() && listed[row].path != backup)
+        ++row;
+    prompts.onDialog(QStringLiteral("TBackupForm"), [row](QDialog& dialog) {
+        auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("BackupList"));
+        list->setCurrentItem(list->topLevelItem(row));
+        ScriptedPrompts::click(dialog, QStringLiteral("OkButton"));
+    });
+    MainForm->findChild<QAction*>(QStringLiteral("menuRestoreBackup"))->trigger();
+    EXPECT_EQ(name->text(), readName);
+    EXPECT_EQ(caption(GeneralPage), "General (1)");
+    marks().RevertAll(); // nothing left for the closing question
 }
 
 } // namespace
