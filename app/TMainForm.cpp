@@ -1064,13 +1064,13 @@ void TMainForm::menuShowAdvancedClick()
 
 void TMainForm::setupPortMenuAndStatusLine()
 {
-    auto* changePort = new QAction(QStringLiteral("Change port..."), this);
+    auto* changePort = new QAction(QStringLiteral("Change &port..."), this);
     changePort->setObjectName(QStringLiteral("menuChangePort"));
     ui->menuFile->insertAction(ui->menuExit, changePort);
     ui->menuFile->insertSeparator(ui->menuExit);
     connect(changePort, &QAction::triggered, this, &TMainForm::ChangePort);
 
-    auto* trafficLog = new QAction(QStringLiteral("Traffic log..."), this);
+    auto* trafficLog = new QAction(QStringLiteral("&Traffic log..."), this);
     trafficLog->setObjectName(QStringLiteral("menuTrafficLog"));
     ui->menuConfiguration->addSeparator();
     ui->menuConfiguration->addAction(trafficLog);

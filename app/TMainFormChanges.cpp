@@ -78,7 +78,7 @@ void TMainForm::noteModuleSettings()
 // context menus revert a field or a page.
 void TMainForm::addRevertAction()
 {
-    auto* revert = new QAction(QStringLiteral("Revert all changes"), this);
+    auto* revert = new QAction(QStringLiteral("Revert &all changes"), this);
     revert->setObjectName(QStringLiteral("menuRevertAll"));
     QMenu* menu = ui->menuConfiguration;
     const auto* review = findChild<QAction*>(QStringLiteral("menuReviewChanges"));
@@ -112,14 +112,14 @@ void TMainForm::addReviewActions()
     QMenu* menu = ui->menuConfiguration;
     const QList<QAction*> actions = menu->actions();
     QAction* after = actions.value(actions.indexOf(ui->menuWriteConfig) + 1); // the separator
-    auto* review = new QAction(QStringLiteral("Review changes..."), this);
+    auto* review = new QAction(QStringLiteral("Re&view changes..."), this);
     review->setObjectName(QStringLiteral("menuReviewChanges"));
     connect(review, &QAction::triggered, this, &TMainForm::menuReviewChangesClick);
-    verifyAfterWriteAction_ = new QAction(QStringLiteral("Verify after every write"), this);
+    verifyAfterWriteAction_ = new QAction(QStringLiteral("Veri&fy after every write"), this);
     verifyAfterWriteAction_->setObjectName(QStringLiteral("menuVerifyAfterWrite"));
     verifyAfterWriteAction_->setCheckable(true);
     connect(verifyAfterWriteAction_, &QAction::triggered, this, [](bool on) { SetVerifyAfterWrite(on); });
-    reviewBeforeWriteAction_ = new QAction(QStringLiteral("Review changes before every write"), this);
+    reviewBeforeWriteAction_ = new QAction(QStringLiteral("Review &changes before every write"), this);
     reviewBeforeWriteAction_->setObjectName(QStringLiteral("menuReviewBeforeWrite"));
     reviewBeforeWriteAction_->setCheckable(true);
     connect(reviewBeforeWriteAction_, &QAction::triggered, this,
@@ -245,10 +245,10 @@ void TMainForm::addConfigurationActions()
 {
     QMenu* file = ui->menuFile;
     QAction* before = file->actions().value(file->actions().size() - 2); // the separator before "Exit"
-    auto* restore = new QAction(QStringLiteral("Restore backup..."), this);
+    auto* restore = new QAction(QStringLiteral("Restore &backup..."), this);
     restore->setObjectName(QStringLiteral("menuRestoreBackup"));
     connect(restore, &QAction::triggered, this, &TMainForm::menuRestoreBackupClick);
-    auto* keep = new QAction(QStringLiteral("Keep a backup before every write"), this);
+    auto* keep = new QAction(QStringLiteral("&Keep a backup before every write"), this);
     keep->setObjectName(QStringLiteral("menuKeepBackups"));
     keep->setCheckable(true);
     keep->setChecked(Backups::Enabled());
@@ -351,7 +351,7 @@ QList<TMainForm::PageChange> TMainForm::TakeFileValues(const QList<PageChange>& 
 void TMainForm::addCompareAction()
 {
     QMenu* file = ui->menuFile;
-    compareAction_ = new QAction(QStringLiteral("Compare with file..."), this);
+    compareAction_ = new QAction(QStringLiteral("&Compare with file..."), this);
     compareAction_->setObjectName(QStringLiteral("menuCompareWithFile"));
     compareAction_->setEnabled(false);
     const QList<QAction*> actions = file->actions();

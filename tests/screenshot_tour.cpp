@@ -186,6 +186,14 @@ void shootChangeMarks(QTabWidget* pages)
     save(menu.get(), QStringLiteral("changes-context-menu"));
     menu->hide();
     MainForm->Marks().RevertAll();
+
+    // The File and Configuration menus, with what they offer for the configuration as a whole.
+    for (const char* name : {"menuFile", "menuConfiguration"}) {
+        auto* shown = MainForm->findChild<QMenu*>(QString::fromLatin1(name));
+        shown->popup(MainForm->mapToGlobal(QPoint(0, 0)));
+        save(shown, QString::fromLatin1(name));
+        shown->hide();
+    }
 }
 
 // The progress dialog as the screen shows it in the middle of a whole read: taken from the screen at one of
