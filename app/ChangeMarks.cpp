@@ -132,8 +132,10 @@ void ChangeMarks::RefreshSoon()
         return;
     refreshPending_ = true;
     QTimer::singleShot(0, this, [this] {
-        if (refreshPending_)
+        // A whole read or write asks again at its end.
+        if (refreshPending_ && !window_.WholeOperationRunning())
             Refresh();
+        refreshPending_ = false;
     });
 }
 
@@ -174,7 +176,8 @@ void ChangeMarks::showCounts()
         const QString caption = window_.PageCaption(id);
         tabs_.setTabText(index, count > 0 ? QStringLiteral("%1 (%2)").arg(caption).arg(count) : caption);
     }
-    window_.setWindowModified(anyChange);
+    if (window_.isWindowModified() != anyChange)
+        window_.setWindowModified(anyChange);
 }
 
 const ChangeMarks::Control* ChangeMarks::find(const QWidget* control) const

@@ -539,6 +539,20 @@ int TMainForm::onPage(PageId page, int (SetHandler::*operation)())
     return result;
 }
 
+// While a whole read or write runs, the pages' views can be new while the module's values are not noted
+// yet (the progress dialog's pause at the end runs events): the marks of changed fields wait for its end.
+TMainForm::WholeOperation::WholeOperation(TMainForm& window)
+    : window_(window)
+{
+    ++window_.wholeOperations_;
+}
+
+TMainForm::WholeOperation::~WholeOperation()
+{
+    if (--window_.wholeOperations_ == 0)
+        window_.changeMarks_->RefreshSoon();
+}
+
 std::optional<PageId> TMainForm::pageOf(const SetHandler& handler) const
 {
     for (int page = 0; page < PageCount; ++page)
@@ -681,6 +695,7 @@ void TMainForm::updateViewsAfterRead()
 
 Outcome TMainForm::FullRead()
 {
+    const WholeOperation running(*this);
     setButtonsEnabled(false);
     communicator.Ping();
     if (AnyPageModified() && !Prompts::AskOkCancel(this, kWarningCaption, kUnwrittenChangesQuestion)) {
@@ -788,6 +803,7 @@ Outcome TMainForm::ValidateAll()
 
 Outcome TMainForm::FullWrite()
 {
+    const WholeOperation running(*this);
     if (const Outcome validated = ValidateAll(); validated != Outcome::Done)
         return validated;
     setButtonsEnabled(false);

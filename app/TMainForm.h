@@ -222,6 +222,8 @@ public:
     SetHandler* Handler(PageId page) const { return handlers_[page]; }
     QWidget* Tab(PageId page) const { return tabs_[page]; }
     bool IsPageShown(PageId page) const;
+    // True while a whole read or write runs.
+    bool WholeOperationRunning() const { return wholeOperations_ > 0; }
     // The marks of what the pages hold otherwise than the module, and reverting it.
     class ChangeMarks& Marks() const { return *changeMarks_; }
 
@@ -257,6 +259,18 @@ private:
         void (TMainForm::*before)() = nullptr; // a hand-over between two pages, run before this page's turn
     };
     bool applies(When when) const;
+    class WholeOperation
+    {
+    public:
+        explicit WholeOperation(TMainForm& window);
+        ~WholeOperation();
+        WholeOperation(const WholeOperation&) = delete;
+        WholeOperation& operator=(const WholeOperation&) = delete;
+
+    private:
+        TMainForm& window_;
+    };
+    int wholeOperations_ = 0;
     bool savedForThisModule(PageId page) const;
     void noteModuleSettings();
 

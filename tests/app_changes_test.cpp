@@ -111,6 +111,43 @@ TEST_F(ChangeMarksTest, HiddenAdvancedSettingsAreCountedOnTheirTabs)
     EXPECT_FALSE(marks().IsMarked(control<QLineEdit>("inqScanInt")));
 }
 
+// Counts the times the window's modified mark is set.
+class ModifiedMarkWatch final : public QObject
+{
+public:
+    int marked = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ModifiedChange && static_cast<QWidget*>(watched)->isWindowModified())
+            ++marked;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// At the end of a whole read the views show the module's values before the window notes them as the
+// module's (the progress dialog pauses there, running events): a module whose settings changed since the
+// last read shows no mark on the way.
+TEST_F(ChangeMarksTest, MarksWaitForTheEndOfAWholeRead)
+{
+    readFirst("qz345-4.01");
+    MainForm->show(); // the progress dialog shows only over a shown window
+    ProgForm->SetFinishPause(std::chrono::milliseconds(20));
+    settle();
+    sim->with([](ModuleSimulator& module) {
+        SimBytes serial = module.Setting(0x14);
+        serial.at(2) = 2; // parity even
+        module.SetSetting(0x14, serial);
+    });
+    ModifiedMarkWatch watch;
+    MainForm->installEventFilter(&watch);
+    ASSERT_EQ(MainForm->FullRead(), Outcome::Done);
+    settle();
+    MainForm->removeEventFilter(&watch);
+    EXPECT_EQ(watch.marked, 0);
+    EXPECT_EQ(control<QComboBox>("ParityBox")->currentText(), QStringLiteral("Even"));
+    EXPECT_FALSE(marks().IsMarked(control<QComboBox>("ParityBox")));
+}
+
 // Each kind of control, changed as the user changes it and reverted: its page holds the module's values
 // again and nothing is marked or counted.
 TEST_F(ChangeMarksTest, RevertingAFieldGivesItsPageTheModuleValueBack)
