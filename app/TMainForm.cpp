@@ -539,6 +539,18 @@ int TMainForm::onPage(PageId page, int (SetHandler::*operation)())
     return result;
 }
 
+TMainForm::StopBeforeEveryCommand::StopBeforeEveryCommand(Communicator& communicator,
+                                                          const std::function<bool()>& stop)
+    : communicator_(communicator)
+{
+    communicator_.SetStopBeforeCommand(stop);
+}
+
+TMainForm::StopBeforeEveryCommand::~StopBeforeEveryCommand()
+{
+    communicator_.SetStopBeforeCommand({});
+}
+
 // While a whole read or write runs, the pages' views can be new while the module's values are not noted
 // yet (the progress dialog's pause at the end runs events): the marks of changed fields wait for its end.
 TMainForm::WholeOperation::WholeOperation(TMainForm& window)
@@ -813,6 +825,7 @@ Outcome TMainForm::FullWrite()
     ProgForm->ShowProgress();
     pagesWritten_.clear();
     writeStoppedAt_.clear();
+    writtenInPart_.clear();
     writeInterrupted_ = false;
     backUpBeforeWrite();
     static constexpr Step writeOrder[] = {
@@ -824,18 +837,29 @@ Outcome TMainForm::FullWrite()
         {EndpointPage, When::Gen3},          {ConnectingPage, When::Gen3},
         {PowerSavePage, When::Gen3Firmware},
     };
+    // A stop asked for during a command ends the write after that command: the next one is held back.
+    const StopBeforeEveryCommand stopping(communicator, stopRequested);
+    const auto interrupted = [this] {
+        ProgForm->CloseProgress();
+        setButtonsEnabled(true);
+        writeInterrupted_ = true;
+        return Outcome::Cancelled;
+    };
     for (const Step& step : writeOrder) {
         SetHandler* handler = handlers_[step.page];
         if (!handler || !applies(step.when))
             continue;
-        if (stopRequested && stopRequested()) {
-            ProgForm->CloseProgress();
-            setButtonsEnabled(true);
-            writeInterrupted_ = true;
-            return Outcome::Cancelled;
-        }
+        if (stopRequested && stopRequested())
+            return interrupted();
         const QString caption = PageCaption(step.page);
-        if (onPage(step.page, &SetHandler::WriteToDevice) != 1) {
+        const std::uint64_t sentBefore = communicator.CommandsSent();
+        const int written = onPage(step.page, &SetHandler::WriteToDevice);
+        if (communicator.HeldBackCommand()) {
+            if (communicator.CommandsSent() != sentBefore)
+                writtenInPart_ = caption;
+            return interrupted();
+        }
+        if (written != 1) {
             ui->PageControl1->setCurrentWidget(tabs_[step.page]);
             ProgForm->CloseProgress();
             setButtonsEnabled(true);

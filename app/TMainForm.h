@@ -126,9 +126,13 @@ public:
     // The captions of the pages the last whole write sent completely, in the order written; after a
     // failure, the pages the module already holds the new values of.
     const QStringList& PagesWritten() const { return pagesWritten_; }
-    // Asked before each page of a whole write: true stops the write there (the page before is complete),
-    // and FullWrite returns Cancelled with WriteInterrupted() true. Unset: never stops.
+    // Asked before each page and each command of a whole write: true stops the write there (the command on
+    // the line is finished, nothing more is sent), and FullWrite returns Cancelled with WriteInterrupted()
+    // true. Unset: never stops.
     std::function<bool()> stopRequested;
+    // After an interrupted write, the page the module holds some of the new values of (empty when the
+    // write stopped between pages).
+    const QString& PageWrittenInPart() const { return writtenInPart_; }
     // Before the first set command of a whole write, the configuration the module held (as the last whole
     // read or write left it) is saved as a backup, unless this is false or backups are turned off.
     bool backupBeforeWrite = true;
@@ -271,6 +275,18 @@ private:
         TMainForm& window_;
     };
     int wholeOperations_ = 0;
+    // For the length of a whole write, every command first asks whether to stop.
+    class StopBeforeEveryCommand
+    {
+    public:
+        StopBeforeEveryCommand(Communicator& communicator, const std::function<bool()>& stop);
+        ~StopBeforeEveryCommand();
+        StopBeforeEveryCommand(const StopBeforeEveryCommand&) = delete;
+        StopBeforeEveryCommand& operator=(const StopBeforeEveryCommand&) = delete;
+
+    private:
+        Communicator& communicator_;
+    };
     bool savedForThisModule(PageId page) const;
     void noteModuleSettings();
 
@@ -338,6 +354,7 @@ private:
     const QScopedPointer<Ui::TMainForm> ui;
     QStringList pagesWritten_;
     QString writeStoppedAt_;
+    QString writtenInPart_;
     bool writeInterrupted_ = false;
     QByteArray moduleSettings_; // the canonical configuration the module holds, from the last read or write
     std::array<QByteArray, PageCount> modulePages_{}; // and each page's part of it

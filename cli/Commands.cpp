@@ -409,10 +409,14 @@ int compareWithFile(TMainForm& window, const Options& options, const SettingsFil
 // After an interrupted write: which pages the module holds the new values of.
 int writeInterrupted(const TMainForm& window)
 {
-    const QStringList& written = window.PagesWritten();
-    printFailure(written.isEmpty() ? QStringLiteral("interrupted; nothing was written.")
-                                   : QStringLiteral("interrupted; the module holds the new values of: %1.")
-                                         .arg(written.join(QStringLiteral(", "))));
+    QStringList parts;
+    if (const QStringList& written = window.PagesWritten(); !written.isEmpty())
+        parts << QStringLiteral("the module holds the new values of: %1")
+                     .arg(written.join(QStringLiteral(", ")));
+    if (const QString& inPart = window.PageWrittenInPart(); !inPart.isEmpty())
+        parts << QStringLiteral("the %1 page was written in part").arg(inPart);
+    printFailure(parts.isEmpty() ? QStringLiteral("interrupted; nothing was written.")
+                                 : QStringLiteral("interrupted; %1.").arg(parts.join(QStringLiteral("; "))));
     return ExitInterrupted;
 }
 

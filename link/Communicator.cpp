@@ -183,6 +183,8 @@ QString Communicator::ResultText(int result) const
         return QStringLiteral("Got invalid response");
     case COMM_TIMEOUT:
         return QStringLiteral("Communication timeout");
+    case COMM_STOPPED:
+        return QStringLiteral("Stopped before the command was sent");
     default:
         return QStringLiteral("unknown error");
     }
@@ -209,9 +211,22 @@ void Communicator::LogFrame(FrameDirection direction, const std::uint8_t* bytes,
 // ---------------------------------------------------------------------------------------------------
 // Command pattern and its shared helpers
 
+bool Communicator::holdBackCommand()
+{
+    if (stopBeforeCommand_ && stopBeforeCommand_()) {
+        heldBack_ = true;
+        return true;
+    }
+    ++commandsSent_;
+    return false;
+}
+
 int Communicator::Exchange(std::uint8_t opcode, std::span<const std::uint8_t> payload, int expectedLength,
                            Answer& answer)
 {
+    if (holdBackCommand()) {
+        return COMM_STOPPED;
+    }
     frame_[0] = opcode;
     frame_[1] = static_cast<std::uint8_t>(payload.size());
     std::copy(payload.begin(), payload.end(), frame_.begin() + 2);
@@ -253,6 +268,9 @@ int Communicator::Transact(std::uint8_t opcode, std::span<const std::uint8_t> pa
 
 int Communicator::EchoOnly(std::uint8_t opcode, std::span<const std::uint8_t> payload, int expectedLength)
 {
+    if (holdBackCommand()) {
+        return COMM_STOPPED;
+    }
     frame_[0] = opcode;
     frame_[1] = static_cast<std::uint8_t>(payload.size());
     std::copy(payload.begin(), payload.end(), frame_.begin() + 2);
@@ -265,6 +283,9 @@ int Communicator::EchoOnly(std::uint8_t opcode, std::span<const std::uint8_t> pa
 
 int Communicator::SendOnly(std::uint8_t opcode, std::span<const std::uint8_t> payload)
 {
+    if (holdBackCommand()) {
+        return COMM_STOPPED;
+    }
     frame_[0] = opcode;
     frame_[1] = static_cast<std::uint8_t>(payload.size());
     std::copy(payload.begin(), payload.end(), frame_.begin() + 2);

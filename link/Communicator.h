@@ -32,6 +32,7 @@ inline constexpr int COMM_TIMEOUT = -1;
 inline constexpr int COMM_BAD_RESPONSE = -2;
 inline constexpr int COMM_STATUS_ERROR = -3;
 inline constexpr int COMM_BAD_PARAMETER = -4;
+inline constexpr int COMM_STOPPED = -5; // not sent: a stop was asked for before it (SetStopBeforeCommand)
 
 // A Bluetooth address, six bytes in the order the module sends them. All zero means "none".
 using BtAddress = std::array<std::uint8_t, 6>;
@@ -160,6 +161,18 @@ public:
     using FrameObserver = std::function<void(FrameDirection, std::span<const std::uint8_t>)>;
     void SetFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
     bool HasFrameObserver() const { return static_cast<bool>(frameObserver_); }
+
+    // Asked before every command is sent: true holds the command back (it sends nothing and returns
+    // COMM_STOPPED), so that a stop asked for during a command ends the exchange after that command. Unset:
+    // never asked. Setting it forgets whether a command was held back.
+    void SetStopBeforeCommand(std::function<bool()> stop)
+    {
+        stopBeforeCommand_ = std::move(stop);
+        heldBack_ = false;
+    }
+    bool HeldBackCommand() const { return heldBack_; }
+    // How many commands were sent since the Communicator was made.
+    std::uint64_t CommandsSent() const { return commandsSent_; }
 
     // ---- Transport ----
     void SendFrame(const std::uint8_t* bytes, int count);
@@ -329,6 +342,8 @@ private:
     int SetTxPower(std::uint8_t opcode, std::int16_t& power);
     int EchoOnly(std::uint8_t opcode, std::span<const std::uint8_t> payload, int expectedLength);
     int SendOnly(std::uint8_t opcode, std::span<const std::uint8_t> payload);
+    // Before a command is sent: true when it is held back (see SetStopBeforeCommand), else it counts as sent.
+    bool holdBackCommand();
 
     int CollectResponse(std::uint8_t* buffer, int expectedLength);
     int StatusError(int status);
@@ -358,6 +373,9 @@ private:
 
     mSerial* serial_ = nullptr;
     FrameObserver frameObserver_;
+    std::function<bool()> stopBeforeCommand_;
+    bool heldBack_ = false;
+    std::uint64_t commandsSent_ = 0;
     std::chrono::milliseconds answerTimeout_{4000};
     std::chrono::milliseconds eventWindow_{20};
 

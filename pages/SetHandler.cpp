@@ -15,6 +15,10 @@
 
 int SetHandler::reportCommandFailure(bool writing, std::uint8_t opcode, int result)
 {
+    // A command held back by a stop is no failure of the module's: whoever asked for the stop says where
+    // it ended.
+    if (result == COMM_STOPPED)
+        return -1;
     ErrorForm->Category = QStringLiteral("communication");
     ErrorForm->ErrorTitle =
         writing ? QStringLiteral("Could not write parameter") : QStringLiteral("Could not read parameter");

@@ -122,9 +122,11 @@ public:
     };
 
 protected:
-    // Shows "Could not read parameter" with code 0x0100 + opcode and the reason; returns -1.
+    // Shows "Could not read parameter" with code 0x0100 + opcode and the reason; returns -1. A command
+    // held back by a stop (COMM_STOPPED) shows nothing.
     int ReportReadFailure(std::uint8_t opcode, int result);
-    // Shows "Could not write parameter" with code 0x0200 + opcode and the reason; returns -1.
+    // Shows "Could not write parameter" with code 0x0200 + opcode and the reason; returns -1 (nothing shown
+    // for COMM_STOPPED, as above).
     int ReportWriteFailure(std::uint8_t opcode, int result);
     // Shows "Invalid input value" with the page's title and message; returns -1. Without a help context
     // the dialog keeps the one it had.

@@ -221,23 +221,35 @@ TEST_F(CliConfigTest, ASignalEndsTheWriteAfterTheCommandOnTheLineAndSaysWhatWasW
     ASSERT_EQ(runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(), file}).exitCode, 0);
     const std::vector<std::uint8_t> wholeWrite = writeOpcodes(sim.requests());
     ASSERT_GT(wholeWrite.size(), 3u);
+    const std::uint8_t endSession = wholeWrite.back();
 
-    for (const int signal : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(signal);
-        sim.clearRequests();
-        // 0x1D: the first set command, the General page's device name.
-        const CliRun run = runAndSignal(
-            sim, {QStringLiteral("write"), QStringLiteral("--port"), sim.device(), file}, 0x1D, signal);
-        EXPECT_EQ(run.exitCode, 130) << run.err.toStdString();
-        EXPECT_TRUE(
-            run.err.contains(QStringLiteral("kestrava-cli: interrupted; the module holds the new values of: "
-                                            "General.")))
-            << run.err.toStdString();
-        EXPECT_FALSE(run.err.contains(QStringLiteral("wrote ")));
-        // The General page's two set commands and the end of the session, and nothing between them.
-        std::vector<std::uint8_t> sent = writeOpcodes(sim.requests());
-        EXPECT_EQ(sent, (std::vector<std::uint8_t>{0x1D, 0x1F, wholeWrite.back()}));
-    }
+    // The General page sends the device name (0x1D), then the service name (0x1F); the Serial page follows.
+    struct Case
+    {
+        std::uint8_t onTheLine;
+        std::vector<std::uint8_t> sent; // from the first set command on, the end of the session last
+        const char* said;
+    };
+    const Case cases[] = {
+        {0x1D, {0x1D, endSession}, "kestrava-cli: interrupted; the General page was written in part."},
+        {0x1F,
+         {0x1D, 0x1F, endSession},
+         "kestrava-cli: interrupted; the module holds the new values of: General."},
+    };
+    for (const Case& c : cases)
+        for (const int signal : {SIGINT, SIGTERM}) {
+            SCOPED_TRACE(testing::Message()
+                         << "signal " << signal << " during 0x" << std::hex << int(c.onTheLine));
+            sim.clearRequests();
+            const CliRun run =
+                runAndSignal(sim, {QStringLiteral("write"), QStringLiteral("--port"), sim.device(), file},
+                             c.onTheLine, signal);
+            EXPECT_EQ(run.exitCode, 130) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.said))) << run.err.toStdString();
+            EXPECT_FALSE(run.err.contains(QStringLiteral("wrote ")));
+            EXPECT_FALSE(run.err.contains(QStringLiteral("Could not write"))) << "a stop is no failure";
+            EXPECT_EQ(writeOpcodes(sim.requests()), c.sent);
+        }
 }
 
 TEST_F(CliConfigTest, ASignalDuringReadLeavesNoFile)
