@@ -188,6 +188,12 @@ const ChangeMarks::Control* ChangeMarks::find(const QWidget* control) const
     return nullptr;
 }
 
+bool ChangeMarks::AnythingToRevert() const
+{
+    return window_.isWindowModified() ||
+           std::any_of(controls_.cbegin(), controls_.cend(), [](const Control& c) { return c.marked; });
+}
+
 bool ChangeMarks::IsMarked(const QWidget* control) const
 {
     const Control* entry = find(control);
@@ -348,8 +354,7 @@ void ChangeMarks::addRevertActions(QMenu& menu, const Control* control, std::opt
         added << wholePage;
     }
     QAction* all = new QAction(kRevertAll, &menu);
-    all->setEnabled(window_.isWindowModified() || std::any_of(controls_.cbegin(), controls_.cend(),
-                                                              [](const Control& c) { return c.marked; }));
+    all->setEnabled(AnythingToRevert());
     connect(all, &QAction::triggered, this, &ChangeMarks::RevertAll);
     added << all;
     menu.insertActions(first, added);

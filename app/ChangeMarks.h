@@ -35,6 +35,8 @@ public:
     void RefreshSoon();
 
     bool IsMarked(const QWidget* control) const;
+    // A setting differs from the module's, or a control from what it showed after the read or write.
+    bool AnythingToRevert() const;
     QList<QWidget*> MarkedControls(PageId page) const;
 
     // Back to the module's values: a control as the user would set it, a page or every page from the

@@ -85,6 +85,8 @@ void TMainForm::addRevertAction()
     const QList<QAction*> actions = menu->actions();
     menu->insertAction(actions.value(actions.indexOf(review ? review : ui->menuWriteConfig) + 1), revert);
     connect(revert, &QAction::triggered, this, [this] { changeMarks_->RevertAll(); });
+    connect(menu, &QMenu::aboutToShow, this,
+            [this, revert] { revert->setEnabled(changeMarks_->AnythingToRevert()); });
 }
 
 QList<SettingDifference> TMainForm::ChangesOfPage(PageId page) const

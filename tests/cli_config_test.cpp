@@ -165,11 +165,20 @@ TEST_F(CliConfigTest, AWriteThatFailsPartWaySaysWhichPagesWereWritten)
 
 namespace {
 
-// Starts kestrava-cli and, once the module has received `opcode`, sends `signal` while the module holds its
-// next answer back, so that the signal surely comes in the middle of the command; then lets the module go
-// on and waits for the end.
+// Starts kestrava-cli and, once the module has received `opcode`, sends `signal`; then lets the module answer
+// and waits for the end.
 CliRun runAndSignal(SimOnPty& sim, const QStringList& arguments, std::uint8_t opcode, int signal)
 {
+    // The module holds its answer to `opcode` back until the tool has taken the signal, so the signal
+    // lands while that command is on the line however busy the machine is; then it answers (with the value
+    // it holds, for a read).
+    SimBytes answer;
+    sim.with([&](ModuleSimulator& module) {
+        const SimBytes value = module.Setting(opcode);
+        answer = {opcode, static_cast<std::uint8_t>(1 + value.size()), SimStatus::Ok};
+        answer.insert(answer.end(), value.begin(), value.end());
+        module.SetFault(opcode, SimFault::noAnswer(1));
+    });
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -184,18 +193,17 @@ CliRun runAndSignal(SimOnPty& sim, const QStringList& arguments, std::uint8_t op
                 return true;
         return false;
     };
-    // Looked at without pause: on the paced line the module's answer is still on its way.
     const QDeadlineTimer deadline(30000);
     while (!received() && !deadline.hasExpired() && process.state() == QProcess::Running)
         std::this_thread::yield();
     EXPECT_TRUE(received());
-    // The signal lands while the module's answer to that command is held back; the command then ends
-    // with its answer, and nothing after it is sent.
-    sim.with([&](ModuleSimulator&) { ::kill(static_cast<pid_t>(process.processId()), signal); });
+    ::kill(static_cast<pid_t>(process.processId()), signal);
     QByteArray err;
-    while (!err.contains("interrupted") && !deadline.hasExpired() && process.waitForReadyRead(1000))
+    while (!err.contains("finishing the command on the line") && !deadline.hasExpired() &&
+           process.waitForReadyRead(1000))
         err += process.readAllStandardError();
-    EXPECT_TRUE(err.contains("interrupted")) << err.toStdString();
+    EXPECT_TRUE(err.contains("finishing the command on the line")) << err.toStdString();
+    sim.with([&](ModuleSimulator& module) { module.SendRaw(answer, SimClock::now()); });
     EXPECT_TRUE(process.waitForFinished(60000));
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput();
