@@ -33,6 +33,17 @@ QVariant valueOf(const QWidget* control)
     return {};
 }
 
+// A control's value as its user knows it: the text, the entry's text, "checked" or the number.
+QString shownValue(const QWidget* control, const QVariant& value)
+{
+    if (const auto* box = qobject_cast<const QComboBox*>(control); box && !box->isEditable())
+        return box->itemText(value.toInt());
+    if (qobject_cast<const QAbstractButton*>(control))
+        return value.toBool() ? QStringLiteral("checked") : QStringLiteral("not checked");
+    const QString text = value.toString();
+    return text.isEmpty() ? QStringLiteral("(empty)") : text;
+}
+
 // `a` moved towards `b` by `share` of the way.
 QColor blend(const QColor& a, const QColor& b, double share)
 {
@@ -100,7 +111,8 @@ void ChangeMarks::followControls()
         if (!handler || !handler->Page())
             continue;
         for (QWidget* widget : ValueControlsOf(handler->Page())) {
-            controls_.push_back(Control{widget, static_cast<PageId>(page), valueOf(widget)});
+            controls_.push_back(
+                Control{widget, static_cast<PageId>(page), valueOf(widget), widget->toolTip()});
             if (auto* edit = qobject_cast<QLineEdit*>(widget))
                 connect(edit, &QLineEdit::textChanged, context, soon);
             else if (auto* box = qobject_cast<QComboBox*>(widget)) {
@@ -159,6 +171,12 @@ void ChangeMarks::showMark(Control& control, bool marked)
     const QWidget* around = widget->parentWidget() ? widget->parentWidget() : widget;
     // An empty palette has no roles of its own: the control follows its parent again.
     widget->setPalette(marked ? markedPalette(around->palette()) : QPalette());
+    // The mark also in words, for whoever cannot tell the tint.
+    const QString was =
+        QStringLiteral("Changed; the module holds: %1").arg(shownValue(widget, control.moduleValue));
+    widget->setToolTip(!marked                     ? control.toolTip
+                       : control.toolTip.isEmpty() ? was
+                                                   : control.toolTip + u'\n' + was);
 }
 
 // "Serial port (2)": how many settings of the page differ; the title's mark when any does.

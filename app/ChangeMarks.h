@@ -58,6 +58,7 @@ private:
         QPointer<QWidget> widget;
         PageId page;
         QVariant moduleValue;
+        QString toolTip; // the control's own, which a mark extends
         bool marked = false;
     };
 

@@ -80,11 +80,14 @@ TEST_F(ChangeMarksTest, AnEditMarksItsFieldItsTabAndTheTitleAndEditingBackClears
     EXPECT_EQ(caption(GeneralPage), "General (1)");
     EXPECT_EQ(caption(SerialPage), "Serial port");
     EXPECT_TRUE(MainForm->isWindowModified());
+    EXPECT_TRUE(name->toolTip().endsWith(QStringLiteral("Changed; the module holds: ") + read))
+        << name->toolTip().toStdString();
 
     name->setText(read);
     settle();
     EXPECT_FALSE(marks().IsMarked(name));
     EXPECT_FALSE(name->testAttribute(Qt::WA_SetPalette));
+    EXPECT_FALSE(name->toolTip().contains(QStringLiteral("Changed")));
     EXPECT_EQ(caption(GeneralPage), "General");
     EXPECT_FALSE(MainForm->isWindowModified());
 }
