@@ -285,9 +285,7 @@ TEST_F(ChangeMarksTest, TheContextMenusOfAFieldAndATabOfferTheReverts)
 // and backed up, and the backup, compared with the module and restored, gives the earlier values back.
 TEST_F(ChangeMarksTest, AChangeIsMarkedReviewedRevertedVerifiedBackedUpComparedAndRestored)
 {
-    QTemporaryDir settings; // the program's choices start at their defaults
-    ASSERT_TRUE(settings.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    useOwnProgramSettings();
     readFirst("qz345-3.02");
     const QString address = MainForm->genSetHandler->AddressText;
     auto* name = control<QLineEdit>("genDeviceName");

@@ -22,14 +22,6 @@ namespace {
 class CompareTest : public MainWindowFixture
 {
 protected:
-    QString fileWith(const QByteArray& contents)
-    {
-        EXPECT_TRUE(folder.isValid());
-        const QString path = folder.filePath(QStringLiteral("file%1.bcf").arg(++files));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
-        return path;
-    }
     // The module's configuration with these values.
     QByteArray moduleWith(const QList<SettingDifference>& values) const
     {
@@ -67,9 +59,6 @@ protected:
                            QString::fromLatin1(file)}
             .join(QStringLiteral(" | "));
     }
-
-    QTemporaryDir folder;
-    int files = 0;
 };
 
 SettingDifference value(const char* section, const char* key, const char* to)

@@ -26,20 +26,8 @@ namespace {
 class ReviewTest : public MainWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        // The program's settings go to this test's own folder: every setting starts at its default.
-        ASSERT_TRUE(folder.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
-    }
+    void SetUp() override { useOwnProgramSettings(); }
 
-    QString fileWith(const QByteArray& contents)
-    {
-        const QString path = folder.filePath(QStringLiteral("file%1.bcf").arg(++files));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
-        return path;
-    }
     QAction* action(const char* name) const
     {
         return MainForm->findChild<QAction*>(QString::fromLatin1(name));
@@ -73,9 +61,6 @@ protected:
             ScriptedPrompts::click(dialog, button);
         });
     }
-
-    QTemporaryDir folder;
-    int files = 0;
 };
 
 // The write button shows the review of exactly the edited key under its page; Cancel sends nothing, Write

@@ -28,18 +28,8 @@ class LoadReportTest : public MainWindowFixture
 protected:
     void SetUp() override
     {
-        // The data folder is the run's own (see TestMain); the settings go to this test's folder.
-        ASSERT_TRUE(folder.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+        useOwnProgramSettings(); // (the data folder is the run's own, see TestMain)
         TLoadReportForm::SetShownAfterLoad(true);
-    }
-
-    QString fileWith(const QByteArray& contents)
-    {
-        const QString path = folder.filePath(QStringLiteral("file%1.bcf").arg(++files));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
-        return path;
     }
 
     // The window's configuration with every section, as a file of the program's own.
@@ -56,9 +46,6 @@ protected:
         const qsizetype end = file.indexOf('\r', start);
         return file.replace(start, end - start, key + ": " + value);
     }
-
-    QTemporaryDir folder;
-    int files = 0;
 };
 
 struct ReportCase

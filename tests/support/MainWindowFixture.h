@@ -11,7 +11,10 @@
 #include "TProgForm.h"
 
 #include <QDialog>
+#include <QFile>
+#include <QSettings>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdint>
@@ -96,6 +99,24 @@ protected:
         });
     }
 
+    // A file of the test's own folder with these contents.
+    QString fileWith(const QByteArray& contents)
+    {
+        EXPECT_TRUE(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("file%1.bcf").arg(++filesWritten));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
+        return path;
+    }
+    // The program's settings go to the test's own folder: every setting starts at its default.
+    void useOwnProgramSettings()
+    {
+        ASSERT_TRUE(folder.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    }
+
+    QTemporaryDir folder; // the test's own
+    int filesWritten = 0;
     ScriptedPrompts prompts;
     std::unique_ptr<SimOnPty> sim;
     QString errorCaption;
