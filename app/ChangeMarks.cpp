@@ -324,8 +324,16 @@ void ChangeMarks::forgetModifiedWhereNothingDiffers()
 
 void ChangeMarks::RevertControl(QWidget* control)
 {
-    if (const Control* entry = find(control))
-        restoreControl(*entry);
+    const Control* entry = find(control);
+    if (!entry)
+        return;
+    restoreControl(*entry);
+    Refresh();
+    // A control that shows its value rounded (the link timeout's track bar) gives the page the rounded
+    // value back; when no other control of the page differs, what the page still holds otherwise is this
+    // field's, and the module's configuration gives it back exactly.
+    if (MarkedControls(entry->page).isEmpty() && !window_.ChangesOfPage(entry->page).isEmpty())
+        RevertPage(entry->page);
     forgetModifiedWhereNothingDiffers();
     Refresh();
 }

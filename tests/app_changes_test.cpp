@@ -161,6 +161,7 @@ TEST_F(ChangeMarksTest, RevertingAFieldGivesItsPageTheModuleValueBack)
         PageId page;
         const char* control;
         std::function<void(QWidget*)> change;
+        std::function<void(ModuleSimulator&)> module = {}; // what the module holds beforehand
     };
     const Case cases[] = {
         {"qz345-4.01", GeneralPage, "genDeviceName",
@@ -175,6 +176,11 @@ TEST_F(ChangeMarksTest, RevertingAFieldGivesItsPageTheModuleValueBack)
         {"qz345-4.01", SyncPage, "TrackBarInputGain",
          [](QWidget* w) { static_cast<QAbstractSlider*>(w)->setValue(3); }},
         {"qz345-4.01", OtherPage, "optLa", [](QWidget* w) { static_cast<QRadioButton*>(w)->click(); }},
+        // A value the track bar shows rounded (12345 slots as 8 s) comes back exactly.
+        {"qz345-4.01", OtherPage, "lstBar", [](QWidget* w) { static_cast<QAbstractSlider*>(w)->setValue(5); },
+         [](ModuleSimulator& m) {
+             m.SetSetting(0xC2, {0x30, 0x39});
+         }},
         {"qz345-4.01", ConnectionPage, "ConEpSlave",
          [](QWidget* w) { static_cast<QRadioButton*>(w)->click(); }},
         // The generation-3 device mode: one radio button on each of two pages.
@@ -183,7 +189,10 @@ TEST_F(ChangeMarksTest, RevertingAFieldGivesItsPageTheModuleValueBack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
-        readFirst(c.profile);
+        connectTo(c.profile);
+        if (c.module)
+            sim->with(c.module);
+        ASSERT_EQ(MainForm->FullRead(), Outcome::Done);
         MainForm->SetAdvancedShown(true);
         auto* widget = control<QWidget>(c.control);
         ASSERT_NE(widget, nullptr);
