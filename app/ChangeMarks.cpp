@@ -103,9 +103,7 @@ void ChangeMarks::followControls()
 {
     delete followers_.data();
     followers_ = new QObject(this);
-    QObject* context = followers_.data();
     controls_.clear();
-    const auto soon = [this] { RefreshSoon(); };
     for (int page = 0; page < PageCount; ++page) {
         const SetHandler* handler = window_.Handler(static_cast<PageId>(page));
         if (!handler || !handler->Page())
@@ -113,29 +111,41 @@ void ChangeMarks::followControls()
         for (QWidget* widget : ValueControlsOf(handler->Page())) {
             controls_.push_back(
                 Control{widget, static_cast<PageId>(page), valueOf(widget), widget->toolTip()});
-            if (auto* edit = qobject_cast<QLineEdit*>(widget))
-                connect(edit, &QLineEdit::textChanged, context, soon);
-            else if (auto* box = qobject_cast<QComboBox*>(widget)) {
-                connect(box, &QComboBox::currentIndexChanged, context, soon);
-                connect(box, &QComboBox::editTextChanged, context, soon);
-            } else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-                connect(button, &QAbstractButton::toggled, context, soon);
-            else if (auto* slider = qobject_cast<QAbstractSlider*>(widget))
-                connect(slider, &QAbstractSlider::valueChanged, context, soon);
-            else if (auto* spin = qobject_cast<QSpinBox*>(widget))
-                connect(spin, &QSpinBox::valueChanged, context, soon);
-
-            // An editable combo box's right click reaches the line edit inside it.
-            auto* box = qobject_cast<QComboBox*>(widget);
-            QWidget* clicked = box && box->lineEdit() ? box->lineEdit() : widget;
-            clicked->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(clicked, &QWidget::customContextMenuRequested, context,
-                    [this, widget, clicked](QPoint at) {
-                        QScopedPointer<QMenu> menu(ContextMenuFor(widget));
-                        menu->exec(clicked->mapToGlobal(at));
-                    });
+            followChanges(widget);
+            offerRevertMenu(widget);
         }
     }
+}
+
+void ChangeMarks::followChanges(QWidget* widget)
+{
+    QObject* context = followers_.data();
+    const auto soon = [this] { RefreshSoon(); };
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        connect(edit, &QLineEdit::textChanged, context, soon);
+    } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
+        connect(box, &QComboBox::currentIndexChanged, context, soon);
+        connect(box, &QComboBox::editTextChanged, context, soon);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        connect(button, &QAbstractButton::toggled, context, soon);
+    } else if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) {
+        connect(slider, &QAbstractSlider::valueChanged, context, soon);
+    } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
+        connect(spin, &QSpinBox::valueChanged, context, soon);
+    }
+}
+
+// The control's context menu (an editable combo box's is its line edit's) gets the revert entries.
+void ChangeMarks::offerRevertMenu(QWidget* widget)
+{
+    auto* box = qobject_cast<QComboBox*>(widget);
+    QWidget* clicked = box && box->lineEdit() ? box->lineEdit() : widget;
+    clicked->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(clicked, &QWidget::customContextMenuRequested, followers_.data(),
+            [this, widget, clicked](QPoint at) {
+                QScopedPointer<QMenu> menu(ContextMenuFor(widget));
+                menu->exec(clicked->mapToGlobal(at));
+            });
 }
 
 void ChangeMarks::RefreshSoon()

@@ -63,6 +63,8 @@ private:
     };
 
     void followControls();
+    void followChanges(QWidget* widget);
+    void offerRevertMenu(QWidget* widget);
     const Control* find(const QWidget* control) const;
     std::optional<PageId> pageOfTab(int tabIndex) const;
     void restoreControl(const Control& control);
