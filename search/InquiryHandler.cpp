@@ -13,10 +13,10 @@ namespace {
 constexpr std::uint8_t kInquiryLength = 12;
 constexpr std::uint32_t kNoClassFilter = 0;
 
-const QString kSearching = QStringLiteral("Searching...");
-const QString kCanceling = QStringLiteral("Canceling search");
-const QString kCanceled = QStringLiteral("Search canceled");
-const QString kCompleted = QStringLiteral("Search completed");
+using SearchLoop::kCanceledText;
+using SearchLoop::kCancelingText;
+using SearchLoop::kCompletedText;
+using SearchLoop::kSearchingText;
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -102,7 +102,7 @@ void InquiryHandler::startSearch()
     ui.DeviceList->clear();
     ui.inqBar->setValue(0);
     DeviceCount = 0;
-    ui.statusBar->showMessage(kSearching);
+    ui.statusBar->showMessage(kSearchingText);
     ui.buttonSearchAgain->setEnabled(false);
     ui.buttonStopSearch->setEnabled(true);
     ui.buttonOk->setEnabled(false);
@@ -151,17 +151,10 @@ int InquiryHandler::RunBatchSearch(std::chrono::milliseconds deadline,
 // right after it.
 void InquiryHandler::actOnRequest()
 {
-    if (acting_) {
-        actAgain_ = true;
-        return;
-    }
-    acting_ = true;
-    do {
-        actAgain_ = false;
+    turns_.Act([this] {
         if (!ended_)
             act();
-    } while (actAgain_);
-    acting_ = false;
+    });
 }
 
 void InquiryHandler::act()
@@ -171,16 +164,12 @@ void InquiryHandler::act()
     switch (form.RequestCode) {
     case TinqForm::StopSearch:
         ui.buttonStopSearch->setEnabled(false);
-        ui.statusBar->showMessage(kCanceling);
+        ui.statusBar->showMessage(kCancelingText);
         form.SearchTimer.stop();
         form.RequestCode = 0;
         stopSequence();
         Searching = 0;
-        ui.statusBar->showMessage(kCanceled);
-        ui.inqBar->setValue(0);
-        ui.buttonSearchAgain->setEnabled(true);
-        ui.buttonStopSearch->setEnabled(false);
-        ui.buttonCancel->setEnabled(true);
+        SearchLoop::ShowSearchEnded(ui, kCanceledText);
         break;
     case TinqForm::SearchAgain:
         form.RequestCode = 0;
@@ -189,11 +178,11 @@ void InquiryHandler::act()
     case TinqForm::Cancel:
         form.MayClose = 1;
         if (Searching) {
-            ui.statusBar->showMessage(kCanceling);
+            ui.statusBar->showMessage(kCancelingText);
             form.SearchTimer.stop();
             stopSequence();
             Searching = 0;
-            ui.statusBar->showMessage(kCanceled);
+            ui.statusBar->showMessage(kCanceledText);
         }
         form.RequestCode = 0;
         endDialog(-1);
@@ -203,14 +192,14 @@ void InquiryHandler::act()
         form.RequestCode = 0; // acted on once per change: nothing waits for it to be cleared
         break;
     case TinqForm::Ok: {
-        ui.statusBar->showMessage(kCanceling);
+        ui.statusBar->showMessage(kCancelingText);
         form.SearchTimer.stop();
         form.RequestCode = 0;
         form.MayClose = 1;
         if (Searching) {
             stopSequence();
             Searching = 0;
-            ui.statusBar->showMessage(kCanceled);
+            ui.statusBar->showMessage(kCanceledText);
         }
         const deviceType* chosen = DeviceInRow(Devices, DeviceCount, form.SelectedRow());
         if (chosen)
@@ -235,8 +224,7 @@ void InquiryHandler::endDialog(int result)
 // that report the dialog goes on as if the search had stopped.
 void InquiryHandler::stopSequence()
 {
-    comm->CancelInquiry3();
-    SearchLoop::WaitForSearchEnd([this] { return comm->PollInquiry3(); });
+    SearchLoop::StopInquiry3(*comm);
 }
 
 // Takes one result per tick while results come in, the most recently received first; once the module has
@@ -272,12 +260,7 @@ int InquiryHandler::listResult()
 
 void InquiryHandler::finishSearch()
 {
-    Ui::TinqForm& ui = *inqForm->ui;
-    ui.statusBar->showMessage(kCompleted);
-    ui.inqBar->setValue(0);
-    ui.buttonSearchAgain->setEnabled(true);
-    ui.buttonStopSearch->setEnabled(false);
-    ui.buttonCancel->setEnabled(true);
+    SearchLoop::ShowSearchEnded(*inqForm->ui, kCompletedText);
     inqForm->SearchTimer.stop();
     Searching = 0;
 }

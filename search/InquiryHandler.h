@@ -7,6 +7,7 @@
 // handler acts on it at once; every tick of the dialog's timer takes what the module has reported.
 
 #include "Communicator.h"
+#include "SearchLoop.h"
 
 #include <QByteArray>
 #include <QMetaObject>
@@ -86,9 +87,8 @@ private:
     Communicator* comm = nullptr;
     QMetaObject::Connection tickConnection_;
     QMetaObject::Connection requestConnection_;
-    bool acting_ = false;
+    SearchLoop::RequestTurns turns_;
     bool ended_ = false;
-    bool actAgain_ = false;
     int result_ = -1;
     std::function<void(const deviceType&)> found_;
 };

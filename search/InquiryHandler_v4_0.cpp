@@ -15,10 +15,10 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString kReady = QStringLiteral("Ready - Click \"Start search\" to begin searching for devices");
-const QString kSearching = QStringLiteral("Searching...");
-const QString kCanceling = QStringLiteral("Canceling search");
-const QString kCanceled = QStringLiteral("Search canceled");
-const QString kCompleted = QStringLiteral("Search completed");
+using SearchLoop::kCanceledText;
+using SearchLoop::kCancelingText;
+using SearchLoop::kCompletedText;
+using SearchLoop::kSearchingText;
 const QString kRefused = QStringLiteral("The module refused the search. Check the settings and start again");
 const QString kLineFailed = QStringLiteral("The line to the module failed");
 
@@ -132,12 +132,12 @@ void InquiryHandler_v4_0::act(int request)
 
 void InquiryHandler_v4_0::stopRequested()
 {
-    form_->SetStatus(kCanceling);
+    form_->SetStatus(kCancelingText);
     form_->SearchTimer.stop();
     form_->RequestCode = TinqFormv4_0::NoRequest;
     runStopSequence();
     Searching = 0;
-    form_->SetStatus(withFullListNote(kCanceled));
+    form_->SetStatus(withFullListNote(kCanceledText));
     form_->SetBar(0);
     form_->ShowEnded();
 }
@@ -155,7 +155,7 @@ void InquiryHandler_v4_0::startRequested()
     form_->ClearList();
     form_->SetBar(0);
     ShownCount = 0;
-    form_->SetStatus(kSearching);
+    form_->SetStatus(kSearchingText);
     form_->ShowSearching();
     form_->SelectedIndex = -1;
     startSearch(*parameters);
@@ -190,11 +190,11 @@ void InquiryHandler_v4_0::cancelRequested()
 {
     form_->MayClose = 1;
     if (Searching) {
-        form_->SetStatus(kCanceling);
+        form_->SetStatus(kCancelingText);
         form_->SearchTimer.stop();
         runStopSequence();
         Searching = 0;
-        form_->SetStatus(kCanceled);
+        form_->SetStatus(kCanceledText);
     }
     form_->RequestCode = TinqFormv4_0::NoRequest;
     ended_ = true;
@@ -204,14 +204,14 @@ void InquiryHandler_v4_0::cancelRequested()
 
 void InquiryHandler_v4_0::okRequested()
 {
-    form_->SetStatus(kCanceling);
+    form_->SetStatus(kCancelingText);
     form_->SearchTimer.stop();
     form_->RequestCode = TinqFormv4_0::NoRequest;
     form_->MayClose = 1;
     if (Searching) {
         runStopSequence();
         Searching = 0;
-        form_->SetStatus(kCanceled);
+        form_->SetStatus(kCanceledText);
     }
     const int row = form_->SelectedRow();
     ended_ = true;
@@ -260,7 +260,7 @@ void InquiryHandler_v4_0::OnSearchTick()
     form_->SelectRow(form_->SelectedIndex < ShownCount ? form_->SelectedIndex : -1);
 
     if (ended(state))
-        searchEnded(comm_->LineFailed() ? kLineFailed : withFullListNote(kCompleted));
+        searchEnded(comm_->LineFailed() ? kLineFailed : withFullListNote(kCompletedText));
 }
 
 void InquiryHandler_v4_0::searchEnded(const QString& status)

@@ -19,10 +19,10 @@ constexpr std::uint32_t kNoClassFilter = 0;
 // While a pairing's result is awaited the module is asked this often (each look waits briefly for it).
 constexpr std::chrono::milliseconds kResultLookInterval{100};
 
-const QString kSearching = QStringLiteral("Searching...");
-const QString kCanceling = QStringLiteral("Canceling search");
-const QString kCanceled = QStringLiteral("Search canceled");
-const QString kCompleted = QStringLiteral("Search completed");
+using SearchLoop::kCanceledText;
+using SearchLoop::kCancelingText;
+using SearchLoop::kCompletedText;
+using SearchLoop::kSearchingText;
 
 bool isFinal(int state)
 {
@@ -136,17 +136,10 @@ PairHandler::Outcome PairHandler::runPage(RequestDialog& page, Action action)
 // A request that comes while the last one is acted on is acted on right after it.
 void PairHandler::actOnRequest()
 {
-    if (acting_) {
-        actAgain_ = true;
-        return;
-    }
-    acting_ = true;
-    do {
-        actAgain_ = false;
+    turns_.Act([this] {
         if (!ended_)
             (this->*action_)();
-    } while (actAgain_);
-    acting_ = false;
+    });
 }
 
 void PairHandler::endPage(Outcome outcome)
@@ -202,7 +195,7 @@ void PairHandler::startSearch()
     ui.DeviceList->clear();
     ui.inqBar->setValue(0);
     DeviceCount = 0;
-    ui.statusBar->showMessage(kSearching);
+    ui.statusBar->showMessage(kSearchingText);
     ui.buttonSearchAgain->setEnabled(false);
     ui.buttonStopSearch->setEnabled(true);
     ui.buttonNext->setEnabled(false);
@@ -219,13 +212,9 @@ void PairHandler::actSearchPage()
     case TformPairLocal2::StopSearch:
         page.RequestCode = 0;
         ui.buttonStopSearch->setEnabled(false);
-        ui.statusBar->showMessage(kCanceling);
+        ui.statusBar->showMessage(kCancelingText);
         stopSearch();
-        ui.statusBar->showMessage(kCanceled);
-        ui.inqBar->setValue(0);
-        ui.buttonSearchAgain->setEnabled(true);
-        ui.buttonStopSearch->setEnabled(false);
-        ui.buttonCancel->setEnabled(true);
+        SearchLoop::ShowSearchEnded(ui, kCanceledText);
         break;
     case TformPairLocal2::SearchAgain:
         page.RequestCode = 0;
@@ -233,9 +222,9 @@ void PairHandler::actSearchPage()
         break;
     case TformPairLocal2::Cancel:
         // The module is told to stop even when the search has ended: it then reports the end at once.
-        ui.statusBar->showMessage(kCanceling);
+        ui.statusBar->showMessage(kCancelingText);
         stopSearch();
-        ui.statusBar->showMessage(kCanceled);
+        ui.statusBar->showMessage(kCanceledText);
         endPage(Outcome::Cancel);
         break;
     case TformPairLocal2::SelectionChanged:
@@ -245,9 +234,9 @@ void PairHandler::actSearchPage()
     case TformPairLocal2::Next: {
         page.RequestCode = 0;
         if (page.SearchTimer.isActive()) {
-            ui.statusBar->showMessage(kCanceling);
+            ui.statusBar->showMessage(kCancelingText);
             stopSearch();
-            ui.statusBar->showMessage(kCanceled);
+            ui.statusBar->showMessage(kCanceledText);
         }
         const deviceType* picked = DeviceInRow(Devices, DeviceCount, page.SelectedRow());
         if (!picked)
@@ -259,9 +248,9 @@ void PairHandler::actSearchPage()
     }
     case TformPairLocal2::Back:
         if (page.SearchTimer.isActive()) {
-            ui.statusBar->showMessage(kCanceling);
+            ui.statusBar->showMessage(kCancelingText);
             stopSearch();
-            ui.statusBar->showMessage(kCanceled);
+            ui.statusBar->showMessage(kCanceledText);
         }
         endPage(Outcome::Back);
         break;
@@ -274,8 +263,7 @@ void PairHandler::actSearchPage()
 void PairHandler::stopSearch()
 {
     formPairLocal2->SearchTimer.stop();
-    comm->CancelInquiry3();
-    SearchLoop::WaitForSearchEnd([this] { return comm->PollInquiry3(); });
+    SearchLoop::StopInquiry3(*comm);
 }
 
 // One result per tick while results come in; once the module has reported the end, every result it still
@@ -299,12 +287,7 @@ void PairHandler::OnSearchTick()
 
 void PairHandler::searchCompleted()
 {
-    Ui::TformPairLocal2& ui = *formPairLocal2->ui;
-    ui.statusBar->showMessage(kCompleted);
-    ui.inqBar->setValue(0);
-    ui.buttonSearchAgain->setEnabled(true);
-    ui.buttonStopSearch->setEnabled(false);
-    ui.buttonCancel->setEnabled(true);
+    SearchLoop::ShowSearchEnded(*formPairLocal2->ui, kCompletedText);
     formPairLocal2->SearchTimer.stop();
 }
 

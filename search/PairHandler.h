@@ -9,6 +9,7 @@
 
 #include "Communicator.h"
 #include "InquiryHandler.h"
+#include "SearchLoop.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -86,8 +87,7 @@ private:
     Action action_ = nullptr;
     Outcome outcome_ = Outcome::Cancel;
     bool ended_ = false;
-    bool acting_ = false;
-    bool actAgain_ = false;
+    SearchLoop::RequestTurns turns_;
     std::uint8_t pairing_ = 0;
     BtAddress addressBefore_{};
     // Looks for the pairing's result while one is awaited.

@@ -96,6 +96,26 @@ bool WaitForSearchEnd(const std::function<int()>& poll)
     }
     return false;
 }
+
+bool StopInquiry3(Communicator& comm)
+{
+    comm.CancelInquiry3();
+    return WaitForSearchEnd([&comm] { return comm.PollInquiry3(); });
+}
+
+void RequestTurns::Act(const std::function<void()>& act)
+{
+    if (acting_) {
+        again_ = true;
+        return;
+    }
+    acting_ = true;
+    do {
+        again_ = false;
+        act();
+    } while (again_);
+    acting_ = false;
+}
 } // namespace SearchLoop
 
 namespace SearchLoop {

@@ -4,6 +4,7 @@
 // spinning, and the wait of the stop sequence, which keeps the windows painted.
 
 #include <QDialog>
+#include <QString>
 
 #include <chrono>
 #include <cstdint>
@@ -53,6 +54,41 @@ void FitDeviceListColumns(QTreeWidget& list);
 int SelectedListRow(const QTreeWidget& list);
 
 namespace SearchLoop {
+// What the status line of every search (the search dialogs and the pairing wizard's search page) says.
+inline const QString kSearchingText = QStringLiteral("Searching...");
+inline const QString kCancelingText = QStringLiteral("Canceling search");
+inline const QString kCanceledText = QStringLiteral("Search canceled");
+inline const QString kCompletedText = QStringLiteral("Search completed");
+
+// A generation-3 search that has ended, on a form with the search's widgets (`statusBar`, `inqBar`,
+// `buttonSearchAgain`, `buttonStopSearch`, `buttonCancel`): the status line says `how`, the bar is empty,
+// and searching again or leaving are offered.
+template <class SearchForm>
+void ShowSearchEnded(SearchForm& ui, const QString& how)
+{
+    ui.statusBar->showMessage(how);
+    ui.inqBar->setValue(0);
+    ui.buttonSearchAgain->setEnabled(true);
+    ui.buttonStopSearch->setEnabled(false);
+    ui.buttonCancel->setEnabled(true);
+}
+
+// The generation-3 stop: the cancel, then the wait for the module's report that the search ended; true
+// when the report came (without it the dialog goes on as if the search had stopped).
+bool StopInquiry3(Communicator& comm);
+
+// Acts on a dialog's requests one at a time: a request made while one is acted on (a close during the
+// stop sequence's wait, which runs events) is acted on right after it, not inside it.
+class RequestTurns
+{
+public:
+    void Act(const std::function<void()>& act);
+
+private:
+    bool acting_ = false;
+    bool again_ = false;
+};
+
 // The search dialogs' timers tick this often (the generation-3 dialogs' bars advance one step per tick).
 inline constexpr std::chrono::milliseconds kGeneration3Tick{250};
 inline constexpr std::chrono::milliseconds kGeneration4Tick{640};
