@@ -371,9 +371,7 @@ void ConEpSetHandler::ControlChanged(QObject* sender)
 
 void ConEpSetHandler::FindDevice()
 {
-    search_.SetCommunicator(comm);
-    if (search_.RunSearch() == 1)
-        editedAddress() = search_.SelectedAddress;
+    search_.SearchInto(comm, editedAddress());
     UpdateView();
 }
 

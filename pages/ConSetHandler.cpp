@@ -211,9 +211,7 @@ void ConSetHandler::DeactivateMode()
 void ConSetHandler::findDevice()
 {
     RunDialog([this] {
-        Search.SetCommunicator(comm);
-        if (Search.RunSearch() == 1)
-            ConnectAddress = Search.SelectedAddress;
+        Search.SearchInto(comm, ConnectAddress);
         UpdateView();
     });
 }
@@ -221,10 +219,7 @@ void ConSetHandler::findDevice()
 void ConSetHandler::pairDevice()
 {
     RunDialog([this] {
-        Pairing.SetCommunicator(comm);
-        Pairing.PairedAddress = PairedDevice;
-        Pairing.RunPairing();
-        PairedDevice = Pairing.PairedAddress;
+        Pairing.PairFrom(comm, PairedDevice);
         UpdateView();
     });
 }

@@ -275,9 +275,7 @@ void EndpSetHandler::DeactivateMode()
 void EndpSetHandler::findDevice()
 {
     RunDialog([this] {
-        Search.SetCommunicator(comm);
-        if (Search.RunSearch() == 1)
-            AcceptAddress = Search.SelectedAddress;
+        Search.SearchInto(comm, AcceptAddress);
         UpdateView();
     });
 }
@@ -285,10 +283,7 @@ void EndpSetHandler::findDevice()
 void EndpSetHandler::pairDevice()
 {
     RunDialog([this] {
-        Pairing.SetCommunicator(comm);
-        Pairing.PairedAddress = PairedDevice;
-        Pairing.RunPairing();
-        PairedDevice = Pairing.PairedAddress;
+        Pairing.PairFrom(comm, PairedDevice);
         UpdateView();
     });
 }

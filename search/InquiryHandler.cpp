@@ -112,6 +112,15 @@ void InquiryHandler::startSearch()
     inqForm->SearchTimer.start();
 }
 
+int InquiryHandler::SearchInto(Communicator* communicator, BtAddress& address)
+{
+    SetCommunicator(communicator);
+    const int result = RunSearch();
+    if (result == 1)
+        address = SelectedAddress;
+    return result;
+}
+
 int InquiryHandler::RunSearch()
 {
     inqForm->RequestCode = 0;

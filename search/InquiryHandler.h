@@ -58,6 +58,9 @@ public:
     // device's address in SelectedAddress, -1 when the user cancelled, closed the window or pressed OK with
     // no row selected.
     int RunSearch();
+    // The search on `communicator`, for a page: the chosen device's address goes to `address`, which keeps
+    // its value when none was chosen. Returns what RunSearch returns.
+    int SearchInto(Communicator* communicator, BtAddress& address);
 
     // Without a window (the command-line tool): one search, until the module reports its end or `deadline`
     // has passed (then the search is stopped, once, as the Stop button stops it). `found` sees each device

@@ -45,6 +45,15 @@ int InquiryHandler_v4_0::SetCommunicator(Communicator* communicator)
     return 1;
 }
 
+int InquiryHandler_v4_0::SearchInto(Communicator* communicator, BtAddress& address)
+{
+    SetCommunicator(communicator);
+    const int result = RunSearch();
+    if (result == 1)
+        address = SelectedAddress;
+    return result;
+}
+
 int InquiryHandler_v4_0::RunSearch()
 {
     form_ = inqFormv4_0;

@@ -34,6 +34,9 @@ public:
     // Shows the dialog and returns when the user has ended it: 1 when a device was chosen (its address is
     // in SelectedAddress), -1 when the user cancelled, closed the window, or pressed OK without a device.
     int RunSearch();
+    // The search on `communicator`, for a page: the chosen device's address goes to `address`, which keeps
+    // its value when none was chosen. Returns what RunSearch returns.
+    int SearchInto(Communicator* communicator, BtAddress& address);
 
     // How a search run without the dialog ended.
     enum class BatchOutcome

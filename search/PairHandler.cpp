@@ -61,6 +61,15 @@ int PairHandler::SetCommunicator(Communicator* communicator)
 // ---------------------------------------------------------------------------------------------------------
 // The run
 
+int PairHandler::PairFrom(Communicator* communicator, BtAddress& paired)
+{
+    SetCommunicator(communicator);
+    PairedAddress = paired;
+    const int result = RunPairing();
+    paired = PairedAddress;
+    return result;
+}
+
 int PairHandler::RunPairing()
 {
     addressBefore_ = PairedAddress;

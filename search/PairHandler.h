@@ -34,6 +34,9 @@ public:
     // cancelled a local pairing). PairedAddress then holds the module's paired device (all zero for none);
     // when that cannot be read, it holds again what it held when the wizard started (the caller's).
     int RunPairing();
+    // The wizard on `communicator`, for a page: it starts from the module's paired device `paired`, which
+    // then holds the paired device as the wizard leaves it. Returns what RunPairing returns.
+    int PairFrom(Communicator* communicator, BtAddress& paired);
 
     // During a local pairing the device picked on the search page; when the wizard has ended, the module's
     // paired device.
