@@ -208,27 +208,10 @@ TEST_F(AudioPage, WriteSendsWhatTheModuleCanTake)
 TEST_F(AudioPage, FailedCommandsShowTheirCodes)
 {
     connect();
-    for (std::uint8_t opcode : {0xF0, 0xF2, 0xF3, 0xF5, 0xF6}) {
-        sim->with([opcode](ModuleSimulator& m) {
-            m.ClearFaults();
-            m.SetFault(opcode, SimFault::status(254));
-        });
-        ShownError shown;
-        expectErrorDialog(shown);
-        EXPECT_EQ(handler.ReadFromDevice(), -1);
-        EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x01%1)").arg(int{opcode}, 2, 16));
-    }
+    expectEachRefusalShowsItsCode({0xF0, 0xF2, 0xF3, 0xF5, 0xF6}, true,
+                                  [this] { return handler.ReadFromDevice(); });
     setHeld(1, ScoSetHandler::HV1, {1, 7}, {1, 7});
-    for (std::uint8_t opcode : {0xF1, 0xF4, 0xF7}) {
-        sim->with([opcode](ModuleSimulator& m) {
-            m.ClearFaults();
-            m.SetFault(opcode, SimFault::status(254));
-        });
-        ShownError shown;
-        expectErrorDialog(shown);
-        EXPECT_EQ(handler.WriteToDevice(), -1);
-        EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x02%1)").arg(int{opcode}, 2, 16));
-    }
+    expectEachRefusalShowsItsCode({0xF1, 0xF4, 0xF7}, false, [this] { return handler.WriteToDevice(); });
 }
 
 // The check box, the list and the bars as the user works them; every change shows the page again.

@@ -193,17 +193,8 @@ TEST_F(ScanOutputPage, WriteSendsTheScansAndTakesTheAppliedPowers)
 TEST_F(ScanOutputPage, FailedCommandsShowTheirCodes)
 {
     connect("qz345-3.02");
-    for (std::uint8_t opcode : {0xC4, 0xC6, 0xD2, 0xD4}) {
-        SCOPED_TRACE(opcode);
-        sim->with([opcode](ModuleSimulator& m) {
-            m.ClearFaults();
-            m.SetFault(opcode, SimFault::status(254));
-        });
-        ShownError shown;
-        expectErrorDialog(shown);
-        EXPECT_EQ(handler.ReadFromDevice(), -1);
-        EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x01%1)").arg(int{opcode}, 2, 16));
-    }
+    expectEachRefusalShowsItsCode({0xC4, 0xC6, 0xD2, 0xD4}, true,
+                                  [this] { return handler.ReadFromDevice(); });
     setHeld({1, 2048, 18, 1, 2048, 18, 4, 4});
     for (std::uint8_t opcode : {0xC5, 0xC7, 0xD5, 0xD3}) {
         SCOPED_TRACE(opcode);

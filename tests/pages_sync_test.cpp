@@ -208,28 +208,11 @@ TEST_F(SyncPage, ReadButNeverWrittenOutsideTheQz300Family)
 TEST_F(SyncPage, FailedCommandsShowTheirCodes)
 {
     connect();
-    for (std::uint8_t opcode : {0xF0, 0xF2, 0xF3, 0xF5, 0xF6}) {
-        sim->with([opcode](ModuleSimulator& m) {
-            m.ClearFaults();
-            m.SetFault(opcode, SimFault::status(254));
-        });
-        ShownError shown;
-        expectErrorDialog(shown);
-        EXPECT_EQ(handler.ReadFromDevice(), -1);
-        EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x01%1)").arg(int{opcode}, 2, 16));
-    }
+    expectEachRefusalShowsItsCode({0xF0, 0xF2, 0xF3, 0xF5, 0xF6}, true,
+                                  [this] { return handler.ReadFromDevice(); });
     sim->with([](ModuleSimulator& m) { m.ClearFaults(); });
     readPage();
-    for (std::uint8_t opcode : {0xF1, 0xF4, 0xF7}) {
-        sim->with([opcode](ModuleSimulator& m) {
-            m.ClearFaults();
-            m.SetFault(opcode, SimFault::status(254));
-        });
-        ShownError shown;
-        expectErrorDialog(shown);
-        EXPECT_EQ(handler.WriteToDevice(), -1);
-        EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x02%1)").arg(int{opcode}, 2, 16));
-    }
+    expectEachRefusalShowsItsCode({0xF1, 0xF4, 0xF7}, false, [this] { return handler.WriteToDevice(); });
 }
 
 TEST_F(SyncPage, ValidationRules)

@@ -18,7 +18,9 @@
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -90,6 +92,27 @@ protected:
                      ErrorForm->HelpTopic()};
             ScriptedPrompts::click(dialog, QStringLiteral("OkButton"));
         });
+    }
+
+    // Each of `opcodes` refused by the module in turn (status 254; the other commands answered): `operation`
+    // fails with -1 and the error dialog's caption carries the code, 0x0100 (`reading`) or 0x0200 plus the
+    // opcode.
+    void expectEachRefusalShowsItsCode(std::initializer_list<std::uint8_t> opcodes, bool reading,
+                                       const std::function<int()>& operation)
+    {
+        for (const std::uint8_t opcode : opcodes) {
+            SCOPED_TRACE(opcode);
+            sim->with([opcode](ModuleSimulator& m) {
+                m.ClearFaults();
+                m.SetFault(opcode, SimFault::status(254));
+            });
+            ShownError shown;
+            expectErrorDialog(shown);
+            EXPECT_EQ(operation(), -1);
+            EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x0%1%2)")
+                                         .arg(reading ? 1 : 2)
+                                         .arg(int{opcode}, 2, 16, QLatin1Char('0')));
+        }
     }
 
     // The section `page` writes to a settings file.
