@@ -50,8 +50,7 @@ protected:
     }
     void read()
     {
-        ASSERT_EQ(page.ReadFromDevice(), 1);
-        page.UpdateView();
+        readAndShow(page);
         sim->clearRequests();
     }
     void setHeld(const Held& h)

@@ -33,11 +33,7 @@ protected:
         attach(handler);
         sim->clearRequests();
     }
-    void readPage()
-    {
-        ASSERT_EQ(handler.ReadFromDevice(), 1);
-        handler.UpdateView();
-    }
+    void readPage() { readAndShow(handler); }
     template <class T>
     T* control(const char* name)
     {

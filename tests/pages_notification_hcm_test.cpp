@@ -47,8 +47,7 @@ protected:
     }
     void read()
     {
-        ASSERT_EQ(page.ReadFromDevice(), 1);
-        page.UpdateView();
+        readAndShow(page);
         sim->clearRequests();
     }
     template <class T>
@@ -300,8 +299,7 @@ protected:
     }
     void read()
     {
-        ASSERT_EQ(page.ReadFromDevice(), 1);
-        page.UpdateView();
+        readAndShow(page);
         sim->clearRequests();
     }
     QComboBox* box() { return controlOf<QComboBox>(page, "ComboBoxHCMmode"); }

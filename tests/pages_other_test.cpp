@@ -29,19 +29,11 @@ protected:
     // Connects to a simulated module and hands this page the capabilities the General page derives.
     void connect(const std::string& profile)
     {
-        connectTo(profile);
-        attach(handler);
-        attach(general);
-        ASSERT_EQ(general.ReadFromDevice(), 1);
-        handler.TakeCapabilities(general.Capabilities());
+        connectWithCapabilities(profile, general, handler);
         handler.AdvancedShown = 1;
         sim->clearRequests();
     }
-    void readPage()
-    {
-        ASSERT_EQ(handler.ReadFromDevice(), 1);
-        handler.UpdateView();
-    }
+    void readPage() { readAndShow(handler); }
     // Shows `cod` as a read would have held it.
     void showClassOfDevice(std::uint32_t cod)
     {

@@ -49,11 +49,7 @@ class PowerModePage : public PageFixture
 protected:
     void connect(const std::string& profile)
     {
-        connectTo(profile);
-        attach(handler);
-        attach(general);
-        ASSERT_EQ(general.ReadFromDevice(), 1);
-        handler.TakeCapabilities(general.Capabilities());
+        connectWithCapabilities(profile, general, handler);
         sim->clearRequests();
     }
     template <class T>
@@ -407,19 +403,11 @@ class PowerSavePage : public PageFixture
 protected:
     void connect(const std::string& profile)
     {
-        connectTo(profile);
-        attach(handler);
-        attach(general);
-        ASSERT_EQ(general.ReadFromDevice(), 1);
-        handler.TakeCapabilities(general.Capabilities());
+        connectWithCapabilities(profile, general, handler);
         handler.AdvancedShown = 1;
         sim->clearRequests();
     }
-    void readPage()
-    {
-        ASSERT_EQ(handler.ReadFromDevice(), 1);
-        handler.UpdateView();
-    }
+    void readPage() { readAndShow(handler); }
     template <class T>
     T* control(const char* name)
     {

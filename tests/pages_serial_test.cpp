@@ -78,11 +78,7 @@ protected:
         handler.AdvancedShown = advancedShown ? 1 : 0;
         sim->clearRequests();
     }
-    void readPage()
-    {
-        ASSERT_EQ(handler.ReadFromDevice(), 1);
-        handler.UpdateView();
-    }
+    void readPage() { readAndShow(handler); }
     // The user picks entry `index` of a combo box.
     void choose(const char* box, int index)
     {
@@ -536,11 +532,7 @@ protected:
     void SetUp() override
     {
         PageFixture::SetUp();
-        connectTo("p5-4.00");
-        attach(general);
-        attach(handler);
-        ASSERT_EQ(general.ReadFromDevice(), 1);
-        handler.TakeCapabilities(general.Capabilities());
+        connectWithCapabilities("p5-4.00", general, handler);
         handler.AdvancedShown = 1;
         ASSERT_EQ(handler.ReadFromDevice(), 1);
         handler.UpdateView();

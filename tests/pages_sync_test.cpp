@@ -66,8 +66,7 @@ public:
     }
     void readPage()
     {
-        ASSERT_EQ(handler.ReadFromDevice(), 1);
-        handler.UpdateView();
+        readAndShow(handler);
         sim->clearRequests();
     }
     template <class T>

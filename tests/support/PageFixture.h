@@ -4,6 +4,7 @@
 // Communicator.
 
 #include "Communicator.h"
+#include "GenSetHandler.h"
 #include "ScriptedPrompts.h"
 #include "SetHandler.h"
 #include "SimOnPty.h"
@@ -82,6 +83,23 @@ protected:
     {
         handler.SetCommunicator(&comm);
         handler.SetProgress(ProgForm);
+    }
+
+    // Connects to `profile` and gives `page` the capabilities the General page `general` derives from a read
+    // of this module, as the main window does before the other pages read.
+    void connectWithCapabilities(const std::string& profile, GenSetHandler& general, SetHandler& page)
+    {
+        connectTo(profile);
+        attach(general);
+        attach(page);
+        ASSERT_EQ(general.ReadFromDevice(), 1);
+        page.TakeCapabilities(general.Capabilities());
+    }
+    // The page reads the module and shows what it read.
+    static void readAndShow(SetHandler& page)
+    {
+        ASSERT_EQ(page.ReadFromDevice(), 1);
+        page.UpdateView();
     }
 
     // The next error dialog is recorded into `shown` and closed with OK.
