@@ -9,14 +9,9 @@
 #include <QTreeWidget>
 
 namespace {
-// Every search asks the module for an inquiry of 12 units (about 15 s on air), for any class of device.
-constexpr std::uint8_t kInquiryLength = 12;
-constexpr std::uint32_t kNoClassFilter = 0;
-
 using SearchLoop::kCanceledText;
 using SearchLoop::kCancelingText;
 using SearchLoop::kCompletedText;
-using SearchLoop::kSearchingText;
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -99,15 +94,9 @@ void InquiryHandler::disconnectDialog()
 void InquiryHandler::startSearch()
 {
     Ui::TinqForm& ui = *inqForm->ui;
-    ui.DeviceList->clear();
-    ui.inqBar->setValue(0);
+    SearchLoop::ShowSearchStarted(ui, *ui.buttonOk);
     DeviceCount = 0;
-    ui.statusBar->showMessage(kSearchingText);
-    ui.buttonSearchAgain->setEnabled(false);
-    ui.buttonStopSearch->setEnabled(true);
-    ui.buttonOk->setEnabled(false);
-    ui.buttonCancel->setEnabled(true);
-    comm->StartInquiry3(kInquiryLength, kNoClassFilter, true);
+    SearchLoop::StartInquiry3(*comm);
     Searching = 1;
     inqForm->SearchTimer.start();
 }

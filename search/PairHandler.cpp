@@ -14,15 +14,12 @@
 #include <QTreeWidget>
 
 namespace {
-constexpr std::uint8_t kInquiryLength = 12;
-constexpr std::uint32_t kNoClassFilter = 0;
 // While a pairing's result is awaited the module is asked this often (each look waits briefly for it).
 constexpr std::chrono::milliseconds kResultLookInterval{100};
 
 using SearchLoop::kCanceledText;
 using SearchLoop::kCancelingText;
 using SearchLoop::kCompletedText;
-using SearchLoop::kSearchingText;
 
 bool isFinal(int state)
 {
@@ -201,15 +198,9 @@ PairHandler::Outcome PairHandler::runSearchPage()
 void PairHandler::startSearch()
 {
     Ui::TformPairLocal2& ui = *formPairLocal2->ui;
-    ui.DeviceList->clear();
-    ui.inqBar->setValue(0);
+    SearchLoop::ShowSearchStarted(ui, *ui.buttonNext);
     DeviceCount = 0;
-    ui.statusBar->showMessage(kSearchingText);
-    ui.buttonSearchAgain->setEnabled(false);
-    ui.buttonStopSearch->setEnabled(true);
-    ui.buttonNext->setEnabled(false);
-    ui.buttonCancel->setEnabled(true);
-    comm->StartInquiry3(kInquiryLength, kNoClassFilter, true);
+    SearchLoop::StartInquiry3(*comm);
     formPairLocal2->SearchTimer.start();
 }
 

@@ -97,6 +97,13 @@ bool WaitForSearchEnd(const std::function<int()>& poll)
     return false;
 }
 
+void StartInquiry3(Communicator& comm)
+{
+    constexpr std::uint8_t kInquiryLength = 12;
+    constexpr std::uint32_t kNoClassFilter = 0;
+    comm.StartInquiry3(kInquiryLength, kNoClassFilter, true);
+}
+
 bool StopInquiry3(Communicator& comm)
 {
     comm.CancelInquiry3();

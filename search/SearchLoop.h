@@ -60,6 +60,26 @@ inline const QString kCancelingText = QStringLiteral("Canceling search");
 inline const QString kCanceledText = QStringLiteral("Search canceled");
 inline const QString kCompletedText = QStringLiteral("Search completed");
 
+// A generation-3 search starting on a form with the search's widgets (`DeviceList`, `inqBar`, `statusBar`,
+// `buttonSearchAgain`, `buttonStopSearch`, `buttonCancel`): the list empty, the bar at nought, the status
+// line says so, stopping and leaving are offered, and `choose` (the button that takes a device) waits for a
+// choice.
+template <class SearchForm>
+void ShowSearchStarted(SearchForm& ui, QWidget& choose)
+{
+    ui.DeviceList->clear();
+    ui.inqBar->setValue(0);
+    ui.statusBar->showMessage(kSearchingText);
+    ui.buttonSearchAgain->setEnabled(false);
+    ui.buttonStopSearch->setEnabled(true);
+    choose.setEnabled(false);
+    ui.buttonCancel->setEnabled(true);
+}
+
+// Every generation-3 search asks the module for an inquiry of 12 units (about 15 s on air), for any class
+// of device.
+void StartInquiry3(Communicator& comm);
+
 // A generation-3 search that has ended, on a form with the search's widgets (`statusBar`, `inqBar`,
 // `buttonSearchAgain`, `buttonStopSearch`, `buttonCancel`): the status line says `how`, the bar is empty,
 // and searching again or leaving are offered.
