@@ -145,10 +145,7 @@ TEST_F(ConnectingPage, ValidationFindsEachFault)
         hold(row.security, row.address, row.paired);
         if (row.emptyEdit)
             control<QLineEdit>("ca3")->clear();
-        ShownError shown;
-        expectErrorDialog(shown);
-        EXPECT_EQ(handler.ValidateInput(), -1);
-        EXPECT_EQ(shown.caption, QStringLiteral("Error - Invalid input value"));
+        const ShownError shown = refusedInput(handler);
         EXPECT_EQ(shown.title, row.title);
         EXPECT_EQ(shown.lines, QStringList{row.message});
         EXPECT_EQ(shown.helpTopic, row.help);

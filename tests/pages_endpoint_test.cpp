@@ -243,10 +243,7 @@ TEST_F(EndpointPage, ValidationFindsEachFaultBeforeAnythingIsSent)
         hold(row.security, row.acceptAll, row.accept, row.passkey, row.paired);
         if (row.emptiedEdit)
             control<QLineEdit>(row.emptiedEdit)->clear();
-        ShownError shown;
-        expectErrorDialog(shown);
-        EXPECT_EQ(handler.ValidateInput(), -1);
-        EXPECT_EQ(shown.caption, QStringLiteral("Error - Invalid input value"));
+        const ShownError shown = refusedInput(handler);
         EXPECT_EQ(shown.title, row.title);
         EXPECT_EQ(shown.lines, QStringList{row.message});
         EXPECT_EQ(shown.helpTopic, row.help);

@@ -376,10 +376,7 @@ TEST_F(OtherPage, QosLatencyValidation)
             EXPECT_EQ(page.ValidateInput(), 1);
             continue;
         }
-        ShownError shown;
-        expectErrorDialog(shown);
-        EXPECT_EQ(page.ValidateInput(), -1);
-        EXPECT_EQ(shown.caption, QStringLiteral("Error - Invalid input value"));
+        const ShownError shown = refusedInput(page);
         EXPECT_EQ(shown.title, QStringLiteral("Invalid Quality of service latency"));
         EXPECT_EQ(shown.lines, QStringList{QString::fromLatin1(row.message)});
         EXPECT_EQ(shown.helpTopic, 22);

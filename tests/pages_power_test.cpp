@@ -246,10 +246,7 @@ TEST_F(PowerModePage, Validation)
             EXPECT_EQ(handler.ValidateInput(), 1);
             continue;
         }
-        ShownError shown;
-        expectErrorDialog(shown);
-        EXPECT_EQ(handler.ValidateInput(), -1);
-        EXPECT_EQ(shown.caption, QStringLiteral("Error - Invalid input value"));
+        const ShownError shown = refusedInput(handler);
         EXPECT_EQ(shown.title, QString::fromLatin1(row.title));
         EXPECT_EQ(shown.helpTopic, 84);
     }
@@ -580,10 +577,7 @@ TEST_F(PowerSavePage, Validation)
             EXPECT_EQ(page.ValidateInput(), 1);
             continue;
         }
-        ShownError shown;
-        expectErrorDialog(shown);
-        EXPECT_EQ(page.ValidateInput(), -1);
-        EXPECT_EQ(shown.caption, QStringLiteral("Error - Invalid input value"));
+        const ShownError shown = refusedInput(page);
         EXPECT_EQ(shown.lines, QStringList{QString::fromLatin1(row.message)});
         const bool parkFault = QString::fromLatin1(row.message).contains(QLatin1String("Beacon"));
         EXPECT_EQ(shown.title, parkFault ? QStringLiteral("Invalid park mode parameter")

@@ -299,10 +299,7 @@ TEST_F(SerialPage, UserDefinedRateTakesAnEntryOfItsOwn)
     EXPECT_EQ(handler.UserBaudValue, 0u);
     EXPECT_EQ(control<QLabel>("baudCap")->text(), QStringLiteral("N/A"));
     EXPECT_EQ(baud->currentText(), QStringLiteral("User defined"));
-    ShownError shown;
-    expectErrorDialog(shown);
-    EXPECT_EQ(handler.ValidateInput(), -1);
-    EXPECT_EQ(shown.caption, QStringLiteral("Error - Invalid input value"));
+    ShownError shown = refusedInput(handler);
     EXPECT_EQ(shown.title, QStringLiteral("Invalid user defined baudrate"));
     EXPECT_EQ(shown.lines,
               QStringList{QStringLiteral(

@@ -277,10 +277,7 @@ TEST_F(SyncPage, ValidationRules)
             EXPECT_EQ(handler.ValidateInput(), 1);
             continue;
         }
-        ShownError shown;
-        expectErrorDialog(shown);
-        EXPECT_EQ(handler.ValidateInput(), -1);
-        EXPECT_EQ(shown.caption, QStringLiteral("Error - Invalid input value"));
+        const ShownError shown = refusedInput(handler);
         EXPECT_EQ(shown.title, QString::fromLatin1(row.title));
         EXPECT_EQ(shown.lines, QStringList{QString::fromLatin1(row.message)});
         EXPECT_EQ(shown.helpTopic, row.help);

@@ -133,6 +133,17 @@ protected:
         }
     }
 
+    // `page` refuses its values: its check fails with -1 and shows "Invalid input value"; what the dialog
+    // showed is returned.
+    ShownError refusedInput(SetHandler& page)
+    {
+        ShownError shown;
+        expectErrorDialog(shown);
+        EXPECT_EQ(page.ValidateInput(), -1);
+        EXPECT_EQ(shown.caption, QStringLiteral("Error - Invalid input value"));
+        return shown;
+    }
+
     // The section `page` writes to a settings file.
     static QByteArray sectionOf(SetHandler& page)
     {
