@@ -418,19 +418,9 @@ TEST_F(GeneralPage, CaptionsFitThePage)
 {
     ASSERT_EQ(handler.ReadFromDevice(), 1);
     handler.UpdateView();
-    QWidget* page = handler.Page();
-    page->adjustSize();
-    page->show();
-    for (QWidget* widget : page->findChildren<QWidget*>()) {
-        SCOPED_TRACE(widget->objectName().toStdString());
-        EXPECT_GE(widget->width(), widget->minimumSizeHint().width());
-        EXPECT_GE(widget->height(), widget->minimumSizeHint().height());
-        if (auto* label = qobject_cast<QLabel*>(widget)) {
-            EXPECT_GE(label->width(), label->sizeHint().width());
-        }
-    }
-    if (const QString folder = qEnvironmentVariable("KESTRAVA_PAGE_SCREENSHOTS"); !folder.isEmpty())
-        page->grab().save(folder + QStringLiteral("/pages-general.png"));
+    expectControlsFit(
+        handler.Page(), [](const QWidget* w) { return qobject_cast<const QLabel*>(w) != nullptr; },
+        QStringLiteral("pages-general.png"));
 }
 
 } // namespace

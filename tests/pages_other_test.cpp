@@ -564,22 +564,13 @@ TEST_F(OtherPage, CaptionsFitThePage)
 {
     connect("qz345-3.02");
     readPage();
-    QWidget* page = handler.Page();
-    page->adjustSize();
-    page->show();
-    for (QWidget* widget : page->findChildren<QWidget*>()) {
-        if (widget->isHidden())
-            continue;
-        SCOPED_TRACE(widget->objectName().toStdString());
-        EXPECT_GE(widget->width(), widget->minimumSizeHint().width());
-        EXPECT_GE(widget->height(), widget->minimumSizeHint().height());
-        if (qobject_cast<QLabel*>(widget) || qobject_cast<QCheckBox*>(widget) ||
-            qobject_cast<QRadioButton*>(widget)) {
-            EXPECT_GE(widget->width(), widget->sizeHint().width());
-        }
-    }
-    if (const QString folder = qEnvironmentVariable("KESTRAVA_PAGE_SCREENSHOTS"); !folder.isEmpty())
-        page->grab().save(folder + QStringLiteral("/pages-other.png"));
+    expectControlsFit(
+        handler.Page(),
+        [](const QWidget* w) {
+            return qobject_cast<const QLabel*>(w) || qobject_cast<const QCheckBox*>(w) ||
+                   qobject_cast<const QRadioButton*>(w);
+        },
+        QStringLiteral("pages-other.png"));
 }
 
 } // namespace

@@ -498,22 +498,13 @@ TEST_F(SerialPage, CaptionsFitThePage)
     connect("qz345-3.02");
     sim->with([](ModuleSimulator& m) { m.SetSetting(0xD8, {1, 0x00, 0xE1}); });
     readPage();
-    QWidget* page = handler.Page();
-    page->adjustSize();
-    page->show();
-    for (QWidget* widget : page->findChildren<QWidget*>()) {
-        if (widget->isHidden())
-            continue;
-        SCOPED_TRACE(widget->objectName().toStdString());
-        EXPECT_GE(widget->width(), widget->minimumSizeHint().width());
-        EXPECT_GE(widget->height(), widget->minimumSizeHint().height());
-        if (qobject_cast<QLabel*>(widget) || qobject_cast<QComboBox*>(widget) ||
-            qobject_cast<QCheckBox*>(widget)) {
-            EXPECT_GE(widget->width(), widget->sizeHint().width());
-        }
-    }
-    if (const QString folder = qEnvironmentVariable("KESTRAVA_PAGE_SCREENSHOTS"); !folder.isEmpty())
-        page->grab().save(folder + QStringLiteral("/pages-serial.png"));
+    expectControlsFit(
+        handler.Page(),
+        [](const QWidget* w) {
+            return qobject_cast<const QLabel*>(w) || qobject_cast<const QComboBox*>(w) ||
+                   qobject_cast<const QCheckBox*>(w);
+        },
+        QStringLiteral("pages-serial.png"));
 }
 
 // ---------------------------------------------------------------------------------------------------------

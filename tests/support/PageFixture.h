@@ -152,6 +152,28 @@ protected:
         return file.Bytes();
     }
 
+    // Laid out at its own size and shown, every control of `page` that is not hidden has at least its
+    // minimum size, and each one `wholeText` picks the width its text needs; with KESTRAVA_PAGE_SCREENSHOTS
+    // naming a folder, the page is saved there as `picture`.
+    static void expectControlsFit(QWidget* page, const std::function<bool(const QWidget*)>& wholeText,
+                                  const QString& picture)
+    {
+        page->adjustSize();
+        page->show();
+        for (QWidget* widget : page->findChildren<QWidget*>()) {
+            if (widget->isHidden())
+                continue;
+            SCOPED_TRACE(widget->objectName().toStdString());
+            EXPECT_GE(widget->width(), widget->minimumSizeHint().width());
+            EXPECT_GE(widget->height(), widget->minimumSizeHint().height());
+            if (wholeText(widget)) {
+                EXPECT_GE(widget->width(), widget->sizeHint().width());
+            }
+        }
+        if (const QString folder = qEnvironmentVariable("KESTRAVA_PAGE_SCREENSHOTS"); !folder.isEmpty())
+            page->grab().save(folder + u'/' + picture);
+    }
+
     // A control of a handler's page by its name.
     template <class T>
     static T* controlOf(const SetHandler& handler, const char* name)
