@@ -8,6 +8,7 @@
 #include "SettingsFile.h"
 #include "TLoadReportForm.h"
 #include "TReviewForm.h"
+#include "UserInput.h"
 
 #include <QAbstractSlider>
 #include <QAction>
@@ -38,12 +39,6 @@ protected:
     // The changes reach the marks once the events in hand are handled, as in the running program.
     static void settle() { QCoreApplication::processEvents(); }
 
-    // The user's choice of entry `entry` in a combo box.
-    static void choose(QComboBox* box, int entry)
-    {
-        box->setCurrentIndex(entry);
-        Q_EMIT box->activated(entry);
-    }
     QStringList menuTexts(QMenu* menu)
     {
         QStringList texts;
@@ -169,7 +164,7 @@ TEST_F(ChangeMarksTest, RevertingAFieldGivesItsPageTheModuleValueBack)
         {"qz345-4.01", SerialPage, "ParityBox",
          [](QWidget* w) {
              auto* box = static_cast<QComboBox*>(w);
-             choose(box, (box->currentIndex() + 1) % box->count());
+             ChooseEntry(*box, (box->currentIndex() + 1) % box->count());
          }},
         {"qz345-4.01", NotificationPage, "CheckBoxBTConnectedNotificationEnabled",
          [](QWidget* w) { static_cast<QCheckBox*>(w)->click(); }},
@@ -217,8 +212,8 @@ TEST_F(ChangeMarksTest, RevertingAPageLeavesTheOthersAndRevertingAllLeavesNothin
 {
     readFirst("qz345-4.01");
     control<QLineEdit>("genDeviceName")->setText(QStringLiteral("Line 7"));
-    choose(control<QComboBox>("ParityBox"), 2);
-    choose(control<QComboBox>("stopBitsBox"), 1);
+    ChooseEntry(*control<QComboBox>("ParityBox"), 2);
+    ChooseEntry(*control<QComboBox>("stopBitsBox"), 1);
     control<QLineEdit>("EditBTConnectedNotification")->setText(QStringLiteral("HELLO"));
     settle();
     EXPECT_EQ(caption(SerialPage), "Serial port (2)");
@@ -249,7 +244,7 @@ TEST_F(ChangeMarksTest, RevertingAPageSetsBackWhatItsFileLeavesOut)
     ASSERT_FALSE(emulation->isChecked());
     emulation->click();
     const QByteArray emulationWithReadType = MainForm->PageSettings(OtherPage);
-    choose(type, (type->currentIndex() + 1) % type->count());
+    ChooseEntry(*type, (type->currentIndex() + 1) % type->count());
     emulation->click();
     settle();
     EXPECT_TRUE(MainForm->ChangesOfPage(OtherPage).isEmpty());
@@ -271,7 +266,7 @@ TEST_F(ChangeMarksTest, TheContextMenusOfAFieldAndATabOfferTheReverts)
     EXPECT_FALSE(action(clean.get(), QStringLiteral("Revert all changes"))->isEnabled());
 
     name->setText(QStringLiteral("Line 7"));
-    choose(control<QComboBox>("ParityBox"), 2);
+    ChooseEntry(*control<QComboBox>("ParityBox"), 2);
     settle();
     QScopedPointer<QMenu> menu(marks().ContextMenuFor(name));
     const QStringList texts = menuTexts(menu.get());

@@ -9,6 +9,7 @@
 #include "MainWindowFixture.h"
 #include "SettingsFile.h"
 #include "TinqForm.h"
+#include "UserInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,8 +47,7 @@ protected:
     void chooseEntry(const char* box, int index)
     {
         auto* combo = control<QComboBox>(box);
-        combo->setCurrentIndex(index);
-        Q_EMIT combo->activated(index);
+        ChooseEntry(*combo, index);
     }
 };
 

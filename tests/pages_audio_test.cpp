@@ -8,6 +8,7 @@
 #include "MainWindowFixture.h"
 #include "PageFixture.h"
 #include "ScoSetHandler.h"
+#include "UserInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -233,8 +234,7 @@ TEST_F(AudioPage, EditingTheControls)
     EXPECT_EQ(control<QLabel>("labelOutputGainValue")->text(), QStringLiteral("Output gain: N/A"));
 
     auto* box = control<QComboBox>("comboSCOPacketType");
-    box->setCurrentIndex(3);
-    Q_EMIT box->activated(3);
+    ChooseEntry(*box, 3);
     EXPECT_EQ(handler.PacketType, ScoSetHandler::DV);
 
     // The bar moved to the top: the highest gain, shown at once.
@@ -376,8 +376,7 @@ TEST_F(AudioWindow, ReadEditAndWholeWrite)
     MainForm->SetAdvancedShown(true);
     ASSERT_TRUE(shownPages().contains(QStringLiteral("Audio settings")));
     auto* box = control<QComboBox>("comboSCOPacketType");
-    box->setCurrentIndex(0);
-    Q_EMIT box->activated(0);
+    ChooseEntry(*box, 0);
     control<QSlider>("trackOutputGain")->setValue(6);
     ASSERT_EQ(MainForm->FullWrite(), Outcome::Done);
     std::vector<Frame> audio;

@@ -5,6 +5,7 @@
 #include "ConSetHandler.h"
 #include "KeyFilter.h"
 #include "PageFixture.h"
+#include "UserInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -171,8 +172,7 @@ TEST_F(ConnectingPage, EditsAndTheirKeyFilter)
     EXPECT_EQ(handler.Modified, 1);
 
     auto* box = control<QComboBox>("conSecBox");
-    box->setCurrentIndex(1);
-    Q_EMIT box->activated(1);
+    ChooseEntry(*box, 1);
     EXPECT_EQ(handler.SecurityMode, 3);
     EXPECT_FALSE(on("ca1"));
     EXPECT_TRUE(on("conReqEncCheck"));

@@ -5,6 +5,7 @@
 
 #include "ConEpSetHandler.h"
 #include "PageFixture.h"
+#include "UserInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -316,13 +317,11 @@ TEST_F(ConnectionPage, SwitchingModesShowsTheOtherAddress)
 
     // Security off disables encryption and passkey; Non secure enables the passkey edit.
     auto* security = control<QComboBox>("ConEpSecBox");
-    security->setCurrentIndex(0);
-    Q_EMIT security->activated(0);
+    ChooseEntry(*security, 0);
     EXPECT_EQ(page.SecurityMode, 0);
     EXPECT_FALSE(control<QComboBox>("ConEpEncBox")->isEnabled());
     EXPECT_FALSE(control<QLineEdit>("ConEpPinCodeText")->isEnabled());
-    security->setCurrentIndex(1);
-    Q_EMIT security->activated(1);
+    ChooseEntry(*security, 1);
     EXPECT_TRUE(control<QLineEdit>("ConEpPinCodeText")->isEnabled());
 }
 

@@ -5,6 +5,7 @@
 #include "EndpSetHandler.h"
 #include "KeyFilter.h"
 #include "PageFixture.h"
+#include "UserInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,8 +53,7 @@ protected:
     void chooseSecurity(int index)
     {
         auto* box = control<QComboBox>("secBox");
-        box->setCurrentIndex(index);
-        Q_EMIT box->activated(index);
+        ChooseEntry(*box, index);
     }
     QByteArray saved() { return sectionOf(handler); }
     // An endpoint whose held values are `security` with the given details, shown.

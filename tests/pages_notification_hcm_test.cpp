@@ -5,6 +5,7 @@
 #include "HCMSetHandler.h"
 #include "NotificationSetHandler.h"
 #include "PageFixture.h"
+#include "UserInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,13 +25,6 @@ SettingsFile fileOf(const QByteArray& lines)
 {
     return SettingsFile("# Configuration file saved by Kestrava Configuration Software 4.00\r\n\r\n\r\n" +
                         lines);
-}
-
-// The user picks entry `index` of a combo box.
-void choose(QComboBox* box, int index)
-{
-    box->setCurrentIndex(index);
-    Q_EMIT box->activated(index);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -198,9 +192,9 @@ TEST_F(NotificationPage, UserChoicesAndTheirWrite)
     EXPECT_EQ(page.ValidateInput(), -1);
     EXPECT_EQ(shown.title, QStringLiteral("Invalid notification mode"));
 
-    choose(closedMode, 1);
+    ChooseEntry(*closedMode, 1);
     EXPECT_FALSE(control<QLineEdit>("EditBTDisconnectedNotification")->isEnabled());
-    choose(closedMode, 0);
+    ChooseEntry(*closedMode, 0);
     control<QLineEdit>("EditBTDisconnectedNotification")->setText(QStringLiteral("BYE"));
     ASSERT_EQ(page.ValidateInput(), 1);
     ASSERT_EQ(page.WriteToDevice(), 1);
@@ -372,7 +366,7 @@ TEST_F(HcmPage, NotAllowedChosenOrLoadedIsAnInputError)
          [this] { page.LoadFromFile(fileOf("Allowed to switch to HCM: Immediately\r\n")); }, 1},
         {"loaded No over an allowed value",
          [this] { page.LoadFromFile(fileOf("Allowed to switch to HCM: No\r\n")); }, -1},
-        {"chosen item", [this] { choose(box(), 1); }, 1},
+        {"chosen item", [this] { ChooseEntry(*box(), 1); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include "GenSetHandler.h"
 #include "OtherSetHandler.h"
 #include "PageFixture.h"
+#include "UserInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,8 +48,7 @@ protected:
     void choose(const char* box, int index)
     {
         auto* combo = control<QComboBox>(box);
-        combo->setCurrentIndex(index);
-        Q_EMIT combo->activated(index);
+        ChooseEntry(*combo, index);
     }
     template <class T>
     T* control(const char* name)
@@ -366,8 +366,7 @@ TEST_F(OtherPage, QosLatencyValidation)
         page.Version302 = 1;
         page.UpdateView();
         auto* mode = page.Page()->findChild<QComboBox*>(QStringLiteral("comboQoS"));
-        mode->setCurrentIndex(row.modeEntry);
-        Q_EMIT mode->activated(row.modeEntry);
+        ChooseEntry(*mode, row.modeEntry);
         page.Page()
             ->findChild<QLineEdit*>(QStringLiteral("textQoSLatency"))
             ->setText(QString::fromLatin1(row.text));

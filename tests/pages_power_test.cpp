@@ -6,6 +6,7 @@
 #include "PageFixture.h"
 #include "PowerSetHandler.h"
 #include "PsSetHandler.h"
+#include "UserInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,11 +63,7 @@ protected:
     {
         return control<QLineEdit>("Edit" + std::to_string(state) + "_" + std::to_string(column));
     }
-    void choose(int state, int entry)
-    {
-        box(state)->setCurrentIndex(entry);
-        Q_EMIT box(state)->activated(entry);
-    }
+    void choose(int state, int entry) { ChooseEntry(*box(state), entry); }
     void setStates(std::initializer_list<State> states)
     {
         handler.States.fill(State{});

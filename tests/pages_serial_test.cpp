@@ -6,6 +6,7 @@
 #include "KeyFilter.h"
 #include "PageFixture.h"
 #include "SerSetHandler.h"
+#include "UserInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,8 +84,7 @@ protected:
     void choose(const char* box, int index)
     {
         auto* combo = control<QComboBox>(box);
-        combo->setCurrentIndex(index);
-        Q_EMIT combo->activated(index);
+        ChooseEntry(*combo, index);
     }
     template <class T>
     T* control(const char* name)

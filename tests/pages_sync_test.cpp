@@ -7,6 +7,7 @@
 #include "MainWindowFixture.h"
 #include "PageFixture.h"
 #include "SynchronousConnectionSetHandler.h"
+#include "UserInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,8 +79,7 @@ public:
     void choose(const char* box, int entry)
     {
         auto* combo = control<QComboBox>(box);
-        combo->setCurrentIndex(entry);
-        Q_EMIT combo->activated(entry);
+        ChooseEntry(*combo, entry);
     }
     QByteArray savedSection() { return sectionOf(handler); }
 

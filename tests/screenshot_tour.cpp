@@ -31,6 +31,7 @@
 #include "TReviewForm.h"
 #include "TTrafficLogForm.h"
 #include "TaboutForm.h"
+#include "UserInput.h"
 #include "mSerial.h"
 
 #include <QAbstractButton>
@@ -172,8 +173,7 @@ void shootChangeMarks(QTabWidget* pages)
     name->setText(name->text() + QStringLiteral(" line 7"));
     for (const char* box : {"ParityBox", "stopBitsBox"}) {
         auto* choice = MainForm->findChild<QComboBox*>(QString::fromLatin1(box));
-        choice->setCurrentIndex((choice->currentIndex() + 1) % choice->count());
-        Q_EMIT choice->activated(choice->currentIndex());
+        ChooseEntry(*choice, (choice->currentIndex() + 1) % choice->count());
     }
     pages->setCurrentWidget(MainForm->Tab(GeneralPage));
     save(MainForm, QStringLiteral("changes-general"));
@@ -253,12 +253,8 @@ void shootGeneration3Connections()
     MainForm->FullRead();
     MainForm->show();
     auto* pages = MainForm->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-    auto choose = [](QComboBox* box, int entry) {
-        box->setCurrentIndex(entry);
-        Q_EMIT box->activated(entry);
-    };
     pages->setCurrentWidget(MainForm->Tab(EndpointPage));
-    choose(MainForm->findChild<QComboBox*>(QStringLiteral("secBox")), 0);
+    ChooseEntry(*MainForm->findChild<QComboBox*>(QStringLiteral("secBox")), 0);
     save(MainForm, QStringLiteral("main-endpointTab-accept-address"));
 
     const auto searched = [](QDialog& dialog) {
@@ -316,7 +312,7 @@ void shootGeneration3Connections()
         save(&page, QStringLiteral("pair-wizard-remote-2"));
         ScriptedPrompts::click(page, QStringLiteral("finnishButton"));
     });
-    choose(MainForm->findChild<QComboBox*>(QStringLiteral("secBox")), 2);
+    ChooseEntry(*MainForm->findChild<QComboBox*>(QStringLiteral("secBox")), 2);
     MainForm->findChild<QPushButton*>(QStringLiteral("endpPairButton"))->click();
     save(MainForm, QStringLiteral("main-endpointTab-paired"));
 
