@@ -18,6 +18,18 @@ struct Setting
     bool sameKey(const Setting& other) const { return key == other.key && occurrence == other.occurrence; }
 };
 
+// The lines of a file without their ends (LF or CR LF); no empty line for the end of the last one.
+QList<QByteArray> linesOf(const QByteArray& file)
+{
+    QList<QByteArray> lines = file.split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    for (QByteArray& line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    return lines;
+}
+
 // The "key: value" lines of a file as SettingsWriter writes it; comment, section and empty lines are not
 // settings.
 QList<Setting> settingsOf(const QByteArray& file)
@@ -25,9 +37,7 @@ QList<Setting> settingsOf(const QByteArray& file)
     QList<Setting> settings;
     QHash<QString, int> seen;
     QString section;
-    for (QByteArray line : file.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
+    for (const QByteArray& line : linesOf(file)) {
         if (line.startsWith("# "))
             section = QString::fromLatin1(line.mid(2));
         const qsizetype colon = line.indexOf(':');
@@ -48,13 +58,6 @@ const Setting* find(const QList<Setting>& settings, const Setting& wanted)
         if (setting.sameKey(wanted))
             return &setting;
     return nullptr;
-}
-
-QString difference(const QString& key, const Setting* wrote, const Setting* reported)
-{
-    const QString missing = QStringLiteral("(missing)");
-    return QStringLiteral("%1: wrote %2, module reports %3")
-        .arg(key, wrote ? wrote->value : missing, reported ? reported->value : missing);
 }
 
 } // namespace
@@ -78,26 +81,19 @@ QList<SettingDifference> CompareSettings(const QByteArray& first, const QByteArr
 
 QStringList SettingsDifferences(const QByteArray& wrote, const QByteArray& reported)
 {
-    const QList<Setting> before = settingsOf(wrote);
-    const QList<Setting> after = settingsOf(reported);
+    const QString missing = QStringLiteral("(missing)");
     QStringList differences;
-    for (const Setting& setting : before) {
-        const Setting* other = find(after, setting);
-        if (!other || other->value != setting.value)
-            differences << difference(setting.key, &setting, other);
-    }
-    for (const Setting& setting : after)
-        if (!find(before, setting))
-            differences << difference(setting.key, nullptr, &setting);
+    for (const SettingDifference& difference : CompareSettings(wrote, reported))
+        differences << QStringLiteral("%1: wrote %2, module reports %3")
+                           .arg(difference.key, difference.first.value_or(missing),
+                                difference.second.value_or(missing));
     return differences;
 }
 
 QStringList SectionTitles(const QByteArray& file)
 {
     QStringList titles;
-    for (QByteArray line : file.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
+    for (const QByteArray& line : linesOf(file)) {
         if (line.startsWith("# "))
             titles << QString::fromLatin1(line.mid(2));
     }
@@ -106,12 +102,7 @@ QStringList SectionTitles(const QByteArray& file)
 
 QByteArray WithValues(const QByteArray& file, const QList<SettingDifference>& values)
 {
-    QList<QByteArray> lines = file.split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast(); // the end of the last line
-    for (QByteArray& line : lines)
-        if (line.endsWith('\r'))
-            line.chop(1);
+    QList<QByteArray> lines = linesOf(file);
     for (const SettingDifference& value : values) {
         if (!value.second)
             continue;
