@@ -1,9 +1,9 @@
 #include "JsonReport.h"
 
 #include "GenSetHandler.h"
+#include "SettingsDiff.h"
 #include "mSerial.h"
 
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -21,9 +21,8 @@ struct Line
         Other    // empty, or text without a colon
     };
     Kind kind = Kind::Other;
-    QString key;        // Setting: the text before the first colon; Comment: the text after "#" and one blank
-    QString value;      // Setting: the text after the colon and one blank
-    int occurrence = 0; // Setting: 0 for the first line with this key, 1 for the second, ...
+    QString key;   // Setting: the text before the first colon; Comment: the text after "#" and one blank
+    QString value; // Setting: the text after the colon and one blank
 };
 
 // The lines of a settings file as SettingsWriter writes them and the program's reader reads them: the key
@@ -32,7 +31,6 @@ struct Line
 QList<Line> linesOf(const QByteArray& file)
 {
     QList<Line> lines;
-    QHash<QString, int> seen;
     for (QByteArray text : file.split('\n')) {
         if (text.endsWith('\r'))
             text.chop(1);
@@ -51,33 +49,10 @@ QList<Line> linesOf(const QByteArray& file)
             line.kind = Line::Kind::Setting;
             line.key = QString::fromLatin1(text.left(colon));
             line.value = QString::fromLatin1(value);
-            line.occurrence = seen[line.key]++;
         }
         lines.append(line);
     }
     return lines;
-}
-
-QList<Line> settingsOf(const QByteArray& file)
-{
-    QList<Line> settings;
-    for (const Line& line : linesOf(file))
-        if (line.kind == Line::Kind::Setting)
-            settings.append(line);
-    return settings;
-}
-
-const Line* find(const QList<Line>& settings, const Line& wanted)
-{
-    for (const Line& setting : settings)
-        if (setting.key == wanted.key && setting.occurrence == wanted.occurrence)
-            return &setting;
-    return nullptr;
-}
-
-QJsonValue valueOf(const Line* setting)
-{
-    return setting ? QJsonValue(setting->value) : QJsonValue();
 }
 
 QJsonObject section(const QString& title, const QJsonArray& settings)
@@ -149,26 +124,18 @@ QJsonObject Settings(const QByteArray& file)
     return document;
 }
 
-// The same pairing as the plain --verify report: occurrence by occurrence, keys only the second file has
-// last.
+// The differences CompareSettings finds, as the plain --verify report lists them.
 QJsonArray Differences(const QByteArray& first, const QByteArray& second, const QString& firstName,
                        const QString& secondName)
 {
-    const QList<Line> before = settingsOf(first);
-    const QList<Line> after = settingsOf(second);
-    QJsonArray differences;
-    auto add = [&](const QString& key, const Line* one, const Line* other) {
-        differences.append(QJsonObject{
-            {QStringLiteral("key"), key}, {firstName, valueOf(one)}, {secondName, valueOf(other)}});
+    const auto valueOf = [](const std::optional<QString>& value) {
+        return value ? QJsonValue(*value) : QJsonValue();
     };
-    for (const Line& setting : before) {
-        const Line* other = find(after, setting);
-        if (!other || other->value != setting.value)
-            add(setting.key, &setting, other);
-    }
-    for (const Line& setting : after)
-        if (!find(before, setting))
-            add(setting.key, nullptr, &setting);
+    QJsonArray differences;
+    for (const SettingDifference& difference : CompareSettings(first, second))
+        differences.append(QJsonObject{{QStringLiteral("key"), difference.key},
+                                       {firstName, valueOf(difference.first)},
+                                       {secondName, valueOf(difference.second)}});
     return differences;
 }
 
