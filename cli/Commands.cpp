@@ -392,16 +392,17 @@ int compareWithFile(TMainForm& window, const Options& options, const SettingsFil
     if (const int code = fullRead(window))
         return code;
     checkFileForModule(window, options, file);
+    const QByteArray module = window.CanonicalSettings();
+    window.LoadSettings(file);
+    const QByteArray withFile = window.CanonicalSettings();
     if (options.json) {
-        const QByteArray module = window.CanonicalSettings();
-        window.LoadSettings(file);
-        const QJsonArray differences = Json::Differences(module, window.CanonicalSettings(),
-                                                         QStringLiteral("module"), QStringLiteral("file"));
+        const QJsonArray differences =
+            Json::Differences(module, withFile, QStringLiteral("module"), QStringLiteral("file"));
         if (const int code = printJson(QJsonObject{{QStringLiteral("differences"), differences}}))
             return code;
         return differences.isEmpty() ? ExitSuccess : ExitVerifyDifference;
     }
-    const QList<SettingDifference> differences = changesOf(window, file);
+    const QList<SettingDifference> differences = CompareSettings(module, withFile);
     printDifferences(differences, QStringLiteral("file"), false);
     return differences.isEmpty() ? ExitSuccess : ExitVerifyDifference;
 }
