@@ -109,6 +109,9 @@ void ChangeMarks::followControls()
         if (!handler || !handler->Page())
             continue;
         for (QWidget* widget : ValueControlsOf(handler->Page())) {
+            // A read-only field shows what the module holds (the paired device): nothing to mark or revert.
+            if (const auto* edit = qobject_cast<const QLineEdit*>(widget); edit && edit->isReadOnly())
+                continue;
             controls_.push_back(
                 Control{widget, static_cast<PageId>(page), valueOf(widget), widget->toolTip()});
             followChanges(widget);

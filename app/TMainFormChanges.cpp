@@ -93,7 +93,11 @@ QList<SettingDifference> TMainForm::ChangesOfPage(PageId page) const
 {
     if (moduleSettings_.isEmpty())
         return {};
-    return CompareSettings(modulePages_[page], PageSettings(page));
+    // What the pages save for information only changes by the module's own doing (a pairing), never by a
+    // write: it is no change of the user's.
+    QList<SettingDifference> changes = CompareSettings(modulePages_[page], PageSettings(page));
+    changes.removeIf([](const SettingDifference& change) { return InformationOnly(change.key); });
+    return changes;
 }
 
 QList<TMainForm::PageChange> TMainForm::Changes() const

@@ -222,6 +222,11 @@ QString IdentityWarning(const SettingsFile& file, const QString& model, const QS
     return text + u'.';
 }
 
+bool InformationOnly(const QString& key)
+{
+    return kInformationKeys.contains(key.toLatin1());
+}
+
 int SettingCount(const SettingsFile& file)
 {
     int count = 0;

@@ -79,5 +79,9 @@ ModuleCapabilities CapabilitiesOfFile(const SettingsFile& file);
 QString IdentityWarning(const SettingsFile& file, const QString& model, const QString& softwareVersion,
                         const ModuleCapabilities& capabilities);
 
+// A line the pages save for information only (the module's identity, its paired device, the gains'
+// maxima): no load reads it back and no write sends it.
+bool InformationOnly(const QString& key);
+
 // The settings a file carries: its setting lines, without those saved for information only.
 int SettingCount(const SettingsFile& file);

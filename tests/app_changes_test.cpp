@@ -146,6 +146,23 @@ TEST_F(ChangeMarksTest, MarksWaitForTheEndOfAWholeRead)
     EXPECT_FALSE(marks().IsMarked(control<QComboBox>("ParityBox")));
 }
 
+// A pairing changes the module itself: the paired device the pages show then is the module's, no change for
+// a write to send, and its read-only field is no field to mark.
+TEST_F(ChangeMarksTest, APairedDeviceIsTheModulesNotAChange)
+{
+    readFirst("qz345-3.02");
+    for (SetHandler* page : {MainForm->Handler(EndpointPage), MainForm->Handler(ConnectingPage)}) {
+        page->TakePairedDevice(BtAddress{0x00, 0x1B, 0xDC, 0x0F, 0x22, 0x31});
+        page->UpdateView();
+    }
+    settle();
+    ASSERT_EQ(control<QLineEdit>("endpPairDev")->text(), QStringLiteral("00 1B DC 0F 22 31"));
+    EXPECT_TRUE(MainForm->Changes().isEmpty());
+    EXPECT_FALSE(marks().IsMarked(control<QLineEdit>("endpPairDev")));
+    EXPECT_FALSE(marks().IsMarked(control<QLineEdit>("conPairDev")));
+    EXPECT_FALSE(MainForm->isWindowModified());
+}
+
 // Each kind of control, changed as the user changes it and reverted: its page holds the module's values
 // again and nothing is marked or counted.
 TEST_F(ChangeMarksTest, RevertingAFieldGivesItsPageTheModuleValueBack)

@@ -378,7 +378,7 @@ void shootAdvancedPages(QTabWidget* pages)
             pages->setCurrentWidget(MainForm->Tab(SyncPage));
             dontCare->click();
             save(MainForm, QStringLiteral("main-advanced-syncTab-dont-care"));
-            dontCare->click();
+            MainForm->Marks().RevertPage(SyncPage); // "Don't care" replaced the values: they come back
         }
     }
     pages->setCurrentWidget(MainForm->Tab(OtherPage));
