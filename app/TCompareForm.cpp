@@ -17,11 +17,6 @@ enum Column
     ModuleColumn,
     FileColumn
 };
-
-QString shownValue(const std::optional<QString>& value)
-{
-    return value ? *value : QStringLiteral("(missing)");
-}
 } // namespace
 
 TCompareForm::TCompareForm(const QString& path, const QList<Row>& rows, QWidget* parent)
@@ -50,8 +45,8 @@ TCompareForm::TCompareForm(const QString& path, const QList<Row>& rows, QWidget*
     list_->setMinimumSize(720, 240);
     for (const Row& row : rows) {
         auto* item =
-            new QTreeWidgetItem(list_, {row.page, row.difference.key, shownValue(row.difference.first),
-                                        shownValue(row.difference.second)});
+            new QTreeWidgetItem(list_, {row.page, row.difference.key, ShownValue(row.difference.first),
+                                        ShownValue(row.difference.second)});
         item->setCheckState(PageColumn, Qt::Unchecked);
         // A key the file lacks has no value to take: the row that switches its feature is the one to take.
         if (!row.difference.second) {

@@ -405,7 +405,7 @@ void TMainForm::menuCompareWithFileClick()
     for (const PageChange& change : notTaken)
         lines << QStringLiteral("%1: %2: %3")
                      .arg(PageCaption(change.page), change.difference.key,
-                          change.difference.second.value_or(QStringLiteral("(missing)")));
+                          ShownValue(change.difference.second));
     Prompts::Tell(this, caption,
                   QStringLiteral("The pages did not take these settings of the file; each takes effect only "
                                  "together with another row (such as the one that switches its feature on):"

@@ -16,7 +16,6 @@
 
 namespace {
 const QString kShowKey = QStringLiteral("Write/ReviewBeforeWrite");
-const QString kMissing = QStringLiteral("(missing)");
 
 } // namespace
 
@@ -59,9 +58,8 @@ TReviewForm::TReviewForm(const TMainForm& window, QWidget* parent)
             pageRow->setFont(0, bold);
             pageRow->setFirstColumnSpanned(true);
         }
-        auto* row =
-            new QTreeWidgetItem(pageRow, {change.difference.key, change.difference.first.value_or(kMissing),
-                                          change.difference.second.value_or(kMissing)});
+        auto* row = new QTreeWidgetItem(pageRow, {change.difference.key, ShownValue(change.difference.first),
+                                                  ShownValue(change.difference.second)});
         row->setToolTip(0, change.difference.section);
     }
     list_->expandAll();

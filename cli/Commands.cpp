@@ -366,7 +366,6 @@ void printPartialWrite(const TMainForm& window)
 // "KEY: module VALUE, new VALUE" for each difference, under its section's title when `bySection`.
 void printDifferences(const QList<SettingDifference>& differences, const QString& secondName, bool bySection)
 {
-    const QString missing = QStringLiteral("(missing)");
     QString section;
     for (const SettingDifference& difference : differences) {
         if (bySection && difference.section != section) {
@@ -374,8 +373,8 @@ void printDifferences(const QList<SettingDifference>& differences, const QString
             Console::OutLine(QStringLiteral("# ") + section);
         }
         Console::OutLine(QStringLiteral("%1: module %2, %3 %4")
-                             .arg(difference.key, difference.first.value_or(missing), secondName,
-                                  difference.second.value_or(missing)));
+                             .arg(difference.key, ShownValue(difference.first), secondName,
+                                  ShownValue(difference.second)));
     }
 }
 

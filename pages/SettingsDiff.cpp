@@ -79,14 +79,17 @@ QList<SettingDifference> CompareSettings(const QByteArray& first, const QByteArr
     return differences;
 }
 
+QString ShownValue(const std::optional<QString>& value)
+{
+    return value ? *value : QStringLiteral("(missing)");
+}
+
 QStringList SettingsDifferences(const QByteArray& wrote, const QByteArray& reported)
 {
-    const QString missing = QStringLiteral("(missing)");
     QStringList differences;
     for (const SettingDifference& difference : CompareSettings(wrote, reported))
         differences << QStringLiteral("%1: wrote %2, module reports %3")
-                           .arg(difference.key, difference.first.value_or(missing),
-                                difference.second.value_or(missing));
+                           .arg(difference.key, ShownValue(difference.first), ShownValue(difference.second));
     return differences;
 }
 

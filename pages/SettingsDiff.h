@@ -18,6 +18,9 @@ struct SettingDifference
     std::optional<QString> second;
 };
 
+// One side's value as the reports show it: "(missing)" where that file lacks the key.
+QString ShownValue(const std::optional<QString>& value);
+
 // Every key whose value differs, in the order of `first` (keys only `second` has come last). A key that
 // occurs more than once is compared occurrence by occurrence.
 QList<SettingDifference> CompareSettings(const QByteArray& first, const QByteArray& second);
