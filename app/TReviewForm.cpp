@@ -16,7 +16,6 @@
 
 namespace {
 const QString kShowKey = QStringLiteral("Write/ReviewBeforeWrite");
-
 } // namespace
 
 TReviewForm::TReviewForm(const TMainForm& window, QWidget* parent)
