@@ -827,7 +827,11 @@ Outcome TMainForm::FullWrite()
     writeStoppedAt_.clear();
     writtenInPart_.clear();
     writeInterrupted_ = false;
-    backUpBeforeWrite();
+    if (!backUpBeforeWrite()) {
+        ProgForm->CloseProgress();
+        setButtonsEnabled(true);
+        return Outcome::Cancelled;
+    }
     static constexpr Step writeOrder[] = {
         {GeneralPage, When::Always},         {SerialPage, When::Always},
         {ScanOutputPage, When::Firmware},    {OtherPage, When::Firmware},
