@@ -23,8 +23,8 @@
 
 #include <array>
 #include <chrono>
-#include <memory>
 #include <csignal>
+#include <memory>
 #include <optional>
 #include <pthread.h>
 #include <signal.h>

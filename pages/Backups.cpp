@@ -169,7 +169,8 @@ std::optional<QString> Save(const QByteArray& settings, const QString& address, 
         }
     }
     if (error)
-        *error = QStringLiteral("The backup could not be saved in \"%1\": no free name was found.").arg(folder);
+        *error =
+            QStringLiteral("The backup could not be saved in \"%1\": no free name was found.").arg(folder);
     return std::nullopt;
 }
 
