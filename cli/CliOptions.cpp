@@ -381,7 +381,8 @@ QString UsageText()
         "                    module's identity, read the settings (with --output the file is saved\n"
         "                    and the JSON printed), write --verify and diff the keys that differ.\n"
         "  --trace FILE      Write every frame sent to and received from the module to FILE, one\n"
-        "                    line each: time, direction, opcode, bytes (passkeys masked).\n"
+        "                    line each: time, direction, opcode, bytes (passkeys masked); FILE is\n"
+        "                    readable by the user only and complete when the command has ended.\n"
         "  --help            Print this text.\n"
         "  --version         Print the program's version.\n"
         "\n"
@@ -396,7 +397,8 @@ QString UsageText()
         "  6  communication error in a read, a write or a search\n"
         "  7  --verify found a difference; diff found one\n"
         "  8  the settings file cannot be read or written, holds no known setting, or has\n"
-        "     lines that were not taken (with --strict)\n"
+        "     lines that were not taken (with --strict); the backup before a write cannot be\n"
+        "     saved (nothing was written); the trace cannot be written\n"
         "  130  interrupted (SIGINT, SIGTERM): the command on the line was finished and nothing\n"
         "       more was sent; standard error says which pages were written\n");
 }

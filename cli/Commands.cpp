@@ -104,7 +104,7 @@ public:
         if (!traceFile_->Open()) {
             printFailure(QStringLiteral("the trace file %1 cannot be written: %2.")
                              .arg(options_.trace, traceFile_->Reason()));
-            return ExitUsage;
+            return ExitSettingsFileError;
         }
         trace_.lineSink = [this](const QString& line) { traceFile_->Write(line.toUtf8() + '\n'); };
         trace_.Attach(MainForm->communicator);

@@ -115,12 +115,14 @@ protected:
 // ---------------------------------------------------------------------------------------------------------
 // A full disk: each of the tool's file writers, with a file size limit cutting the file at its start or
 // part-way, fails with the system's reason and exit 8, leaves no short or empty file and no temporary one,
-// keeps the file written before; a write whose backup failed sends no set command.
+// keeps the file written before; a write whose backup failed (also for want of its folder) sends no set
+// command.
 
 enum class Writer
 {
     SettingsFile, // read --output
     Backup,       // the backup before write
+    BackupFolder, // the same, with a file in the place of the backup folder
     Trace,        // --trace of info (a few frames) or of read --advanced (many)
 };
 
@@ -128,19 +130,21 @@ struct LimitCase
 {
     const char* name;
     Writer writer;
-    bool large; // --advanced: the whole configuration, or the many frames of its read
-    rlim_t limit;
+    bool large;   // --advanced: the whole configuration, or the many frames of its read
+    rlim_t limit; // 0: none
+    const char* reason;
 };
 
 TEST_F(FilesTest, EveryWriterUnderAFileSizeLimitFailsWholeAndKeepsTheOldFile)
 {
     const LimitCase table[] = {
-        {"SettingsFileCutAtItsStart", Writer::SettingsFile, false, 100},
-        {"SettingsFileCutPartWay", Writer::SettingsFile, true, 1500},
-        {"BackupCutAtItsStart", Writer::Backup, false, 100},
-        {"BackupCutPartWay", Writer::Backup, true, 1500},
-        {"TraceOfAShortRun", Writer::Trace, false, 100},
-        {"TraceOfALongRun", Writer::Trace, true, 2048},
+        {"SettingsFileCutAtItsStart", Writer::SettingsFile, false, 100, "File too large"},
+        {"SettingsFileCutPartWay", Writer::SettingsFile, true, 1500, "File too large"},
+        {"BackupCutAtItsStart", Writer::Backup, false, 100, "File too large"},
+        {"BackupCutPartWay", Writer::Backup, true, 1500, "File too large"},
+        {"NoBackupFolder", Writer::BackupFolder, false, 0, "Not a directory"},
+        {"TraceOfAShortRun", Writer::Trace, false, 100, "File too large"},
+        {"TraceOfALongRun", Writer::Trace, true, 2048, "File too large"},
     };
     SimOnPty sim("qz345-3.02");
     const QByteArray module = readModule(sim.device(), true);
@@ -164,6 +168,14 @@ TEST_F(FilesTest, EveryWriterUnderAFileSizeLimitFailsWholeAndKeepsTheOldFile)
             arguments = {QStringLiteral("write"), settings};
             expected = QStringLiteral("The backup could not be saved to \"%1/").arg(Backups::Folder());
             break;
+        case Writer::BackupFolder:
+            QDir(Backups::Folder()).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(Backups::Folder()).absolutePath()));
+            ASSERT_TRUE(writeFile(Backups::Folder(), "a file in the folder's place"));
+            arguments = {QStringLiteral("write"), settings};
+            expected = QStringLiteral("The backup folder \"%1\" could not be created: Not a directory.")
+                           .arg(Backups::Folder());
+            break;
         case Writer::Trace:
             arguments = {c.large ? QStringLiteral("read") : QStringLiteral("info"), QStringLiteral("--trace"),
                          target};
@@ -179,13 +191,16 @@ TEST_F(FilesTest, EveryWriterUnderAFileSizeLimitFailsWholeAndKeepsTheOldFile)
         EXPECT_EQ(run.exitCode, 8) << run.err.toStdString();
         const QString err = QString::fromLocal8Bit(run.err);
         EXPECT_TRUE(err.contains(expected)) << err.toStdString();
-        EXPECT_TRUE(err.contains(QStringLiteral("File too large"))) << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromLatin1(c.reason))) << err.toStdString();
         EXPECT_EQ(contentsOf(target), kOld) << "the file written before, byte for byte";
         EXPECT_EQ(entriesOf(folder.path()),
                   (QStringList{QStringLiteral("module.bcf"), QStringLiteral("target")}))
             << "no short or temporary file";
-        if (c.writer == Writer::Backup) {
-            EXPECT_EQ(entriesOf(Backups::Folder()), QStringList{}) << "no backup, whole or short";
+        if (c.writer == Writer::Backup || c.writer == Writer::BackupFolder) {
+            if (c.writer == Writer::Backup) {
+                EXPECT_EQ(entriesOf(Backups::Folder()), QStringList{}) << "no backup, whole or short";
+            }
+            QFile::remove(Backups::Folder());
             const std::set<std::uint8_t> sent = opcodesOf(sim.requests());
             for (const std::uint8_t opcode : sent)
                 EXPECT_TRUE(readOpcodes.count(opcode) == 1 || opcode == 0x50)
