@@ -642,8 +642,9 @@ int RunCommand(const Options& options)
             return code;
     if (const int code = session.StartTrace())
         return code;
+    // A run that found no module keeps its trace too: it shows what the line did.
     if (const int code = session.Connect())
-        return code;
+        return session.FinishTrace(code);
     TMainForm& window = session.Window();
     return session.FinishTrace(runConnected(window, options, file));
 }

@@ -95,7 +95,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        QDir(Backups::Folder()).removeRecursively();
+        // The program's data folder, in the test's own home (see TestMain), starts afresh.
+        QDir(QFileInfo(Backups::Folder()).absolutePath()).removeRecursively();
     }
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     // What `read` gives the module now (with the advanced sections when asked).
@@ -251,6 +252,9 @@ TEST_F(FilesTest, TheTrafficLogsSaveUnderAFileSizeLimitKeepsTheOldFile)
 TEST_F(FilesTest, BackupsTracesAndSavedLogsAreTheUsersAlone)
 {
     const mode_t umask = ::umask(022);
+    // A backup folder an earlier version left open to others is closed.
+    ASSERT_TRUE(QDir().mkpath(Backups::Folder()));
+    ASSERT_EQ(::chmod(QFile::encodeName(Backups::Folder()).constData(), 0755), 0);
     SimOnPty sim("qz345-3.02");
     const QString settings = path("module.bcf");
     ASSERT_TRUE(writeFile(settings, readModule(sim.device())));
@@ -371,6 +375,8 @@ TEST_F(FilesTest, BackupsMadeAtOnceForOneModuleAllKeepTheirOwnFile)
     EXPECT_EQ(contents.size(), kThreads * kEach) << "each backup holds its own configuration";
     EXPECT_EQ(Backups::List().size(), kThreads * kEach);
     EXPECT_EQ(entriesOf(Backups::Folder()).size(), kThreads * kEach) << "no temporary file is left";
+    EXPECT_EQ(modeOf(Backups::Folder()), 0700u);
+    EXPECT_EQ(modeOf(QFileInfo(Backups::Folder()).absolutePath()), 0700u) << "the folders made for it";
 }
 
 // ---------------------------------------------------------------------------------------------------------
