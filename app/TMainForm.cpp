@@ -816,6 +816,7 @@ Outcome TMainForm::ValidateAll()
 Outcome TMainForm::FullWrite()
 {
     const WholeOperation running(*this);
+    backupError_.clear();
     if (const Outcome validated = ValidateAll(); validated != Outcome::Done)
         return validated;
     setButtonsEnabled(false);

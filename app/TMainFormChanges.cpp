@@ -237,7 +237,6 @@ void TMainForm::showWriteResult(Outcome outcome)
 bool TMainForm::backUpBeforeWrite()
 {
     lastBackup_.clear();
-    backupError_.clear();
     if (!backupBeforeWrite || moduleSettings_.isEmpty() || !Backups::Enabled())
         return true;
     QString error;
