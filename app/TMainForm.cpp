@@ -816,6 +816,7 @@ Outcome TMainForm::ValidateAll()
 Outcome TMainForm::FullWrite()
 {
     const WholeOperation running(*this);
+    backupError_.clear();
     if (const Outcome validated = ValidateAll(); validated != Outcome::Done)
         return validated;
     setButtonsEnabled(false);
@@ -827,7 +828,11 @@ Outcome TMainForm::FullWrite()
     writeStoppedAt_.clear();
     writtenInPart_.clear();
     writeInterrupted_ = false;
-    backUpBeforeWrite();
+    if (!backUpBeforeWrite()) {
+        ProgForm->CloseProgress();
+        setButtonsEnabled(true);
+        return Outcome::Cancelled;
+    }
     static constexpr Step writeOrder[] = {
         {GeneralPage, When::Always},         {SerialPage, When::Always},
         {ScanOutputPage, When::Firmware},    {OtherPage, When::Firmware},

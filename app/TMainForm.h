@@ -138,6 +138,12 @@ public:
     bool backupBeforeWrite = true;
     // The backup the last whole write made; empty when it made none.
     const QString& LastBackup() const { return lastBackup_; }
+    // Asked with the reason when the backup before a write cannot be saved: true writes without one.
+    // Unset: the user is asked (Yes/No). A write that does not go on sends no set command and returns
+    // Cancelled with BackupError() set.
+    std::function<bool(const QString& error)> backupFailed;
+    // Why the last whole write stopped before its first set command for want of a backup; else empty.
+    const QString& BackupError() const { return backupError_; }
     // The configuration in its canonical form: the settings file with every section included (as with the
     // advanced pages shown), whatever the window shows.
     QByteArray CanonicalSettings() const;
@@ -339,7 +345,7 @@ private:
     void verifyAfterWrite(const QByteArray& wrote);
     void addConfigurationActions();
     void addRevertAction();
-    void backUpBeforeWrite();
+    bool backUpBeforeWrite();
     void menuRestoreBackupClick();
 
     void addReviewActions();
@@ -360,6 +366,7 @@ private:
     std::array<QByteArray, PageCount> modulePages_{}; // and each page's part of it
     std::array<QString, PageCount> captions_{};
     QString lastBackup_;
+    QString backupError_;
     QStringList loadWarnings_; // of the last settings file loaded, until the next whole read or write
     class QAction* reviewBeforeWriteAction_ = nullptr;
     class QAction* verifyAfterWriteAction_ = nullptr;

@@ -232,18 +232,25 @@ void TMainForm::showWriteResult(Outcome outcome)
 // Backups
 
 // The configuration the module holds is kept before the first set command. A backup that cannot be saved
-// is told and the write goes on: the user asked for the write, and may turn backups off.
-void TMainForm::backUpBeforeWrite()
+// whole stops the write there, unless the user (or backupFailed) chooses to write without one: the
+// program promises a backup before every write. Returns whether the write goes on.
+bool TMainForm::backUpBeforeWrite()
 {
     lastBackup_.clear();
     if (!backupBeforeWrite || moduleSettings_.isEmpty() || !Backups::Enabled())
-        return;
+        return true;
     QString error;
     if (const std::optional<QString> path =
-            Backups::Save(moduleSettings_, genSetHandler->AddressText, &error))
+            Backups::Save(moduleSettings_, genSetHandler->AddressText, &error)) {
         lastBackup_ = *path;
-    else
-        Prompts::Warn(this, QStringLiteral("Backup"), error);
+        return true;
+    }
+    if (backupFailed ? backupFailed(error)
+                     : Prompts::AskYesNo(this, QStringLiteral("Backup"),
+                                         error + QStringLiteral("\n\nWrite to the module without a backup?")))
+        return true;
+    backupError_ = error;
+    return false;
 }
 
 // "Restore backup..." and the setting that turns the backups off, in the File menu before its end.

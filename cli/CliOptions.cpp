@@ -2,11 +2,56 @@
 
 #include "KestravaVersion.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <array>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace Cli {
 namespace {
+
+// The file a name will reach: the canonical path of a file that exists, else the canonical folder and the
+// name as given.
+QString canonicalTarget(const QString& name)
+{
+    const QFileInfo info(name);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return QDir(folder.isEmpty() ? info.absolutePath() : folder).filePath(info.fileName());
+}
+
+// Whether writing to `written` would replace the file `other`: the same file (also by another name, a
+// symbolic or a hard link) or the same name for a file still to come. Devices and pipes may be shared
+// (a trace and the output on one terminal).
+bool replacesFile(const QString& written, const QString& other)
+{
+    if (other.isEmpty())
+        return false;
+    const QFileInfo first(written);
+    const QFileInfo second(other);
+    if (first.exists() && second.exists()) {
+        if (!first.isFile() || !second.isFile())
+            return false;
+#ifdef Q_OS_UNIX
+        struct stat a
+        {
+        };
+        struct stat b
+        {
+        };
+        if (::stat(QFile::encodeName(written).constData(), &a) == 0 &&
+            ::stat(QFile::encodeName(other).constData(), &b) == 0)
+            return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+#endif
+    }
+    return canonicalTarget(written) == canonicalTarget(other);
+}
 
 constexpr unsigned bit(Command command)
 {
@@ -236,6 +281,13 @@ private:
         // A write prints nothing but the report of --verify.
         if (options_.command == Command::Write && options_.json && !options_.verify)
             return QStringLiteral("option --json applies to write only with --verify");
+        // The trace would take the place of the file the command reads or writes.
+        if (!options_.trace.isEmpty()) {
+            if (replacesFile(options_.trace, options_.file))
+                return QStringLiteral("option --trace names the settings FILE \"%1\"").arg(options_.file);
+            if (replacesFile(options_.trace, options_.output))
+                return QStringLiteral("option --trace names the --output file \"%1\"").arg(options_.output);
+        }
         return {};
     }
 
@@ -329,7 +381,8 @@ QString UsageText()
         "                    module's identity, read the settings (with --output the file is saved\n"
         "                    and the JSON printed), write --verify and diff the keys that differ.\n"
         "  --trace FILE      Write every frame sent to and received from the module to FILE, one\n"
-        "                    line each: time, direction, opcode, bytes (passkeys masked).\n"
+        "                    line each: time, direction, opcode, bytes (passkeys masked); FILE is\n"
+        "                    readable by the user only and complete when the command has ended.\n"
         "  --help            Print this text.\n"
         "  --version         Print the program's version.\n"
         "\n"
@@ -344,7 +397,8 @@ QString UsageText()
         "  6  communication error in a read, a write or a search\n"
         "  7  --verify found a difference; diff found one\n"
         "  8  the settings file cannot be read or written, holds no known setting, or has\n"
-        "     lines that were not taken (with --strict)\n"
+        "     lines that were not taken (with --strict); the backup before a write cannot be\n"
+        "     saved (nothing was written); the trace cannot be written\n"
         "  130  interrupted (SIGINT, SIGTERM): the command on the line was finished and nothing\n"
         "       more was sent; standard error says which pages were written\n");
 }

@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "BatchPrompts.h"
+#include "CheckedFile.h"
 #include "Configuration.h"
 #include "ConnectDialogs.h"
 #include "Console.h"
@@ -23,6 +24,7 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <memory>
 #include <optional>
 #include <pthread.h>
 #include <signal.h>
@@ -65,8 +67,7 @@ public:
     }
     ~Session()
     {
-        if (MainForm->Connected())
-            MainForm->communicator.EndSession();
+        endSession();
         trace_.Detach(); // before the Communicator goes
         DestroyForms();
     }
@@ -93,29 +94,51 @@ public:
     TMainForm& Window() const { return *MainForm; }
 
     // --trace FILE: every frame goes to the file as it is sent or received, a line each, in the traffic
-    // log's format; the ring itself holds only the last frame.
+    // log's format; the ring itself holds only the last frame. The file is the user's alone, and it is
+    // committed whole (or an old one left as it was) when the command has finished.
     int StartTrace()
     {
         if (options_.trace.isEmpty())
             return ExitSuccess;
-        traceFile_.setFileName(options_.trace);
-        if (!traceFile_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        traceFile_ = std::make_unique<CheckedFile>(options_.trace, CheckedFile::Access::OwnerOnly);
+        if (!traceFile_->Open()) {
             printFailure(QStringLiteral("the trace file %1 cannot be written: %2.")
-                             .arg(options_.trace, traceFile_.errorString()));
-            return ExitUsage;
+                             .arg(options_.trace, traceFile_->Reason()));
+            return ExitSettingsFileError;
         }
-        trace_.lineSink = [this](const QString& line) {
-            traceFile_.write(line.toUtf8() + '\n');
-            traceFile_.flush();
-        };
+        trace_.lineSink = [this](const QString& line) { traceFile_->Write(line.toUtf8() + '\n'); };
         trace_.Attach(MainForm->communicator);
         return ExitSuccess;
     }
 
+    // After the command: the session is ended (the trace holds that too) and the trace file committed. A
+    // trace that could not be written whole is said, and a command that succeeded ends with
+    // ExitSettingsFileError; what the command did to the module stands.
+    int FinishTrace(int code)
+    {
+        if (!traceFile_)
+            return code;
+        endSession();
+        trace_.Detach();
+        if (traceFile_->Commit())
+            return code;
+        printFailure(QStringLiteral("the trace could not be written to %1: %2.")
+                         .arg(options_.trace, traceFile_->Reason()));
+        return code == ExitSuccess ? ExitSettingsFileError : code;
+    }
+
 private:
+    void endSession()
+    {
+        if (MainForm->Connected() && !sessionEnded_)
+            MainForm->communicator.EndSession();
+        sessionEnded_ = true;
+    }
+
     BatchPrompts prompts_;
     const Options& options_;
-    QFile traceFile_;
+    bool sessionEnded_ = false;
+    std::unique_ptr<CheckedFile> traceFile_;
     TrafficLog trace_{1};
 };
 
@@ -356,6 +379,14 @@ void printBackup(const TMainForm& window)
                              .arg(window.LastBackup()));
 }
 
+// The backup before the write could not be saved: nothing was sent.
+int backupFailed(const TMainForm& window)
+{
+    Console::ErrLine(window.BackupError());
+    printFailure(QStringLiteral("without a backup nothing was written (--no-backup writes without one)."));
+    return ExitSettingsFileError;
+}
+
 // A write that failed part-way: which pages the module already holds.
 void printPartialWrite(const TMainForm& window)
 {
@@ -434,6 +465,7 @@ int writeConfiguration(TMainForm& window, const Options& options, const Settings
     const StopSignals signals;
     window.stopRequested = [] { return StopSignals::Signalled(); };
     window.backupBeforeWrite = !options.noBackup;
+    window.backupFailed = [](const QString&) { return false; };
     if (options.advanced)
         window.SetAdvancedShown(true);
     if (const int code = fullRead(window))
@@ -450,6 +482,8 @@ int writeConfiguration(TMainForm& window, const Options& options, const Settings
     window.LoadSettings(file);
     const QByteArray wrote = window.SettingsFileBytes();
     const Outcome outcome = window.FullWrite();
+    if (!window.BackupError().isEmpty())
+        return backupFailed(window);
     printBackup(window);
     if (window.WriteInterrupted())
         return writeInterrupted(window);
@@ -565,6 +599,25 @@ int searchDevices(TMainForm& window, const Options& options)
                                          : search3(window.communicator);
 }
 
+int runConnected(TMainForm& window, const Options& options, const std::optional<SettingsFile>& file)
+{
+    switch (options.command) {
+    case Command::Info:
+        return showInfo(window, options.json);
+    case Command::Read:
+        return readConfiguration(window, options);
+    case Command::Write:
+        return writeConfiguration(window, options, *file);
+    case Command::Search:
+        return searchDevices(window, options);
+    case Command::Diff:
+        return compareWithFile(window, options, *file);
+    case Command::Ports:
+        break;
+    }
+    return ExitSuccess;
+}
+
 } // namespace
 
 int RunCommand(const Options& options)
@@ -589,24 +642,11 @@ int RunCommand(const Options& options)
             return code;
     if (const int code = session.StartTrace())
         return code;
+    // A run that found no module keeps its trace too: it shows what the line did.
     if (const int code = session.Connect())
-        return code;
+        return session.FinishTrace(code);
     TMainForm& window = session.Window();
-    switch (options.command) {
-    case Command::Info:
-        return showInfo(window, options.json);
-    case Command::Read:
-        return readConfiguration(window, options);
-    case Command::Write:
-        return writeConfiguration(window, options, *file);
-    case Command::Search:
-        return searchDevices(window, options);
-    case Command::Diff:
-        return compareWithFile(window, options, *file);
-    case Command::Ports:
-        break;
-    }
-    return ExitSuccess;
+    return session.FinishTrace(runConnected(window, options, file));
 }
 
 int Run(const QStringList& arguments)

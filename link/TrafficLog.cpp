@@ -1,8 +1,7 @@
 #include "TrafficLog.h"
 
+#include "CheckedFile.h"
 #include "Opcodes.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -210,14 +209,15 @@ QStringList TrafficLog::Lines() const
 
 bool TrafficLog::SaveTo(const QString& path, QString* error) const
 {
-    QSaveFile file(path);
     QByteArray text;
     for (const QString& line : Lines())
         text += line.toUtf8() + '\n';
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("%1 could not be written: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    // Whole or not at all, and the user's alone: a log may hold what a support request needs and nobody
+    // else does.
+    QString reason;
+    if (CheckedFile::WriteWhole(path, text, CheckedFile::Access::OwnerOnly, &reason))
+        return true;
+    if (error)
+        *error = QStringLiteral("%1 could not be written: %2").arg(path, reason);
+    return false;
 }

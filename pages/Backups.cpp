@@ -1,20 +1,29 @@
 #include "Backups.h"
 
+#include "CheckedFile.h"
 #include "ProgramSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace Backups {
 namespace {
 
 const QString kEnabledKey = QStringLiteral("Backups/Enabled");
 const QString kTimeFormat = QStringLiteral("yyyyMMdd-HHmmss-zzz");
+// Names tried, a millisecond apart, before a backup gives up.
+constexpr int kNameAttempts = 1000;
 
 // "00 07 80 1A 2B 3C" as a file name part: "0007801A2B3C". Anything else than twelve hex digits (a module
 // read before its address) becomes "unknown".
@@ -49,6 +58,66 @@ std::optional<Entry> entryOf(const QFileInfo& file)
     return Entry{file.absoluteFilePath(), addressText(match.captured(1)), time};
 }
 
+// The module's backups beyond the newest kKeptPerModule are removed.
+void removeOldest(const QString& part)
+{
+    QList<Entry> mine;
+    for (const Entry& entry : List())
+        if (addressPart(entry.address) == part)
+            mine << entry;
+    for (qsizetype i = kKeptPerModule; i < mine.size(); ++i)
+        QFile::remove(mine[i].path);
+}
+
+// The backups hold passkeys in clear, so their folder is the user's alone: the folders made for it are
+// 0700 (a folder that exists is left as it is).
+bool makePrivateFolder(const QString& folder, QString* reason)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(folder);
+    if (::mkdir(native.constData(), 0700) != 0) {
+        if (errno == ENOENT) {
+            if (!makePrivateFolder(QFileInfo(folder).absolutePath(), reason))
+                return false;
+            if (::mkdir(native.constData(), 0700) == 0 || errno == EEXIST)
+                return makePrivateFolder(folder, reason);
+        }
+        if (errno != EEXIST) {
+            *reason = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        struct stat st
+        {
+        };
+        if (::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            *reason = QString::fromLocal8Bit(std::strerror(ENOTDIR));
+            return false;
+        }
+    }
+    return true;
+#else
+    if (QDir().mkpath(folder))
+        return true;
+    *reason = QStringLiteral("a file is in its place, or the disk refuses it");
+    return false;
+#endif
+}
+
+// A backup folder that an older version made readable by others is closed to them.
+void closeToOthers(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat st
+    {
+    };
+    if (::stat(native.constData(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+        ::chmod(native.constData(), st.st_mode & 0700);
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
 } // namespace
 
 // The configuration program's own AppDataLocation (its application name, no organisation), spelt out so
@@ -72,36 +141,37 @@ void SetEnabled(bool enabled)
 std::optional<QString> Save(const QByteArray& settings, const QString& address, QString* error)
 {
     const QString folder = Folder();
-    if (!QDir().mkpath(folder)) {
+    QString reason;
+    if (!makePrivateFolder(folder, &reason)) {
         if (error)
-            *error = QStringLiteral("The backup folder \"%1\" could not be created.").arg(folder);
+            *error = QStringLiteral("The backup folder \"%1\" could not be created: %2.").arg(folder, reason);
         return std::nullopt;
     }
+    closeToOthers(folder);
     const QString part = addressPart(address);
-    // A name of its own even for two backups within one millisecond.
+    // Each backup is created under a name no other file has, even when another backup of the same module
+    // is made in the same millisecond by this or another program: a name that is taken is never written,
+    // the next millisecond's is tried.
     QDateTime now = QDateTime::currentDateTime();
-    QString path;
-    do {
-        path = QDir(folder).filePath(part + u'_' + now.toString(kTimeFormat) + QStringLiteral(".bcf"));
-        now = now.addMSecs(1);
-    } while (QFileInfo::exists(path));
-
-    // The settings file as the pages saved it, written whole or not at all.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(settings) != settings.size() || !file.commit()) {
-        if (error)
-            *error =
-                QStringLiteral("The backup could not be saved to \"%1\": %2.").arg(path, file.errorString());
-        return std::nullopt;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt, now = now.addMSecs(1)) {
+        const QString path =
+            QDir(folder).filePath(part + u'_' + now.toString(kTimeFormat) + QStringLiteral(".bcf"));
+        switch (CheckedFile::CreateNew(path, settings, CheckedFile::Access::OwnerOnly, &reason)) {
+        case CheckedFile::Created::Yes:
+            removeOldest(part);
+            return path;
+        case CheckedFile::Created::NameTaken:
+            continue;
+        case CheckedFile::Created::Failed:
+            if (error)
+                *error = QStringLiteral("The backup could not be saved to \"%1\": %2.").arg(path, reason);
+            return std::nullopt;
+        }
     }
-
-    QList<Entry> mine;
-    for (const Entry& entry : List())
-        if (addressPart(entry.address) == part)
-            mine << entry;
-    for (qsizetype i = kKeptPerModule; i < mine.size(); ++i)
-        QFile::remove(mine[i].path);
-    return path;
+    if (error)
+        *error =
+            QStringLiteral("The backup could not be saved in \"%1\": no free name was found.").arg(folder);
+    return std::nullopt;
 }
 
 QList<Entry> List()

@@ -1,19 +1,11 @@
 #include "SettingsFile.h"
 
+#include "CheckedFile.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 // Keys and values keep at most this many characters; what follows on the line is dropped.
@@ -33,103 +25,11 @@ void appendLimited(QByteArray& field, char c)
 // Files are read in pieces of this size.
 constexpr qint64 kReadPiece = 64 * 1024;
 
-QString systemReason(int errorNumber)
-{
-    return QString::fromLocal8Bit(std::strerror(errorNumber));
-}
-
 QString saveFailure(const QString& path, const QString& reason)
 {
     return QStringLiteral("The settings could not be saved to \"%1\": %2.").arg(path, reason);
 }
 
-// Hands all of `bytes` to the device and pushes them out of Qt's buffer, so that an error the system reports
-// only for the last piece (a full disk, a file size limit) is seen here and not lost in close().
-bool writeAll(QFileDevice& file, const QByteArray& bytes)
-{
-    return file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError;
-}
-
-// A target that exists and is not a regular file (a terminal, /dev/null, a FIFO a reader waits on) is
-// written where it is: replacing it would put a regular file in the place of the device or the pipe.
-bool writeInPlace(const QString& path, const QByteArray& bytes, QString* error)
-{
-    if (QFileInfo(path).isDir()) {
-        if (error)
-            *error = saveFailure(path, systemReason(EISDIR));
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, bytes)) {
-        if (error)
-            *error = saveFailure(path, file.errorString());
-        return false;
-    }
-    file.close();
-    return true;
-}
-
-// A regular file is replaced by a complete new one (QSaveFile renames it into place only on commit, and
-// follows a symbolic link to the file it names). Every write error fails the save before the rename, also
-// one that a buffered device would report only when flushed, and the data are on the disk before the rename
-// makes them the file. An existing file keeps its permission bits and, where the process may set it, its
-// owner; a file the user may not write is not replaced. A file with further hard links is replaced under
-// this name only: the other names keep the old contents (the rename cuts the link).
-bool replaceFile(const QString& path, const QByteArray& bytes, QString* error)
-{
-    const auto fail = [&](const QString& reason) {
-        if (error)
-            *error = saveFailure(path, reason);
-        return false;
-    };
-#ifdef Q_OS_UNIX
-    const QByteArray nativePath = QFile::encodeName(path);
-    struct stat old
-    {
-    };
-    const bool replacing = ::stat(nativePath.constData(), &old) == 0;
-    if (replacing && ::faccessat(AT_FDCWD, nativePath.constData(), W_OK, AT_EACCESS) != 0)
-        return fail(systemReason(errno));
-#endif
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    const auto cancel = [&](const QString& reason) {
-        file.cancelWriting();
-        return fail(reason);
-    };
-#ifdef Q_OS_UNIX
-    // The bytes go straight to the temporary file's descriptor, past Qt's buffer, so that each error comes
-    // with the system's own reason.
-    const int fd = file.handle();
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t written =
-            ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return cancel(systemReason(written < 0 ? errno : EIO));
-        done += written;
-    }
-    if (replacing) {
-        // The owner first: changing it clears the set-user and set-group bits that the mode then restores.
-        // Where the process may not give the file away, the new file is the user's own.
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-            [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
-        }
-        if (::fchmod(fd, old.st_mode & 07777) != 0)
-            return cancel(systemReason(errno));
-    }
-    if (::fsync(fd) != 0)
-        return cancel(systemReason(errno));
-#else
-    if (!writeAll(file, bytes))
-        return cancel(file.errorString());
-#endif
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
-}
 } // namespace
 
 SettingsFile::SettingsFile(QByteArray contents)
@@ -346,8 +246,10 @@ void SettingsWriter::endLine()
 
 bool SettingsWriter::SaveTo(const QString& path, QString* error) const
 {
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile())
-        return writeInPlace(path, bytes_, error);
-    return replaceFile(path, bytes_, error);
+    QString reason;
+    if (CheckedFile::WriteWhole(path, bytes_, CheckedFile::Access::UmaskDefault, &reason))
+        return true;
+    if (error)
+        *error = saveFailure(path, reason);
+    return false;
 }

@@ -3,7 +3,7 @@
 //
 // SettingsFile holds a whole file in memory and indexes it once, so that every page can look up its keys
 // anywhere in the file without the file being scanned again for each key. SettingsWriter builds a file
-// section by section and saves it with CR LF line ends, atomically.
+// section by section and saves it with CR LF line ends, atomically (through CheckedFile).
 
 #include <QByteArray>
 #include <QHash>

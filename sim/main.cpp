@@ -100,8 +100,15 @@ void listProfiles()
     }
 }
 
+// The symbolic link this run made: which file it is, so that only that link is ever removed.
+struct MadeLink
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
 // A symbolic link PATH -> device; an older symbolic link at PATH is replaced, anything else is kept.
-bool makeLink(const std::string& path, const std::string& device)
+bool makeLink(const std::string& path, const std::string& device, MadeLink* made)
 {
     struct stat st
     {
@@ -117,7 +124,29 @@ bool makeLink(const std::string& path, const std::string& device)
         std::fprintf(stderr, "kestrava-sim: cannot link %s: %s\n", path.c_str(), std::strerror(errno));
         return false;
     }
+    if (lstat(path.c_str(), &st) == 0) {
+        made->device = st.st_dev;
+        made->inode = st.st_ino;
+    }
     return true;
+}
+
+// On exit: PATH is removed only while it is still the link this run made, pointing at its device; a file
+// or another link put there since is the user's and stays.
+void removeLink(const std::string& path, const std::string& device, const MadeLink& made)
+{
+    struct stat st
+    {
+    };
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || st.st_dev != made.device ||
+        st.st_ino != made.inode)
+        return;
+    std::string target(device.size() + 1, '\0');
+    const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) != device.size() ||
+        target.compare(0, device.size(), device) != 0)
+        return;
+    unlink(path.c_str());
 }
 
 // SIGINT, SIGTERM and SIGHUP arrive as readable data on the returned descriptor instead of killing us.
@@ -154,7 +183,8 @@ int serve(const Arguments& args)
         std::fprintf(stderr, "kestrava-sim: %s\n", error.c_str());
         return 1;
     }
-    if (!args.link.empty() && !makeLink(args.link, server.DevicePath())) {
+    MadeLink made;
+    if (!args.link.empty() && !makeLink(args.link, server.DevicePath(), &made)) {
         return 1;
     }
     std::printf("%s\n", server.DevicePath().c_str());
@@ -168,7 +198,7 @@ int serve(const Arguments& args)
         std::fprintf(stderr, "kestrava-sim: the module closed the line\n");
     }
     if (!args.link.empty()) {
-        unlink(args.link.c_str());
+        removeLink(args.link, server.DevicePath(), made);
     }
     close(signalFd);
     return 0;

@@ -44,6 +44,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -142,6 +143,33 @@ void shootCompareDialog()
     form.hide();
 }
 
+// The question a write asks when the backup before it cannot be saved (here its folder's place holds a
+// file), answered with its default, No: nothing is written.
+void shootBackupQuestion()
+{
+    const QString backups = Backups::Folder();
+    const QString aside = backups + QStringLiteral(".aside");
+    if (!QDir().rename(backups, aside))
+        return;
+    QFile blocker(backups);
+    if (blocker.open(QIODevice::WriteOnly)) {
+        blocker.close();
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&timer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            timer.stop();
+            save(box, QStringLiteral("backup-failed-question"));
+            box->defaultButton()->click();
+        });
+        timer.start(50);
+        MainForm->FullWrite();
+    }
+    QFile::remove(backups);
+    QDir().rename(aside, backups);
+}
+
 // The load report of a file with lines no page takes, and the backups of two writes (in the tour's own data
 // folder, see main) listed by "Restore backup...", with the status bar after a write that failed part-way.
 void shootConfigurationDialogs()
@@ -161,6 +189,7 @@ void shootConfigurationDialogs()
     backupForm.show();
     save(&backupForm, QStringLiteral("restore-backup"));
     backupForm.hide();
+    shootBackupQuestion();
     shootCompareDialog();
     shootReviewDialogs(own);
 }
