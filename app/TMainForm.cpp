@@ -854,8 +854,11 @@ Outcome TMainForm::FullWrite()
             return interrupted();
         const QString caption = PageCaption(step.page);
         const std::uint64_t sentBefore = communicator.CommandsSent();
+        const std::uint64_t refusedBefore = communicator.CommandsRefused();
         const int written = onPage(step.page, &SetHandler::WriteToDevice);
-        const bool pageSent = communicator.CommandsSent() != sentBefore;
+        // Whether the module may have taken any of the page's commands: one it refused it did not.
+        const bool pageSent =
+            communicator.CommandsSent() - sentBefore > communicator.CommandsRefused() - refusedBefore;
         // A stop asked for while the command on the line failed (no answer in time) is a stop all the same:
         // the module may have taken that command.
         if (communicator.HeldBackCommand() || (written != 1 && stopRequested && stopRequested())) {
