@@ -94,8 +94,11 @@ int main(int argc, char* argv[])
     CreateForms();
     int result = 0;
     {
-        // A signal may come before the event loop runs (in the port chooser): the exit waits for the loop.
-        const WindowStopSignals stopSignals(*MainForm, [](int code) {
+        // A signal may come before the event loop runs (in the port chooser): the exit waits for the loop,
+        // and its code is the program's whatever else asks the loop to end meanwhile.
+        int stopCode = 0;
+        const WindowStopSignals stopSignals(*MainForm, [&stopCode](int code) {
+            stopCode = code;
             QCoreApplication::exit(code);
             QTimer::singleShot(0, qApp, [code] { QCoreApplication::exit(code); });
         });
@@ -103,6 +106,8 @@ int main(int argc, char* argv[])
             SerChooseForm->SetPreferredDevice(options.parser.value(options.port));
         MainForm->show();
         result = QApplication::exec();
+        if (stopCode != 0)
+            result = stopCode;
     }
     DestroyForms();
     return result;

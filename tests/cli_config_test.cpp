@@ -244,8 +244,6 @@ TEST_F(CliConfigTest, ASignalEndsTheWriteAfterTheCommandOnTheLineAndSaysWhatWasW
     SimOnPty sim("qz345-4.01", true);
     const QByteArray before = readFrom(sim);
     const QString file = fileWith(before);
-    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(folder.filePath(QStringLiteral("data"))));
     sim.clearRequests();
     ASSERT_EQ(runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(), file}).exitCode, 0);
     const std::vector<std::uint8_t> wholeWrite = writeOpcodes(sim.requests());
@@ -310,10 +308,6 @@ TEST_F(CliConfigTest, ASignalEndsTheWriteAfterTheCommandOnTheLineAndSaysWhatWasW
             ASSERT_TRUE(backup.open(QIODevice::ReadOnly)) << backup.fileName().toStdString();
             EXPECT_EQ(backup.readAll(), before) << "the backup holds the module's whole configuration";
         }
-    if (dataHome.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", dataHome);
 }
 
 TEST_F(CliConfigTest, ASignalDuringReadLeavesNoFile)
