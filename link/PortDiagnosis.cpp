@@ -290,6 +290,23 @@ QStringList RemoveStaleLocks(const QString& device)
     return removed;
 }
 
+std::optional<PortHolder> PidOnlyLockHolder(const QString& device)
+{
+#ifdef Q_OS_UNIX
+    for (const QString& path : LockFilePaths(device)) {
+        QFile lock(path);
+        if (!lock.open(QIODevice::ReadOnly))
+            continue;
+        const std::optional<LockContent> content = lockContentOf(lock.read(1024));
+        if (content && content->program.isEmpty() && processExists(content->pid))
+            return PortHolder{content->pid, programOf(content->pid)};
+    }
+#else
+    Q_UNUSED(device);
+#endif
+    return std::nullopt;
+}
+
 void SetFactsForTesting(std::function<PortFacts(const QString&)> source)
 {
     factsSource() = std::move(source);

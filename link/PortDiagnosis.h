@@ -64,6 +64,9 @@ QStringList LockFilePaths(const QString& device);
 // stale, as the lock-file convention has it: it is removed, unless a live program holds it locked while it
 // writes it. Returns the paths removed.
 QStringList RemoveStaleLocks(const QString& device);
+// A lock file of `device` in the oldest convention (the pid alone) that names a running process. Qt's own
+// lock takes such a file for stale, as it names no program to compare; it holds the port all the same.
+std::optional<PortHolder> PidOnlyLockHolder(const QString& device);
 
 // Test seam: Diagnose takes its facts from `source` instead of the system; an empty function restores the
 // system's.

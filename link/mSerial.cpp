@@ -187,6 +187,12 @@ std::int32_t mSerial::Open()
     for (const QString& lock : PortDiagnostics::RemoveStaleLocks(real))
         openNotice_ << QStringLiteral("%1: the lock file %2 named no running program; it was taken over.")
                            .arg(name, lock);
+    if (PortDiagnostics::PidOnlyLockHolder(real)) {
+        openDiagnosis_ = PortDiagnostics::Diagnose(name, QSerialPort::PermissionError, {}).line;
+        recordError(1, QStringLiteral("Failed to open %1").arg(name));
+        openFailed_ = true;
+        return -1;
+    }
     serial_.setPortName(real);
     if (!serial_.open(QIODevice::ReadWrite)) {
         openDiagnosis_ = PortDiagnostics::Diagnose(name, serial_.error(), serial_.errorString()).line;
