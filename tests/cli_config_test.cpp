@@ -150,18 +150,43 @@ TEST_F(CliConfigTest, StrictPassesAFileTheProgramSavedAndRefusesOtherLinesBefore
 
 namespace {
 
+// Where a write stopped, whatever the page's position, and what the module may hold of that page: a
+// command answered with a wrong opcode may have been taken, one refused with a status was not.
 TEST_F(CliConfigTest, AWriteThatFailsPartWaySaysWhichPagesWereWritten)
 {
+    struct Case
+    {
+        const char* name;
+        std::uint8_t opcode;
+        SimFault fault;
+        const char* said; // empty: no line about where the write stopped
+    };
+    const Case cases[] = {
+        {"the Serial page refused", 0x15, SimFault::status(253),
+         "kestrava-cli: The write stopped on the Serial port page; the module already holds the new values "
+         "of: General. The configuration before the write is in the backup "},
+        {"the first set answered wrongly", 0x1D, SimFault::opcode(0x77),
+         "kestrava-cli: The write stopped on the General page; the module may hold some of that page's new "
+         "values. The configuration before the write is in the backup "},
+        {"the second set answered wrongly", 0x1F, SimFault::opcode(0x77),
+         "kestrava-cli: The write stopped on the General page; the module may hold some of that page's new "
+         "values."},
+        {"the first set refused", 0x1D, SimFault::status(253), ""},
+    };
     SimOnPty sim("qz345-3.02");
-    const QByteArray own = readFrom(sim);
-    sim.with([](ModuleSimulator& m) { m.SetFault(0x15, SimFault::status(253)); });
-    const CliRun run =
-        runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(), fileWith(own)});
-    EXPECT_EQ(run.exitCode, 6);
-    EXPECT_TRUE(
-        run.err.contains(QStringLiteral("kestrava-cli: The write stopped on the Serial port page; the "
-                                        "module already holds the new values of: General.")))
-        << run.err.toStdString();
+    const QString file = fileWith(readFrom(sim));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.with([&c](ModuleSimulator& m) { m.SetFault(c.opcode, c.fault); });
+        const CliRun run = runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(), file});
+        sim.with([&c](ModuleSimulator& m) { m.ClearFault(c.opcode); });
+        EXPECT_EQ(run.exitCode, 6);
+        if (*c.said == 0) {
+            EXPECT_FALSE(run.err.contains(QStringLiteral("The write stopped"))) << run.err.toStdString();
+        } else {
+            EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.said))) << run.err.toStdString();
+        }
+    }
 }
 
 } // namespace
@@ -308,6 +333,36 @@ TEST_F(CliConfigTest, ASignalEndsTheWriteAfterTheCommandOnTheLineAndSaysWhatWasW
             ASSERT_TRUE(backup.open(QIODevice::ReadOnly)) << backup.fileName().toStdString();
             EXPECT_EQ(backup.readAll(), before) << "the backup holds the module's whole configuration";
         }
+}
+
+// Standard output and standard error a pipe nobody reads any more (as `... 2>&1 | head -1` leaves them):
+// every write there fails, the write to the module goes on to its end and the session is ended, and the exit
+// code is the module's.
+TEST_F(CliConfigTest, AClosedPipeChangesNothingOfTheWrite)
+{
+    SimOnPty sim("qz345-4.01");
+    const QString file = fileWith(readFrom(sim));
+    sim.clearRequests();
+    ASSERT_EQ(runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(), file}).exitCode, 0);
+    const std::vector<std::vector<std::uint8_t>> whole = sim.requests();
+    sim.clearRequests();
+
+    QProcess process;
+    process.setChildProcessModifier([] {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            ::_exit(99);
+        ::close(ends[0]); // nobody reads: every write to the pipe fails
+        ::dup2(ends[1], STDOUT_FILENO);
+        ::dup2(ends[1], STDERR_FILENO);
+        ::signal(SIGPIPE, SIG_DFL);
+    });
+    process.start(QStringLiteral(KESTRAVA_CLI_PATH),
+                  {QStringLiteral("write"), QStringLiteral("--port"), sim.device(), file});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "no SIGPIPE";
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(sim.requests(), whole) << "every set command and the end of the session";
 }
 
 TEST_F(CliConfigTest, ASignalDuringReadLeavesNoFile)
