@@ -124,6 +124,11 @@ TEST(PortDiagnosis, OpenCarriesTheLineOfTheCauseFoundAndClearsItOnTheNextOpen)
     PortDiagnostics::SetFactsForTesting([](const QString&) {
         return facts(true, {}, false, PortHolder{4242, QStringLiteral("minicom")});
     });
+    // The system's facts come back whatever this test finds.
+    const struct Restore
+    {
+        ~Restore() { PortDiagnostics::SetFactsForTesting({}); }
+    } restore;
     mSerial first;
     first.device = sim.device();
     ASSERT_EQ(first.Open(), 0);
