@@ -345,7 +345,7 @@ QString UsageText()
         "  7  --verify found a difference; diff found one\n"
         "  8  the settings file cannot be read or written, holds no known setting, or has\n"
         "     lines that were not taken (with --strict)\n"
-        "  130  interrupted (SIGINT, SIGTERM): the command on the line was finished and nothing\n"
+        "  130  interrupted (SIGINT, SIGTERM, SIGHUP): the command on the line was finished and nothing\n"
         "       more was sent; standard error says which pages were written\n");
 }
 
