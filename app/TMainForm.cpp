@@ -827,6 +827,7 @@ Outcome TMainForm::FullWrite()
     pagesWritten_.clear();
     writeStoppedAt_.clear();
     writtenInPart_.clear();
+    stoppedPageSent_ = false;
     writeInterrupted_ = false;
     if (!backUpBeforeWrite()) {
         ProgForm->CloseProgress();
@@ -858,9 +859,15 @@ Outcome TMainForm::FullWrite()
             return interrupted();
         const QString caption = PageCaption(step.page);
         const std::uint64_t sentBefore = communicator.CommandsSent();
+        const std::uint64_t refusedBefore = communicator.CommandsRefused();
         const int written = onPage(step.page, &SetHandler::WriteToDevice);
-        if (communicator.HeldBackCommand()) {
-            if (communicator.CommandsSent() != sentBefore)
+        // Whether the module may have taken any of the page's commands: one it refused it did not.
+        const bool pageSent =
+            communicator.CommandsSent() - sentBefore > communicator.CommandsRefused() - refusedBefore;
+        // A stop asked for while the command on the line failed (no answer in time) is a stop all the same:
+        // the module may have taken that command.
+        if (communicator.HeldBackCommand() || (written != 1 && stopRequested && stopRequested())) {
+            if (pageSent)
                 writtenInPart_ = caption;
             return interrupted();
         }
@@ -869,6 +876,7 @@ Outcome TMainForm::FullWrite()
             ProgForm->CloseProgress();
             setButtonsEnabled(true);
             writeStoppedAt_ = caption;
+            stoppedPageSent_ = pageSent;
             showWriteResult(Outcome::CommunicationError);
             return Outcome::CommunicationError;
         }
@@ -1171,6 +1179,17 @@ bool TMainForm::offerReadRetry()
     return Prompts::AskYesNo(this, QStringLiteral("Read settings"),
                              QStringLiteral("Reading the settings from the module failed.\n"
                                             "Do you want to try again? No closes the window."));
+}
+
+void TMainForm::Disconnect()
+{
+    if (!connected_)
+        return;
+    communicator.EndSession();
+    serPort.Close();
+    connected_ = false;
+    moduleRead_ = false;
+    updateStatusLine();
 }
 
 void TMainForm::ChangePort()

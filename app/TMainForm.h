@@ -112,6 +112,9 @@ public:
     ConnectResult ConnectPort(const QString& device, int portNumber, bool hardwareFlow);
     // True from a successful connect: the module is there and the port stays open for the run.
     bool Connected() const { return connected_; }
+    // Ends the session with the module (EndSession) and closes the port, which releases its lock; nothing
+    // more is sent. Nothing happens when not connected.
+    void Disconnect();
 
     // The whole read and the whole write, exactly as the buttons run them (without closing the window on
     // a failed read: the button's handler does that).
@@ -171,8 +174,13 @@ public:
     static void SetVerifyAfterWrite(bool verify);
     bool WriteInterrupted() const { return writeInterrupted_; }
     // The sentence that says where a failed write stopped and what it had written; empty when it stopped
-    // before anything was written.
+    // before anything was sent.
     QString PartialWriteText() const;
+    // After an interrupted write: "interrupted; " and which pages the module holds the new values of.
+    QString InterruptedWriteText() const;
+    // "backup of the module's configuration: PATH" for the backup the last whole write made; empty when
+    // it made none.
+    QString BackupText() const;
     // The settings file that "Save settings..." writes now, and writing it to `path` (the name as given).
     QByteArray SettingsFileBytes() const;
     bool SaveSettingsTo(const QString& path, QString* error);
@@ -362,6 +370,7 @@ private:
     QString writeStoppedAt_;
     QString writtenInPart_;
     bool writeInterrupted_ = false;
+    bool stoppedPageSent_ = false; // the page the write stopped on sent at least one command
     QByteArray moduleSettings_; // the canonical configuration the module holds, from the last read or write
     std::array<QByteArray, PageCount> modulePages_{}; // and each page's part of it
     std::array<QString, PageCount> captions_{};

@@ -210,15 +210,42 @@ void TMainForm::verifyAfterWrite(const QByteArray& wrote)
 
 QString TMainForm::PartialWriteText() const
 {
-    if (writeStoppedAt_.isEmpty() || pagesWritten_.isEmpty())
+    if (writeStoppedAt_.isEmpty() || (pagesWritten_.isEmpty() && !stoppedPageSent_))
         return QString();
-    QString text =
-        QStringLiteral("The write stopped on the %1 page; the module already holds the new values of: %2.")
-            .arg(writeStoppedAt_, pagesWritten_.join(QStringLiteral(", ")));
+    QString text;
+    if (pagesWritten_.isEmpty())
+        text = QStringLiteral("The write stopped on the %1 page; the module may hold some of that page's new "
+                              "values.")
+                   .arg(writeStoppedAt_);
+    else
+        text = QStringLiteral("The write stopped on the %1 page; the module already holds the new values of: "
+                              "%2.")
+                   .arg(writeStoppedAt_, pagesWritten_.join(QStringLiteral(", ")));
+    if (!pagesWritten_.isEmpty() && stoppedPageSent_)
+        text += QStringLiteral(" It may hold some of the %1 page's new values.").arg(writeStoppedAt_);
     if (!lastBackup_.isEmpty())
         text += QStringLiteral(" The configuration before the write is in the backup %1.")
                     .arg(QDir::toNativeSeparators(lastBackup_));
     return text;
+}
+
+QString TMainForm::InterruptedWriteText() const
+{
+    QStringList parts;
+    if (!pagesWritten_.isEmpty())
+        parts << QStringLiteral("the module holds the new values of: %1")
+                     .arg(pagesWritten_.join(QStringLiteral(", ")));
+    if (!writtenInPart_.isEmpty())
+        parts << QStringLiteral("the %1 page was written in part").arg(writtenInPart_);
+    return parts.isEmpty() ? QStringLiteral("interrupted; nothing was written.")
+                           : QStringLiteral("interrupted; %1.").arg(parts.join(QStringLiteral("; ")));
+}
+
+QString TMainForm::BackupText() const
+{
+    return lastBackup_.isEmpty() ? QString()
+                                 : QStringLiteral("backup of the module's configuration: %1")
+                                       .arg(QDir::toNativeSeparators(lastBackup_));
 }
 
 // The status bar tells how a write that failed part-way left the module.

@@ -5,11 +5,13 @@
 #include "KestravaVersion.h"
 #include "Prompts.h"
 #include "TMainForm.h"
+#include "WindowStopSignals.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QIcon>
+#include <QTimer>
 
 #include <csignal>
 #include <cstring>
@@ -62,6 +64,10 @@ int main(int argc, char* argv[])
     // A file size limit (ulimit -f) then fails a save with its reason instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+#ifdef SIGPIPE
+    // A closed standard error (a pipe whose reader went) fails a write of the program's notes, no more.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     if (asksOnlyForText(argc, argv)) {
         // Qt's own options are not known here; they are no reason to refuse the text.
         const QCoreApplication textOnly(argc, argv);
@@ -86,10 +92,23 @@ int main(int argc, char* argv[])
     options.parser.process(app);
 
     CreateForms();
-    if (options.parser.isSet(options.port))
-        SerChooseForm->SetPreferredDevice(options.parser.value(options.port));
-    MainForm->show();
-    const int result = QApplication::exec();
+    int result = 0;
+    {
+        // A signal may come before the event loop runs (in the port chooser): the exit waits for the loop,
+        // and its code is the program's whatever else asks the loop to end meanwhile.
+        int stopCode = 0;
+        const WindowStopSignals stopSignals(*MainForm, [&stopCode](int code) {
+            stopCode = code;
+            QCoreApplication::exit(code);
+            QTimer::singleShot(0, qApp, [code] { QCoreApplication::exit(code); });
+        });
+        if (options.parser.isSet(options.port))
+            SerChooseForm->SetPreferredDevice(options.parser.value(options.port));
+        MainForm->show();
+        result = QApplication::exec();
+        if (stopCode != 0)
+            result = stopCode;
+    }
     DestroyForms();
     return result;
 }

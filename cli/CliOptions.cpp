@@ -399,7 +399,7 @@ QString UsageText()
         "  8  the settings file cannot be read or written, holds no known setting, or has\n"
         "     lines that were not taken (with --strict); the backup before a write cannot be\n"
         "     saved (nothing was written); the trace cannot be written\n"
-        "  130  interrupted (SIGINT, SIGTERM): the command on the line was finished and nothing\n"
+        "  130  interrupted (SIGINT, SIGTERM, SIGHUP): the command on the line was finished and nothing\n"
         "       more was sent; standard error says which pages were written\n");
 }
 

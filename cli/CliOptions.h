@@ -29,7 +29,7 @@ enum ExitCode : int
     ExitCommunication = 6,     // a command failed in a read, a write or a search
     ExitVerifyDifference = 7,  // --verify found a difference; diff found one
     ExitSettingsFileError = 8, // the settings file cannot be read or written
-    ExitInterrupted = 130,     // SIGINT or SIGTERM: the command on the line was finished, nothing more sent
+    ExitInterrupted = 130,     // SIGINT, SIGTERM, SIGHUP: the command on the line finished, nothing more sent
 };
 
 inline constexpr int kDefaultAnswerTimeoutMs = 4000;

@@ -12,6 +12,7 @@
 #include "JsonReport.h"
 #include "SettingsDiff.h"
 #include "SettingsFile.h"
+#include "StopSignals.h"
 #include "TMainForm.h"
 #include "TProgForm.h"
 #include "TrafficLog.h"
@@ -23,12 +24,8 @@
 
 #include <array>
 #include <chrono>
-#include <csignal>
 #include <memory>
 #include <optional>
-#include <pthread.h>
-#include <signal.h>
-#include <unistd.h>
 
 namespace Cli {
 namespace {
@@ -78,7 +75,10 @@ public:
     // would show go to standard error.
     int Connect()
     {
-        switch (MainForm->ConnectPort(options_.port, 0, options_.hardwareFlow)) {
+        const ConnectResult result = MainForm->ConnectPort(options_.port, 0, options_.hardwareFlow);
+        for (const QString& notice : MainForm->serPort.OpenNotice())
+            printFailure(notice);
+        switch (result) {
         case ConnectResult::Connected:
             return ExitSuccess;
         case ConnectResult::PortError:
@@ -142,59 +142,9 @@ private:
     TrafficLog trace_{1};
 };
 
-// SIGINT and SIGTERM during a read or a write: the handler only notes the signal (and says so, with the
-// one call a handler may make); the command on the line is finished and the write sends no further page.
-volatile std::sig_atomic_t stopSignalled = 0;
-
-extern "C" void onStopSignal(int)
-{
-    stopSignalled = 1;
-    static constexpr char kNote[] = "kestrava-cli: interrupted; finishing the command on the line.\n";
-    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kNote, sizeof kNote - 1);
-}
-
-// Installed for the length of a read or a write; the signals' earlier handlers come back afterwards.
-class StopSignals
-{
-public:
-    StopSignals()
-    {
-        stopSignalled = 0;
-        struct sigaction action
-        {
-        };
-        action.sa_handler = onStopSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        ::sigaction(SIGINT, &action, &oldInt_);
-        ::sigaction(SIGTERM, &action, &oldTerm_);
-        // A parent may have started the tool with these signals blocked; they must reach the handler.
-        sigset_t stops;
-        sigemptyset(&stops);
-        sigaddset(&stops, SIGINT);
-        sigaddset(&stops, SIGTERM);
-        ::pthread_sigmask(SIG_UNBLOCK, &stops, &oldMask_);
-    }
-    ~StopSignals()
-    {
-        ::pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
-        ::sigaction(SIGINT, &oldInt_, nullptr);
-        ::sigaction(SIGTERM, &oldTerm_, nullptr);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-    static bool Signalled() { return stopSignalled != 0; }
-
-private:
-    struct sigaction oldInt_
-    {
-    };
-    struct sigaction oldTerm_
-    {
-    };
-    sigset_t oldMask_{};
-};
+// SIGINT, SIGTERM and SIGHUP during a read or a write: the command on the line is finished and the write
+// sends no further command (see StopSignals).
+constexpr char kStopNote[] = "kestrava-cli: interrupted; finishing the command on the line.\n";
 
 int exitCodeOf(Outcome outcome)
 {
@@ -295,15 +245,16 @@ void keepAdvancedOnlyWhereItExists(TMainForm& window, const Options& options)
 
 int readConfiguration(TMainForm& window, const Options& options)
 {
-    const StopSignals signals;
+    const StopSignals signals(kStopNote);
     if (options.advanced)
         window.SetAdvancedShown(true);
-    if (const int code = fullRead(window))
-        return code;
+    const int code = fullRead(window);
     if (StopSignals::Signalled()) {
         printFailure(QStringLiteral("interrupted; nothing was saved."));
         return ExitInterrupted;
     }
+    if (code != ExitSuccess)
+        return code;
     keepAdvancedOnlyWhereItExists(window, options);
     if (options.json && options.output.isEmpty())
         return printSettingsJson(window.SettingsFileBytes());
@@ -374,9 +325,8 @@ int checkFileForModule(TMainForm& window, const Options& options, const Settings
 
 void printBackup(const TMainForm& window)
 {
-    if (!window.LastBackup().isEmpty())
-        Console::ErrLine(QStringLiteral("kestrava-cli: backup of the module's configuration: %1")
-                             .arg(window.LastBackup()));
+    if (const QString text = window.BackupText(); !text.isEmpty())
+        printFailure(text);
 }
 
 // The backup before the write could not be saved: nothing was sent.
@@ -440,14 +390,7 @@ int compareWithFile(TMainForm& window, const Options& options, const SettingsFil
 // After an interrupted write: which pages the module holds the new values of.
 int writeInterrupted(const TMainForm& window)
 {
-    QStringList parts;
-    if (const QStringList& written = window.PagesWritten(); !written.isEmpty())
-        parts << QStringLiteral("the module holds the new values of: %1")
-                     .arg(written.join(QStringLiteral(", ")));
-    if (const QString& inPart = window.PageWrittenInPart(); !inPart.isEmpty())
-        parts << QStringLiteral("the %1 page was written in part").arg(inPart);
-    printFailure(parts.isEmpty() ? QStringLiteral("interrupted; nothing was written.")
-                                 : QStringLiteral("interrupted; %1.").arg(parts.join(QStringLiteral("; "))));
+    printFailure(window.InterruptedWriteText());
     return ExitInterrupted;
 }
 
@@ -460,16 +403,24 @@ void printWritten(const TMainForm& window, const QByteArray& wrote)
                          .arg(general.ModelText, general.AddressText));
 }
 
+// A whole read that failed: exit 130 when a signal came while the command on the line went unanswered.
+int readFailure(int code)
+{
+    return StopSignals::Signalled() ? ExitInterrupted : code;
+}
+
+// The module work of a write ends (EndSession, the port and its lock released) before anything about it is
+// printed, so that a reader who stops reading (a closed pipe) cannot change what the module was sent.
 int writeConfiguration(TMainForm& window, const Options& options, const SettingsFile& file)
 {
-    const StopSignals signals;
+    const StopSignals signals(kStopNote);
     window.stopRequested = [] { return StopSignals::Signalled(); };
     window.backupBeforeWrite = !options.noBackup;
     window.backupFailed = [](const QString&) { return false; };
     if (options.advanced)
         window.SetAdvancedShown(true);
     if (const int code = fullRead(window))
-        return code;
+        return StopSignals::Signalled() ? writeInterrupted(window) : code;
     if (StopSignals::Signalled())
         return writeInterrupted(window);
     keepAdvancedOnlyWhereItExists(window, options);
@@ -482,6 +433,9 @@ int writeConfiguration(TMainForm& window, const Options& options, const Settings
     window.LoadSettings(file);
     const QByteArray wrote = window.SettingsFileBytes();
     const Outcome outcome = window.FullWrite();
+    const bool written = outcome == Outcome::Done && !StopSignals::Signalled();
+    const int verified = written && options.verify ? readFailure(fullRead(window)) : ExitSuccess;
+    window.Disconnect();
     if (!window.BackupError().isEmpty())
         return backupFailed(window);
     printBackup(window);
@@ -494,10 +448,8 @@ int writeConfiguration(TMainForm& window, const Options& options, const Settings
     printWritten(window, wrote);
     if (StopSignals::Signalled())
         return writeInterrupted(window);
-    if (!options.verify)
-        return ExitSuccess;
-    if (const int code = fullRead(window))
-        return code;
+    if (!options.verify || verified != ExitSuccess)
+        return verified;
     if (options.json)
         return printVerifyJson(wrote, window.SettingsFileBytes());
     const QStringList differences = SettingsDifferences(wrote, window.SettingsFileBytes());

@@ -44,6 +44,11 @@ int main(int argc, char* argv[])
     // A file size limit (ulimit -f) then fails the save with its reason instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+#ifdef SIGPIPE
+    // A reader that closes the pipe of standard output or standard error fails the tool's next write there,
+    // and nothing more: the module work goes on to its end, and the exit code says how it went.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
 
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

@@ -258,6 +258,7 @@ int Communicator::Transact(std::uint8_t opcode, std::span<const std::uint8_t> pa
         return result;
     }
     if (got.status != kStatusSuccess) {
+        ++commandsRefused_;
         return StatusError(got.status);
     }
     if (answer != nullptr) {

@@ -173,6 +173,8 @@ public:
     bool HeldBackCommand() const { return heldBack_; }
     // How many commands were sent since the Communicator was made.
     std::uint64_t CommandsSent() const { return commandsSent_; }
+    // How many of them the module answered with a status that refuses the command (it did not take it).
+    std::uint64_t CommandsRefused() const { return commandsRefused_; }
 
     // ---- Transport ----
     void SendFrame(const std::uint8_t* bytes, int count);
@@ -376,6 +378,7 @@ private:
     std::function<bool()> stopBeforeCommand_;
     bool heldBack_ = false;
     std::uint64_t commandsSent_ = 0;
+    std::uint64_t commandsRefused_ = 0;
     std::chrono::milliseconds answerTimeout_{4000};
     std::chrono::milliseconds eventWindow_{20};
 

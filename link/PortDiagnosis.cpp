@@ -10,11 +10,16 @@
 #include <cstring>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/sysmacros.h>
 #endif
 
 namespace PortDiagnostics {
@@ -48,40 +53,88 @@ QString programOf(long long pid)
     return {};
 }
 
-// A UUCP-style lock file, as serial programs (Qt's among them) leave in the lock folder: the holder's pid
-// in text (Qt adds the program's name on the next line), or in binary in the oldest form.
-std::optional<PortHolder> lockFileHolder(const QString& path)
+// What a lock file says of its holder: the pid in text on its first line (Qt adds the program's name on
+// the next), or in binary in the oldest form; nullopt when it names no pid at all (empty, garbage).
+struct LockContent
 {
-    QString name = path;
-    if (name.startsWith(QLatin1String("/dev/")))
-        name = name.mid(5);
-    name.replace(u'/', u'_');
-    const QString lockName = QStringLiteral("LCK..") + name;
-    const QStringList folders{QStringLiteral("/var/lock"), QStringLiteral("/etc/locks"),
-                              QStringLiteral("/var/spool/locks"), QStringLiteral("/var/spool/uucp"),
-                              QDir::tempPath()};
-    for (const QString& folder : folders) {
-        QFile lock(folder + u'/' + lockName);
-        if (!lock.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray content = lock.read(1024);
-        const QList<QByteArray> lines = content.split('\n');
-        bool ok = false;
-        long long pid = lines.value(0).trimmed().toLongLong(&ok);
-        if (!ok && content.size() == 4) {
-            int binary = 0;
-            std::memcpy(&binary, content.constData(), sizeof binary);
-            pid = binary;
-            ok = true;
-        }
-        if (!ok || !processExists(pid))
-            continue; // a stale lock holds nobody off
-        QString program = programOf(pid);
-        if (program.isEmpty())
-            program = QString::fromLocal8Bit(lines.value(1).trimmed());
-        return PortHolder{pid, program};
+    long long pid = 0;
+    QString program;
+};
+
+std::optional<LockContent> lockContentOf(const QByteArray& content)
+{
+    const QList<QByteArray> lines = content.split('\n');
+    bool ok = false;
+    const long long pid = lines.value(0).trimmed().toLongLong(&ok);
+    if (ok && pid > 0)
+        return LockContent{pid, QString::fromLocal8Bit(lines.value(1).trimmed())};
+    if (content.size() == 4) {
+        int binary = 0;
+        std::memcpy(&binary, content.constData(), sizeof binary);
+        if (binary > 0)
+            return LockContent{binary, {}};
     }
     return std::nullopt;
+}
+
+// A UUCP-style lock file, as serial programs (Qt's among them) leave in the lock folder, that names a
+// running process.
+std::optional<PortHolder> lockFileHolder(const QString& path)
+{
+    for (const QString& lockPath : LockFilePaths(path)) {
+        QFile lock(lockPath);
+        if (!lock.open(QIODevice::ReadOnly))
+            continue;
+        const std::optional<LockContent> content = lockContentOf(lock.read(1024));
+        if (!content || !processExists(content->pid))
+            continue; // a stale lock holds nobody off
+        QString program = programOf(content->pid);
+        if (program.isEmpty())
+            program = content->program;
+        return PortHolder{content->pid, program};
+    }
+    return std::nullopt;
+}
+
+// Removes the lock file at `path` when it names no running process. The file is locked first, as Qt's own
+// lock takes it while it writes its content (so that a lock being made is not taken for an empty one), and
+// read again under that lock.
+bool removeIfStale(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    bool removed = false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        char bytes[1024];
+        const ssize_t got = ::read(fd, bytes, sizeof bytes);
+        if (got >= 0) {
+            const std::optional<LockContent> content =
+                lockContentOf(QByteArray(bytes, static_cast<qsizetype>(got)));
+            if (!content || !processExists(content->pid))
+                removed = ::unlink(native.constData()) == 0;
+        }
+    }
+    ::close(fd);
+    return removed;
+}
+
+// Whether the device node is a terminal, from the kernel's class of its device number (Linux); true when
+// the system does not tell. No device is opened for it: opening a serial port can raise its modem lines.
+bool isTerminalNode(const struct stat& node)
+{
+    if (!S_ISCHR(node.st_mode))
+        return false;
+#ifdef Q_OS_LINUX
+    const QString subsystem =
+        QFileInfo(
+            QStringLiteral("/sys/dev/char/%1:%2/subsystem").arg(major(node.st_rdev)).arg(minor(node.st_rdev)))
+            .symLinkTarget();
+    if (!subsystem.isEmpty())
+        return QFileInfo(subsystem).fileName() == QLatin1String("tty");
+#endif
+    return true;
 }
 
 // A process with the device among its open files; another process before this one (which may hold the
@@ -133,6 +186,7 @@ PortFacts Gather(const QString& device)
     if (const group* owner = ::getgrgid(node.st_gid))
         facts.group = QString::fromLocal8Bit(owner->gr_name);
     facts.groupCanUse = (node.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
+    facts.terminal = isTerminalNode(node);
     if (const passwd* user = ::getpwuid(::geteuid()))
         facts.user = QString::fromLocal8Bit(user->pw_name);
     if (facts.user.isEmpty())
@@ -156,6 +210,9 @@ PortFault Classify(QSerialPort::SerialPortError error, const PortFacts& facts)
         return PortFault::NoSuchDevice;
     if (!facts.accessible)
         return PortFault::PermissionDenied;
+    // Whoever else has such a node open (every shell has /dev/null) holds no serial port.
+    if (!facts.terminal)
+        return PortFault::NotSerialPort;
     // A lock file or the terminal's exclusive mode held by another program is reported as a permission
     // error too; the user may use the device, so somebody else has it.
     if (error == QSerialPort::PermissionError || facts.holder)
@@ -187,6 +244,8 @@ QString Line(const QString& device, PortFault fault, const PortFacts& facts, con
             return QStringLiteral("%1: in use by another program (%2). Close that program and try again.")
                 .arg(device, holderText(*facts.holder));
         return QStringLiteral("%1: in use by another program. Close that program and try again.").arg(device);
+    case PortFault::NotSerialPort:
+        return QStringLiteral("%1 is not a serial port. Check the device name.").arg(device);
     case PortFault::Other:
         break;
     }
@@ -199,6 +258,55 @@ PortDiagnosis Diagnose(const QString& device, QSerialPort::SerialPortError error
     const PortFacts facts = factsSource() ? factsSource()(device) : Gather(device);
     const PortFault fault = Classify(error, facts);
     return {fault, Line(device, fault, facts, reason)};
+}
+
+QStringList LockFilePaths(const QString& device)
+{
+    QString name = device;
+    if (name.startsWith(QLatin1String("/dev/")))
+        name = name.mid(5);
+    name.replace(u'/', u'_');
+    const QString lockName = QStringLiteral("LCK..") + name;
+    QStringList paths;
+    for (const QString& folder :
+         {QStringLiteral("/var/lock"), QStringLiteral("/etc/locks"), QStringLiteral("/var/spool/locks"),
+          QStringLiteral("/var/spool/uucp"), QStringLiteral("/tmp"), QStringLiteral("/var/tmp"),
+          QStringLiteral("/var/lock/lockdev"), QStringLiteral("/run/lock"), QDir::tempPath()}) {
+        const QString path = folder + u'/' + lockName;
+        if (!paths.contains(path))
+            paths << path;
+    }
+    return paths;
+}
+
+QStringList RemoveStaleLocks(const QString& device)
+{
+    QStringList removed;
+#ifdef Q_OS_UNIX
+    for (const QString& path : LockFilePaths(device))
+        if (removeIfStale(path))
+            removed << path;
+#else
+    Q_UNUSED(device);
+#endif
+    return removed;
+}
+
+std::optional<PortHolder> PidOnlyLockHolder(const QString& device)
+{
+#ifdef Q_OS_UNIX
+    for (const QString& path : LockFilePaths(device)) {
+        QFile lock(path);
+        if (!lock.open(QIODevice::ReadOnly))
+            continue;
+        const std::optional<LockContent> content = lockContentOf(lock.read(1024));
+        if (content && content->program.isEmpty() && processExists(content->pid))
+            return PortHolder{content->pid, programOf(content->pid)};
+    }
+#else
+    Q_UNUSED(device);
+#endif
+    return std::nullopt;
 }
 
 void SetFactsForTesting(std::function<PortFacts(const QString&)> source)

@@ -18,6 +18,7 @@ enum class PortFault
     NoSuchDevice,
     PermissionDenied,
     Busy,
+    NotSerialPort,
     Other
 };
 
@@ -36,6 +37,7 @@ struct PortFacts
     QString group;            // the group that owns the device node
     bool groupCanUse = false; // the owning group may read and write it
     QString user;             // the user running the program
+    bool terminal = true;     // false when the node is known to be no terminal device (a file, /dev/null)
     std::optional<PortHolder> holder;
 };
 
@@ -54,6 +56,17 @@ PortFault Classify(QSerialPort::SerialPortError error, const PortFacts& facts);
 QString Line(const QString& device, PortFault fault, const PortFacts& facts, const QString& reason);
 // Gather, Classify and Line for an open of `device` that failed with `error`.
 PortDiagnosis Diagnose(const QString& device, QSerialPort::SerialPortError error, const QString& reason);
+
+// The serial-port lock files that may hold `device` (named as the port is opened, see
+// mSerial::RealDeviceName), one in each folder where serial programs leave them.
+QStringList LockFilePaths(const QString& device);
+// A lock file of `device` that names no running process (a dead pid, no pid at all: empty or garbage) is
+// stale, as the lock-file convention has it: it is removed, unless a live program holds it locked while it
+// writes it. Returns the paths removed.
+QStringList RemoveStaleLocks(const QString& device);
+// A lock file of `device` in the oldest convention (the pid alone) that names a running process. Qt's own
+// lock takes such a file for stale, as it names no program to compare; it holds the port all the same.
+std::optional<PortHolder> PidOnlyLockHolder(const QString& device);
 
 // Test seam: Diagnose takes its facts from `source` instead of the system; an empty function restores the
 // system's.

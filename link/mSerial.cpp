@@ -182,7 +182,18 @@ std::int32_t mSerial::Open()
     }
 
     const QString name = DeviceName();
-    serial_.setPortName(RealDeviceName(name));
+    const QString real = RealDeviceName(name);
+    openNotice_.clear();
+    for (const QString& lock : PortDiagnostics::RemoveStaleLocks(real))
+        openNotice_ << QStringLiteral("%1: the lock file %2 named no running program; it was taken over.")
+                           .arg(name, lock);
+    if (PortDiagnostics::PidOnlyLockHolder(real)) {
+        openDiagnosis_ = PortDiagnostics::Diagnose(name, QSerialPort::PermissionError, {}).line;
+        recordError(1, QStringLiteral("Failed to open %1").arg(name));
+        openFailed_ = true;
+        return -1;
+    }
+    serial_.setPortName(real);
     if (!serial_.open(QIODevice::ReadWrite)) {
         openDiagnosis_ = PortDiagnostics::Diagnose(name, serial_.error(), serial_.errorString()).line;
         if (IsUnreadableConfiguration(serial_.error())) {
@@ -208,18 +219,16 @@ std::int32_t mSerial::Open()
 }
 
 // The lock that keeps a second program off the port (Qt's lock file, and the terminal's exclusive mode,
-// which does not stop root) is taken on the name the port is opened by. A symbolic link (a udev alias such
-// as /dev/serial/by-id/..., or one of the user's own) is resolved first, so that every name of one device
-// takes the same lock.
+// which does not stop root) is taken on the name the port is opened by. That name is the canonical path:
+// symbolic links (a udev alias such as /dev/serial/by-id/..., or one of the user's own), "." and "..",
+// repeated slashes and a relative name are resolved, so that every spelling of one device takes the same
+// lock.
 QString mSerial::RealDeviceName(const QString& name)
 {
 #ifdef Q_OS_UNIX
-    const QFileInfo info(name);
-    if (info.isSymLink()) {
-        const QString target = info.canonicalFilePath();
-        if (!target.isEmpty()) {
-            return target;
-        }
+    const QString canonical = QFileInfo(name).canonicalFilePath();
+    if (!canonical.isEmpty()) {
+        return canonical;
     }
 #endif
     return name;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSerialPort>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <cstdint>
@@ -131,7 +132,8 @@ public:
     // Close(). The device itself is closed at once; LastErrorCode is then 4 and LastErrorText the
     // reason ("Line hung up", or the system's text).
     bool LineFailed() const { return lineFailed_; }
-    // The device a name stands for: a symbolic link resolved to its target, any other name unchanged.
+    // The device a name stands for: its canonical path (symbolic links, "." and "..", repeated slashes
+    // and a relative name resolved); a name that resolves to nothing unchanged.
     static QString RealDeviceName(const QString& name);
 
     // Bytes moved through the component since it was created (for throughput figures).
@@ -143,6 +145,8 @@ public:
     // After an Open() that failed: one line with the device, the cause and what to do about it; empty
     // after any other Open().
     QString OpenDiagnosis() const { return openDiagnosis_; }
+    // What the last Open() did that the user should know of, a line each (a stale lock file taken over).
+    const QStringList& OpenNotice() const { return openNotice_; }
 
     // Test and fuzz seam: use an already open QIODevice instead of a serial port. Open() then succeeds
     // without touching any device; the component does not own `io`.
@@ -171,6 +175,7 @@ private:
     bool openFailed_ = false; // the last Open() failed, and nothing has been opened since
     QString portNamePattern_;
     QString openDiagnosis_;
+    QStringList openNotice_;
     std::uint64_t bytesWritten_ = 0;
     std::uint64_t bytesRead_ = 0;
 };

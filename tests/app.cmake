@@ -17,3 +17,6 @@ kestrava_add_test(app_review_test SOURCES app_review_test.cpp LIBS kestrava_app 
 target_compile_definitions(app_review_test PRIVATE KESTRAVA_CLI_PATH="$<TARGET_FILE:kestrava-cli>")
 add_dependencies(app_review_test kestrava-cli)
 kestrava_add_test(app_compare_test SOURCES app_compare_test.cpp LIBS kestrava_app kestrava_test_prompts)
+kestrava_add_test(app_signals_test SOURCES app_signals_test.cpp LIBS kestrava_app kestrava_test_prompts)
+target_compile_definitions(app_signals_test PRIVATE KESTRAVA_CONFIG_PATH="$<TARGET_FILE:kestrava-config>")
+add_dependencies(app_signals_test kestrava-config)

@@ -2,3 +2,6 @@
 kestrava_add_test(cli_test SOURCES cli_test.cpp LIBS kestrava_cli kestrava_app kestrava_test_prompts)
 target_compile_definitions(cli_test PRIVATE KESTRAVA_CLI_PATH="$<TARGET_FILE:kestrava-cli>")
 add_dependencies(cli_test kestrava-cli)
+kestrava_add_test(cli_lock_test SOURCES cli_lock_test.cpp LIBS kestrava_link)
+target_compile_definitions(cli_lock_test PRIVATE KESTRAVA_CLI_PATH="$<TARGET_FILE:kestrava-cli>")
+add_dependencies(cli_lock_test kestrava-cli)

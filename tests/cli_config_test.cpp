@@ -1,11 +1,14 @@
 // kestrava-cli checking the settings file of a write: a file with no known setting, and with --strict a
 // file with any line not taken, ends the command before the port is opened; a file the program saved
 // passes.
+#include "PortDiagnosis.h"
 #include "SimOnPty.h"
+#include "mSerial.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -147,18 +150,43 @@ TEST_F(CliConfigTest, StrictPassesAFileTheProgramSavedAndRefusesOtherLinesBefore
 
 namespace {
 
+// Where a write stopped, whatever the page's position, and what the module may hold of that page: a
+// command answered with a wrong opcode may have been taken, one refused with a status was not.
 TEST_F(CliConfigTest, AWriteThatFailsPartWaySaysWhichPagesWereWritten)
 {
+    struct Case
+    {
+        const char* name;
+        std::uint8_t opcode;
+        SimFault fault;
+        const char* said; // empty: no line about where the write stopped
+    };
+    const Case cases[] = {
+        {"the Serial page refused", 0x15, SimFault::status(253),
+         "kestrava-cli: The write stopped on the Serial port page; the module already holds the new values "
+         "of: General. The configuration before the write is in the backup "},
+        {"the first set answered wrongly", 0x1D, SimFault::opcode(0x77),
+         "kestrava-cli: The write stopped on the General page; the module may hold some of that page's new "
+         "values. The configuration before the write is in the backup "},
+        {"the second set answered wrongly", 0x1F, SimFault::opcode(0x77),
+         "kestrava-cli: The write stopped on the General page; the module may hold some of that page's new "
+         "values."},
+        {"the first set refused", 0x1D, SimFault::status(253), ""},
+    };
     SimOnPty sim("qz345-3.02");
-    const QByteArray own = readFrom(sim);
-    sim.with([](ModuleSimulator& m) { m.SetFault(0x15, SimFault::status(253)); });
-    const CliRun run =
-        runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(), fileWith(own)});
-    EXPECT_EQ(run.exitCode, 6);
-    EXPECT_TRUE(
-        run.err.contains(QStringLiteral("kestrava-cli: The write stopped on the Serial port page; the "
-                                        "module already holds the new values of: General.")))
-        << run.err.toStdString();
+    const QString file = fileWith(readFrom(sim));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.with([&c](ModuleSimulator& m) { m.SetFault(c.opcode, c.fault); });
+        const CliRun run = runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(), file});
+        sim.with([&c](ModuleSimulator& m) { m.ClearFault(c.opcode); });
+        EXPECT_EQ(run.exitCode, 6);
+        if (*c.said == 0) {
+            EXPECT_FALSE(run.err.contains(QStringLiteral("The write stopped"))) << run.err.toStdString();
+        } else {
+            EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.said))) << run.err.toStdString();
+        }
+    }
 }
 
 } // namespace
@@ -166,8 +194,9 @@ TEST_F(CliConfigTest, AWriteThatFailsPartWaySaysWhichPagesWereWritten)
 namespace {
 
 // Starts kestrava-cli and, once the module has received `opcode`, sends `signal`; then lets the module answer
-// and waits for the end.
-CliRun runAndSignal(SimOnPty& sim, const QStringList& arguments, std::uint8_t opcode, int signal)
+// (unless `answer` is false: the command then times out) and waits for the end.
+CliRun runAndSignal(SimOnPty& sim, const QStringList& arguments, std::uint8_t opcode, int signal,
+                    bool answerAfterSignal = true)
 {
     // The module holds its answer to `opcode` back until the tool has taken the signal, so the signal
     // lands while that command is on the line however busy the machine is; then it answers (with the value
@@ -203,7 +232,8 @@ CliRun runAndSignal(SimOnPty& sim, const QStringList& arguments, std::uint8_t op
            process.waitForReadyRead(1000))
         err += process.readAllStandardError();
     EXPECT_TRUE(err.contains("finishing the command on the line")) << err.toStdString();
-    sim.with([&](ModuleSimulator& module) { module.SendRaw(answer, SimClock::now()); });
+    if (answerAfterSignal)
+        sim.with([&](ModuleSimulator& module) { module.SendRaw(answer, SimClock::now()); });
     EXPECT_TRUE(process.waitForFinished(60000));
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput();
@@ -221,43 +251,118 @@ std::vector<std::uint8_t> writeOpcodes(const std::vector<std::vector<std::uint8_
     return opcodes;
 }
 
+// No lock file of the port is left behind.
+bool lockLeft(const QString& device)
+{
+    for (const QString& path : PortDiagnostics::LockFilePaths(mSerial::RealDeviceName(device)))
+        if (QFileInfo::exists(path))
+            return true;
+    return false;
+}
+
+// SIGINT, SIGTERM and SIGHUP while the read before the write runs, between two pages, while a set command
+// waits for its answer, and while one goes unanswered until it times out: the command on the line is
+// finished, nothing more is sent but the end of the session, the note says what the module holds and where
+// the backup is, and the port's lock is gone.
 TEST_F(CliConfigTest, ASignalEndsTheWriteAfterTheCommandOnTheLineAndSaysWhatWasWritten)
 {
     SimOnPty sim("qz345-4.01", true);
-    const QString file = fileWith(readFrom(sim));
+    const QByteArray before = readFrom(sim);
+    const QString file = fileWith(before);
     sim.clearRequests();
     ASSERT_EQ(runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(), file}).exitCode, 0);
     const std::vector<std::uint8_t> wholeWrite = writeOpcodes(sim.requests());
     ASSERT_GT(wholeWrite.size(), 3u);
     const std::uint8_t endSession = wholeWrite.back();
 
-    // The General page sends the device name (0x1D), then the service name (0x1F); the Serial page follows.
+    // 0x14 is one of the read's get commands, before any set; the General page sends the device
+    // name (0x1D), then the service name (0x1F); the Serial page follows.
     struct Case
     {
+        const char* name;
         std::uint8_t onTheLine;
+        bool answered;
         std::vector<std::uint8_t> sent; // from the first set command on, the end of the session last
         const char* said;
     };
     const Case cases[] = {
-        {0x1D, {0x1D, endSession}, "kestrava-cli: interrupted; the General page was written in part."},
-        {0x1F,
+        {"before the first set", 0x14, true, {}, "kestrava-cli: interrupted; nothing was written."},
+        {"during a set",
+         0x1D,
+         true,
+         {0x1D, endSession},
+         "kestrava-cli: interrupted; the General page was written in part."},
+        {"during a set that times out",
+         0x1D,
+         false,
+         {0x1D, endSession},
+         "kestrava-cli: interrupted; the General page was written in part."},
+        {"between pages",
+         0x1F,
+         true,
          {0x1D, 0x1F, endSession},
          "kestrava-cli: interrupted; the module holds the new values of: General."},
     };
     for (const Case& c : cases)
-        for (const int signal : {SIGINT, SIGTERM}) {
-            SCOPED_TRACE(testing::Message()
-                         << "signal " << signal << " during 0x" << std::hex << int(c.onTheLine));
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", signal " << signal);
             sim.clearRequests();
-            const CliRun run =
-                runAndSignal(sim, {QStringLiteral("write"), QStringLiteral("--port"), sim.device(), file},
-                             c.onTheLine, signal);
+            const CliRun run = runAndSignal(sim,
+                                            {QStringLiteral("write"), QStringLiteral("--port"), sim.device(),
+                                             QStringLiteral("--timeout"), QStringLiteral("1500"), file},
+                                            c.onTheLine, signal, c.answered);
             EXPECT_EQ(run.exitCode, 130) << run.err.toStdString();
             EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.said))) << run.err.toStdString();
             EXPECT_FALSE(run.err.contains(QStringLiteral("wrote ")));
-            EXPECT_FALSE(run.err.contains(QStringLiteral("Could not write"))) << "a stop is no failure";
+            if (c.answered) {
+                EXPECT_FALSE(run.err.contains(QStringLiteral("Could not write"))) << "a stop is no failure";
+            }
             EXPECT_EQ(writeOpcodes(sim.requests()), c.sent);
+            ASSERT_FALSE(sim.requests().empty());
+            EXPECT_EQ(sim.requests().back(), (std::vector<std::uint8_t>{endSession, 0x00}));
+            EXPECT_FALSE(lockLeft(sim.device()));
+
+            const QString prefix = QStringLiteral("kestrava-cli: backup of the module's configuration: ");
+            const qsizetype at = run.err.indexOf(prefix);
+            if (c.sent.empty()) {
+                EXPECT_LT(at, 0) << "no backup before the write began";
+                continue;
+            }
+            ASSERT_GE(at, 0) << run.err.toStdString();
+            QFile backup(run.err.mid(at + prefix.size()).section(u'\n', 0, 0));
+            ASSERT_TRUE(backup.open(QIODevice::ReadOnly)) << backup.fileName().toStdString();
+            EXPECT_EQ(backup.readAll(), before) << "the backup holds the module's whole configuration";
         }
+}
+
+// Standard output and standard error a pipe nobody reads any more (as `... 2>&1 | head -1` leaves them):
+// every write there fails, the write to the module goes on to its end and the session is ended, and the exit
+// code is the module's.
+TEST_F(CliConfigTest, AClosedPipeChangesNothingOfTheWrite)
+{
+    SimOnPty sim("qz345-4.01");
+    const QString file = fileWith(readFrom(sim));
+    sim.clearRequests();
+    ASSERT_EQ(runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(), file}).exitCode, 0);
+    const std::vector<std::vector<std::uint8_t>> whole = sim.requests();
+    sim.clearRequests();
+
+    QProcess process;
+    process.setChildProcessModifier([] {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            ::_exit(99);
+        ::close(ends[0]); // nobody reads: every write to the pipe fails
+        ::dup2(ends[1], STDOUT_FILENO);
+        ::dup2(ends[1], STDERR_FILENO);
+        ::signal(SIGPIPE, SIG_DFL);
+    });
+    process.start(QStringLiteral(KESTRAVA_CLI_PATH),
+                  {QStringLiteral("write"), QStringLiteral("--port"), sim.device(), file});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "no SIGPIPE";
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(sim.requests(), whole) << "every set command and the end of the session";
 }
 
 TEST_F(CliConfigTest, ASignalDuringReadLeavesNoFile)

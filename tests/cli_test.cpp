@@ -640,7 +640,10 @@ const FaultCase kFaultCases[] = {
      SimFault::noAnswer(),
      {"Error - communication (0x021d)", "Error: Could not write parameter",
       "A communication error occured when writing information to the device.",
-      "The reason was: Communication timeout"}},
+      "The reason was: Communication timeout",
+      // The module may have taken the command it did not answer.
+      "kestrava-cli: The write stopped on the General page; the module may hold some of that page's new "
+      "values."}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, CliFault, ::testing::ValuesIn(kFaultCases),
@@ -739,20 +742,25 @@ TEST_F(CliTool, ALineThatFailsDuringASearchEndsItAtOnceWithSix)
 
 // The tool's own thread once the line is hung up, in the tool's two waits on the module: a search and a
 // read. The tool runs in this process (the simulator serves from a thread of its own); a helper thread
-// hangs the line up as soon as the module has received `trigger`, and notes the tool's CPU time then.
+// hangs the line up as soon as the module has received `trigger`, and notes the tool's CPU time then. The
+// module never answers the read's trigger and the search runs for ten seconds, so the tool is still
+// waiting when the line goes, however late the helper runs.
 TEST(CliInProcess, AHungUpLineCostsTheToolNoCpu)
 {
     const struct
     {
         Cli::Command command;
         std::uint8_t trigger;
-    } cases[] = {{Cli::Command::Search, 0x60}, {Cli::Command::Read, 0x1C}};
+        bool answered;
+    } cases[] = {{Cli::Command::Search, 0x60, true}, {Cli::Command::Read, 0x1C, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.command));
         SimOnPty sim("qz345-4.01");
-        sim.with([](ModuleSimulator& m) {
+        sim.with([&c](ModuleSimulator& m) {
             m.SetRemoteDevices({remote({0x00, 0x1B, 0xDC, 0x0F, 0x22, 0x31}, "Headset HS-20")});
             m.SetInquiryUnit(1s); // a search that would run for ten seconds
+            if (!c.answered)
+                m.SetFault(c.trigger, SimFault::noAnswer());
         });
         clockid_t toolThread{};
         ASSERT_EQ(pthread_getcpuclockid(pthread_self(), &toolThread), 0);
@@ -763,12 +771,14 @@ TEST(CliInProcess, AHungUpLineCostsTheToolNoCpu)
         };
         std::atomic<bool> toolEnded{false};
         std::chrono::nanoseconds atHangUp{-1};
+        std::chrono::steady_clock::time_point hungUp{};
         std::thread helper([&] {
             while (!toolEnded) {
                 const std::vector<Frame> frames = sim.requests();
                 if (std::any_of(frames.begin(), frames.end(),
                                 [&](const Frame& f) { return f.front() == c.trigger; })) {
                     atHangUp = cpuOfTool();
+                    hungUp = std::chrono::steady_clock::now();
                     sim.hangUp();
                     return;
                 }
@@ -780,17 +790,16 @@ TEST(CliInProcess, AHungUpLineCostsTheToolNoCpu)
         options.command = c.command;
         options.port = sim.device();
         options.output = dir.filePath(QStringLiteral("out.bcf"));
-        options.answerTimeoutMs = 2000;
-        const auto start = std::chrono::steady_clock::now();
+        options.answerTimeoutMs = 60000; // only the hang-up ends the wait for the unanswered command
         const int exitCode = Cli::RunCommand(options);
-        const auto wall = std::chrono::steady_clock::now() - start;
+        const auto ended = std::chrono::steady_clock::now();
         const auto cpuAtEnd = cpuOfTool();
         toolEnded = true;
         helper.join();
         EXPECT_EQ(exitCode, 6);
         ASSERT_GE(atHangUp.count(), 0) << "the line was hung up";
         EXPECT_LT(cpuAtEnd - atHangUp, 100ms);
-        EXPECT_LT(wall, 3s);
+        EXPECT_LT(ended - hungUp, 3s) << "the hang-up ends the wait at once";
     }
 }
 

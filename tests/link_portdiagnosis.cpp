@@ -42,6 +42,13 @@ PortFacts facts(bool accessible, const QString& group = {}, bool groupCanUse = f
     return f;
 }
 
+PortFacts noTerminal(std::optional<PortHolder> holder)
+{
+    PortFacts f = facts(true, {}, false, std::move(holder));
+    f.terminal = false;
+    return f;
+}
+
 PortFacts missing()
 {
     PortFacts f;
@@ -87,6 +94,9 @@ TEST(PortDiagnosis, EachCauseGetsItsLineWithTheDeviceAndTheFix)
          "/dev/ttyUSB0: no such device. Check that the adapter is plugged in and that the name is right."},
         {"another reason", QSerialPort::UnsupportedOperationError, facts(true), PortFault::Other,
          "/dev/ttyUSB0: Inappropriate ioctl for device."},
+        {"no terminal, opened by others", QSerialPort::UnsupportedOperationError,
+         noTerminal(PortHolder{10294, QStringLiteral("bash")}), PortFault::NotSerialPort,
+         "/dev/ttyUSB0 is not a serial port. Check the device name."},
         {"no error", QSerialPort::NoError, facts(true), PortFault::None, ""},
     };
     for (const Case& c : cases) {
@@ -114,6 +124,11 @@ TEST(PortDiagnosis, OpenCarriesTheLineOfTheCauseFoundAndClearsItOnTheNextOpen)
     PortDiagnostics::SetFactsForTesting([](const QString&) {
         return facts(true, {}, false, PortHolder{4242, QStringLiteral("minicom")});
     });
+    // The system's facts come back whatever this test finds.
+    const struct Restore
+    {
+        ~Restore() { PortDiagnostics::SetFactsForTesting({}); }
+    } restore;
     mSerial first;
     first.device = sim.device();
     ASSERT_EQ(first.Open(), 0);

@@ -2,32 +2,25 @@
 
 #include <QFile>
 
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
 namespace {
-// Whether a living process holds the serial port lock of `device` (the UUCP-style lock file that Qt's
-// serial port takes in the first of these folders it may write).
-bool lockHeld(const QString& device)
+// Whether a serial port lock file of `device` is there (the UUCP-style lock file that Qt's serial port takes
+// in the first of these folders it may write): held by a living process, or stale but perhaps not ours to
+// remove (another user's, in a sticky folder).
+bool lockPresent(const QString& device)
 {
     QString name = device;
     if (name.startsWith(QLatin1String("/dev/")))
         name = name.mid(5);
     name.replace(u'/', u'_');
     for (const char* folder : {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp", "/tmp",
-                               "/var/tmp", "/var/lock/lockdev", "/run/lock"}) {
-        QFile lock(QString::fromLatin1(folder) + QStringLiteral("/LCK..") + name);
-        if (!lock.open(QIODevice::ReadOnly))
-            continue;
-        bool ok = false;
-        const long long pid = lock.readLine().trimmed().toLongLong(&ok);
-        if (ok && pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM))
+                               "/var/tmp", "/var/lock/lockdev", "/run/lock"})
+        if (QFile::exists(QString::fromLatin1(folder) + QStringLiteral("/LCK..") + name))
             return true;
-    }
     return false;
 }
 } // namespace
@@ -43,8 +36,9 @@ SimOnPty::SimOnPty(const std::string& profile, bool paced)
     PtyServer::Options options;
     options.paced = paced;
     // A pseudo-terminal's number is used again as soon as it is free. A test whose module hung up may still
-    // hold the serial port's lock on that number for a moment, and the port would then refuse to open: such
-    // a number is passed over (kept open meanwhile, so the next one differs).
+    // hold the serial port's lock on that number for a moment, or another user's program may have left a
+    // lock behind that this user cannot remove, and the port would then refuse to open: such a number is
+    // passed over (kept open meanwhile, so the next one differs).
     std::vector<std::unique_ptr<PtyServer>> passedOver;
     for (;;) {
         server_ = std::make_unique<PtyServer>(*simulator_, options);
@@ -52,7 +46,7 @@ SimOnPty::SimOnPty(const std::string& profile, bool paced)
         if (!server_->Open(&openError)) {
             throw std::runtime_error("SimOnPty: " + openError);
         }
-        if (passedOver.size() >= 8 || !lockHeld(device()))
+        if (passedOver.size() >= 8 || !lockPresent(device()))
             break;
         passedOver.push_back(std::move(server_));
     }
