@@ -116,7 +116,7 @@ int SetHandler::ValidateInput()
 
 void SetHandler::MarkFaultyFields(const QWidget* left)
 {
-    if (window && !window->PrepareFieldCheck(*this))
+    if (closing_ || (window && !window->PrepareFieldCheck(*this)))
         return;
     showMarks(faultsFound(), left);
 }
@@ -124,7 +124,7 @@ void SetHandler::MarkFaultyFields(const QWidget* left)
 // A field stays marked only while it still fails; no field is newly marked here.
 void SetHandler::unmarkMendedFields()
 {
-    if (marked_.empty())
+    if (marked_.empty() || closing_)
         return;
     if (window)
         window->PrepareFieldCheck(*this);

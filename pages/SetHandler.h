@@ -213,6 +213,9 @@ protected:
     TProgForm* progress = nullptr;
     PageWindow* window = nullptr;
 
+    // From here on the page is being taken down: no field is checked or marked any more.
+    void SetClosing() { closing_ = true; }
+
 private:
     int reportCommandFailure(bool writing, std::uint8_t opcode, int result);
     void controlEvent(QObject* sender);
@@ -222,6 +225,7 @@ private:
     void unmarkMendedFields();
 
     std::vector<InputFault> marked_;
+    bool closing_ = false;
     int showingDepth_ = 0;
     bool viewFollowsChanges_ = false;
 };
@@ -257,7 +261,12 @@ protected:
     {
         ui->setupUi(page_);
     }
-    ~PageHandler() override { delete page_.data(); }
+    ~PageHandler() override
+    {
+        // The focus leaving a field of the page as it goes is no field left by the user.
+        SetClosing();
+        delete page_.data();
+    }
 
     const QScopedPointer<UiForm> ui;
 
