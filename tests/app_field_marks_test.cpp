@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -161,6 +162,26 @@ TEST_F(LiveValidation, TypedCharacterWithoutAByteIsRefusedBeforeAnythingIsSent)
         EXPECT_EQ(errorLines, QStringList{QStringLiteral("\"€\" cannot be sent to the module")});
         EXPECT_TRUE(sim->requests().empty());
         EXPECT_FALSE(FieldMarks::ReasonOf(*edit).isEmpty());
+        DestroyForms();
+    }
+}
+
+// A connection notification mode of the module's own outside the list blocks no write, with the advanced
+// pages hidden as with them shown: the module keeps it, and 0x23 is not sent at all.
+TEST_F(LiveValidation, ModuleNotificationModeOutsideTheListBlocksNoWrite)
+{
+    for (const bool advanced : {false, true}) {
+        SCOPED_TRACE(advanced);
+        connectTo("qz345-4.01");
+        sim->with([](ModuleSimulator& m) { m.SetSetting(0x22, {7, 'X'}); });
+        ASSERT_EQ(MainForm->FullRead(), Outcome::Done);
+        MainForm->SetAdvancedShown(advanced);
+        sim->clearRequests();
+        EXPECT_EQ(MainForm->FullWrite(), Outcome::Done);
+        const std::vector<std::uint8_t> sent = opcodesSent();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), 0x23), 0);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), 0x25), 1);
+        EXPECT_EQ(sim->with([](ModuleSimulator& m) { return m.Setting(0x22); }), (SimBytes{7, 'X'}));
         DestroyForms();
     }
 }
