@@ -229,6 +229,8 @@ public:
     // What the pages ask of the window (PageWindow).
     void DeviceModeChosen(SetHandler& page) override;
     void RunPageDialog(SetHandler& page, const std::function<void()>& dialog) override;
+    bool PrepareFieldCheck(SetHandler& page) override;
+    void FieldFaultsMarked(SetHandler& page, const InputFault* shown) override;
     // The device-mode radio buttons of the generation-3 pages: both pages learn the new mode, the chosen
     // page's first; a choice of either mode marks both pages modified.
     void EndpointSelectClick();
@@ -391,4 +393,7 @@ private:
     class QLabel* fileStatus_ = nullptr;
     class TTrafficLogForm* trafficLogForm_ = nullptr; // a child of the window
     class ChangeMarks* changeMarks_ = nullptr;        // a child of the window
+    // The reason of a marked field the status bar shows now, and its page (TMainFormFaults.cpp).
+    QString faultShown_;
+    std::optional<PageId> faultShownBy_;
 };

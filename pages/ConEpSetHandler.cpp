@@ -4,6 +4,7 @@
 #include "KeyFilter.h"
 #include "Opcodes.h"
 #include "PageLayout.h"
+#include "SendableText.h"
 #include "ui_ConnectionPage.h"
 
 #include <QCheckBox>
@@ -85,7 +86,7 @@ int indexOfText(const std::array<const char*, N>& texts, const QString& text)
 
 QByteArray passkeyBytes(const QString& passkey)
 {
-    return passkey.toLatin1();
+    return SentBytes(passkey);
 }
 
 // The channel edit's text as a channel: a decimal number from 0 to 255.
@@ -230,57 +231,55 @@ bool ConEpSetHandler::anyAddressEditEmpty() const
 }
 
 // A passkey goes out whenever the security mode is above 1, as master and as slave: it must be what the
-// command takes, 1 to 16 bytes.
-int ConEpSetHandler::validatePasskey()
+// command takes, 1 to 16 bytes, each one a character typed.
+void ConEpSetHandler::checkPasskey(InputCheck& check) const
 {
     if (SecurityMode <= 1)
-        return 1;
+        return;
+    const QString title = QStringLiteral("Invalid PIN code");
     const qsizetype length = passkeyBytes(Passkey).size();
     if (length == 0)
-        return ReportInputError(
-            QStringLiteral("Invalid PIN code"),
-            QStringLiteral("When the device is configured to require PIN code, a PIN code "
-                           "must be entered"),
-            kHelpPasskey);
+        check.Fail(ui->ConEpPinCodeText, title,
+                   QStringLiteral("When the device is configured to require PIN code, a PIN code "
+                                  "must be entered"),
+                   kHelpPasskey);
     if (length > kMaxPasskeyLength)
-        return ReportInputError(QStringLiteral("Invalid PIN code"),
-                                QStringLiteral("The field \"Passkey\" must be a string with 1-16 characters"),
-                                kHelpPasskey);
-    return 1;
+        check.Fail(ui->ConEpPinCodeText, title,
+                   QStringLiteral("The field \"Passkey\" must be a string with 1-16 characters"),
+                   kHelpPasskey);
+    if (const std::optional<QString> character = FirstUnsendableCharacter(Passkey))
+        check.Fail(ui->ConEpPinCodeText, title, UnsendableCharacterMessage(*character), kHelpPasskey);
 }
 
-int ConEpSetHandler::ValidateInput()
+void ConEpSetHandler::CheckInput(InputCheck& check) const
 {
+    QLineEdit* const addressField = FirstEmptyOrFirst(addressEdits_);
     if (Master) {
+        const QString title = QStringLiteral("Invalid connecting address");
         if (anyAddressEditEmpty())
-            return ReportInputError(
-                QStringLiteral("Invalid connecting address"),
-                QStringLiteral("The device is configured to connect without passkey but one "
-                               "or more of the address fields is empty"),
-                kHelpConnectAddress);
+            check.Fail(addressField, title,
+                       QStringLiteral("The device is configured to connect without passkey but one "
+                                      "or more of the address fields is empty"),
+                       kHelpConnectAddress);
         if (allZero(ConnectAddress))
-            return ReportInputError(
-                QStringLiteral("Invalid connecting address"),
-                QStringLiteral("The device is configured to connect without passkey but one "
-                               "or more of the address value is invalid"),
-                kHelpConnectAddress);
+            check.Fail(addressField, title,
+                       QStringLiteral("The device is configured to connect without passkey but one "
+                                      "or more of the address value is invalid"),
+                       kHelpConnectAddress);
         if (RfcommEnabled && !channelFrom(RfcommChannel))
-            return ReportInputError(
-                QStringLiteral("Invalid remote RFCOMM server channel"),
-                QStringLiteral("The field \"Server channel\" must have a value between 0 - "
-                               "255 when remote RFCOMM server channel mode is enabled"),
-                kHelpServerChannel);
-        return validatePasskey();
+            check.Fail(ui->ConEpTextRFCServerCH, QStringLiteral("Invalid remote RFCOMM server channel"),
+                       QStringLiteral("The field \"Server channel\" must have a value between 0 - "
+                                      "255 when remote RFCOMM server channel mode is enabled"),
+                       kHelpServerChannel);
+        checkPasskey(check);
+        return;
     }
-    if (validatePasskey() != 1)
-        return -1;
+    checkPasskey(check);
     if (SecurityMode <= 1 && !AcceptAll && (anyAddressEditEmpty() || allZero(AcceptAddress)))
-        return ReportInputError(
-            QStringLiteral("Invalid endpoint accept address"),
-            QStringLiteral("The device is configured to accept connections from a specific "
-                           "device but with an invalid accept address"),
-            kHelpAcceptAddress);
-    return 1;
+        check.Fail(addressField, QStringLiteral("Invalid endpoint accept address"),
+                   QStringLiteral("The device is configured to accept connections from a specific "
+                                  "device but with an invalid accept address"),
+                   kHelpAcceptAddress);
 }
 
 // ---------------------------------------------------------------------------------------------------------

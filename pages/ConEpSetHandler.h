@@ -29,7 +29,7 @@ public:
 
     int ReadFromDevice() override;
     int WriteToDevice() override;
-    int ValidateInput() override;
+    void CheckInput(InputCheck& check) const override;
     int SaveToFile(SettingsWriter& file) override;
     int LoadFromFile(const SettingsFile& file) override;
     void UpdateView() override;
@@ -64,7 +64,7 @@ private:
     const BtAddress& editedAddress() const { return Master ? ConnectAddress : AcceptAddress; }
     BtAddress& editedAddress() { return Master ? ConnectAddress : AcceptAddress; }
     bool anyAddressEditEmpty() const;
-    int validatePasskey();
+    void checkPasskey(InputCheck& check) const;
     void showAddress();
 
     std::array<QLineEdit*, 6> addressEdits_{};

@@ -107,32 +107,31 @@ int ConSetHandler::WriteToDevice()
     return 1;
 }
 
-int ConSetHandler::ValidateInput()
+void ConSetHandler::CheckInput(InputCheck& check) const
 {
     if (!ConnectingMode)
-        return 1;
+        return;
     if (SecurityMode == 1) {
-        if (AnyAddressEditEmpty(AddressEdits(*ui->ca1, *ui->ca2, *ui->ca3, *ui->ca4, *ui->ca5, *ui->ca6)))
-            return ReportInputError(
-                kConnectAddressTitle,
-                QStringLiteral("The device is configured to connect without passkey but one "
-                               "or more of the address fields is empty"),
-                kHelpConnectAddress);
+        const AddressEditSet address =
+            AddressEdits(*ui->ca1, *ui->ca2, *ui->ca3, *ui->ca4, *ui->ca5, *ui->ca6);
+        if (AnyAddressEditEmpty(address))
+            check.Fail(FirstEmptyOrFirst(address), kConnectAddressTitle,
+                       QStringLiteral("The device is configured to connect without passkey but one "
+                                      "or more of the address fields is empty"),
+                       kHelpConnectAddress);
         if (IsNoAddress(ConnectAddress))
-            return ReportInputError(
-                kConnectAddressTitle,
-                QStringLiteral("The device is configured to connect without passkey but one "
-                               "or more of the address value is invalid"),
-                kHelpConnectAddress);
-        return 1;
+            check.Fail(FirstEmptyOrFirst(address), kConnectAddressTitle,
+                       QStringLiteral("The device is configured to connect without passkey but one "
+                                      "or more of the address value is invalid"),
+                       kHelpConnectAddress);
+        return;
     }
     if (IsNoAddress(PairedDevice))
-        return ReportInputError(
-            QStringLiteral("Invalid connecting security setting"),
-            QStringLiteral(
-                "The device is configured to connect to paired device, but the device is not paired"),
+        check.Fail(
+            ui->conPairDev, QStringLiteral("Invalid connecting security setting"),
+            QStringLiteral("The device is configured to connect to paired device, but the device is not "
+                           "paired"),
             kHelpPairedDevice);
-    return 1;
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "KeyFilter.h"
 #include "Opcodes.h"
 #include "PageLayout.h"
+#include "SendableText.h"
 #include "ui_EndpointPage.h"
 
 #include <QCheckBox>
@@ -43,7 +44,7 @@ const QString kAcceptAddressMessage = QStringLiteral("The device is configured t
 // The passkey as the module is sent it.
 QByteArray passkeyBytes(const QString& passkey)
 {
-    return passkey.toLatin1();
+    return SentBytes(passkey);
 }
 } // namespace
 
@@ -146,34 +147,33 @@ int EndpSetHandler::WriteToDevice()
 
 // Everything the write would have the module refuse is found here, before the mode goes out: a passkey
 // must be 1 to 16 bytes as it is sent.
-int EndpSetHandler::ValidateInput()
+void EndpSetHandler::CheckInput(InputCheck& check) const
 {
     if (!EndpointMode)
-        return 1;
-    if (SecurityMode == 1 && !AcceptAll) {
-        if (AnyAddressEditEmpty(AddressEdits(*ui->ea1, *ui->ea2, *ui->ea3, *ui->ea4, *ui->ea5, *ui->ea6)) ||
-            IsNoAddress(AcceptAddress))
-            return ReportInputError(kAcceptAddressTitle, kAcceptAddressMessage, kHelpAcceptAddress);
-    }
+        return;
+    const AddressEditSet accept = AddressEdits(*ui->ea1, *ui->ea2, *ui->ea3, *ui->ea4, *ui->ea5, *ui->ea6);
+    if (SecurityMode == 1 && !AcceptAll && (AnyAddressEditEmpty(accept) || IsNoAddress(AcceptAddress)))
+        check.Fail(FirstEmptyOrFirst(accept), kAcceptAddressTitle, kAcceptAddressMessage, kHelpAcceptAddress);
     if (SecurityMode == 2) {
+        const QString title = QStringLiteral("Invalid PIN code");
         const qsizetype length = passkeyBytes(Passkey).size();
         if (length == 0)
-            return ReportInputError(
-                QStringLiteral("Invalid PIN code"),
-                QStringLiteral(
-                    "When the device is configured to require PIN code, a PIN code must be entered"),
-                kHelpPasskey);
+            check.Fail(ui->pinCodeText, title,
+                       QStringLiteral("When the device is configured to require PIN code, a PIN code must be "
+                                      "entered"),
+                       kHelpPasskey);
         if (length > kMaxPasskeyBytes)
-            return ReportInputError(QStringLiteral("Invalid PIN code"),
-                                    QStringLiteral("The PIN code can have at most 16 characters"),
-                                    kHelpPasskey);
+            check.Fail(ui->pinCodeText, title, QStringLiteral("The PIN code can have at most 16 characters"),
+                       kHelpPasskey);
+        if (const std::optional<QString> character = FirstUnsendableCharacter(Passkey))
+            check.Fail(ui->pinCodeText, title, UnsendableCharacterMessage(*character), kHelpPasskey);
     }
     if (SecurityMode == 3 && IsNoAddress(PairedDevice))
-        return ReportInputError(QStringLiteral("Invalid endpoint security setting"),
-                                QStringLiteral("The device is configured to accept connection from a paired "
-                                               "device, but the device is not paired"),
-                                kHelpPairedDevice);
-    return 1;
+        check.Fail(
+            ui->endpPairDev, QStringLiteral("Invalid endpoint security setting"),
+            QStringLiteral("The device is configured to accept connection from a paired device, but the "
+                           "device is not paired"),
+            kHelpPairedDevice);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -29,7 +29,7 @@ public:
 
     int ReadFromDevice() override;
     int WriteToDevice() override;
-    int ValidateInput() override;
+    void CheckInput(InputCheck& check) const override;
     int SaveToFile(SettingsWriter& file) override;
     int LoadFromFile(const SettingsFile& file) override;
     void UpdateView() override;

@@ -2,6 +2,7 @@
 
 #include "Opcodes.h"
 #include "PageLayout.h"
+#include "SendableText.h"
 #include "TProgForm.h"
 #include "ui_GeneralPage.h"
 
@@ -64,7 +65,7 @@ void showName(QLineEdit* edit, int typingLimit, const QString& name)
 // A name as the set commands send it: its characters and one terminating zero byte.
 QByteArray nameWithTerminator(const QString& name)
 {
-    QByteArray bytes = name.toLatin1();
+    QByteArray bytes = SentBytes(name);
     bytes.append('\0');
     return bytes;
 }
@@ -140,21 +141,34 @@ int GenSetHandler::WriteToDevice()
 
 // The edits keep the maximum lengths by typing; a loaded file can give longer names, which the module's set
 // commands refuse, so they are refused here, before the first set command of a write.
-int GenSetHandler::ValidateInput()
+// Only what the names hold is checked here; their lengths are kept by the edits and by the commands.
+void GenSetHandler::CheckInput(InputCheck& check) const
 {
     constexpr qsizetype kMaxDeviceName = 31;
     constexpr qsizetype kMaxServiceName = 17;
-    if (DeviceName.isEmpty() || DeviceName.size() > kMaxDeviceName)
-        return ReportInputError(
-            QStringLiteral("Invalid Bluetooth name"),
-            QStringLiteral("The field \"Bluetooth name\" must be a string with 1-31 characters"),
-            kHelpDeviceName);
-    if (ServiceName.isEmpty() || ServiceName.size() > kMaxServiceName)
-        return ReportInputError(
-            QStringLiteral("Invalid Bluetooth service name"),
-            QStringLiteral("The field \"Bluetooth service name\" must be a string with 1-17 characters"),
-            kHelpServiceName);
-    return 1;
+    const struct
+    {
+        QLineEdit* field;
+        const QString& name;
+        qsizetype maxBytes;
+        QString title;
+        QString message;
+        int help;
+    } names[] = {
+        {ui->genDeviceName, DeviceName, kMaxDeviceName, QStringLiteral("Invalid Bluetooth name"),
+         QStringLiteral("The field \"Bluetooth name\" must be a string with 1-31 characters"),
+         kHelpDeviceName},
+        {ui->genServName, ServiceName, kMaxServiceName, QStringLiteral("Invalid Bluetooth service name"),
+         QStringLiteral("The field \"Bluetooth service name\" must be a string with 1-17 characters"),
+         kHelpServiceName},
+    };
+    for (const auto& name : names) {
+        const qsizetype bytes = SentBytes(name.name).size();
+        if (bytes == 0 || bytes > name.maxBytes)
+            check.Fail(name.field, name.title, name.message, name.help);
+        if (const std::optional<QString> character = FirstUnsendableCharacter(name.name))
+            check.Fail(name.field, name.title, UnsendableCharacterMessage(*character), name.help);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -58,15 +58,13 @@ int HCMSetHandler::WriteToDevice()
     return 1;
 }
 
-int HCMSetHandler::ValidateInput()
+void HCMSetHandler::CheckInput(InputCheck& check) const
 {
     if (WrittenToModule && HcmModeChosen && !isAllowedMode(HcmMode))
-        return ReportInputError(
-            QStringLiteral("Invalid HCM mode"),
-            QStringLiteral("The field \"Allowed to switch to HCM\" must be \"Immediately\" "
-                           "or \"After all UART data has been sent out\""),
-            kHelpHcmMode);
-    return 1;
+        check.Fail(ui->ComboBoxHCMmode, QStringLiteral("Invalid HCM mode"),
+                   QStringLiteral("The field \"Allowed to switch to HCM\" must be \"Immediately\" "
+                                  "or \"After all UART data has been sent out\""),
+                   kHelpHcmMode);
 }
 
 void HCMSetHandler::UpdateView()

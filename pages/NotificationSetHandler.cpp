@@ -1,6 +1,7 @@
 #include "NotificationSetHandler.h"
 
 #include "Opcodes.h"
+#include "SendableText.h"
 #include "ui_NotificationPage.h"
 
 #include <QCheckBox>
@@ -37,7 +38,7 @@ const QByteArray kNoText(1, '\0');
 
 QByteArray textBytes(const QString& text)
 {
-    return text.toLatin1();
+    return SentBytes(text);
 }
 
 // The edit limits what is typed; a longer text from a file is shown whole, so that validation sees it as
@@ -89,7 +90,7 @@ int NotificationSetHandler::ReadFromDevice()
 }
 
 // A notification is on when the module reports a mode other than 0; a mode outside the list is shown as
-// no choice, which validation then asks for.
+// no choice and kept as the module's own until the user or a file chooses one.
 int NotificationSetHandler::readNotification(bool established, Notification& held)
 {
     std::uint8_t mode = 0;
@@ -102,6 +103,7 @@ int NotificationSetHandler::readNotification(bool established, Notification& hel
     const QByteArray bytes = text.toByteArray();
     const qsizetype zero = bytes.indexOf('\0');
     held.Mode = mode;
+    held.ModeChosen = 0;
     held.Enabled = mode != 0 ? 1 : 0;
     held.Text = mode == 0 ? QString() : QString::fromLatin1(zero < 0 ? bytes : bytes.left(zero));
     ProgressStep();
@@ -117,6 +119,10 @@ int NotificationSetHandler::WriteToDevice()
 
 int NotificationSetHandler::writeNotification(bool established, const Notification& held)
 {
+    if (leftAsTheModuleHasIt(held)) {
+        ProgressStep();
+        return 1;
+    }
     const std::uint8_t mode = held.Enabled ? held.Mode : 0;
     const QByteArray text = modeUsesText(mode) ? textBytes(held.Text) : kNoText;
     const int result =
@@ -128,30 +134,39 @@ int NotificationSetHandler::writeNotification(bool established, const Notificati
     return 1;
 }
 
-int NotificationSetHandler::ValidateInput()
+void NotificationSetHandler::CheckInput(InputCheck& check) const
 {
     if (!WrittenToModule)
-        return 1;
-    if (validateNotification(Established) != 1)
-        return -1;
-    return validateNotification(Closed);
+        return;
+    checkNotification(check, established_, Established);
+    checkNotification(check, closed_, Closed);
 }
 
-int NotificationSetHandler::validateNotification(const Notification& held)
+// A mode outside the list that the module reported and nobody changed is left out of the write, as the
+// module holds it; one chosen or loaded must be one of the list.
+void NotificationSetHandler::checkNotification(InputCheck& check, const Controls& controls,
+                                               const Notification& held) const
 {
-    if (!held.Enabled)
-        return 1;
+    if (!held.Enabled || leftAsTheModuleHasIt(held))
+        return;
     if (!modeInList(held.Mode))
-        return ReportInputError(QStringLiteral("Invalid notification mode"),
-                                QStringLiteral("The field \"Notification mode\" must be selected"),
-                                kHelpNotification);
+        check.Fail(controls.mode, QStringLiteral("Invalid notification mode"),
+                   QStringLiteral("The field \"Notification mode\" must be selected"), kHelpNotification);
+    if (!modeUsesText(held.Mode))
+        return;
+    const QString title = QStringLiteral("Invalid notification text");
     const qsizetype length = textBytes(held.Text).size();
-    if (modeUsesText(held.Mode) && (length < 1 || length > kMaxTextLength))
-        return ReportInputError(
-            QStringLiteral("Invalid notification text"),
-            QStringLiteral("The field \"Notification\" must be a string with 1-20 characters"),
-            kHelpNotification);
-    return 1;
+    if (length < 1 || length > kMaxTextLength)
+        check.Fail(controls.text, title,
+                   QStringLiteral("The field \"Notification\" must be a string with 1-20 characters"),
+                   kHelpNotification);
+    if (const std::optional<QString> character = FirstUnsendableCharacter(held.Text))
+        check.Fail(controls.text, title, UnsendableCharacterMessage(*character), kHelpNotification);
+}
+
+bool NotificationSetHandler::leftAsTheModuleHasIt(const Notification& held)
+{
+    return held.Enabled && held.Mode > kModeTexts.size() - 1 && !held.ModeChosen;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -200,6 +215,7 @@ bool NotificationSetHandler::takeChange(QObject* sender, const Controls& control
         held.Enabled = controls.enabled->isChecked() ? 1 : 0;
     } else if (sender == controls.mode) {
         held.Mode = static_cast<std::uint8_t>(ChosenEntry(controls.mode) + 1);
+        held.ModeChosen = 1;
     } else {
         held.Text = controls.text->text();
         showText(controls.text, textTypingLimit_, held.Text);
@@ -255,11 +271,16 @@ void NotificationSetHandler::loadNotification(const SettingsFile& file, const Fi
         return;
     }
     held.Enabled = 1;
-    if (const auto mode = LookupSetting(file, keys.mode)) {
+    const auto mode = LookupSetting(file, keys.mode);
+    // Without a mode line, a mode of the module's own outside the list stays, and its text with it.
+    if (!mode && leftAsTheModuleHasIt(held))
+        return;
+    if (mode) {
         held.Mode = 0;
         for (std::size_t i = 1; i < kModeTexts.size(); ++i)
             if (*mode == QLatin1String(kModeTexts[i]))
                 held.Mode = static_cast<std::uint8_t>(i);
+        held.ModeChosen = 1;
     }
     if (const auto text = LookupSetting(file, keys.text))
         held.Text = *text;

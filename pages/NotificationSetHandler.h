@@ -27,7 +27,7 @@ public:
 
     int ReadFromDevice() override;
     int WriteToDevice() override;
-    int ValidateInput() override;
+    void CheckInput(InputCheck& check) const override;
     int SaveToFile(SettingsWriter& file) override;
     int LoadFromFile(const SettingsFile& file) override;
     void UpdateView() override;
@@ -40,6 +40,8 @@ public:
         std::uint8_t Enabled = 0; // 1: the notification is sent
         std::uint8_t Mode = 0;    // 0 disabled, 1 text, 2 remote address, 3 text and remote address
         QString Text;             // the text of modes 1 and 3, 1 to 20 characters when valid
+        // 1 when the mode came from the user or a file, 0 when it is the module's own (or the start value).
+        std::uint8_t ModeChosen = 0;
     };
     Notification Established;
     Notification Closed;
@@ -65,7 +67,9 @@ private:
 
     int readNotification(bool established, Notification& held);
     int writeNotification(bool established, const Notification& held);
-    int validateNotification(const Notification& held);
+    void checkNotification(InputCheck& check, const Controls& controls, const Notification& held) const;
+    // An enabled notification whose mode is the module's own and outside the list: not written, not checked.
+    static bool leftAsTheModuleHasIt(const Notification& held);
     void saveNotification(SettingsWriter& file, const FileKeys& keys, const Notification& held) const;
     void loadNotification(const SettingsFile& file, const FileKeys& keys, Notification& held) const;
     void showNotification(const Controls& controls, const Notification& held);

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kHelpQosLatency = 22;
 constexpr int kHelpSerialHandshake = 94;
+constexpr int kHelpLinkTimeout = 95;
 constexpr int kSlotsPerBarStep = 1600; // one second
 constexpr int kMaxTypedLatency = 7;    // characters
 constexpr std::int32_t kMinLatency = 1;
@@ -224,7 +225,8 @@ std::int32_t OtherSetHandler::LinkTimeoutValue() const
 int OtherSetHandler::LinkTimeoutSeconds(int slots)
 {
     // slots x 0.625 ms, rounded to the nearest second
-    return slots >= 0 ? (slots + kSlotsPerBarStep / 2) / kSlotsPerBarStep : 0;
+    // A file may give any 32-bit number: the sum is made wide enough for it.
+    return slots >= 0 ? static_cast<int>((std::int64_t{slots} + kSlotsPerBarStep / 2) / kSlotsPerBarStep) : 0;
 }
 
 // Off sends 0; on, the type held, or the one the list shows when none was chosen yet.
@@ -332,29 +334,36 @@ int OtherSetHandler::WriteToDevice()
     return 1;
 }
 
-int OtherSetHandler::ValidateInput()
+void OtherSetHandler::CheckInput(InputCheck& check) const
 {
     // The command takes DTE, DCE or off; a type the module reported outside those would be refused.
     if (FamilyQZ300) {
         const int type = emulationTypeToSend();
         if (type < 0 || type > 2)
-            return ReportInputError(QStringLiteral("Invalid serial handshake emulation"),
-                                    QStringLiteral("The field \"Local device emulates\" must be \"DTE\" or "
-                                                   "\"DCE\" when serial handshake is emulated"),
-                                    kHelpSerialHandshake);
+            check.Fail(ui->emuSerChoose, QStringLiteral("Invalid serial handshake emulation"),
+                       QStringLiteral("The field \"Local device emulates\" must be \"DTE\" or \"DCE\" when "
+                                      "serial handshake is emulated"),
+                       kHelpSerialHandshake);
     }
+    // An enabled timeout of 0 would switch it off, and one above 16 bits does not fit the command: both can
+    // come only from a settings file.
+    if (LinkTimeoutEnabled && (LinkTimeout < 1 || LinkTimeout > 0xFFFF))
+        check.Fail(
+            ui->lstBar, QStringLiteral("Invalid link supervision timeout"),
+            QStringLiteral("The field \"Link timeout value\" must be between 1 - 65535 when link timeout "
+                           "is enabled"),
+            kHelpLinkTimeout);
     if (!Version302 || QosMode == 0)
-        return 1;
+        return;
     const QString title = QStringLiteral("Invalid Quality of service latency");
     if (StrToIntDef(ui->textQoSLatency->text(), -1) == -1)
-        return ReportInputError(
-            title, QStringLiteral("The field \"Latency\" does not contain a valid integer value"),
-            kHelpQosLatency);
+        check.Fail(ui->textQoSLatency, title,
+                   QStringLiteral("The field \"Latency\" does not contain a valid integer value"),
+                   kHelpQosLatency);
     if (QosLatency < kMinLatency || QosLatency > kMaxLatency)
-        return ReportInputError(
-            title, QStringLiteral("The field \"Latency\" must be an integer between 1 - 1000000"),
-            kHelpQosLatency);
-    return 1;
+        check.Fail(ui->textQoSLatency, title,
+                   QStringLiteral("The field \"Latency\" must be an integer between 1 - 1000000"),
+                   kHelpQosLatency);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -505,6 +514,10 @@ void OtherSetHandler::ControlChanged(QObject* sender)
 
     if (sender == ui->linkTimeoutEnabled) {
         LinkTimeoutEnabled = ui->linkTimeoutEnabled->isChecked() ? 1 : 0;
+        // A write with the timeout off leaves 0 held, which is the module's "off": switched on again, the
+        // timeout starts at the bar's first position.
+        if (LinkTimeoutEnabled && LinkTimeout <= 0)
+            LinkTimeout = kSlotsPerBarStep;
     } else if (sender == ui->lstBar) {
         // 0 seconds is no timeout: the bar goes to 1 (a change of its own, which sets the timeout).
         if (ui->lstBar->value() == 0) {
@@ -589,8 +602,8 @@ int OtherSetHandler::SaveToFile(SettingsWriter& file)
     return 1;
 }
 
-// A missing key keeps its value. Numbers that are not numbers (or -1) keep theirs; a link timeout that does
-// not fit the command's 16 bits is not taken. The quality-of-service keys are read whatever the module.
+// A missing key keeps its value. Numbers that are not numbers (or -1) keep theirs. The quality-of-service
+// keys are read whatever the module.
 int OtherSetHandler::LoadFromFile(const SettingsFile& file)
 {
     if (const auto text = LookupSetting(file, "Emulate serial handshake"))
@@ -611,8 +624,9 @@ int OtherSetHandler::LoadFromFile(const SettingsFile& file)
     }
     if (const auto text = LookupSetting(file, "Link timeout enabled"))
         LinkTimeoutEnabled = *text == QLatin1String("Yes") ? 1 : 0;
+    // Taken as it stands; validation refuses an enabled timeout the command cannot carry or that means off.
     if (const auto text = LookupSetting(file, "Link timeout value"))
-        if (const int value = StrToIntDef(*text, -1); value >= 0 && value <= 0xFFFF)
+        if (const int value = StrToIntDef(*text, -1); value != -1)
             LinkTimeout = value;
     if (const auto text = LookupSetting(file, "Quality of service mode")) {
         auto takeLatency = [this, &file] {

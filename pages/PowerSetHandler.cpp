@@ -168,40 +168,39 @@ int PowerSetHandler::WriteToDevice()
 }
 
 // The states a write sends, in order. A state out of use is not sent and not checked.
-int PowerSetHandler::ValidateInput()
+void PowerSetHandler::CheckInput(InputCheck& check) const
 {
     for (int i = 0; i < StatesInUse(); ++i) {
         const PowerState& state = States[static_cast<std::size_t>(i)];
+        const StateControls& controls = controls_[static_cast<std::size_t>(i)];
+        QLineEdit* maxInterval = controls.values[1];
+        QLineEdit* attempt = controls.values[2];
+        QLineEdit* timeout = controls.values[3];
         if (state.minInterval != 0 && state.maxInterval != 0 && state.minInterval >= state.maxInterval)
-            return ReportInputError(
-                QStringLiteral("Invalid Min/Max parameter"),
-                QStringLiteral("The field \"Max interval\" must be more than \" Min interval\""),
-                kHelpPowerTable);
+            check.Fail(maxInterval, QStringLiteral("Invalid Min/Max parameter"),
+                       QStringLiteral("The field \"Max interval\" must be more than \" Min interval\""),
+                       kHelpPowerTable);
         if (state.mode == ModeSniff && (state.attempt == 0 || state.attempt > kMaxSniffAttempt))
-            return ReportInputError(
-                QStringLiteral("Invalid Attempt parameter"),
-                QStringLiteral("The field \"Attempt\" must be more than 0 and less or equal to 32767"),
-                kHelpPowerTable);
+            check.Fail(attempt, QStringLiteral("Invalid Attempt parameter"),
+                       QStringLiteral("The field \"Attempt\" must be more than 0 and less or equal to 32767"),
+                       kHelpPowerTable);
         if (state.mode == ModeSniff && state.timeout > kMaxSniffTimeout)
-            return ReportInputError(QStringLiteral("Invalid Timeout parameter"),
-                                    QStringLiteral("The field \"Timeout\" must be less or equal to 32767"),
-                                    kHelpPowerTable);
+            check.Fail(timeout, QStringLiteral("Invalid Timeout parameter"),
+                       QStringLiteral("The field \"Timeout\" must be less or equal to 32767"),
+                       kHelpPowerTable);
         // The maximum interval is what must stay below the timeout (the message has always named the
         // minimum).
         if (LinkTimeout > 0 && static_cast<std::int32_t>(state.maxInterval) >= LinkTimeout)
-            return ReportInputError(
-                QStringLiteral("Invalid Minimum interval"),
-                QStringLiteral("The field \"Minimum interval\" must be less than the \"Link "
-                               "Supervision Timeout\" value on the \"Other\" tab"),
-                kHelpPowerTable);
+            check.Fail(maxInterval, QStringLiteral("Invalid Minimum interval"),
+                       QStringLiteral("The field \"Minimum interval\" must be less than the \"Link "
+                                      "Supervision Timeout\" value on the \"Other\" tab"),
+                       kHelpPowerTable);
     }
     if (StatesInUse() > MaxStatesInUse)
-        return ReportInputError(
-            QStringLiteral("Too many power states"),
-            QStringLiteral("The module takes at most 4 power states: set the \"Power mode\" "
-                           "of state 5 to \"Disabled\""),
-            kHelpPowerTable);
-    return 1;
+        check.Fail(controls_.back().mode, QStringLiteral("Too many power states"),
+                   QStringLiteral("The module takes at most 4 power states: set the \"Power mode\" "
+                                  "of state 5 to \"Disabled\""),
+                   kHelpPowerTable);
 }
 
 // ---------------------------------------------------------------------------------------------------------

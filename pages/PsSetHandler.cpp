@@ -111,56 +111,68 @@ int PsSetHandler::WriteToDevice()
 }
 
 // Park mode is checked before sniff mode. Each fault opens the topic of its mode.
-int PsSetHandler::ValidateInput()
+void PsSetHandler::CheckInput(InputCheck& check) const
 {
+    struct Rule
+    {
+        QLineEdit* field;
+        bool fails;
+        const char* message;
+    };
+    const auto run = [&check](std::initializer_list<Rule> rules, const QString& title, int help) {
+        for (const Rule& rule : rules)
+            if (rule.fails)
+                check.Fail(rule.field, title, QString::fromLatin1(rule.message), help);
+    };
     if (ParkEnabled) {
-        const char* message = nullptr;
-        if (ui->parkBeaMax->text().isEmpty())
-            message = "The field \"Beacon max interval\" must have a value when park mode is enabled";
-        else if (ui->parkBeaMin->text().isEmpty())
-            message = "The field \"Beacon min interval\" must have a value when park mode is enabled";
-        else if (!inRange(BeaconMaxInterval, 1, 65535))
-            message = "The field \"Beacon max interval\" must have a value between 1-65535 when park mode is "
-                      "enabled";
-        else if (!inRange(BeaconMinInterval, 1, 65535))
-            message = "The field \"Beacon min interval\" must have a value between 1-65535 when park mode is "
-                      "enabled";
-        else if (BeaconMinInterval > BeaconMaxInterval)
-            message = "The field \"Beacon min interval\" must have a value equal or less that \"Beacon max "
-                      "interval\" when park mode is enabled";
-        if (message)
-            return ReportInputError(QStringLiteral("Invalid park mode parameter"),
-                                    QString::fromLatin1(message), kHelpParkMode);
+        QLineEdit* max = ui->parkBeaMax;
+        QLineEdit* min = ui->parkBeaMin;
+        const QString title = QStringLiteral("Invalid park mode parameter");
+        run({{max, max->text().isEmpty(),
+              "The field \"Beacon max interval\" must have a value when park mode is enabled"},
+             {min, min->text().isEmpty(),
+              "The field \"Beacon min interval\" must have a value when park mode is enabled"},
+             {max, !inRange(BeaconMaxInterval, 1, 65535),
+              "The field \"Beacon max interval\" must have a value between 1-65535 when park mode is "
+              "enabled"},
+             {min, !inRange(BeaconMinInterval, 1, 65535),
+              "The field \"Beacon min interval\" must have a value between 1-65535 when park mode is "
+              "enabled"}},
+            title, kHelpParkMode);
+        run({{min, check.Passed({max, min}) && BeaconMinInterval > BeaconMaxInterval,
+              "The field \"Beacon min interval\" must have a value equal or less that \"Beacon max "
+              "interval\" when park mode is enabled"}},
+            title, kHelpParkMode);
     }
     if (SniffEnabled) {
-        const char* message = nullptr;
-        if (ui->sniffMaxInt->text().isEmpty())
-            message = "The field \"Max interval\" must have a value when sniff mode is enabled";
-        else if (ui->sniffMinInt->text().isEmpty())
-            message = "The field \"Min interval\" must have a value when sniff mode is enabled";
-        else if (ui->sniffAttempt->text().isEmpty())
-            message = "The field \"Attempt\" must have a value when sniff mode is enabled";
-        else if (ui->sniffTimeout->text().isEmpty())
-            message = "The field \"Timeout\" must have a value when sniff mode is enabled";
-        else if (!inRange(SniffMinInterval, 1, 65535))
-            message =
-                "The field \"Min interval\" must have a value between 1-65535 when sniff mode is enabled";
-        else if (!inRange(SniffMaxInterval, 1, 65535))
-            message =
-                "The field \"Max interval\" must have a value between 1-65535 when sniff mode is enabled";
-        else if (!inRange(SniffAttempt, 1, 32767))
-            message = "The field \"Attempt\" must have a value between 1-32767 when sniff mode is enabled";
-        else if (!inRange(SniffTimeout, 0, 32767)) // 0 passes, whatever the message says
-            message = "The field \"Timeout\" must have a value between 1-32767 when sniff mode is enabled";
-        else if (SniffMaxInterval < SniffMinInterval)
-            message =
-                "The field \"Min interval\" must have a value equal or less that \"Max interval\" when park "
-                "mode is enabled";
-        if (message)
-            return ReportInputError(QStringLiteral("Invalid sniff mode parameter"),
-                                    QString::fromLatin1(message), kHelpSniffMode);
+        QLineEdit* max = ui->sniffMaxInt;
+        QLineEdit* min = ui->sniffMinInt;
+        QLineEdit* attempt = ui->sniffAttempt;
+        QLineEdit* timeout = ui->sniffTimeout;
+        const QString title = QStringLiteral("Invalid sniff mode parameter");
+        run({{max, max->text().isEmpty(),
+              "The field \"Max interval\" must have a value when sniff mode is enabled"},
+             {min, min->text().isEmpty(),
+              "The field \"Min interval\" must have a value when sniff mode is enabled"},
+             {attempt, attempt->text().isEmpty(),
+              "The field \"Attempt\" must have a value when sniff mode is enabled"},
+             {timeout, timeout->text().isEmpty(),
+              "The field \"Timeout\" must have a value when sniff mode is enabled"},
+             {min, !inRange(SniffMinInterval, 1, 65535),
+              "The field \"Min interval\" must have a value between 1-65535 when sniff mode is enabled"},
+             {max, !inRange(SniffMaxInterval, 1, 65535),
+              "The field \"Max interval\" must have a value between 1-65535 when sniff mode is enabled"},
+             {attempt, !inRange(SniffAttempt, 1, 32767),
+              "The field \"Attempt\" must have a value between 1-32767 when sniff mode is enabled"},
+             // 0 passes, whatever the message says
+             {timeout, !inRange(SniffTimeout, 0, 32767),
+              "The field \"Timeout\" must have a value between 1-32767 when sniff mode is enabled"}},
+            title, kHelpSniffMode);
+        run({{min, check.Passed({max, min}) && SniffMaxInterval < SniffMinInterval,
+              "The field \"Min interval\" must have a value equal or less that \"Max interval\" when park "
+              "mode is enabled"}},
+            title, kHelpSniffMode);
     }
-    return 1;
 }
 
 // ---------------------------------------------------------------------------------------------------------

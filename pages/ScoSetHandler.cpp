@@ -110,21 +110,21 @@ int ScoSetHandler::WriteToDevice()
 // What the write would refuse is found here: a packet type the command does not know (from the module),
 // and a gain outside 0 and the maximum the module reported (from a settings file), in the order they
 // are written.
-int ScoSetHandler::ValidateInput()
+void ScoSetHandler::CheckInput(InputCheck& check) const
 {
     if (!takesPart())
-        return 1;
+        return;
     if (ScoEnabled && !sendable(PacketType))
-        return ReportInputError(
-            QStringLiteral("Invalid SCO packet type"),
-            QStringLiteral("The field \"SCO packet type\" must be HV1, HV2, HV3 or DV when "
-                           "audio (SCO) connection is enabled"),
-            kHelpPacketType);
-    for (const auto& [channel, gain] :
-         {std::pair{GainChannel::Output, Output}, std::pair{GainChannel::Input, Input}})
-        if (const std::optional<GainFault> fault = CodecGains::Check(channel, gain))
-            return ReportInputError(fault->title, fault->message, CodecGains::kHelpContext);
-    return 1;
+        check.Fail(ui->comboSCOPacketType, QStringLiteral("Invalid SCO packet type"),
+                   QStringLiteral("The field \"SCO packet type\" must be HV1, HV2, HV3 or DV when "
+                                  "audio (SCO) connection is enabled"),
+                   kHelpPacketType);
+    const std::pair<GainChannel, QWidget*> bars[] = {{GainChannel::Output, ui->trackOutputGain},
+                                                     {GainChannel::Input, ui->trackInputGain}};
+    for (const auto& [channel, bar] : bars)
+        if (const std::optional<GainFault> fault =
+                CodecGains::Check(channel, channel == GainChannel::Output ? Output : Input))
+            check.Fail(bar, fault->title, fault->message, CodecGains::kHelpContext);
 }
 
 // ---------------------------------------------------------------------------------------------------------

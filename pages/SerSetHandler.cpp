@@ -156,28 +156,32 @@ int SerSetHandler::highestBaudIndex() const
 // Besides the user-defined rate, the values a loaded file can give that this module's serial command
 // refuses (a rate it does not list, a parity, data or stop bits outside the lists) are refused here, so
 // that a write never sends the General page and then fails on this one.
-int SerSetHandler::ValidateInput()
+void SerSetHandler::CheckInput(InputCheck& check) const
 {
     if (BaudIndex < 1 || BaudIndex > highestBaudIndex())
-        return ReportInputError(
-            QStringLiteral("Invalid baudrate"),
-            QStringLiteral("The baudrate %1 is not available on this module; choose one of the rates in the "
-                           "list")
+        check.Fail(
+            ui->BaudrateBox, QStringLiteral("Invalid baudrate"),
+            QStringLiteral("The baudrate %1 is not available on this module; choose one of the rates in "
+                           "the list")
                 .arg(RateText(BaudIndex).isEmpty() ? QStringLiteral("given") : RateText(BaudIndex)),
             std::nullopt);
-    if (Parity < 0 || Parity >= static_cast<int>(kParities.size()) || DataBits < 5 || DataBits > 8 ||
-        StopBits < 1 || StopBits > 2 || FlowControl < 0 || FlowControl > 1)
-        return ReportInputError(QStringLiteral("Invalid serial settings"),
-                                QStringLiteral("Parity, data bits, stop bits and flow control must be chosen "
-                                               "from their lists"),
-                                std::nullopt);
+    // One fault for the four lists, shown on each list that holds no entry of its own.
+    const bool outOfList[] = {Parity < 0 || Parity >= static_cast<int>(kParities.size()),
+                              DataBits < 5 || DataBits > 8, StopBits < 1 || StopBits > 2,
+                              FlowControl < 0 || FlowControl > 1};
+    QComboBox* const lists[] = {ui->ParityBox, ui->dataBitsBox, ui->stopBitsBox, ui->flowBox};
+    for (std::size_t i = 0; i < std::size(lists); ++i)
+        if (outOfList[i])
+            check.Fail(
+                lists[i], QStringLiteral("Invalid serial settings"),
+                QStringLiteral("Parity, data bits, stop bits and flow control must be chosen from their "
+                               "lists"),
+                std::nullopt);
     if (UserBaudEnabled && (UserBaudValue < kMinUserBaudValue || UserBaudValue > kMaxUserBaudValue))
-        return ReportInputError(
-            QStringLiteral("Invalid user defined baudrate"),
-            QStringLiteral("The field \"Value\" must have a value between 1 - 6144 when user "
-                           "defined baudrate is enabled"),
-            kHelpUserBaudrate);
-    return 1;
+        check.Fail(ui->baudvalue, QStringLiteral("Invalid user defined baudrate"),
+                   QStringLiteral("The field \"Value\" must have a value between 1 - 6144 when user "
+                                  "defined baudrate is enabled"),
+                   kHelpUserBaudrate);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -1,17 +1,23 @@
 #include "SetHandler.h"
 
+#include "FieldMarks.h"
 #include "TErrorForm.h"
 #include "TProgForm.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QHash>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QWidget>
+
+#include <algorithm>
 
 int SetHandler::reportCommandFailure(bool writing, std::uint8_t opcode, int result)
 {
@@ -67,6 +73,148 @@ void SetHandler::controlEvent(QObject* sender)
     // A change raised by the view's own showing needs no second showing: the view is being shown.
     if (viewFollowsChanges_ && !ShowingValues())
         UpdateView();
+    if (!ShowingValues())
+        unmarkMendedFields();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Validation and the marks of faulty fields
+
+void InputCheck::Fail(QWidget* field, const QString& title, const QString& message,
+                      std::optional<int> helpContext)
+{
+    faults_.push_back(InputFault{field, title, message, helpContext});
+}
+
+bool InputCheck::Passed(std::initializer_list<const QWidget*> fields) const
+{
+    for (const InputFault& fault : faults_)
+        for (const QWidget* field : fields)
+            if (fault.field == field)
+                return false;
+    return true;
+}
+
+std::vector<InputFault> SetHandler::faultsFound() const
+{
+    InputCheck check;
+    CheckInput(check);
+    return check.Faults();
+}
+
+int SetHandler::ValidateInput()
+{
+    if (window)
+        window->PrepareFieldCheck(*this);
+    const std::vector<InputFault> faults = faultsFound();
+    showMarks(faults, nullptr);
+    if (faults.empty())
+        return 1;
+    const InputFault& first = faults.front();
+    return ReportInputError(first.title, first.message, first.helpContext);
+}
+
+void SetHandler::MarkFaultyFields(const QWidget* left)
+{
+    if (closing_ || (window && !window->PrepareFieldCheck(*this)))
+        return;
+    showMarks(faultsFound(), left);
+}
+
+// A field stays marked only while it still fails; no field is newly marked here.
+void SetHandler::unmarkMendedFields()
+{
+    if (marked_.empty() || closing_)
+        return;
+    if (window)
+        window->PrepareFieldCheck(*this);
+    std::vector<InputFault> still;
+    for (const InputFault& fault : faultsFound()) {
+        const bool wasMarked = std::any_of(marked_.cbegin(), marked_.cend(),
+                                           [&fault](const InputFault& m) { return m.field == fault.field; });
+        if (wasMarked)
+            still.push_back(fault);
+    }
+    showMarks(std::move(still), nullptr);
+}
+
+// Each field is marked with the first of its faults; fields no longer among them lose their mark.
+void SetHandler::showMarks(std::vector<InputFault> faults, const QWidget* left)
+{
+    std::vector<InputFault> perField;
+    for (InputFault& fault : faults) {
+        const bool seen = std::any_of(perField.cbegin(), perField.cend(),
+                                      [&fault](const InputFault& f) { return f.field == fault.field; });
+        if (fault.field && !seen)
+            perField.push_back(std::move(fault));
+    }
+    for (const InputFault& old : marked_) {
+        const bool still = std::any_of(perField.cbegin(), perField.cend(),
+                                       [&old](const InputFault& f) { return f.field == old.field; });
+        if (!still)
+            FieldMarks::Mark(*old.field, QString());
+    }
+    for (const InputFault& fault : perField)
+        FieldMarks::Mark(*fault.field, fault.Reason());
+    marked_ = std::move(perField);
+    if (!window)
+        return;
+    const auto leftOne = std::find_if(marked_.cbegin(), marked_.cend(),
+                                      [left](const InputFault& f) { return f.field == left; });
+    const InputFault* shown = leftOne != marked_.cend() ? &*leftOne
+                              : marked_.empty()         ? nullptr
+                                                        : &marked_.front();
+    window->FieldFaultsMarked(*this, shown);
+}
+
+namespace {
+// Leaving a value control of a page (the focus goes elsewhere, not to the control's own list or to
+// another window) runs the page's rules. The line edit inside a combo or spin box counts as its box.
+class FieldLeaveWatcher final : public QObject
+{
+public:
+    FieldLeaveWatcher(QObject* parent, std::function<void(QWidget*)> left)
+        : QObject(parent)
+        , left_(std::move(left))
+    {
+    }
+    void Watch(QWidget* field)
+    {
+        fields_.insert(field, field);
+        field->installEventFilter(this);
+        for (QLineEdit* inner : field->findChildren<QLineEdit*>()) {
+            fields_.insert(inner, field);
+            inner->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusOut)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return false;
+        QWidget* field = fields_.value(watched);
+        const QWidget* now = QApplication::focusWidget();
+        if (!field || (now && (now == field || field->isAncestorOf(now))))
+            return false;
+        left_(field);
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> left_;
+    QHash<QObject*, QWidget*> fields_;
+};
+} // namespace
+
+void SetHandler::watchFieldsLeft(QWidget* page, QObject* context)
+{
+    auto* watcher = new FieldLeaveWatcher(context, [this](QWidget* field) { MarkFaultyFields(field); });
+    for (QWidget* field : ValueControlsOf(page))
+        watcher->Watch(field);
 }
 
 void SetHandler::RouteControlEvents(QWidget* page, QObject* context)
@@ -100,6 +248,7 @@ void SetHandler::RouteControlEvents(QWidget* page, QObject* context)
     }
     for (QSpinBox* box : page->findChildren<QSpinBox*>())
         QObject::connect(box, &QSpinBox::valueChanged, context, [this, box] { controlEvent(box); });
+    watchFieldsLeft(page, context);
 }
 
 void SetHandler::RunDialog(const std::function<void()>& dialog)
@@ -135,6 +284,14 @@ QList<QWidget*> ValueControlsOf(const QWidget* page)
         }
     }
     return controls;
+}
+
+QLineEdit* FirstEmptyOrFirst(std::span<QLineEdit* const> edits)
+{
+    for (QLineEdit* edit : edits)
+        if (edit->text().isEmpty())
+            return edit;
+    return edits.empty() ? nullptr : edits.front();
 }
 
 int ChosenEntry(const QComboBox* box)

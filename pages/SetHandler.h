@@ -21,11 +21,43 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <span>
+#include <vector>
 
 class QComboBox;
+class QLineEdit;
 class TProgForm;
 class SetHandler;
+
+// One fault a page's check found: the field it is shown on, and what the error dialog says of it.
+struct InputFault
+{
+    QWidget* field = nullptr;
+    QString title;
+    QString message;
+    std::optional<int> helpContext;
+
+    // The reason as a field's tooltip and the status bar give it.
+    QString Reason() const { return title + QStringLiteral(": ") + message; }
+};
+
+// The faults a page's validation rules find, in the page's order. Every rule runs; each that fails adds
+// its fault with the field it names. A write reports the first; the page marks every field that fails.
+class InputCheck
+{
+public:
+    void Fail(QWidget* field, const QString& title, const QString& message, std::optional<int> helpContext);
+    // A rule that compares two fields runs only while both passed the rules before it (an empty or
+    // out-of-range field says nothing about their order).
+    bool Passed(std::initializer_list<const QWidget*> fields) const;
+
+    const std::vector<InputFault>& Faults() const { return faults_; }
+
+private:
+    std::vector<InputFault> faults_;
+};
 
 // The facts the General page derives from the product information; the main window hands them to every
 // page before the rest of a full read.
@@ -56,6 +88,17 @@ public:
     // window hands what the dialog changed to the page that shares it (the paired device), refreshes the
     // views that show it, enables itself and comes to the front.
     virtual void RunPageDialog(SetHandler& page, const std::function<void()>& dialog) = 0;
+    // Before `page` checks its fields on its own (a field was left): the window hands it what its rules
+    // need from other pages. False when no check should run now (a whole read or write is under way).
+    virtual bool PrepareFieldCheck(SetHandler& page)
+    {
+        (void)page;
+        return true;
+    }
+    // `page` marked its fields anew: the window marks the page's tab while any is marked and names
+    // `shown` (the fault of the field just left, or the page's first) on its status bar; nothing when the
+    // page has no fault left.
+    virtual void FieldFaultsMarked(SetHandler& page, const InputFault* shown) { (void)page, (void)shown; }
 };
 
 class SetHandler
@@ -65,7 +108,11 @@ public:
 
     virtual int ReadFromDevice() = 0;
     virtual int WriteToDevice() = 0;
-    virtual int ValidateInput() = 0;
+    // Runs the page's validation rules (CheckInput): the first fault is shown in the error dialog and -1
+    // returned, and every failing field of the page is marked; 1 when nothing fails.
+    virtual int ValidateInput();
+    // The page's validation rules, in the page's order (none unless the page has some).
+    virtual void CheckInput(InputCheck& check) const { (void)check; }
     virtual int SaveToFile(SettingsWriter& file) = 0;
     virtual int LoadFromFile(const SettingsFile& file) = 0;
     // Shows the held values. An implementation starts with `const ShowingView showing(*this);`, so that
@@ -99,6 +146,14 @@ public:
     // Set by every user edit of the page; cleared by the main window after a whole read or write.
     std::uint8_t Modified = 0;
 
+    // The faults the page's fields are marked with now, one a field, in the page's order. Leaving a field
+    // runs the page's rules and marks every field that fails; a change or a new showing of the page takes
+    // the marks of mended fields away; a write's validation marks them too.
+    const std::vector<InputFault>& MarkedFaults() const { return marked_; }
+    // Runs the rules and marks the page's fields as they are; `left` is the field just left, whose fault
+    // the window names first.
+    void MarkFaultyFields(const QWidget* left = nullptr);
+
     // True while UpdateView is showing the held values: a change event raised now comes from the page's
     // own showing, not from the user, and must leave the held value as it is (a control that cannot show
     // a value exactly would otherwise change it).
@@ -113,7 +168,11 @@ public:
         {
             ++handler_.showingDepth_;
         }
-        ~ShowingView() { --handler_.showingDepth_; }
+        ~ShowingView()
+        {
+            if (--handler_.showingDepth_ == 0)
+                handler_.unmarkMendedFields();
+        }
         ShowingView(const ShowingView&) = delete;
         ShowingView& operator=(const ShowingView&) = delete;
 
@@ -154,10 +213,19 @@ protected:
     TProgForm* progress = nullptr;
     PageWindow* window = nullptr;
 
+    // From here on the page is being taken down: no field is checked or marked any more.
+    void SetClosing() { closing_ = true; }
+
 private:
     int reportCommandFailure(bool writing, std::uint8_t opcode, int result);
     void controlEvent(QObject* sender);
+    void watchFieldsLeft(QWidget* page, QObject* context);
+    std::vector<InputFault> faultsFound() const;
+    void showMarks(std::vector<InputFault> faults, const QWidget* left);
+    void unmarkMendedFields();
 
+    std::vector<InputFault> marked_;
+    bool closing_ = false;
     int showingDepth_ = 0;
     bool viewFollowsChanges_ = false;
 };
@@ -166,6 +234,9 @@ private:
 // inside combo and spin boxes, which belong to their box), check boxes, radio buttons, combo boxes, track
 // bars (not scroll bars) and spin boxes.
 QList<QWidget*> ValueControlsOf(const QWidget* page);
+
+// The first of `edits` that is empty, else the first: the field an address rule marks.
+QLineEdit* FirstEmptyOrFirst(std::span<QLineEdit* const> edits);
 
 // The entry of a combo box the user has chosen, or -1: in an editable combo box, typed text that matches
 // no entry exactly chooses none.
@@ -190,7 +261,12 @@ protected:
     {
         ui->setupUi(page_);
     }
-    ~PageHandler() override { delete page_.data(); }
+    ~PageHandler() override
+    {
+        // The focus leaving a field of the page as it goes is no field left by the user.
+        SetClosing();
+        delete page_.data();
+    }
 
     const QScopedPointer<UiForm> ui;
 

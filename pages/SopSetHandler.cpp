@@ -59,8 +59,8 @@ QString numberText(std::int32_t value)
 // not above the interval. `scan` names it in the messages ("inquiry scan", "page scan").
 struct ScanCheck
 {
-    const QLineEdit* intervalEdit;
-    const QLineEdit* windowEdit;
+    QLineEdit* intervalEdit;
+    QLineEdit* windowEdit;
     std::int32_t interval;
     std::int32_t window;
     const char* scan;
@@ -68,22 +68,24 @@ struct ScanCheck
     int help;
 };
 
-std::optional<QString> scanFault(const ScanCheck& c)
+void checkScan(InputCheck& check, const ScanCheck& c)
 {
     const QString when = QStringLiteral(" when %1 is enabled").arg(QLatin1String(c.scan));
+    const QString title = QLatin1String(c.title);
+    const auto fail = [&](QLineEdit* field, const QString& message) {
+        check.Fail(field, title, message + when, c.help);
+    };
     if (c.intervalEdit->text().isEmpty())
-        return QStringLiteral("The field \"Scan interval\" must have a value") + when;
+        fail(c.intervalEdit, QStringLiteral("The field \"Scan interval\" must have a value"));
     if (c.windowEdit->text().isEmpty())
-        return QStringLiteral("The field \"Scan window\" must have a value") + when;
+        fail(c.windowEdit, QStringLiteral("The field \"Scan window\" must have a value"));
     if (c.interval > kMaxScan || c.interval < kMinScan)
-        return QStringLiteral("The field \"Scan interval\" must have a value between 18-4096") + when;
+        fail(c.intervalEdit, QStringLiteral("The field \"Scan interval\" must have a value between 18-4096"));
     if (c.window > kMaxScan || c.window < kMinScan)
-        return QStringLiteral("The field \"Scan window\" must have a value between 18-4096") + when;
-    if (c.window > c.interval)
-        return QStringLiteral("The field \"Scan window\" must have a value equal or less that \"Scan "
-                              "interval\"") +
-               when;
-    return std::nullopt;
+        fail(c.windowEdit, QStringLiteral("The field \"Scan window\" must have a value between 18-4096"));
+    if (check.Passed({c.intervalEdit, c.windowEdit}) && c.window > c.interval)
+        fail(c.windowEdit, QStringLiteral("The field \"Scan window\" must have a value equal or less that "
+                                          "\"Scan interval\""));
 }
 } // namespace
 
@@ -178,40 +180,35 @@ int SopSetHandler::WriteToDevice()
 }
 
 // Each fault opens the help topic of its group.
-int SopSetHandler::ValidateInput()
+void SopSetHandler::CheckInput(InputCheck& check) const
 {
-    const ScanCheck scans[] = {
-        {ui->inqScanInt, ui->inqScanWind, InquiryScanInterval, InquiryScanWindow, "inquiry scan",
-         "Invalid inquiry scan parameter", kHelpInquiryScan},
-        {ui->pageScanInt, ui->pageScanWind, PageScanInterval, PageScanWindow, "page scan",
-         "Invalid page scan parameter", kHelpPageScan},
-    };
-    const bool enabled[] = {InquiryScanEnabled != 0, PageScanEnabled != 0};
-    for (std::size_t i = 0; i < std::size(scans); ++i) {
-        if (!enabled[i])
-            continue;
-        if (const std::optional<QString> fault = scanFault(scans[i]))
-            return ReportInputError(QLatin1String(scans[i].title), *fault, scans[i].help);
-    }
+    if (InquiryScanEnabled)
+        checkScan(check, {ui->inqScanInt, ui->inqScanWind, InquiryScanInterval, InquiryScanWindow,
+                          "inquiry scan", "Invalid inquiry scan parameter", kHelpInquiryScan});
+    if (PageScanEnabled)
+        checkScan(check, {ui->pageScanInt, ui->pageScanWind, PageScanInterval, PageScanWindow, "page scan",
+                          "Invalid page scan parameter", kHelpPageScan});
 
-    const QString maxText = ui->maxTxPower->text();
-    const QString defaultText = ui->defaultTxPowerText->text();
-    QString fault;
-    if (maxText.isEmpty())
-        fault = QStringLiteral("The field \"Max TX Power\" must have a value");
-    else if (StrToIntDef(maxText, kNotAPower) == kNotAPower)
-        fault = QStringLiteral("The field \"Max TX Power\" has an invalid value");
-    else if (defaultText.isEmpty())
-        fault = QStringLiteral("The field \"Default TX Power\" must have a value");
-    else if (StrToIntDef(defaultText, kNotAPower) == kNotAPower)
-        fault = QStringLiteral("The field \"Defualt TX Power\" has an invalid value");
-    else if (MaxTxPower > kMaxTxPower || MaxTxPower < kMinTxPower)
-        fault = QStringLiteral("The field \"Max TX Power\" must have a value between -90 and 20");
-    else if (DefaultTxPower > kMaxTxPower || DefaultTxPower < kMinTxPower)
-        fault = QStringLiteral("The field \"Default TX Power\" must have a value between -90 and 20");
-    if (!fault.isEmpty())
-        return ReportInputError(QStringLiteral("Invalid power settings parameter"), fault, kHelpPower);
-    return 1;
+    QLineEdit* max = ui->maxTxPower;
+    QLineEdit* standard = ui->defaultTxPowerText;
+    const QString title = QStringLiteral("Invalid power settings parameter");
+    const auto fail = [&](QLineEdit* field, const QString& message) {
+        check.Fail(field, title, message, kHelpPower);
+    };
+    const bool maxIsNumber = StrToIntDef(max->text(), kNotAPower) != kNotAPower;
+    const bool defaultIsNumber = StrToIntDef(standard->text(), kNotAPower) != kNotAPower;
+    if (max->text().isEmpty())
+        fail(max, QStringLiteral("The field \"Max TX Power\" must have a value"));
+    else if (!maxIsNumber)
+        fail(max, QStringLiteral("The field \"Max TX Power\" has an invalid value"));
+    if (standard->text().isEmpty())
+        fail(standard, QStringLiteral("The field \"Default TX Power\" must have a value"));
+    else if (!defaultIsNumber)
+        fail(standard, QStringLiteral("The field \"Defualt TX Power\" has an invalid value"));
+    if (MaxTxPower > kMaxTxPower || MaxTxPower < kMinTxPower)
+        fail(max, QStringLiteral("The field \"Max TX Power\" must have a value between -90 and 20"));
+    if (DefaultTxPower > kMaxTxPower || DefaultTxPower < kMinTxPower)
+        fail(standard, QStringLiteral("The field \"Default TX Power\" must have a value between -90 and 20"));
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -244,42 +244,41 @@ int SynchronousConnectionSetHandler::WriteToDevice()
 
 // Only what a write would send is checked: nothing on a module the page does not write; the connection's
 // settings while it is on; the gains where the module has them adjustable.
-int SynchronousConnectionSetHandler::ValidateInput()
+void SynchronousConnectionSetHandler::CheckInput(InputCheck& check) const
 {
     if (!writes())
-        return 1;
+        return;
     if (Enabled) {
         const QString title = QStringLiteral("Invalid maximum latency");
-        if (ChosenEntry(ui->ComboBoxVoiceSetting) == -1)
-            return ReportInputError(title, QStringLiteral("The field \"Voice setting\" must be selected"),
-                                    kHelpInvalidInput);
-        if (ChosenEntry(ui->ComboBoxRetEffort) == -1)
-            return ReportInputError(title,
-                                    QStringLiteral("The field \"Retransmission effort\" must be selected"),
-                                    kHelpInvalidInput);
-        if (ChosenEntry(ui->ComboBoxPacketType) == -1)
-            return ReportInputError(title, QStringLiteral("The field \"Packet type\" must be selected"),
-                                    kHelpInvalidInput);
+        const std::pair<QComboBox*, QString> lists[] = {
+            {ui->ComboBoxVoiceSetting, QStringLiteral("The field \"Voice setting\" must be selected")},
+            {ui->ComboBoxRetEffort, QStringLiteral("The field \"Retransmission effort\" must be selected")},
+            {ui->ComboBoxPacketType, QStringLiteral("The field \"Packet type\" must be selected")},
+        };
+        for (const auto& [list, message] : lists)
+            if (ChosenEntry(list) == -1)
+                check.Fail(list, title, message, kHelpInvalidInput);
         if (MaxLatency < kMinLatency || MaxLatency > kMaxLatency)
-            return ReportInputError(
-                title, QStringLiteral("The field \"Maximum latency\" must be an integer between 4 - 65535"),
-                kHelpInvalidInput);
+            check.Fail(ui->EditMaxLatency, title,
+                       QStringLiteral("The field \"Maximum latency\" must be an integer between 4 - 65535"),
+                       kHelpInvalidInput);
         if (!fitsBandwidth(TransmitBandwidth))
-            return ReportInputError(
-                QStringLiteral("Invalid transmit bandwidth"),
+            check.Fail(
+                ui->EditTxB, QStringLiteral("Invalid transmit bandwidth"),
                 QStringLiteral("The field \"Transmit bandwidth\" must be an integer between 0 - 4294967295"),
                 kHelpInvalidInput);
         if (!fitsBandwidth(ReceiveBandwidth))
-            return ReportInputError(
-                QStringLiteral("Invalid receive bandwidth"),
+            check.Fail(
+                ui->EditRxB, QStringLiteral("Invalid receive bandwidth"),
                 QStringLiteral("The field \"Receive bandwidth\" must be an integer between 0 - 4294967295"),
                 kHelpInvalidInput);
     }
-    for (const GainChannel channel : {GainChannel::Output, GainChannel::Input})
+    const std::pair<GainChannel, QWidget*> bars[] = {{GainChannel::Output, ui->TrackBarOutputGain},
+                                                     {GainChannel::Input, ui->TrackBarInputGain}};
+    for (const auto& [channel, bar] : bars)
         if (const std::optional<GainFault> fault =
                 CodecGains::Check(channel, channel == GainChannel::Output ? Output : Input))
-            return ReportInputError(fault->title, fault->message, CodecGains::kHelpContext);
-    return 1;
+            check.Fail(bar, fault->title, fault->message, CodecGains::kHelpContext);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include "Prompts.h"
 #include "SearchLoop.h"
+#include "SendableText.h"
+#include "TErrorForm.h"
 #include "TformPair1.h"
 #include "TformPairLocal2.h"
 #include "TformPairLocal3.h"
@@ -48,6 +50,21 @@ PairHandler::PairHandler()
 }
 
 PairHandler::~PairHandler() = default;
+
+// A passkey with a character the module has no byte for is an input error, shown before Pair sends.
+bool PairHandler::passkeySendable(const QString& passkey)
+{
+    const std::optional<QString> character = FirstUnsendableCharacter(passkey);
+    if (!character)
+        return true;
+    ErrorForm->Category = QStringLiteral("Invalid input value");
+    ErrorForm->ErrorTitle = QStringLiteral("Invalid passkey");
+    ErrorForm->ErrorCode = 0;
+    ErrorForm->ClearDescription();
+    ErrorForm->AddDescriptionLine(UnsendableCharacterMessage(*character));
+    ErrorForm->ShowModal();
+    return false;
+}
 
 int PairHandler::SetCommunicator(Communicator* communicator)
 {
@@ -343,7 +360,11 @@ void PairHandler::actLocalPasskeyPage()
     Ui::TformPairLocal3& ui = *page.ui;
     switch (page.RequestCode) {
     case TformPairLocal3::Pair: {
-        const int sent = comm->InitiatePairing(PairedAddress, ui.textPinCode->text().toLatin1());
+        if (!passkeySendable(ui.textPinCode->text())) {
+            page.RequestCode = 0;
+            break;
+        }
+        const int sent = comm->InitiatePairing(PairedAddress, SentBytes(ui.textPinCode->text()));
         ui.pairButton->setEnabled(false);
         if (sent != COMM_OK) {
             page.RequestCode = 0;
@@ -436,10 +457,14 @@ void PairHandler::actRemotePasskeyPage()
     Ui::TformPairRemote2& ui = *page.ui;
     switch (page.RequestCode) {
     case TformPairRemote2::Pair: {
+        if (!passkeySendable(ui.textPinCode->text())) {
+            page.RequestCode = 0;
+            break;
+        }
         ui.finnishButton->setEnabled(false);
         ui.pairButton->setEnabled(false);
         ui.pairStatus->setText(QStringLiteral("Waiting for remote device to pair"));
-        if (comm->AcceptPairing(ui.textPinCode->text().toLatin1()) != COMM_OK) {
+        if (comm->AcceptPairing(SentBytes(ui.textPinCode->text())) != COMM_OK) {
             page.RequestCode = 0;
             showRemoteResult(PAIRING_ERROR);
             break;

@@ -52,6 +52,7 @@ public:
     void SetCancelWait(std::chrono::milliseconds wait) { cancelWait_ = wait; }
 
 private:
+    static bool passkeySendable(const QString& passkey);
     enum class Outcome
     {
         Next,

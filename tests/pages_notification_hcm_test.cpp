@@ -21,6 +21,14 @@ namespace {
 const ModuleCapabilities kGeneration4{1, 0, 1, 1, 1, 0, 0x04011200};
 const ModuleCapabilities kGeneration3{1, 1, 0, 1, 1, 0, 0x03020000};
 
+std::vector<std::uint8_t> opcodesOf(const std::vector<Frame>& frames)
+{
+    std::vector<std::uint8_t> opcodes;
+    for (const Frame& frame : frames)
+        opcodes.push_back(frame.at(0));
+    return opcodes;
+}
+
 SettingsFile fileOf(const QByteArray& lines)
 {
     return SettingsFile("# Configuration file saved by Kestrava Configuration Software 4.00\r\n\r\n\r\n" +
@@ -110,19 +118,40 @@ TEST_F(NotificationPage, ReadShowsTheModulesNotificationsAndWritesThemBack)
     }
 }
 
-// A module mode that the list does not hold selects nothing; the write is then stopped by the check, not
-// refused by the module after other pages were written.
-TEST_F(NotificationPage, ModuleModeOutsideTheListSelectsNothingAndIsAskedFor)
+// A module mode that the list does not hold selects nothing and, untouched, is the module's own: not
+// checked, left out of the write (no 0x23 at all), kept by a file that switches the notification on
+// without a mode. Chosen by the user, the mode is checked and sent as any other.
+TEST_F(NotificationPage, ModuleModeOutsideTheListIsLeftAsTheModuleHasIt)
 {
     connect("qz345-4.01");
     sim->with([](ModuleSimulator& m) { m.SetSetting(0x22, {7, 'X'}); });
     read();
     EXPECT_EQ(established(), (Shown{true, "", true, "X", false}));
     EXPECT_EQ(page.Established.Mode, 7);
+    ASSERT_EQ(page.ValidateInput(), 1);
+    ASSERT_EQ(page.WriteToDevice(), 1);
+    EXPECT_EQ(opcodesOf(sim->requests()), (std::vector<std::uint8_t>{0x25}));
+    EXPECT_EQ(sim->with([](ModuleSimulator& m) { return m.Setting(0x22); }), (SimBytes{7, 'X'}));
+
+    page.LoadFromFile(fileOf("Connection established notification enabled: Yes\r\n"
+                             "Connection established notification: Other\r\n"));
+    EXPECT_EQ(page.Established.Mode, 7);
+    EXPECT_EQ(page.Established.Text, QStringLiteral("X"));
+    ASSERT_EQ(page.ValidateInput(), 1);
+
+    auto* mode = control<QComboBox>("ComboBoxBTConnectedNotificationMode");
+    mode->setEditText(QStringLiteral("Bogus"));
+    Q_EMIT mode->lineEdit()->textEdited(QStringLiteral("Bogus"));
     ShownError shown;
     expectErrorDialog(shown);
     EXPECT_EQ(page.ValidateInput(), -1);
     EXPECT_EQ(shown.title, QStringLiteral("Invalid notification mode"));
+
+    ChooseEntry(*mode, 0);
+    sim->clearRequests();
+    ASSERT_EQ(page.ValidateInput(), 1);
+    ASSERT_EQ(page.WriteToDevice(), 1);
+    EXPECT_EQ(sim->requests().front(), (Frame{0x23, 2, 1, 'X'}));
 }
 
 TEST_F(NotificationPage, ValidationOfEachNotification)

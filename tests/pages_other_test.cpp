@@ -262,6 +262,59 @@ TEST_F(OtherPage, DisabledLinkTimeoutSendsZeroAndOffersZero)
     EXPECT_EQ(handler.LinkTimeout, 0);
 }
 
+// A write with the timeout off leaves 0 held, which is the module's "off": ticking the box again takes the
+// bar's first position, so an enabled timeout never goes out as 0.
+TEST_F(OtherPage, LinkTimeoutSwitchedOnAgainAfterAWriteWithItOffIsOneSecond)
+{
+    connect("qz345-4.01"); // 3200 slots, on
+    readPage();
+    auto* enabled = control<QCheckBox>("linkTimeoutEnabled");
+    enabled->click();
+    ASSERT_EQ(handler.WriteToDevice(), 1);
+    EXPECT_EQ(sentFrame(0xC3), (Frame{0xC3, 2, 0, 0}));
+    sim->clearRequests();
+
+    enabled->click();
+    EXPECT_EQ(handler.LinkTimeoutValue(), 1600);
+    EXPECT_EQ(control<QSlider>("lstBar")->value(), 1);
+    EXPECT_EQ(control<QLabel>("lstValue")->text(), QStringLiteral("1 sec"));
+    ASSERT_EQ(handler.WriteToDevice(), 1);
+    EXPECT_EQ(sentFrame(0xC3), (Frame{0xC3, 2, 0x06, 0x40}));
+}
+
+// An enabled timeout from a file that would go out as "off" (0) or does not fit the command's 16 bits is
+// refused by validation, before anything is sent.
+TEST_F(OtherPage, EnabledLinkTimeoutFromAFileMustFitTheCommand)
+{
+    struct Row
+    {
+        const char* file;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"Link timeout enabled: Yes\r\nLink timeout value: 0\r\n", true},
+        {"Link timeout enabled: Yes\r\nLink timeout value: 65536\r\n", true},
+        {"Link timeout enabled: Yes\r\nLink timeout value: -5\r\n", true},
+        {"Link timeout enabled: Yes\r\nLink timeout value: 1\r\n", false},
+        {"Link timeout enabled: Yes\r\nLink timeout value: 65535\r\n", false},
+        {"Link timeout enabled: No\r\nLink timeout value: 0\r\n", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        OtherSetHandler page;
+        page.LoadFromFile(SettingsFile(row.file));
+        if (!row.refused) {
+            EXPECT_EQ(page.ValidateInput(), 1);
+            continue;
+        }
+        const ShownError shown = refusedInput(page);
+        EXPECT_EQ(shown.title, QStringLiteral("Invalid link supervision timeout"));
+        EXPECT_EQ(shown.lines,
+                  QStringList{QStringLiteral("The field \"Link timeout value\" must be between 1 - "
+                                             "65535 when link timeout is enabled")});
+    }
+}
+
 // What each module reads and shows, and that a write with no edit sends it back.
 TEST_F(OtherPage, ReadAndWriteOnEachKindOfModule)
 {
@@ -504,8 +557,11 @@ TEST_F(OtherPage, LoadRules)
         {"link timeout other text is off",
          "Link timeout enabled: on\r\n",
          {0x240404, 0, 1, 1, 0, 5000, 1, 300}},
-        {"link timeout too big for 16 bits", "Link timeout value: 65536\r\n", start},
-        {"link timeout negative", "Link timeout value: -5\r\n", start},
+        // Held as given: validation refuses what the command cannot carry.
+        {"link timeout too big for 16 bits",
+         "Link timeout value: 65536\r\n",
+         {0x240404, 0, 1, 1, 1, 65536, 1, 300}},
+        {"link timeout negative", "Link timeout value: -5\r\n", {0x240404, 0, 1, 1, 1, -5, 1, 300}},
         {"link timeout 65535", "Link timeout value: 65535\r\n", {0x240404, 0, 1, 1, 1, 65535, 1, 300}},
         {"class of device not a number", "Class of device: 0x1F00\r\n", start},
         {"class of device -1", "Class of device: -1\r\n", start},

@@ -225,6 +225,21 @@ void shootChangeMarks(QTabWidget* pages)
     }
 }
 
+// Fields a write would refuse, marked as leaving a field marks them: the General page with an emptied name
+// and a service name holding a character the module has no byte for; the tab carries the sign and the
+// status bar the reason of the field left. Everything is reverted afterwards.
+void shootFieldFaults(QTabWidget* pages)
+{
+    pages->setCurrentWidget(MainForm->Tab(GeneralPage));
+    auto* name = MainForm->findChild<QLineEdit*>(QStringLiteral("genDeviceName"));
+    auto* service = MainForm->findChild<QLineEdit*>(QStringLiteral("genServName"));
+    name->clear();
+    service->setText(QStringLiteral("Data Link \u20AC"));
+    MainForm->Handler(GeneralPage)->MarkFaultyFields(name);
+    save(MainForm, QStringLiteral("field-faults-general"));
+    MainForm->Marks().RevertAll();
+}
+
 // The progress dialog as the screen shows it in the middle of a whole read: taken from the screen at one of
 // the bar's steps, while the read waits for the module, so the picture shows what the user sees then.
 void shootProgressDuringRead()
@@ -516,6 +531,7 @@ int main(int argc, char** argv)
     auto* pages = MainForm->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     shootPages(pages, QStringLiteral("main-"));
     shootChangeMarks(pages);
+    shootFieldFaults(pages);
     MainForm->SetAdvancedShown(true);
     save(MainForm, QStringLiteral("main-advanced"));
     pages->setCurrentWidget(MainForm->Tab(SerialPage));

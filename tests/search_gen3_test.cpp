@@ -519,6 +519,37 @@ TEST_F(Gen3Dialogs, ARefusedPairingCommandShowsPairingError)
     EXPECT_EQ(pairing.RunPairing(), -1);
 }
 
+// A passkey with a character the module has no byte for ("12€4") would go out as "12?4": Pair refuses it
+// as an input error that names the field and the character, and sends nothing.
+TEST_F(Gen3Dialogs, PasskeyWithACharacterWithoutAByteIsRefusedBeforePairSends)
+{
+    start("qz345-3.02");
+    for (const char* passkeyPage : {"TformPairRemote2", "TformPairLocal3"}) {
+        SCOPED_TRACE(passkeyPage);
+        const bool local = QLatin1String(passkeyPage) == QLatin1String("TformPairLocal3");
+        choose(local ? "radioLocalPair" : "radioRemotePair");
+        if (local)
+            pickOnSearchPage(remoteAddresses().front());
+        prompts.onDialog(QString::fromLatin1(passkeyPage), [this](QDialog& page) {
+            sim->clearRequests();
+            const QString status = labelOf(page, "pairStatus");
+            page.findChild<QLineEdit*>(QStringLiteral("textPinCode"))->setText(QStringLiteral("12€4"));
+            ShownError shown;
+            expectErrorDialog(shown);
+            ScriptedPrompts::click(page, QStringLiteral("pairButton"));
+            ASSERT_TRUE(waitFor([&] { return !shown.title.isEmpty(); }));
+            EXPECT_EQ(shown.caption, QStringLiteral("Error - Invalid input value"));
+            EXPECT_EQ(shown.title, QStringLiteral("Invalid passkey"));
+            EXPECT_EQ(shown.lines, QStringList{QStringLiteral("\"€\" cannot be sent to the module")});
+            EXPECT_TRUE(sim->requests().empty());
+            EXPECT_EQ(labelOf(page, "pairStatus"), status);
+            EXPECT_TRUE(enabled(page, "pairButton"));
+            ScriptedPrompts::click(page, QStringLiteral("cancelButton"));
+        });
+        EXPECT_EQ(pairing.RunPairing(), -1);
+    }
+}
+
 // When the module's paired device cannot be read at the end, the caller's device is handed back, not the
 // device picked on the search page and never paired.
 TEST_F(Gen3Dialogs, AnUnreadablePairedDeviceKeepsTheCallersDevice)
