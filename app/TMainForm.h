@@ -12,6 +12,7 @@
 #include "Communicator.h"
 #include "SetHandler.h"
 #include "SettingsDiff.h"
+#include "TrafficLog.h"
 #include "mSerial.h"
 
 #include <QMainWindow>
@@ -90,6 +91,9 @@ public:
 
     mSerial serPort;
     Communicator communicator;
+    // Every frame of the run, from the start, masked as the trace masks it: the last 10,000 for the traffic
+    // log window (and the command line's --trace, through its line sink).
+    TrafficLog traffic;
     std::unique_ptr<GenSetHandler> genSetHandler;
     std::unique_ptr<SerSetHandler> serSetHandler;
     std::unique_ptr<EndpSetHandler> endpSetHandler;

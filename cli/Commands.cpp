@@ -67,7 +67,7 @@ public:
     {
         if (MainForm->Connected())
             MainForm->communicator.EndSession();
-        trace_.Detach(); // before the Communicator goes
+        MainForm->traffic.lineSink = {}; // before the trace file goes
         DestroyForms();
     }
     Session(const Session&) = delete;
@@ -93,7 +93,7 @@ public:
     TMainForm& Window() const { return *MainForm; }
 
     // --trace FILE: every frame goes to the file as it is sent or received, a line each, in the traffic
-    // log's format; the ring itself holds only the last frame.
+    // log's format (the window's log, which keeps the last 10,000 as well).
     int StartTrace()
     {
         if (options_.trace.isEmpty())
@@ -104,11 +104,10 @@ public:
                              .arg(options_.trace, traceFile_.errorString()));
             return ExitUsage;
         }
-        trace_.lineSink = [this](const QString& line) {
+        MainForm->traffic.lineSink = [this](const QString& line) {
             traceFile_.write(line.toUtf8() + '\n');
             traceFile_.flush();
         };
-        trace_.Attach(MainForm->communicator);
         return ExitSuccess;
     }
 
@@ -116,7 +115,6 @@ private:
     BatchPrompts prompts_;
     const Options& options_;
     QFile traceFile_;
-    TrafficLog trace_{1};
 };
 
 // SIGINT and SIGTERM during a read or a write: the handler only notes the signal (and says so, with the

@@ -90,6 +90,7 @@ int GenSetHandler::ReadFromDevice()
     if (const int result = comm->GetProductInfo(info); result != COMM_OK)
         return ReportReadFailure(Opcode::GetProductInfo, result);
     takeProductInfo(info);
+    comm->SetProtocolGeneration(ProtocolVersion());
     if (FirmwareKnown && SoftwareVersion < 0x04000000u && progress)
         progress->RaiseMaximum(kExtraStepsForSoftware3);
     ProgressStep();
