@@ -174,6 +174,8 @@ public:
     // The settings file that "Save settings..." writes now, and writing it to `path` (the name as given).
     QByteArray SettingsFileBytes() const;
     bool SaveSettingsTo(const QString& path, QString* error);
+    // That file whole: its bytes, the values it cannot carry and why it cannot then be saved.
+    SettingsWriter SettingsFileWriter() const { return settingsFile(); }
     // Every page takes its keys from `file`, in the load order.
     void LoadSettings(const SettingsFile& file);
     // Checked first (see CheckSettingsFile): a file with no setting any page knows is an error and changes
@@ -317,6 +319,7 @@ private:
     void putButtonsAfterTheFields();
     QString settingsFolder() const;
     SettingsWriter settingsFile() const;
+    SettingsWriter canonicalSettingsFile() const;
     bool readRemainingPages();
     void updateViewsAfterRead();
     void clearModifiedFlags();
@@ -361,6 +364,7 @@ private:
     QString writtenInPart_;
     bool writeInterrupted_ = false;
     QByteArray moduleSettings_; // the canonical configuration the module holds, from the last read or write
+    QString moduleRefusal_; // why moduleSettings_ cannot be saved (a value no file can hold); empty: it can
     std::array<QByteArray, PageCount> modulePages_{}; // and each page's part of it
     std::array<QString, PageCount> captions_{};
     QString lastBackup_;

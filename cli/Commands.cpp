@@ -9,6 +9,7 @@
 #include "InquiryHandler.h"
 #include "InquiryHandler_v4_0.h"
 #include "JsonReport.h"
+#include "PrintableText.h"
 #include "SettingsDiff.h"
 #include "SettingsFile.h"
 #include "TMainForm.h"
@@ -207,9 +208,9 @@ int listPortsJson()
 }
 
 // The read's settings, after --output has saved them where it was given.
-int printSettingsJson(const QByteArray& settingsFile)
+int printSettingsJson(const SettingsWriter& settingsFile)
 {
-    return printJson(Json::Settings(settingsFile));
+    return printJson(Json::Settings(settingsFile.Bytes(), settingsFile.Uncarried()));
 }
 
 // The --verify report; its exit code is the plain report's.
@@ -280,10 +281,17 @@ int readConfiguration(TMainForm& window, const Options& options)
         return ExitInterrupted;
     }
     keepAdvancedOnlyWhereItExists(window, options);
+    const SettingsWriter file = window.SettingsFileWriter();
     if (options.json && options.output.isEmpty())
-        return printSettingsJson(window.SettingsFileBytes());
+        return printSettingsJson(file);
     if (options.output.isEmpty()) {
-        if (Console::WriteOut(window.SettingsFileBytes()))
+        // Standard output carries the settings file byte for byte, so it too holds only what a file can.
+        if (const QString refusal = file.Refusal(); !refusal.isEmpty()) {
+            printFailure(
+                QStringLiteral("the settings cannot be written as a settings file: %1.").arg(refusal));
+            return ExitSettingsFileError;
+        }
+        if (Console::WriteOut(file.Bytes()))
             return ExitSuccess;
         printFailure(QStringLiteral("the settings could not be written to standard output."));
         return ExitSettingsFileError;
@@ -293,7 +301,7 @@ int readConfiguration(TMainForm& window, const Options& options)
         Console::ErrLine(error);
         return ExitSettingsFileError;
     }
-    return options.json ? printSettingsJson(window.SettingsFileBytes()) : ExitSuccess;
+    return options.json ? printSettingsJson(file) : ExitSuccess;
 }
 
 // The lines of the settings file that no page took, on standard error.
@@ -477,7 +485,7 @@ int writeConfiguration(TMainForm& window, const Options& options, const Settings
 QString deviceLine(const BtAddress& address, const QByteArray& name)
 {
     const QString text = GenSetHandler::AddressTextOf(address);
-    return name.isEmpty() ? text : text + QStringLiteral("  ") + QString::fromLatin1(name);
+    return name.isEmpty() ? text : text + QStringLiteral("  ") + PrintableModuleText(name);
 }
 
 // The search ended because the line to the module failed: the devices found so far are listed, and the
@@ -534,7 +542,7 @@ int search4(Communicator& link, bool rssi)
             const InquiryRecord4& record = search.Records[static_cast<std::size_t>(i)];
             Console::OutLine(GenSetHandler::AddressTextOf(record.address) + QStringLiteral("  ") +
                              TinqFormv4_0::RecordTexts(record).value(5) + QStringLiteral("  ") +
-                             QString::fromLatin1(record.Name()));
+                             PrintableModuleText(record.Name()));
         }
     }
     if (link.LineFailed())
