@@ -75,10 +75,11 @@ TMainForm::TMainForm(QWidget* parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     terminateProgram = [] { QCoreApplication::exit(0); };
+    traffic.Attach(communicator);
     FormCreate();
 }
 
-// The traffic log window lets go of the Communicator before the Communicator goes.
+// The traffic log window lets go of the log before the log goes.
 TMainForm::~TMainForm()
 {
     delete trafficLogForm_;
@@ -1221,7 +1222,7 @@ void TMainForm::ChangePort()
 void TMainForm::ShowTrafficLog()
 {
     if (!trafficLogForm_)
-        trafficLogForm_ = new TTrafficLogForm(communicator, this);
+        trafficLogForm_ = new TTrafficLogForm(traffic, this);
     trafficLogForm_->show();
     trafficLogForm_->raise();
     trafficLogForm_->activateWindow();

@@ -12,6 +12,7 @@
 #include "Communicator.h"
 #include "SetHandler.h"
 #include "SettingsDiff.h"
+#include "TrafficLog.h"
 #include "mSerial.h"
 
 #include <QMainWindow>
@@ -90,6 +91,9 @@ public:
 
     mSerial serPort;
     Communicator communicator;
+    // Every frame of the run, from the start, masked as the trace masks it: the last 10,000 for the traffic
+    // log window (and the command line's --trace, through its line sink).
+    TrafficLog traffic;
     std::unique_ptr<GenSetHandler> genSetHandler;
     std::unique_ptr<SerSetHandler> serSetHandler;
     std::unique_ptr<EndpSetHandler> endpSetHandler;
@@ -184,6 +188,8 @@ public:
     // The settings file that "Save settings..." writes now, and writing it to `path` (the name as given).
     QByteArray SettingsFileBytes() const;
     bool SaveSettingsTo(const QString& path, QString* error);
+    // That file whole: its bytes, the values it cannot carry and why it cannot then be saved.
+    SettingsWriter SettingsFileWriter() const { return settingsFile(); }
     // Every page takes its keys from `file`, in the load order.
     void LoadSettings(const SettingsFile& file);
     // Checked first (see CheckSettingsFile): a file with no setting any page knows is an error and changes
@@ -329,6 +335,7 @@ private:
     void putButtonsAfterTheFields();
     QString settingsFolder() const;
     SettingsWriter settingsFile() const;
+    SettingsWriter canonicalSettingsFile() const;
     bool readRemainingPages();
     void updateViewsAfterRead();
     void clearModifiedFlags();
@@ -374,6 +381,7 @@ private:
     bool writeInterrupted_ = false;
     bool stoppedPageSent_ = false; // the page the write stopped on sent at least one command
     QByteArray moduleSettings_; // the canonical configuration the module holds, from the last read or write
+    QString moduleRefusal_; // why moduleSettings_ cannot be saved (a value no file can hold); empty: it can
     std::array<QByteArray, PageCount> modulePages_{}; // and each page's part of it
     std::array<QString, PageCount> captions_{};
     QString lastBackup_;

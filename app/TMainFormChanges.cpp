@@ -36,16 +36,21 @@
 
 QByteArray TMainForm::CanonicalSettings() const
 {
+    return canonicalSettingsFile().Bytes();
+}
+
+SettingsWriter TMainForm::canonicalSettingsFile() const
+{
     // Only a module with advanced settings has their sections (others were never read).
     const std::uint8_t every = FirmwareKnown() ? 1 : 0;
     for (PageId page : kAdvancedAwarePages)
         if (SetHandler* handler = handlers_[page])
             handler->TakeAdvancedShown(every);
-    const QByteArray bytes = settingsFile().Bytes();
+    SettingsWriter file = settingsFile();
     for (PageId page : kAdvancedAwarePages)
         if (SetHandler* handler = handlers_[page])
             handler->TakeAdvancedShown(AdvancedShown);
-    return bytes;
+    return file;
 }
 
 QByteArray TMainForm::PageSettings(PageId page) const
@@ -68,7 +73,9 @@ QByteArray TMainForm::PageSettings(PageId page) const
 void TMainForm::noteModuleSettings()
 {
     loadWarnings_.clear(); // they were about the pages' values before this read or write
-    moduleSettings_ = CanonicalSettings();
+    const SettingsWriter canonical = canonicalSettingsFile();
+    moduleSettings_ = canonical.Bytes();
+    moduleRefusal_ = canonical.Refusal();
     for (int page = 0; page < PageCount; ++page)
         modulePages_[page] = PageSettings(static_cast<PageId>(page));
     changeMarks_->TakeModuleValues();
@@ -266,12 +273,16 @@ bool TMainForm::backUpBeforeWrite()
     lastBackup_.clear();
     if (!backupBeforeWrite || moduleSettings_.isEmpty() || !Backups::Enabled())
         return true;
-    QString error;
-    if (const std::optional<QString> path =
-            Backups::Save(moduleSettings_, genSetHandler->AddressText, &error)) {
-        lastBackup_ = *path;
-        return true;
-    }
+    // A value no settings file can hold (a module's name with a line feed) would not load back as it was.
+    QString error = moduleRefusal_.isEmpty()
+                        ? QString()
+                        : QStringLiteral("The backup could not be saved: %1.").arg(moduleRefusal_);
+    if (error.isEmpty())
+        if (const std::optional<QString> path =
+                Backups::Save(moduleSettings_, genSetHandler->AddressText, &error)) {
+            lastBackup_ = *path;
+            return true;
+        }
     if (backupFailed ? backupFailed(error)
                      : Prompts::AskYesNo(this, QStringLiteral("Backup"),
                                          error + QStringLiteral("\n\nWrite to the module without a backup?")))

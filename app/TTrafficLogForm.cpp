@@ -15,9 +15,9 @@ namespace {
 const QString kCaption = QStringLiteral("Traffic log");
 }
 
-TTrafficLogForm::TTrafficLogForm(Communicator& link, QWidget* parent)
+TTrafficLogForm::TTrafficLogForm(TrafficLog& log, QWidget* parent)
     : QDialog(parent)
-    , link_(link)
+    , log_(log)
 {
     setObjectName(QStringLiteral("TTrafficLogForm"));
     setWindowTitle(kCaption);
@@ -53,14 +53,13 @@ TTrafficLogForm::TTrafficLogForm(Communicator& link, QWidget* parent)
     layout->addLayout(buttons);
     resize(760, 420);
 
-    log_.recorded = [this] {
-        text_->appendPlainText(log_.Line(log_.Size() - 1));
-        showCount();
-    };
     showCount();
 }
 
-TTrafficLogForm::~TTrafficLogForm() = default;
+TTrafficLogForm::~TTrafficLogForm()
+{
+    log_.recorded = {};
+}
 
 QString TTrafficLogForm::ShownText() const
 {
@@ -70,13 +69,16 @@ QString TTrafficLogForm::ShownText() const
 void TTrafficLogForm::showEvent(QShowEvent* event)
 {
     showAll();
-    log_.Attach(link_);
+    log_.recorded = [this] {
+        text_->appendPlainText(log_.Line(log_.Size() - 1));
+        showCount();
+    };
     QDialog::showEvent(event);
 }
 
 void TTrafficLogForm::hideEvent(QHideEvent* event)
 {
-    log_.Detach();
+    log_.recorded = {};
     QDialog::hideEvent(event);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The traffic log window: the frames exchanged with the module while it is open (the last 10,000), a line
-// each, savable as a text file for a support request. While it is closed the log is not attached and the
-// Communicator formats and records nothing; what was recorded stays for the next opening.
+// The traffic log window: the frames exchanged with the module (the last 10,000 of the main window's log,
+// which records from the start of the run), a line each, savable as a text file for a support request. It
+// shows what the log holds when it opens and follows it while it is open; while it is closed the log
+// records without formatting a line.
 
 #include "TrafficLog.h"
 
@@ -14,7 +15,7 @@ class TTrafficLogForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TTrafficLogForm(Communicator& link, QWidget* parent = nullptr);
+    explicit TTrafficLogForm(TrafficLog& log, QWidget* parent = nullptr);
     ~TTrafficLogForm() override;
 
     TrafficLog& Log() { return log_; }
@@ -31,8 +32,7 @@ private:
     void showAll();
     void showCount();
 
-    Communicator& link_;
-    TrafficLog log_;
+    TrafficLog& log_;
     QPlainTextEdit* text_ = nullptr;
     QLabel* count_ = nullptr;
 };

@@ -4,11 +4,14 @@
 //   client alone), and at most 1.05 times the wire time of its bytes (request and answer in turn; this one
 //   also carries what the machine adds to the line, which the floor client's own figure shows);
 // - the program's CPU time stays under 5 % of the wall time while it waits for answers;
-// - one command that times out after 4 s costs under 50 ms of CPU.
+// - one command that times out after 4 s costs under 50 ms of CPU;
+// - the traffic log, which records every frame of a run, costs under 2 us of CPU per frame once its ring
+//   is full (a frame of 10 bytes takes 2.6 ms on the line).
 // Usage: link_bench [--commands N] [--rounds N] [--sim PATH]   Exit code 1 when a target is missed.
 
 #include "BenchSupport.h"
 #include "Communicator.h"
+#include "TrafficLog.h"
 #include "mSerial.h"
 
 #include <QCoreApplication>
@@ -149,6 +152,24 @@ bool benchTimeout()
 }
 } // namespace
 
+// Frames of a whole read's sizes, recorded into a ring filled first, without a line sink or a view.
+bool benchTrafficLog()
+{
+    constexpr int kFrames = 200000;
+    TrafficLog log;
+    std::vector<std::uint8_t> frame(40, 0x1C);
+    for (int i = 0; i < log.Capacity(); ++i)
+        log.Record(FrameDirection::Sent, std::span(frame.data(), 2 + static_cast<std::size_t>(i % 38)));
+    const double start = ProcessCpuSeconds();
+    for (int i = 0; i < kFrames; ++i)
+        log.Record(i % 2 ? FrameDirection::Received : FrameDirection::Sent,
+                   std::span(frame.data(), 2 + static_cast<std::size_t>(i % 38)));
+    const double perFrameUs = (ProcessCpuSeconds() - start) / kFrames * 1e6;
+    std::printf("traffic log: %.3f us of CPU per frame recorded into a full ring of %d (target < 2)\n",
+                perFrameUs, log.Capacity());
+    return perFrameUs < 2.0;
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -166,5 +187,6 @@ int main(int argc, char** argv)
     }
     const bool run = benchCommandRun(simulator, commands, rounds);
     const bool timeout = benchTimeout();
-    return run && timeout ? 0 : 1;
+    const bool traffic = benchTrafficLog();
+    return run && timeout && traffic ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include "InquiryHandler.h"
 #include "InquiryHandler_v4_0.h"
 #include "JsonReport.h"
+#include "PrintableText.h"
 #include "SettingsDiff.h"
 #include "SettingsFile.h"
 #include "StopSignals.h"
@@ -65,7 +66,7 @@ public:
     ~Session()
     {
         endSession();
-        trace_.Detach(); // before the Communicator goes
+        MainForm->traffic.lineSink = {}; // before the trace file goes
         DestroyForms();
     }
     Session(const Session&) = delete;
@@ -94,8 +95,8 @@ public:
     TMainForm& Window() const { return *MainForm; }
 
     // --trace FILE: every frame goes to the file as it is sent or received, a line each, in the traffic
-    // log's format; the ring itself holds only the last frame. The file is the user's alone, and it is
-    // committed whole (or an old one left as it was) when the command has finished.
+    // log's format (the window's log, which keeps the last 10,000 as well). The file is the user's alone,
+    // and it is committed whole (or an old one left as it was) when the command has finished.
     int StartTrace()
     {
         if (options_.trace.isEmpty())
@@ -106,8 +107,7 @@ public:
                              .arg(options_.trace, traceFile_->Reason()));
             return ExitSettingsFileError;
         }
-        trace_.lineSink = [this](const QString& line) { traceFile_->Write(line.toUtf8() + '\n'); };
-        trace_.Attach(MainForm->communicator);
+        MainForm->traffic.lineSink = [this](const QString& line) { traceFile_->Write(line.toUtf8() + '\n'); };
         return ExitSuccess;
     }
 
@@ -119,7 +119,7 @@ public:
         if (!traceFile_)
             return code;
         endSession();
-        trace_.Detach();
+        MainForm->traffic.lineSink = {};
         if (traceFile_->Commit())
             return code;
         printFailure(QStringLiteral("the trace could not be written to %1: %2.")
@@ -139,7 +139,6 @@ private:
     const Options& options_;
     bool sessionEnded_ = false;
     std::unique_ptr<CheckedFile> traceFile_;
-    TrafficLog trace_{1};
 };
 
 // SIGINT, SIGTERM and SIGHUP during a read or a write: the command on the line is finished and the write
@@ -182,9 +181,9 @@ int listPortsJson()
 }
 
 // The read's settings, after --output has saved them where it was given.
-int printSettingsJson(const QByteArray& settingsFile)
+int printSettingsJson(const SettingsWriter& settingsFile)
 {
-    return printJson(Json::Settings(settingsFile));
+    return printJson(Json::Settings(settingsFile.Bytes(), settingsFile.Uncarried()));
 }
 
 // The --verify report; its exit code is the plain report's.
@@ -256,10 +255,17 @@ int readConfiguration(TMainForm& window, const Options& options)
     if (code != ExitSuccess)
         return code;
     keepAdvancedOnlyWhereItExists(window, options);
+    const SettingsWriter file = window.SettingsFileWriter();
     if (options.json && options.output.isEmpty())
-        return printSettingsJson(window.SettingsFileBytes());
+        return printSettingsJson(file);
     if (options.output.isEmpty()) {
-        if (Console::WriteOut(window.SettingsFileBytes()))
+        // Standard output carries the settings file byte for byte, so it too holds only what a file can.
+        if (const QString refusal = file.Refusal(); !refusal.isEmpty()) {
+            printFailure(
+                QStringLiteral("the settings cannot be written as a settings file: %1.").arg(refusal));
+            return ExitSettingsFileError;
+        }
+        if (Console::WriteOut(file.Bytes()))
             return ExitSuccess;
         printFailure(QStringLiteral("the settings could not be written to standard output."));
         return ExitSettingsFileError;
@@ -269,7 +275,7 @@ int readConfiguration(TMainForm& window, const Options& options)
         Console::ErrLine(error);
         return ExitSettingsFileError;
     }
-    return options.json ? printSettingsJson(window.SettingsFileBytes()) : ExitSuccess;
+    return options.json ? printSettingsJson(file) : ExitSuccess;
 }
 
 // The lines of the settings file that no page took, on standard error.
@@ -465,7 +471,7 @@ int writeConfiguration(TMainForm& window, const Options& options, const Settings
 QString deviceLine(const BtAddress& address, const QByteArray& name)
 {
     const QString text = GenSetHandler::AddressTextOf(address);
-    return name.isEmpty() ? text : text + QStringLiteral("  ") + QString::fromLatin1(name);
+    return name.isEmpty() ? text : text + QStringLiteral("  ") + PrintableModuleText(name);
 }
 
 // The search ended because the line to the module failed: the devices found so far are listed, and the
@@ -522,7 +528,7 @@ int search4(Communicator& link, bool rssi)
             const InquiryRecord4& record = search.Records[static_cast<std::size_t>(i)];
             Console::OutLine(GenSetHandler::AddressTextOf(record.address) + QStringLiteral("  ") +
                              TinqFormv4_0::RecordTexts(record).value(5) + QStringLiteral("  ") +
-                             QString::fromLatin1(record.Name()));
+                             PrintableModuleText(record.Name()));
         }
     }
     if (link.LineFailed())

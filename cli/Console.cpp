@@ -1,5 +1,7 @@
 #include "Console.h"
 
+#include "PrintableText.h"
+
 #include <cstdio>
 
 namespace Console {
@@ -11,9 +13,10 @@ bool write(std::FILE* stream, QByteArrayView bytes)
     return std::fflush(stream) == 0 && written;
 }
 
+// A line stays one line and carries no terminal control, whatever text from a module or a file it holds.
 void writeLine(std::FILE* stream, const QString& line)
 {
-    write(stream, (line + u'\n').toLocal8Bit());
+    write(stream, (PrintableText(line) + u'\n').toLocal8Bit());
 }
 } // namespace
 

@@ -9,9 +9,9 @@
 namespace Console {
 // Writes `bytes` to standard output unchanged and flushes; false when that failed.
 bool WriteOut(QByteArrayView bytes);
-// One line of text on standard output.
+// One line of text on standard output; control characters in it are written as \xNN.
 void OutLine(const QString& line);
-// Lines of text on standard error.
+// Lines of text on standard error, likewise.
 void ErrLine(const QString& line);
 void ErrLines(const QStringList& lines);
 } // namespace Console

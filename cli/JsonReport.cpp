@@ -9,6 +9,8 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <cstdint>
+
 namespace Cli::Json {
 namespace {
 
@@ -83,8 +85,14 @@ QJsonObject Info(const GenSetHandler& general)
     };
 }
 
-QJsonObject Settings(const QByteArray& file)
+QJsonObject Settings(const QByteArray& file, const QList<SettingsWriter::HeldValue>& exact)
 {
+    const auto valueOf = [&exact](const Line& line) {
+        for (const SettingsWriter::HeldValue& held : exact)
+            if (held.key == line.key)
+                return held.value;
+        return line.value;
+    };
     QJsonObject document;
     QJsonArray sections;
     QJsonObject firstValues;
@@ -108,9 +116,9 @@ QJsonObject Settings(const QByteArray& file)
             break;
         case Line::Kind::Setting:
             settings.append(
-                QJsonObject{{QStringLiteral("key"), line.key}, {QStringLiteral("value"), line.value}});
+                QJsonObject{{QStringLiteral("key"), line.key}, {QStringLiteral("value"), valueOf(line)}});
             if (!firstValues.contains(line.key))
-                firstValues.insert(line.key, line.value);
+                firstValues.insert(line.key, valueOf(line));
             break;
         case Line::Kind::Other:
             break;
@@ -147,7 +155,23 @@ QJsonObject VerifyReport(const QByteArray& wrote, const QByteArray& reported)
 
 QByteArray Text(const QJsonObject& document)
 {
-    return QJsonDocument(document).toJson(QJsonDocument::Indented);
+    const QByteArray text = QJsonDocument(document).toJson(QJsonDocument::Indented);
+    // In UTF-8, 0x7F is itself and 0x80 to 0x9F are C2 80 to C2 9F; only strings hold them.
+    QByteArray escaped;
+    escaped.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(text[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
+                        static_cast<std::uint8_t>(text[i + 1]) >= 0x80 &&
+                        static_cast<std::uint8_t>(text[i + 1]) <= 0x9F;
+        if (byte == 0x7F || c1) {
+            const unsigned code = c1 ? static_cast<std::uint8_t>(text[++i]) : byte;
+            escaped += QByteArray("\\u00") + QByteArray::number(code, 16).rightJustified(2, '0');
+        } else {
+            escaped += text[i];
+        }
+    }
+    return escaped;
 }
 
 } // namespace Cli::Json

@@ -2,6 +2,8 @@
 // The --json forms of kestrava-cli's results: one JSON document each, for scripts to parse. The plain
 // forms stay as they are; these are built from the same data.
 
+#include "SettingsFile.h"
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -23,7 +25,9 @@ QJsonObject Info(const GenSetHandler& general);
 // {"header": the first line,
 //  "sections": [{"title": ..., "settings": [{"key": ..., "value": ...}, ...]}, ...] (every line in order),
 //  "settings": {key: value, ...} (each key's first value, the one the program's reader takes)}
-QJsonObject Settings(const QByteArray& file);
+// The values in `exact` (those the file holds with their control characters written as \xNN) are given as
+// they are, escaped as JSON escapes them.
+QJsonObject Settings(const QByteArray& file, const QList<SettingsWriter::HeldValue>& exact = {});
 
 // Every setting whose value differs between two settings files, as {"key": ..., firstName: value in the
 // first, secondName: value in the second}, null where a file has no such key: occurrence by occurrence,
@@ -35,7 +39,8 @@ QJsonArray Differences(const QByteArray& first, const QByteArray& second, const 
 // order of the plain report; a value missing on one side is null.
 QJsonObject VerifyReport(const QByteArray& wrote, const QByteArray& reported);
 
-// The document as printed: indented, one final new line.
+// The document as printed: indented, one final new line. Control characters in values are escaped, the
+// ones JSON leaves as they are (0x7F, 0x80 to 0x9F) too, so that none reaches a terminal.
 QByteArray Text(const QJsonObject& document);
 
 } // namespace Cli::Json

@@ -1,5 +1,5 @@
 // Arbitrary bytes as a settings file, loaded into every page of both protocol generations and saved again:
-// no crash, no overrun, no hang.
+// no crash, no overrun, no hang; a file that can be saved loads again to the same file.
 
 #include "Forms.h"
 #include "GenSetHandler.h"
@@ -28,8 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MainForm->genSetHandler->FirmwareKnown = 1;
     const SettingsFile file(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     MainForm->LoadSettings(file);
-    const QByteArray saved = MainForm->SettingsFileBytes();
-    // What was saved loads again to the same file.
+    const SettingsWriter written = MainForm->SettingsFileWriter();
+    const QByteArray saved = written.Bytes();
+    // What can be saved loads again to the same file; a value holding a control character is refused at
+    // saving (its line holds the character as \xNN, which may be longer than a line's value can be).
+    if (!written.Refusal().isEmpty())
+        return 0;
     MainForm->LoadSettings(SettingsFile(saved));
     if (MainForm->SettingsFileBytes() != saved)
         std::abort();

@@ -161,6 +161,10 @@ public:
     using FrameObserver = std::function<void(FrameDirection, std::span<const std::uint8_t>)>;
     void SetFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
     bool HasFrameObserver() const { return static_cast<bool>(frameObserver_); }
+    // The protocol generation of the module on the line (3 or 4), told once its software version is read;
+    // 0 until then. The traffic log masks the frames by it.
+    void SetProtocolGeneration(int generation) { protocolGeneration_ = generation; }
+    int ProtocolGeneration() const { return protocolGeneration_; }
 
     // Asked before every command is sent: true holds the command back (it sends nothing and returns
     // COMM_STOPPED), so that a stop asked for during a command ends the exchange after that command. Unset:
@@ -375,6 +379,7 @@ private:
 
     mSerial* serial_ = nullptr;
     FrameObserver frameObserver_;
+    int protocolGeneration_ = 0;
     std::function<bool()> stopBeforeCommand_;
     bool heldBack_ = false;
     std::uint64_t commandsSent_ = 0;

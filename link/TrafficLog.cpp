@@ -3,7 +3,10 @@
 #include "CheckedFile.h"
 #include "Opcodes.h"
 
+#include <QDateTime>
+
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -13,6 +16,10 @@ struct OpcodeEntry
     int generation; // 0: both
     const char* name;
 };
+
+// The events that carry no command's number: generation 3's pairing result, generation 4's search reports.
+constexpr std::uint8_t kPairingEvent3 = 0x65;
+constexpr std::uint8_t kInquiryEvent4 = 0x61;
 
 // Every opcode of link/Opcodes.h by name; the generations share some numbers for other commands.
 constexpr OpcodeEntry kOpcodeNames[] = {
@@ -95,21 +102,50 @@ constexpr OpcodeEntry kOpcodeNames[] = {
     {Opcode::CancelInquiry4, 4, "CancelInquiry4"},
 };
 
-// Where a passkey starts in a frame of `opcode` going `direction`, or -1 for none. Requests are
-// [opcode][L][payload], answers [opcode][L][status][data]. The generations share numbers for other
-// commands: whatever either generation's passkey commands carry there is masked.
-int passkeyOffset(FrameDirection direction, std::uint8_t opcode)
+bool inGeneration(int generation, int wanted)
 {
-    if (direction == FrameDirection::Sent) {
-        if (opcode == Opcode::SetPasskey3 || opcode == Opcode::AcceptPairing || opcode == Opcode::SetPasskey4)
+    return generation == 0 || generation == wanted;
+}
+
+// Where the passkey starts in a request of `opcode` ([opcode][L][payload]), or -1 for none. Generation 0
+// (not known yet) masks whatever either generation's passkey commands carry.
+int passkeyInRequest(std::uint8_t opcode, int generation)
+{
+    if (inGeneration(generation, 3)) {
+        if (opcode == Opcode::SetPasskey3 || opcode == Opcode::AcceptPairing)
             return 2;
         if (opcode == Opcode::InitiatePairing)
             return 2 + 6; // after the address
-        return -1;
     }
-    if (opcode == Opcode::GetPasskey3 || opcode == Opcode::GetPasskey4)
-        return 3;
+    if (inGeneration(generation, 4) && opcode == Opcode::SetPasskey4)
+        return 2;
     return -1;
+}
+
+// Whether the answer to the command `opcode` carries a passkey after its status byte.
+bool answerCarriesPasskey(std::uint8_t opcode, int generation)
+{
+    return (inGeneration(generation, 3) && opcode == Opcode::GetPasskey3) ||
+           (inGeneration(generation, 4) && opcode == Opcode::GetPasskey4);
+}
+
+// Whether the module may send a frame of `opcode` unasked: the search's and the pairing's events.
+bool isEvent(std::uint8_t opcode, int generation)
+{
+    if (inGeneration(generation, 3) &&
+        (opcode == Opcode::StartInquiry3 || opcode == kPairingEvent3 || opcode == Opcode::CancelInquiry3))
+        return true;
+    return inGeneration(generation, 4) &&
+           (opcode == Opcode::StartInquiry4 || opcode == kInquiryEvent4 || opcode == Opcode::CancelInquiry4);
+}
+
+// Whether the Communicator reads an answer to the command `opcode`: the search starts and the
+// generation-4 cancel only send, and what follows them are events.
+bool awaitsAnswer(std::uint8_t opcode, int generation)
+{
+    if (opcode == Opcode::StartInquiry3) // the same number in both generations
+        return false;
+    return !(generation == 4 && opcode == Opcode::CancelInquiry4);
 }
 
 } // namespace
@@ -128,8 +164,10 @@ void TrafficLog::Attach(Communicator& link)
 {
     Detach();
     link_ = &link;
-    link.SetFrameObserver(
-        [this](FrameDirection direction, std::span<const std::uint8_t> frame) { Record(direction, frame); });
+    link.SetFrameObserver([this](FrameDirection direction, std::span<const std::uint8_t> frame) {
+        generation_ = link_->ProtocolGeneration();
+        Record(direction, frame);
+    });
 }
 
 void TrafficLog::Detach()
@@ -139,25 +177,62 @@ void TrafficLog::Detach()
     link_ = nullptr;
 }
 
-void TrafficLog::Record(FrameDirection direction, std::span<const std::uint8_t> frame, const QDateTime& time)
+// Where the bytes to mask begin in `frame`, or -1 for none; notes which command's answer is due.
+int TrafficLog::maskedFrom(FrameDirection direction, std::span<const std::uint8_t> frame)
 {
-    TrafficEntry entry;
-    entry.time = time;
-    entry.direction = direction;
-    entry.bytes =
-        QByteArray(reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size()));
-    const int masked = frame.empty() ? -1 : passkeyOffset(direction, frame[0]);
-    if (masked >= 0 && masked < entry.bytes.size()) {
-        entry.maskedFrom = masked;
-        std::fill(entry.bytes.begin() + masked, entry.bytes.end(), '\0');
+    constexpr int kAnswerData = 3; // [opcode][L][status][data]
+    const std::uint8_t opcode = frame[0];
+    if (direction == FrameDirection::Sent) {
+        awaited_ = awaitsAnswer(opcode, generation_) ? opcode : -1;
+        return passkeyInRequest(opcode, generation_);
     }
-    if (static_cast<int>(entries_.size()) >= capacity_)
-        entries_.pop_front();
-    entries_.push_back(std::move(entry));
+    const int awaited = std::exchange(awaited_, -1);
+    if (awaited >= 0 && answerCarriesPasskey(static_cast<std::uint8_t>(awaited), generation_))
+        return kAnswerData;
+    if (opcode == awaited)
+        return -1;
+    if (isEvent(opcode, generation_)) {
+        awaited_ = awaited; // an event between a command and its answer
+        return -1;
+    }
+    return kAnswerData;
+}
+
+void TrafficLog::Record(FrameDirection direction, std::span<const std::uint8_t> frame, qint64 time)
+{
+    TrafficEntry* entry = nullptr;
+    if (static_cast<int>(ring_.size()) < capacity_) {
+        entry = &ring_.emplace_back();
+    } else {
+        entry = &ring_[first_];
+        first_ = (first_ + 1) % ring_.size();
+    }
+    entry->time = time >= 0 ? time : QDateTime::currentMSecsSinceEpoch();
+    entry->direction = direction;
+    // The slot's buffer is reused: a full ring records without allocating.
+    entry->bytes.resize(static_cast<qsizetype>(frame.size()));
+    std::copy(frame.begin(), frame.end(), entry->bytes.begin());
+    entry->maskedFrom = -1;
+    const int masked = frame.empty() ? -1 : maskedFrom(direction, frame);
+    if (masked >= 0 && masked < entry->bytes.size()) {
+        entry->maskedFrom = masked;
+        std::fill(entry->bytes.begin() + masked, entry->bytes.end(), '\0');
+    }
     if (lineSink)
-        lineSink(lineOf(entries_.back()));
+        lineSink(lineOf(*entry));
     if (recorded)
         recorded();
+}
+
+void TrafficLog::Clear()
+{
+    ring_.clear();
+    first_ = 0;
+}
+
+const TrafficEntry& TrafficLog::At(int index) const
+{
+    return ring_.at((first_ + static_cast<std::size_t>(index)) % ring_.size());
 }
 
 QString TrafficLog::OpcodeName(std::uint8_t opcode, int generation)
@@ -189,7 +264,7 @@ QString TrafficLog::lineOf(const TrafficEntry& entry) const
                                      .arg(static_cast<std::uint8_t>(entry.bytes[0]), 2, 16, QLatin1Char('0'))
                                      .arg(OpcodeName(static_cast<std::uint8_t>(entry.bytes[0])));
     return QStringLiteral("%1  %2  %3  %4")
-        .arg(entry.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
+        .arg(QDateTime::fromMSecsSinceEpoch(entry.time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
              kDirections[static_cast<int>(entry.direction)], opcode, hex.join(u' '));
 }
 
@@ -202,8 +277,8 @@ QStringList TrafficLog::Lines() const
 {
     QStringList lines;
     lines.reserve(Size());
-    for (const TrafficEntry& entry : entries_)
-        lines << lineOf(entry);
+    for (int index = 0; index < Size(); ++index)
+        lines << lineOf(At(index));
     return lines;
 }
 

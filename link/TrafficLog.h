@@ -1,9 +1,15 @@
 #pragma once
 // TrafficLog: the frames sent to the module and received from it, each with its time, direction, opcode
-// name and bytes, for a support request. It keeps the last `capacity` frames (10,000 unless told), masks
-// passkeys as it records them (a passkey never enters the log; what either generation's passkey commands
-// carry is masked), and formats a line only when asked: by
-// the view that shows it, by a save, or by a line sink (the command line's trace file).
+// name and bytes, for a support request. It keeps the last `capacity` frames (10,000 unless told) in a ring
+// whose slots are reused, masks passkeys as it records them (a passkey never enters the log), and formats a
+// line only when asked: by the view that shows it, by a save, or by a line sink (the command line's trace
+// file).
+//
+// What is masked follows the protocol generation, which the Communicator learns once the module's software
+// version is read; before that (generation 0) whatever either generation's passkey commands carry is
+// masked. A request is masked by its own command; an answer by the command it answers (the last one sent
+// that awaits an answer), whatever opcode it carries. An answer to no command and not one of the events the
+// module sends unasked is masked after its status byte, since what it holds is not known.
 //
 // A log sees frames only while it is attached to a Communicator; a Communicator with no log attached
 // calls nothing.
@@ -11,16 +17,15 @@
 #include "Communicator.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
-#include <deque>
 #include <functional>
+#include <vector>
 
 struct TrafficEntry
 {
-    QDateTime time;
+    qint64 time = 0; // milliseconds since the epoch
     FrameDirection direction = FrameDirection::Sent;
     QByteArray bytes;    // a passkey's bytes are already zeroed here
     int maskedFrom = -1; // the bytes from here on were a passkey; shown as "**" (-1: none)
@@ -41,12 +46,17 @@ public:
     void Detach();
     bool Attached() const { return link_ != nullptr; }
 
-    void Record(FrameDirection direction, std::span<const std::uint8_t> frame,
-                const QDateTime& time = QDateTime::currentDateTime());
-    void Clear() { entries_.clear(); }
-    int Size() const { return static_cast<int>(entries_.size()); }
+    // Records one frame at `time` (milliseconds since the epoch; -1: now).
+    void Record(FrameDirection direction, std::span<const std::uint8_t> frame, qint64 time = -1);
+    void Clear();
+    int Size() const { return static_cast<int>(ring_.size()); }
     int Capacity() const { return capacity_; }
-    const TrafficEntry& At(int index) const { return entries_.at(static_cast<std::size_t>(index)); }
+    const TrafficEntry& At(int index) const;
+
+    // The protocol generation the frames are masked for: 3, 4, or 0 while it is not known. An attached log
+    // takes it from its Communicator with each frame.
+    void SetGeneration(int generation) { generation_ = generation; }
+    int Generation() const { return generation_; }
 
     // "2026-12-18 20:15:08.123  sent  0x69 SetPasskey3  69 04 ** ** ** **"
     QString Line(int index) const;
@@ -65,8 +75,12 @@ public:
 
 private:
     QString lineOf(const TrafficEntry& entry) const;
+    int maskedFrom(FrameDirection direction, std::span<const std::uint8_t> frame);
 
     int capacity_;
-    std::deque<TrafficEntry> entries_;
+    std::vector<TrafficEntry> ring_; // up to capacity_ entries; the oldest at first_ once it is full
+    std::size_t first_ = 0;
+    int generation_ = 0;
+    int awaited_ = -1; // the opcode of the command whose answer is due, or -1
     Communicator* link_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "Opcodes.h"
 #include "PageLayout.h"
+#include "PrintableText.h"
 #include "SendableText.h"
 #include "TProgForm.h"
 #include "ui_GeneralPage.h"
@@ -74,6 +75,7 @@ QByteArray nameWithTerminator(const QString& name)
 GenSetHandler::GenSetHandler(QWidget* parent)
     : PageHandler(parent)
 {
+    ui->artNum->setTextFormat(Qt::PlainText);
     deviceNameLimit_ = ui->genDeviceName->maxLength();
     serviceNameLimit_ = ui->genServName->maxLength();
     ShareColumnWidths({ui->informationLayout, ui->namesLayout}, 1);
@@ -91,6 +93,7 @@ int GenSetHandler::ReadFromDevice()
     if (const int result = comm->GetProductInfo(info); result != COMM_OK)
         return ReportReadFailure(Opcode::GetProductInfo, result);
     takeProductInfo(info);
+    comm->SetProtocolGeneration(ProtocolVersion());
     if (FirmwareKnown && SoftwareVersion < 0x04000000u && progress)
         progress->RaiseMaximum(kExtraStepsForSoftware3);
     ProgressStep();
@@ -271,7 +274,7 @@ void GenSetHandler::UpdateView()
     const ShowingView showing(*this);
     showName(ui->genDeviceName, deviceNameLimit_, DeviceName);
     showName(ui->genServName, serviceNameLimit_, ServiceName);
-    ui->artNum->setText(ArticleNumber);
+    ui->artNum->setText(PrintableText(ArticleNumber)); // the module's text, shown as text
     ui->btAddr->setText(AddressText);
     ui->hwVer->setText(HardwareVersionText);
     ui->prodID->setText(ModelText);

@@ -1,8 +1,10 @@
 #include "SettingsFile.h"
 
 #include "CheckedFile.h"
+#include "PrintableText.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <algorithm>
 #include <charconv>
@@ -218,8 +220,30 @@ void SettingsWriter::Line(std::string_view key, const QString& value)
 {
     bytes_.append(key.data(), static_cast<qsizetype>(key.size()));
     bytes_.append(": ");
-    bytes_.append(value.toLatin1());
+    if (std::any_of(value.cbegin(), value.cend(),
+                    [](QChar c) { return IsLineControlCharacter(c.unicode()); })) {
+        uncarried_.append({QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size())), value});
+        bytes_.append(PrintableText(value).toLatin1());
+    } else {
+        bytes_.append(value.toLatin1());
+    }
     endLine();
+}
+
+QString SettingsWriter::Refusal() const
+{
+    QStringList reasons;
+    for (const HeldValue& held : uncarried_) {
+        QStringList controls;
+        for (const QChar c : held.value) {
+            const QString shown = PrintableText(QStringView(&c, 1));
+            if (IsLineControlCharacter(c.unicode()) && !controls.contains(shown))
+                controls << shown;
+        }
+        reasons << QStringLiteral("\"%1\" holds control characters (%2) that a settings file cannot hold")
+                       .arg(held.key, controls.join(u' '));
+    }
+    return reasons.join(QStringLiteral("; "));
 }
 
 void SettingsWriter::Line(std::string_view key, int value)
@@ -246,8 +270,8 @@ void SettingsWriter::endLine()
 
 bool SettingsWriter::SaveTo(const QString& path, QString* error) const
 {
-    QString reason;
-    if (CheckedFile::WriteWhole(path, bytes_, CheckedFile::Access::UmaskDefault, &reason))
+    QString reason = Refusal();
+    if (reason.isEmpty() && CheckedFile::WriteWhole(path, bytes_, CheckedFile::Access::UmaskDefault, &reason))
         return true;
     if (error)
         *error = saveFailure(path, reason);

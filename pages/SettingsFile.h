@@ -74,7 +74,10 @@ public:
     void Header();
     // "# title"
     void Section(std::string_view title);
-    // "key: value"
+    // "key: value". A value holding a control character (a line feed, a carriage return, an escape, any
+    // byte below 0x20 or 0x7F: a module's name may hold them) cannot stand on a line of the file as it is:
+    // its line holds the value with each such character as \xNN, so that the bytes stay one line per
+    // setting for everything that reads them, and the file cannot be saved (Refusal()).
     void Line(std::string_view key, const QString& value);
     void Line(std::string_view key, int value);
     // A line written as it stands, without key and colon.
@@ -84,14 +87,25 @@ public:
 
     // The file as it is stored: every line ended by CR LF.
     const QByteArray& Bytes() const { return bytes_; }
+    // The settings whose values hold a control character, with those values as they are.
+    struct HeldValue
+    {
+        QString key;
+        QString value;
+    };
+    const QList<HeldValue>& Uncarried() const { return uncarried_; }
+    // Why the file cannot be saved, naming each such setting ("\"Bluetooth Device Name\" holds control
+    // characters (\x0A) that a settings file cannot hold"); empty when it can.
+    QString Refusal() const;
     // Writes the file. A regular file is replaced atomically, only by a complete new one that is on the
     // disk, keeping its permission bits; a target that exists and is not a regular file (a device, a FIFO) is
     // written directly. On failure returns false, leaves an old file as it was and sets `error` to a
-    // sentence for the user with the system's reason.
+    // sentence for the user with the system's reason. A file with a Refusal() is not written.
     bool SaveTo(const QString& path, QString* error = nullptr) const;
 
 private:
     void endLine();
 
     QByteArray bytes_;
+    QList<HeldValue> uncarried_;
 };

@@ -1,5 +1,6 @@
 #include "InquiryHandler.h"
 
+#include "PrintableText.h"
 #include "Prompts.h"
 #include "SearchLoop.h"
 #include "TinqForm.h"
@@ -42,7 +43,7 @@ int TakeAndListResult(Communicator& comm, FoundDevices& devices, int& count, QTr
     ++count;
     auto* row = new QTreeWidgetItem(&list);
     row->setText(0, AddressText(address));
-    row->setText(1, QString::fromLatin1(record.name));
+    row->setText(1, PrintableModuleText(record.name));
     return remaining;
 }
 

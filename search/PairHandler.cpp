@@ -1,5 +1,6 @@
 #include "PairHandler.h"
 
+#include "PrintableText.h"
 #include "Prompts.h"
 #include "SearchLoop.h"
 #include "SendableText.h"
@@ -344,7 +345,7 @@ bool PairHandler::pairingOver()
 PairHandler::Outcome PairHandler::runLocalPasskeyPage()
 {
     Ui::TformPairLocal3& ui = *formPairLocal3->ui;
-    ui.labelRemoteDevice->setText(QString::fromLatin1(RemoteName) + QStringLiteral("(") +
+    ui.labelRemoteDevice->setText(PrintableModuleText(RemoteName) + QStringLiteral("(") +
                                   AddressText(PairedAddress) + QStringLiteral(")"));
     ui.finnishButton->setEnabled(false);
     ui.cancelButton->setEnabled(true);

@@ -2,6 +2,7 @@
 
 #include "Help.h"
 #include "KeyFilter.h"
+#include "PrintableText.h"
 #include "SearchLoop.h"
 #include "ui_TinqFormv4_0.h"
 
@@ -310,7 +311,7 @@ QStringList TinqFormv4_0::RecordTexts(const InquiryRecord4& r)
         pageScanRepetitionText(r.pageScanRepetitionMode),
         pageScanModeText(r.pageScanMode),
         rssiText(r.rssi),
-        QString::fromLatin1(r.Name()),
+        PrintableModuleText(r.Name()),
     };
 }
 

@@ -431,12 +431,32 @@ std::array<std::uint8_t, N> bytesFrom(const QJsonValue& v, const QString& what)
     return out;
 }
 
+// A text is a JSON string (kept as its UTF-8 bytes) or, for any bytes at all, an array of byte values: a
+// module's texts are bytes with a length.
 std::string textFrom(const QJsonValue& v, const QString& what)
 {
+    if (v.isArray()) {
+        std::string bytes;
+        for (const QJsonValue& byte : v.toArray())
+            bytes.push_back(static_cast<char>(integerFrom(byte, 0, 255, what)));
+        return bytes;
+    }
     if (!v.isString()) {
-        throw JsonError{what + ": a text is expected"};
+        throw JsonError{what + ": a text or an array of byte values is expected"};
     }
     return v.toString().toStdString();
+}
+
+// The JSON form of a text: a string when it is UTF-8, else the array of its byte values.
+QJsonValue textJson(const std::string& text)
+{
+    const QString decoded = QString::fromStdString(text);
+    if (decoded.toStdString() == text)
+        return decoded;
+    QJsonArray bytes;
+    for (const char byte : text)
+        bytes.append(static_cast<int>(static_cast<std::uint8_t>(byte)));
+    return bytes;
 }
 
 template <class T>
@@ -474,7 +494,7 @@ QJsonValue writeField(const ModuleProfile& p, const Field& f)
             using T = std::remove_cvref_t<decltype(p.*member)>;
             const T& value = p.*member;
             if constexpr (std::is_same_v<T, std::string>) {
-                return QString::fromStdString(value);
+                return textJson(value);
             } else if constexpr (std::is_same_v<T, bool>) {
                 return value;
             } else if constexpr (std::is_integral_v<T>) {
@@ -830,7 +850,7 @@ QByteArray ProfileToJson(const ModuleProfile& p)
     for (const RemoteDevice& d : p.remoteDevices) {
         remotes.append(QJsonObject{
             {"address", hexBytes(d.address.data(), 6)},
-            {"name", QString::fromStdString(d.name)},
+            {"name", textJson(d.name)},
             {"classOfDevice", QStringLiteral("0x%1").arg(d.classOfDevice, 6, 16, QLatin1Char('0'))},
             {"clockOffset", d.clockOffset},
             {"pageScanRepetitionMode", d.pageScanRepetitionMode},

@@ -107,26 +107,39 @@ TEST_F(ChangePort, ReadThatFailsAfterTheFirstOffersRetryBeforeTheWindowCloses)
     EXPECT_EQ(sim->requests().back(), (Frame{0x50, 0x00}));
 }
 
-// The traffic log window records while it is open, and the Communicator has no observer while it is closed.
-TEST_F(ChangePort, TrafficLogRecordsWhileItIsOpenOnly)
+// The traffic log records from the start, whether its window was ever opened: the window shows the ring as
+// it was filled before, then follows it while open; closed, it stops following and the ring goes on. Once
+// the software version is read the frames are masked for the module's generation: generation 4's security
+// modes are shown, its passkey is not.
+TEST_F(ChangePort, TrafficLogRecordsFromTheStartAndTheWindowShowsTheRing)
 {
-    readFirst("qz345-3.02");
-    EXPECT_FALSE(MainForm->communicator.HasFrameObserver());
+    readFirst("qz345-4.01");
+    ASSERT_EQ(MainForm->FullWrite(), Outcome::Done);
+    const TrafficLog& ring = MainForm->traffic;
+    ASSERT_GT(ring.Size(), 0);
+    EXPECT_TRUE(ring.Line(0).contains(QStringLiteral("  sent  0x01 Ping  01 04 ff 00 55 aa")))
+        << ring.Line(0).toStdString();
+    const QString lines = ring.Lines().join(u'\n');
+    EXPECT_TRUE(lines.contains(QStringLiteral("sent  0x63 AcceptPairing/SetSecurityMode  63 02 0")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("sent  0x65 SetPasskey4  65 04 ** ** ** **")));
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("recv  0x64 InitiatePairing/GetPasskey4  64 05 01 ** ** ** **")));
+    EXPECT_FALSE(lines.contains(QStringLiteral("30 30 30 30"))); // the passkey "0000" as bytes
+
     control<QAction>("menuTrafficLog")->trigger();
     TTrafficLogForm* form = MainForm->TrafficLogForm();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(form->isVisible());
-    EXPECT_TRUE(MainForm->communicator.HasFrameObserver());
-    ASSERT_EQ(MainForm->FullRead(), Outcome::Done);
-    const int frames = form->Log().Size();
-    EXPECT_EQ(frames, 2 * static_cast<int>(sim->requests().size()));
-    EXPECT_EQ(form->ShownText(), form->Log().Lines().join(u'\n'));
-    EXPECT_TRUE(form->ShownText().contains(QStringLiteral("recv  0x68 GetPasskey3  68 ")));
+    EXPECT_EQ(&form->Log(), &ring);
+    EXPECT_EQ(form->ShownText(), lines);
+    ASSERT_EQ(MainForm->communicator.Ping(), 1);
+    EXPECT_EQ(form->ShownText(), ring.Lines().join(u'\n'));
 
     form->close();
-    EXPECT_FALSE(MainForm->communicator.HasFrameObserver());
+    const int shown = ring.Size();
     ASSERT_EQ(MainForm->communicator.Ping(), 1);
-    EXPECT_EQ(form->Log().Size(), frames);
+    EXPECT_EQ(ring.Size(), shown + 2);
+    EXPECT_EQ(form->ShownText().count(u'\n') + 1, shown);
 }
 
 } // namespace

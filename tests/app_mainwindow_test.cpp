@@ -312,6 +312,31 @@ TEST_F(MainWindow, SaveAndLoadFailuresAreToldAndChangeNothing)
     EXPECT_EQ(MainForm->SettingsFileBytes(), before);
 }
 
+// A module's name with a line feed would add a line (a passkey) to the file: the save is refused, naming the
+// setting, and no file is left.
+TEST_F(MainWindow, ASaveOfANameNoFileCanHoldIsRefusedNamingTheSetting)
+{
+    connectTo("qz345-3.02");
+    sim->with([](ModuleSimulator& m) {
+        const QByteArray name("Ev\"il\nPasskey: 1234\0", 20);
+        m.SetSetting(0x1C, SimBytes(name.begin(), name.end()));
+    });
+    ASSERT_EQ(MainForm->FullRead(), Outcome::Done);
+    QTemporaryDir dir;
+    prompts.chooseFile(dir.filePath(QStringLiteral("copy.bcf")));
+    prompts.acknowledge();
+    control<QAction>("menuSaveSettings")->trigger();
+    ASSERT_EQ(prompts.asked.size(), 2);
+    EXPECT_TRUE(prompts.asked[1].startsWith(QStringLiteral("warning Save settings: ")));
+    EXPECT_TRUE(prompts.asked[1].contains(QStringLiteral(
+        "\"Bluetooth Device Name\" holds control characters (\\x0A) that a settings file cannot hold")))
+        << prompts.asked[1].toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("copy.bcf"))));
+    // What compares and reports see is one line, the line feed written as \x0A.
+    EXPECT_TRUE(
+        MainForm->SettingsFileBytes().contains("\r\nBluetooth Device Name: Ev\"il\\x0APasskey: 1234\r\n"));
+}
+
 TEST_F(MainWindow, F1OpensTheTopicOfTheFocusedControlOrOfThePage)
 {
     readFirst("qz345-3.02");

@@ -5,3 +5,7 @@ add_dependencies(cli_test kestrava-cli)
 kestrava_add_test(cli_lock_test SOURCES cli_lock_test.cpp LIBS kestrava_link)
 target_compile_definitions(cli_lock_test PRIVATE KESTRAVA_CLI_PATH="$<TARGET_FILE:kestrava-cli>")
 add_dependencies(cli_lock_test kestrava-cli)
+# Text from a module with line ends, controls and other bytes, through every output of the tool.
+kestrava_add_test(cli_module_text_test SOURCES cli_module_text_test.cpp LIBS kestrava_pages kestrava_link)
+target_compile_definitions(cli_module_text_test PRIVATE KESTRAVA_CLI_PATH="$<TARGET_FILE:kestrava-cli>")
+add_dependencies(cli_module_text_test kestrava-cli)

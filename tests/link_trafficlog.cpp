@@ -78,57 +78,140 @@ TEST(TrafficLog, RingKeepsTheLastFramesUpToItsCapacity)
     EXPECT_TRUE(log.Line(9999).endsWith(QStringLiteral("1d 02 27 14")));
 }
 
-TEST(TrafficLog, PasskeysAreMaskedInRequestsAndAnswersAndNeverKept)
+// Each frame is masked by the command it belongs to in the module's generation (0: not known yet, when
+// whatever either generation's passkey commands carry is masked). `before` are the frames recorded first.
+TEST(TrafficLog, PasskeysAreMaskedByGenerationAndByTheCommandAnAnswerBelongsTo)
 {
     struct Case
     {
         const char* name;
+        int generation;
+        std::vector<Bytes> before; // recorded first: two-byte frames as requests, longer ones as answers
         FrameDirection direction;
         Bytes frame;
         const char* shown;
     };
+    const FrameDirection sent = FrameDirection::Sent, recv = FrameDirection::Received;
     const Case cases[] = {
-        {"SetPasskey3",
-         FrameDirection::Sent,
-         {0x69, 0x04, '1', '2', '3', '4'},
-         "0x69 SetPasskey3  69 04 ** ** ** **"},
-        {"SetPasskey4", FrameDirection::Sent, {0x65, 0x02, '9', '9'}, "0x65 SetPasskey4  65 02 ** **"},
+        {"SetPasskey3", 3, {}, sent, {0x69, 0x04, '1', '2', '3', '4'}, "0x69 SetPasskey3  69 04 ** ** ** **"},
+        {"SetPasskey4", 4, {}, sent, {0x65, 0x02, '9', '9'}, "0x65 SetPasskey4  65 02 ** **"},
         {"AcceptPairing",
-         FrameDirection::Sent,
+         3,
+         {},
+         sent,
          {0x63, 0x02, '0', '0'},
          "0x63 AcceptPairing/SetSecurityMode  63 02 ** **"},
+        {"SetSecurityMode carries modes",
+         4,
+         {},
+         sent,
+         {0x63, 0x02, 0x02, 0x01},
+         "0x63 AcceptPairing/SetSecurityMode  63 02 02 01"},
+        {"before the generation is known",
+         0,
+         {},
+         sent,
+         {0x63, 0x02, 0x02, 0x01},
+         "0x63 AcceptPairing/SetSecurityMode  63 02 ** **"},
         {"InitiatePairing keeps the address",
-         FrameDirection::Sent,
+         3,
+         {},
+         sent,
          {0x64, 0x08, 1, 2, 3, 4, 5, 6, '4', '2'},
          "0x64 InitiatePairing/GetPasskey4  64 08 01 02 03 04 05 06 ** **"},
+        {"GetPasskey4 request in generation 4",
+         4,
+         {},
+         sent,
+         {0x64, 0x00},
+         "0x64 InitiatePairing/GetPasskey4  64 00"},
         {"GetPasskey3 answer keeps the status",
-         FrameDirection::Received,
+         3,
+         {{0x68, 0x00}},
+         recv,
          {0x68, 0x04, 0x01, 'a', 'b', 'c'},
          "0x68 GetPasskey3  68 04 01 ** ** **"},
         {"GetPasskey4 answer",
-         FrameDirection::Received,
+         4,
+         {{0x64, 0x00}},
+         recv,
          {0x64, 0x03, 0x01, 'x', 'y'},
          "0x64 InitiatePairing/GetPasskey4  64 03 01 ** **"},
+        {"GetPasskey3 answered with another opcode",
+         3,
+         {{0x68, 0x00}},
+         recv,
+         {0x1C, 0x04, 0x01, 'a', 'b', 'c'},
+         "0x1c GetDeviceName  1c 04 01 ** ** **"},
+        {"GetPasskey3 answered with an event's opcode",
+         3,
+         {{0x68, 0x00}},
+         recv,
+         {0x65, 0x03, 0x01, 'a', 'b'},
+         "0x65 SetPasskey4  65 03 01 ** **"},
         {"incomplete answer",
+         3,
+         {{0x68, 0x00}},
          FrameDirection::Incomplete,
          {0x68, 0x04, 0x01, 'a'},
          "0x68 GetPasskey3  68 04 01 **"},
-        {"request without a passkey", FrameDirection::Sent, {0x68, 0x00}, "0x68 GetPasskey3  68 00"},
+        {"an answer that matches no command",
+         4,
+         {{0x1C, 0x00}, {0x1C, 0x03, 0x01, 'A', 0}},
+         recv,
+         {0x64, 0x03, 0x01, 'x', 'y'},
+         "0x64 InitiatePairing/GetPasskey4  64 03 01 ** **"},
+        {"an answer to another command",
+         4,
+         {{0x62, 0x00}},
+         recv,
+         {0x1C, 0x03, 0x01, 'x', 'y'},
+         "0x1c GetDeviceName  1c 03 01 ** **"},
+        {"a search's event is shown whole",
+         4,
+         {{0x60, 0x0C}},
+         recv,
+         {0x61, 0x03, 0x01, 'x', 'y'},
+         "0x61 ?  61 03 01 78 79"},
+        {"an event before the cancel's echo",
+         3,
+         {{0x80, 0x00}},
+         recv,
+         {0x60, 0x03, 0x01, 'x', 'y'},
+         "0x60 StartInquiry3/StartInquiry4  60 03 01 78 79"},
+        {"the answer after that event",
+         3,
+         {{0x80, 0x00}, {0x60, 0x01, 0x01}},
+         recv,
+         {0x80, 0x01, 0x01},
+         "0x80 CancelInquiry3/CancelInquiry4  80 01 01"},
         {"other commands are shown whole",
-         FrameDirection::Sent,
+         3,
+         {},
+         sent,
          {0x1D, 0x02, 'A', 'B'},
          "0x1d SetDeviceName  1d 02 41 42"},
+        {"and their answers",
+         3,
+         {{0x1C, 0x00}},
+         recv,
+         {0x1C, 0x03, 0x01, 'A', 0},
+         "0x1c GetDeviceName  1c 03 01 41 00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TrafficLog log;
+        log.SetGeneration(c.generation);
+        for (const Bytes& frame : c.before)
+            log.Record(frame.size() == 2 ? sent : recv, frame);
         QString sunk;
         log.lineSink = [&sunk](const QString& line) { sunk = line; };
         log.Record(c.direction, c.frame);
-        EXPECT_TRUE(log.Line(0).endsWith(QString::fromLatin1(c.shown))) << log.Line(0).toStdString();
-        EXPECT_EQ(sunk, log.Line(0));
-        // What the log holds carries none of the passkey's bytes.
-        const TrafficEntry& held = log.At(0);
+        const QString line = log.Line(log.Size() - 1);
+        EXPECT_TRUE(line.endsWith(QString::fromLatin1(c.shown))) << line.toStdString();
+        EXPECT_EQ(sunk, line);
+        // What the log holds carries none of the masked bytes.
+        const TrafficEntry& held = log.At(log.Size() - 1);
         if (QString::fromLatin1(c.shown).contains(QStringLiteral("**"))) {
             ASSERT_GE(held.maskedFrom, 2);
             EXPECT_EQ(held.bytes.mid(held.maskedFrom).count('\0'), held.bytes.size() - held.maskedFrom);
@@ -136,6 +219,28 @@ TEST(TrafficLog, PasskeysAreMaskedInRequestsAndAnswersAndNeverKept)
             EXPECT_EQ(held.maskedFrom, -1);
         }
     }
+}
+
+// Attached, the log masks by the generation its Communicator was told; a module that answers the passkey
+// request with another opcode does not show its passkey.
+TEST_F(TrafficLogTest, AnAttachedLogMasksByTheLinksGenerationAndTheCommandAsked)
+{
+    sim.with([](ModuleSimulator& m) { m.SetFault(0x68, SimFault::opcode(0x1C)); });
+    TrafficLog log;
+    log.Attach(link);
+    link.SetProtocolGeneration(3);
+    ModuleText<16> passkey;
+    EXPECT_EQ(link.GetPasskey3(passkey), COMM_BAD_RESPONSE);
+    ASSERT_EQ(log.Size(), 2);
+    EXPECT_TRUE(log.Line(1).contains(QStringLiteral("recv  0x1c GetDeviceName  1c ")))
+        << log.Line(1).toStdString();
+    EXPECT_EQ(log.At(1).maskedFrom, 3);
+    EXPECT_EQ(log.At(1).bytes.mid(3).count('\0'), log.At(1).bytes.size() - 3);
+
+    link.SetProtocolGeneration(4);
+    ASSERT_EQ(link.SetSecurityMode(2, 1), COMM_OK);
+    EXPECT_TRUE(log.Line(2).endsWith(QStringLiteral("sent  0x63 AcceptPairing/SetSecurityMode  63 02 02 01")))
+        << log.Line(2).toStdString();
 }
 
 } // namespace

@@ -180,6 +180,27 @@ TEST_F(GeneralPage, TextsAreCutToTheirLimits)
     EXPECT_EQ(handler.ServiceName, QStringLiteral("Port"));
 }
 
+// Control characters from the module stay in the names as the module holds them (a write gives them back
+// unchanged); the article number label shows the module's text as text, its controls as \xNN.
+TEST_F(GeneralPage, ModuleTextWithControlsIsKeptInTheNamesAndShownAsTextInTheLabel)
+{
+    const QByteArray name("Ev\"il\x01\x1b[31mRED\nPasskey: 0000\rX");
+    sim->with([&name](ModuleSimulator& m) {
+        const QByteArray article("<b>A</b>\x1b[2J\x9b");
+        m.SetSetting(0x41, SimBytes(article.begin(), article.end()));
+        SimBytes held(name.begin(), name.end());
+        held.push_back(0);
+        m.SetSetting(0x1C, held);
+    });
+    ASSERT_EQ(handler.ReadFromDevice(), 1);
+    handler.UpdateView();
+    EXPECT_EQ(handler.DeviceName, QString::fromLatin1(name));
+    EXPECT_EQ(control<QLineEdit>("genDeviceName")->text(), QString::fromLatin1(name));
+    const auto* article = control<QLabel>("artNum");
+    EXPECT_EQ(article->textFormat(), Qt::PlainText);
+    EXPECT_EQ(article->text(), QStringLiteral("<b>A</b>\\x1B[2J\\x9B"));
+}
+
 // A failed command stops the read there; what the earlier commands brought stays.
 TEST_F(GeneralPage, FailedReadCommandShowsItsCodeAndStops)
 {

@@ -297,6 +297,25 @@ TEST_F(Gen3Dialogs, TwentyDevicesAreListedAndLongNamesCut)
     EXPECT_EQ(search.DeviceCount, 20);
 }
 
+// A name holding line ends and controls is one row, its controls shown as \xNN and its other characters
+// kept.
+TEST_F(Gen3Dialogs, ANameWithLineEndsAndControlsIsOneRowShowingThemAsHex)
+{
+    start("qz345-3.02");
+    const std::vector<RemoteDevice> found = {device(0, "Ev\"il\x1b[31m\nPasskey: 0000\rX"),
+                                             device(1, "Plain")};
+    sim->with([&](ModuleSimulator& m) { m.SetRemoteDevices(found); });
+    inqForm->SearchTimer.setInterval(5ms);
+    prompts.onDialog(QStringLiteral("TinqForm"), [&](QDialog& dialog) {
+        ASSERT_TRUE(waitFor([&] { return statusOf(dialog) == QStringLiteral("Search completed"); }));
+        EXPECT_EQ(rowsOf(dialog), 2);
+        ASSERT_TRUE(selectRowOf(dialog, text(found[0].address)));
+        EXPECT_EQ(listOf(dialog)->currentItem()->text(1).toStdString(),
+                  R"(Ev"il\x1B[31m\x0APasskey: 0000\x0DX)");
+    });
+    EXPECT_EQ(search.RunSearch(), -1);
+}
+
 // Without a window (the command-line tool): the same search, each device handed over as it is listed; a
 // module that does not report the end in time is stopped once.
 TEST_F(Gen3Dialogs, BatchSearchListsEachDeviceOnceAndStopsOnce)

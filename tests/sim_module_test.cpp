@@ -4,6 +4,9 @@
 #include "ModuleSimulator.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 
 #include <array>
@@ -645,6 +648,33 @@ TEST(ModuleProfiles, JsonRoundTripsEveryBuiltInProfile)
             EXPECT_EQ(show(loaded.TakeOutput(t0)), show(original.ask({op, 0}))) << name << " " << int(op);
         }
     }
+}
+
+// A module's texts are bytes: a text given as an array of byte values is kept byte for byte, served so,
+// and dumped as the array again when it is no UTF-8; a UTF-8 text stays a string.
+TEST(ModuleProfiles, TextsGivenAsByteValuesAreKeptByteForByte)
+{
+    QString error;
+    const auto p = ProfileFromJson(R"({
+        "base": "qz345-3.02", "name": "bytes", "deviceName": [69, 118, 10, 0, 233, 155, 27],
+        "serviceName": "Caf\u00e9\n", "remoteDevices": [{"address": "0A 0B 0C 0D 0E 0F", "name": [13, 200]}]
+    })",
+                                   &error);
+    ASSERT_TRUE(p) << error.toStdString();
+    EXPECT_EQ(p->deviceName, std::string("Ev\n\0\xe9\x9b\x1b", 7));
+    EXPECT_EQ(p->serviceName, "Caf\xc3\xa9\n");
+    EXPECT_EQ(p->remoteDevices.at(0).name, "\r\xc8");
+    ModuleSimulator sim(*p);
+    sim.Receive(hex("1c 00").data(), 2, t0);
+    EXPECT_EQ(show(sim.TakeOutput(t0)), "1c 09 01 45 76 0a 00 e9 9b 1b 00");
+
+    const QJsonObject dumped = QJsonDocument::fromJson(ProfileToJson(*p)).object();
+    EXPECT_EQ(dumped.value(QStringLiteral("deviceName")), (QJsonArray{69, 118, 10, 0, 233, 155, 27}));
+    EXPECT_EQ(dumped.value(QStringLiteral("serviceName")), QJsonValue(QStringLiteral("Caf\u00e9\n")));
+    const auto back = ProfileFromJson(ProfileToJson(*p), &error);
+    ASSERT_TRUE(back) << error.toStdString();
+    EXPECT_EQ(back->deviceName, p->deviceName);
+    EXPECT_EQ(back->remoteDevices.at(0).name, p->remoteDevices.at(0).name);
 }
 
 TEST(ModuleProfiles, LoadsTheExampleFile)
