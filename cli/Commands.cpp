@@ -298,12 +298,12 @@ int readConfiguration(TMainForm& window, const Options& options)
     return options.json ? printSettingsJson(window.SettingsFileBytes()) : ExitSuccess;
 }
 
-// The lines of the settings file that no page took, on standard error.
+// The lines of the settings file that no page took as they stand, on standard error.
 void printLoadReport(const Options& options, const QStringList& lines)
 {
     if (lines.isEmpty())
         return;
-    printFailure(QStringLiteral("these lines of %1 were not taken:").arg(options.file));
+    printFailure(QStringLiteral("these lines of %1 were not taken as they stand:").arg(options.file));
     for (const QString& line : lines)
         Console::ErrLine(QStringLiteral("  ") + line);
 }
@@ -443,9 +443,11 @@ int writeConfiguration(TMainForm& window, const Options& options, const Settings
     keepAdvancedOnlyWhereItExists(window, options);
     if (const int code = checkFileForModule(window, options, file))
         return code;
+    // A dry run lists what the write would change and runs the checks the write makes before its first set
+    // command, ending as the write would end there.
     if (options.dryRun) {
         printDifferences(changesOf(window, file), QStringLiteral("new"), true);
-        return ExitSuccess;
+        return exitCodeOf(window.ValidateAll());
     }
     window.LoadSettings(file);
     const QByteArray wrote = window.SettingsFileBytes();
