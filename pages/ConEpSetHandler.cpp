@@ -419,10 +419,14 @@ int ConEpSetHandler::LoadFromFile(const SettingsFile& file)
             NoteNotTaken(file, key);
         return parsed;
     };
+    // Only the chosen device mode's unit is taken.
     if (Master) {
         if (const std::optional<BtAddress> connect = address("Select connect unit"))
             ConnectAddress = *connect;
+        NotTakenHere(file, "Accept all units");
+        NotTakenHere(file, "Select accepted unit");
     } else {
+        NotTakenHere(file, "Select connect unit");
         if (const std::optional<std::uint8_t> all = YesOrNo(file, "Accept all units"))
             AcceptAll = *all;
         if (const std::optional<BtAddress> accept = address("Select accepted unit")) {

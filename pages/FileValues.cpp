@@ -35,6 +35,12 @@ void NoteNotTaken(const SettingsFile& file, std::string_view key, Texts known)
     file.NoteLoad(key, SettingsFile::LoadNote{std::nullopt, textList(known)});
 }
 
+void NotTakenHere(const SettingsFile& file, std::string_view key)
+{
+    if (LookupSetting(file, key))
+        NoteNotTaken(file, key);
+}
+
 std::optional<int> Choice(const SettingsFile& file, std::string_view key, Texts texts)
 {
     const std::optional<QString> text = LookupSetting(file, key);

@@ -33,6 +33,10 @@ std::optional<int> Number(const SettingsFile& file, std::string_view key);
 // A whole number from `min` to `max`; anything else leaves the setting as it was.
 std::optional<int> NumberWithin(const SettingsFile& file, std::string_view key, int min, int max);
 
+// A line the page does not take in its present state (a setting of a device mode or a feature that the
+// file or the module leaves off): looked up, and noted as not taken when the file has it.
+void NotTakenHere(const SettingsFile& file, std::string_view key);
+
 // Notes for the rules a page keeps of its own: the line's text was taken as `as` (as the page saves it),
 // or it left the setting as it was.
 void NoteTakenAs(const SettingsFile& file, std::string_view key, const QString& as, Texts known = {});

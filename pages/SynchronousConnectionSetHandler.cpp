@@ -451,28 +451,38 @@ int SynchronousConnectionSetHandler::LoadFromFile(const SettingsFile& file)
                 NoteTakenAs(file, key, numberText(held));
         }
     };
-    if (const std::optional<std::uint8_t> enabled = YesOrNo(file, "Synchronous connection enabled")) {
+    static constexpr const char* kEnabledOnlyKeys[] = {
+        "Synchronous connection don't care",        "Synchronous connection transmit bandwidth",
+        "Synchronous connection receive bandwidth", "Synchronous connection max latency",
+        "Synchronous connection voice setting",     "Synchronous connection retransmission effort",
+        "Synchronous connection packet type",
+    };
+    const std::optional<std::uint8_t> enabled = YesOrNo(file, "Synchronous connection enabled");
+    if (enabled) {
         Enabled = *enabled;
         if (Enabled) {
-            if (const std::optional<std::uint8_t> dontCare =
-                    YesOrNo(file, "Synchronous connection don't care"))
+            if (const std::optional<std::uint8_t> dontCare = YesOrNo(file, kEnabledOnlyKeys[0]))
                 DontCare = *dontCare;
-            number("Synchronous connection transmit bandwidth", TransmitBandwidth);
-            number("Synchronous connection receive bandwidth", ReceiveBandwidth);
-            number("Synchronous connection max latency", MaxLatency);
+            number(kEnabledOnlyKeys[1], TransmitBandwidth);
+            number(kEnabledOnlyKeys[2], ReceiveBandwidth);
+            number(kEnabledOnlyKeys[3], MaxLatency);
             // An unknown voice setting is transparent data, an unknown effort "Don't care", an unknown
             // packet type every packet type: the last entry of each list.
-            if (const std::optional<int> entry = ChoiceOr(file, "Synchronous connection voice setting",
-                                                          kVoiceSettings, kUnknownVoiceEntry))
+            if (const std::optional<int> entry =
+                    ChoiceOr(file, kEnabledOnlyKeys[4], kVoiceSettings, kUnknownVoiceEntry))
                 VoiceSetting = *entry;
-            if (const std::optional<int> entry = ChoiceOr(
-                    file, "Synchronous connection retransmission effort", kEffortTexts, kDontCareEffortEntry))
+            if (const std::optional<int> entry =
+                    ChoiceOr(file, kEnabledOnlyKeys[5], kEffortTexts, kDontCareEffortEntry))
                 RetransmissionEffort = kEfforts[static_cast<std::size_t>(*entry)];
-            if (const std::optional<int> entry = ChoiceOr(file, "Synchronous connection packet type",
-                                                          kPacketTypeTexts, kAllPacketTypesEntry))
+            if (const std::optional<int> entry =
+                    ChoiceOr(file, kEnabledOnlyKeys[6], kPacketTypeTexts, kAllPacketTypesEntry))
                 PacketType = kPacketTypes[static_cast<std::size_t>(*entry)].value;
         }
     }
+    // The connection's settings are taken only from a file that enables it.
+    if (!enabled || !*enabled)
+        for (const char* key : kEnabledOnlyKeys)
+            NotTakenHere(file, key);
     // A gain that is not a number is taken as 0.
     const auto gain = [&file](std::string_view key, std::int32_t& held) {
         if (const auto text = LookupSetting(file, key)) {

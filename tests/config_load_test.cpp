@@ -77,6 +77,16 @@ TEST_F(LoadReportTest, ListsExactlyTheLinesNoPageTook)
          "qz345-4.01",
          [](const QByteArray& own) { return replaced(own, "Max TX Power", "loud"); },
          {QStringLiteral("\"Max TX Power\": the value \"loud\" was not taken.")}},
+        {"a value taken as another",
+         "qz345-4.01",
+         [](const QByteArray& own) { return replaced(own, "Inquiry scan enabled", "yes"); },
+         {QStringLiteral(
+             "\"Inquiry scan enabled\": the value \"yes\" was taken as No (the page knows \"Yes\" "
+             "and \"No\").")}},
+        {"the unit of the device mode not chosen",
+         "qz345-4.01",
+         [](const QByteArray& own) { return replaced(own, "Device mode", "Endpoint (slave)"); },
+         {QStringLiteral("\"Select connect unit\": the value \"00 1E 3D 58 A0 07\" was not taken.")}},
         {"a key given twice",
          "qz345-4.01",
          [](const QByteArray& own) { return own + "Bluetooth Device Name: second\r\n"; },
