@@ -340,7 +340,8 @@ void printIdentityWarning(const TMainForm& window, const SettingsFile& file)
 int checkFileForModule(TMainForm& window, const Options& options, const SettingsFile& file)
 {
     printIdentityWarning(window, file);
-    const LoadReport report = CheckSettingsFile(file, window.genSetHandler->Capabilities());
+    const LoadReport report =
+        CheckSettingsFile(file, window.genSetHandler->Capabilities(), window.CanonicalSettings());
     printLoadReport(options, report.notTaken);
     if (options.strict && !report.notTaken.isEmpty()) {
         printFailure(QStringLiteral("--strict: nothing was written."));

@@ -153,7 +153,8 @@ QByteArray PageSet::Save(int generation)
     return writer.Bytes();
 }
 
-LoadReport CheckSettingsFile(const SettingsFile& file, const ModuleCapabilities& capabilities)
+LoadReport CheckSettingsFile(const SettingsFile& file, const ModuleCapabilities& capabilities,
+                             const QByteArray& pagesHold)
 {
     const int generation = capabilities.ProtocolVersion();
     const int otherGeneration = generation == 4 ? 3 : 4;
@@ -164,6 +165,8 @@ LoadReport CheckSettingsFile(const SettingsFile& file, const ModuleCapabilities&
         otherKeys = other.Load(probe, otherGeneration);
     }
     PageSet pages(capabilities, 1);
+    if (!pagesHold.isEmpty())
+        pages.Load(SettingsFile(pagesHold), generation);
     const QSet<QByteArray> read = pages.Load(probe, generation); // and what they noted of each line
     const SettingsFile saved(pages.Save(generation));
 

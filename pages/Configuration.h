@@ -68,8 +68,11 @@ struct LoadReport
 
 // Checks `file` against fresh pages for a module with `capabilities` (which give its protocol
 // generation). The lines the pages save only for information (the identity lines of the General section,
-// "Device not paired", the maximum gains) are never reported.
-LoadReport CheckSettingsFile(const SettingsFile& file, const ModuleCapabilities& capabilities);
+// "Device not paired", the maximum gains) are never reported. `pagesHold`, when given, is what the pages
+// that will take the file hold now (as a settings file): the fresh pages start from it, so that a line a page
+// takes only in some state (the unit of the device mode chosen) is reported as the load will take it.
+LoadReport CheckSettingsFile(const SettingsFile& file, const ModuleCapabilities& capabilities,
+                             const QByteArray& pagesHold = QByteArray());
 
 // The capabilities of the module that saved `file`, from its General section ("Product ID", "Software
 // version"); a file without them gives those of a module of unknown software.

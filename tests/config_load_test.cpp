@@ -87,6 +87,14 @@ TEST_F(LoadReportTest, ListsExactlyTheLinesNoPageTook)
          "qz345-4.01",
          [](const QByteArray& own) { return replaced(own, "Device mode", "Endpoint (slave)"); },
          {QStringLiteral("\"Select connect unit\": the value \"00 1E 3D 58 A0 07\" was not taken.")}},
+        {"the unit of the module's device mode, the mode left out",
+         "qz345-4.01",
+         [](const QByteArray& own) {
+             QByteArray file = own;
+             const qsizetype start = file.indexOf("\nDevice mode: ") + 1;
+             return file.remove(start, file.indexOf('\n', start) + 1 - start);
+         },
+         {}},
         {"a key given twice",
          "qz345-4.01",
          [](const QByteArray& own) { return own + "Bluetooth Device Name: second\r\n"; },

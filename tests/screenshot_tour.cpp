@@ -142,13 +142,17 @@ void shootCompareDialog()
     form.hide();
 }
 
-// The load report of a file with lines no page takes, and the backups of two writes (in the tour's own data
-// folder, see main) listed by "Restore backup...", with the status bar after a write that failed part-way.
+// The load report of a file with lines no page takes and one a page takes as another value, and the backups
+// of two writes (in the tour's own data folder, see main) listed by "Restore backup...", with the status bar
+// after a write that failed part-way.
 void shootConfigurationDialogs()
 {
     const QByteArray own = MainForm->CanonicalSettings();
-    const SettingsFile file(own + "Colour of the box: red\r\nMax TX Power: loud\r\nsomething else\r\n"
-                                  "# Power mode settings\r\nPower state 1 - Power mode: Sniff\r\n");
+    const SettingsFile file(QByteArray(own)
+                                .replace("Serial parity: None\r\n", "Serial parity: none\r\n")
+                                .replace("Inquiry scan enabled: Yes\r\n", "Inquiry scan enabled: yes\r\n") +
+                            "Colour of the box: red\r\nMax TX Power: loud\r\nsomething else\r\n"
+                            "# Power mode settings\r\nPower state 1 - Power mode: Sniff\r\n");
     const LoadReport report = CheckSettingsFile(file, MainForm->genSetHandler->Capabilities());
     TLoadReportForm reportForm(QStringLiteral("/home/user/Documents/line-4.bcf"), report.notTaken, MainForm);
     reportForm.show();
