@@ -346,7 +346,7 @@ QString UsageText()
         "  6  communication error in a read, a write or a search\n"
         "  7  --verify found a difference; diff found one\n"
         "  8  the settings file cannot be read or written, holds no known setting, or has\n"
-        "     lines that were not taken as they stand (with --strict)\n"
+        "     lines that were not taken (with --strict)\n"
         "  130  interrupted (SIGINT, SIGTERM): the command on the line was finished and nothing\n"
         "       more was sent; standard error says which pages were written\n");
 }
