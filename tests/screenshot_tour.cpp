@@ -142,9 +142,8 @@ void shootCompareDialog()
     form.hide();
 }
 
-// The load report of a file with lines no page takes, and the backups
-// of two writes (in the tour's own data folder, see main) listed by "Restore backup...", with the status bar
-// after a write that failed part-way.
+// The load report of a file with lines no page takes, and the backups of two writes (in the tour's own data
+// folder, see main) listed by "Restore backup...", with the status bar after a write that failed part-way.
 void shootConfigurationDialogs()
 {
     const QByteArray own = MainForm->CanonicalSettings();
