@@ -195,19 +195,22 @@ TEST_P(EveryLoadedSetting, HoldsWhatTheReportSaysItTook)
             if (value == line.value)
                 continue;
             SCOPED_TRACE(line.key.toStdString() + ": \"" + value.toStdString() + '"');
+            const QByteArray contents = replaced(own, line.key, value);
+            // The value as the file gives it (spaces after the colon are not part of it).
+            const QString given = SettingsFile(contents).Value(line.key.toStdString()).value_or(QString());
             LoadReport report;
             QString error;
-            ASSERT_TRUE(MainForm->LoadSettingsFrom(fileWith(replaced(own, line.key, value)), &error, &report))
+            ASSERT_TRUE(MainForm->LoadSettingsFrom(fileWith(contents), &error, &report))
                 << error.toStdString();
             const std::optional<QString> held = SettingsFile(ownFile()).Value(line.key.toStdString());
             const ReportedValue reported = valueReported(report.notTaken, line.key);
             if (!held) {
                 EXPECT_EQ(reported.kind, ReportedValue::TakenAs) << report.notTaken.join(u'\n').toStdString();
             } else {
-                const QString expected =
-                    reported.kind == ReportedValue::NotTaken  ? QString::fromLatin1(line.value)
-                    : reported.kind == ReportedValue::TakenAs ? reported.value
-                                                              : QString::fromLatin1(value);
+                const QString expected = reported.kind == ReportedValue::NotTaken
+                                             ? QString::fromLatin1(line.value)
+                                         : reported.kind == ReportedValue::TakenAs ? reported.value
+                                                                                   : given;
                 EXPECT_EQ(held->toStdString(), expected.toStdString())
                     << report.notTaken.join(u'\n').toStdString();
             }
@@ -219,8 +222,9 @@ TEST_P(EveryLoadedSetting, HoldsWhatTheReportSaysItTook)
     EXPECT_GT(checked, 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothGenerations, EveryLoadedSetting,
-                         ::testing::Values("qz345-4.01", "qz345-3.02", "qz310-3.01"));
+INSTANTIATE_TEST_SUITE_P(EveryProfile, EveryLoadedSetting,
+                         ::testing::Values("qz345-4.01", "qz345-3.02", "qz310-3.01", "qz100-2.09",
+                                           "p5-4.00"));
 
 // The power table is taken only from a file that holds one: a file saved by a generation-3 module, or one
 // with the section cut out, leaves it as it was; a table saved empty empties it.
