@@ -32,7 +32,9 @@ TLoadReportForm::TLoadReportForm(const QString& path, const QStringList& lines, 
     AddWarnings(*layout, warnings, QStringLiteral("ReportWarnings"));
     if (!lines.isEmpty() || warnings.isEmpty()) {
         auto* intro = new QLabel(
-            QStringLiteral("These lines of \"%1\" were not taken; the pages keep their values for them:")
+            QStringLiteral(
+                "These lines of \"%1\" were not taken as they stand; each says what the pages made "
+                "of it (a setting whose value was not taken keeps its value):")
                 .arg(QDir::toNativeSeparators(path)),
             this);
         intro->setWordWrap(true);

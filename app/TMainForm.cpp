@@ -959,7 +959,7 @@ bool TMainForm::LoadSettingsFrom(const QString& path, QString* error, LoadReport
     const std::optional<SettingsFile> file = SettingsFile::Load(path, error);
     if (!file)
         return false;
-    const LoadReport checked = CheckSettingsFile(*file, genSetHandler->Capabilities());
+    const LoadReport checked = CheckSettingsFile(*file, genSetHandler->Capabilities(), CanonicalSettings());
     if (checked.nothingKnown) {
         if (error)
             *error = NothingKnownError(path);

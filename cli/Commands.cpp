@@ -278,12 +278,12 @@ int readConfiguration(TMainForm& window, const Options& options)
     return options.json ? printSettingsJson(file) : ExitSuccess;
 }
 
-// The lines of the settings file that no page took, on standard error.
+// The lines of the settings file that no page took as they stand, on standard error.
 void printLoadReport(const Options& options, const QStringList& lines)
 {
     if (lines.isEmpty())
         return;
-    printFailure(QStringLiteral("these lines of %1 were not taken:").arg(options.file));
+    printFailure(QStringLiteral("these lines of %1 were not taken as they stand:").arg(options.file));
     for (const QString& line : lines)
         Console::ErrLine(QStringLiteral("  ") + line);
 }
@@ -320,7 +320,8 @@ void printIdentityWarning(const TMainForm& window, const SettingsFile& file)
 int checkFileForModule(TMainForm& window, const Options& options, const SettingsFile& file)
 {
     printIdentityWarning(window, file);
-    const LoadReport report = CheckSettingsFile(file, window.genSetHandler->Capabilities());
+    const LoadReport report =
+        CheckSettingsFile(file, window.genSetHandler->Capabilities(), window.CanonicalSettings());
     printLoadReport(options, report.notTaken);
     if (options.strict && !report.notTaken.isEmpty()) {
         printFailure(QStringLiteral("--strict: nothing was written."));
@@ -432,9 +433,11 @@ int writeConfiguration(TMainForm& window, const Options& options, const Settings
     keepAdvancedOnlyWhereItExists(window, options);
     if (const int code = checkFileForModule(window, options, file))
         return code;
+    // A dry run lists what the write would change and runs the checks the write makes before its first set
+    // command, ending as the write would end there.
     if (options.dryRun) {
         printDifferences(changesOf(window, file), QStringLiteral("new"), true);
-        return ExitSuccess;
+        return exitCodeOf(window.ValidateAll());
     }
     window.LoadSettings(file);
     const QByteArray wrote = window.SettingsFileBytes();

@@ -1,5 +1,6 @@
 #include "ConEpSetHandler.h"
 
+#include "FileValues.h"
 #include "GreyCaption.h"
 #include "KeyFilter.h"
 #include "Opcodes.h"
@@ -36,8 +37,9 @@ constexpr int kMaxServerChannel = 255;
 constexpr std::array<const char*, 4> kSecurityModes{"Security off", "Non secure", "Service", "Link"};
 constexpr std::array<const char*, 3> kEncryptionModes{"Encryption off", "Encryption point to point",
                                                       "Encryption point to point and broadcast"};
-const QString kMasterText = QStringLiteral("Connecting (master)");
-const QString kSlaveText = QStringLiteral("Endpoint (slave)");
+constexpr std::array<const char*, 2> kDeviceModes{"Connecting (master)", "Endpoint (slave)"};
+const QString kMasterText = QString::fromLatin1(kDeviceModes[0]);
+const QString kSlaveText = QString::fromLatin1(kDeviceModes[1]);
 const QString kNotPaired = QStringLiteral("Device not paired");
 
 bool allZero(const BtAddress& address)
@@ -73,15 +75,6 @@ template <std::size_t N>
 QString textOrLast(const std::array<const char*, N>& texts, int value)
 {
     return QString::fromLatin1(texts[value >= 0 && value < static_cast<int>(N) ? value : N - 1]);
-}
-
-template <std::size_t N>
-int indexOfText(const std::array<const char*, N>& texts, const QString& text)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        if (text == QLatin1String(texts[i]))
-            return static_cast<int>(i);
-    return -1;
 }
 
 QByteArray passkeyBytes(const QString& passkey)
@@ -402,34 +395,42 @@ int ConEpSetHandler::SaveToFile(SettingsWriter& file)
 // not six hexadecimal numbers are ignored.
 int ConEpSetHandler::LoadFromFile(const SettingsFile& file)
 {
-    if (const auto text = LookupSetting(file, "Device mode"))
-        Master = *text == kMasterText ? 1 : 0;
-    if (const auto text = LookupSetting(file, "Connecting security mode"))
-        if (const int mode = indexOfText(kSecurityModes, *text); mode != -1)
-            SecurityMode = mode;
-    if (const auto text = LookupSetting(file, "Encryption mode"))
-        if (const int mode = indexOfText(kEncryptionModes, *text); mode != -1)
-            EncryptionMode = mode;
-    if (const auto text = LookupSetting(file, "Remote RFCOMM server channel enabled"))
-        RfcommEnabled = *text == QLatin1String("Yes") ? 1 : 0;
-    if (const auto text = LookupSetting(file, "Remote RFCOMM server channel")) {
-        if (const int channel = StrToIntDef(*text, -1); channel != -1)
-            RfcommChannel = QString::number(channel);
-    }
+    using namespace FileValues;
+    // Any text but the master's is the endpoint.
+    if (const std::optional<int> mode = ChoiceOr(file, "Device mode", kDeviceModes, 1))
+        Master = *mode == 0 ? 1 : 0;
+    if (const std::optional<int> mode = Choice(file, "Connecting security mode", kSecurityModes))
+        SecurityMode = *mode;
+    if (const std::optional<int> mode = Choice(file, "Encryption mode", kEncryptionModes))
+        EncryptionMode = *mode;
+    if (const std::optional<std::uint8_t> enabled = YesOrNo(file, "Remote RFCOMM server channel enabled"))
+        RfcommEnabled = *enabled;
+    if (const std::optional<int> channel = Number(file, "Remote RFCOMM server channel"))
+        RfcommChannel = QString::number(*channel);
     if (const auto text = LookupSetting(file, "Require passkey"))
         Passkey = *text;
+    const auto address = [&file](std::string_view key) -> std::optional<BtAddress> {
+        const std::optional<QString> text = LookupSetting(file, key);
+        if (!text)
+            return std::nullopt;
+        const std::optional<BtAddress> parsed = addressFrom(*text);
+        if (!parsed)
+            NoteNotTaken(file, key);
+        return parsed;
+    };
+    // Only the chosen device mode's unit is taken.
     if (Master) {
-        if (const auto text = LookupSetting(file, "Select connect unit"))
-            if (const std::optional<BtAddress> address = addressFrom(*text))
-                ConnectAddress = *address;
+        if (const std::optional<BtAddress> connect = address("Select connect unit"))
+            ConnectAddress = *connect;
+        NotTakenHere(file, "Accept all units");
+        NotTakenHere(file, "Select accepted unit");
     } else {
-        if (const auto text = LookupSetting(file, "Accept all units"))
-            AcceptAll = *text == QLatin1String("Yes") ? 1 : 0;
-        if (const auto text = LookupSetting(file, "Select accepted unit")) {
-            if (const std::optional<BtAddress> address = addressFrom(*text)) {
-                AcceptAddress = *address;
-                AcceptAll = 0;
-            }
+        NotTakenHere(file, "Select connect unit");
+        if (const std::optional<std::uint8_t> all = YesOrNo(file, "Accept all units"))
+            AcceptAll = *all;
+        if (const std::optional<BtAddress> accept = address("Select accepted unit")) {
+            AcceptAddress = *accept;
+            AcceptAll = 0;
         }
     }
     UpdateView();

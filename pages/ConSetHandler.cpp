@@ -1,6 +1,7 @@
 #include "ConSetHandler.h"
 
 #include "AddressEdits.h"
+#include "FileValues.h"
 #include "GreyCaption.h"
 #include "KeyFilter.h"
 #include "Opcodes.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <array>
 #include <initializer_list>
 
 namespace {
@@ -22,10 +24,13 @@ constexpr int kHelpPairedDevice = 53;
 
 constexpr std::uint8_t kModeConnecting = 1;
 
-const QString kConnectingText = QStringLiteral("Connecting");
-const QString kEndpointText = QStringLiteral("Endpoint");
-const QString kWithoutPasskey = QStringLiteral("Connect without passkey");
-const QString kToPaired = QStringLiteral("Connect to paired device");
+// The device mode as the file holds it: this page's mode, then the Endpoint page's.
+constexpr std::array<const char*, 2> kDeviceModes{"Connecting", "Endpoint"};
+const QString kConnectingText = QString::fromLatin1(kDeviceModes[0]);
+const QString kEndpointText = QString::fromLatin1(kDeviceModes[1]);
+constexpr std::array<const char*, 2> kSecurityModes{"Connect without passkey", "Connect to paired device"};
+const QString kWithoutPasskey = QString::fromLatin1(kSecurityModes[0]);
+const QString kToPaired = QString::fromLatin1(kSecurityModes[1]);
 const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
 const QString kConnectAddressTitle = QStringLiteral("Invalid connecting address");
@@ -241,27 +246,19 @@ int ConSetHandler::SaveToFile(SettingsWriter& file)
 // keys, and an address that is not six hexadecimal bytes.
 int ConSetHandler::LoadFromFile(const SettingsFile& file)
 {
-    if (const auto text = LookupSetting(file, "Device mode")) {
-        if (*text == kConnectingText)
-            ConnectingMode = 1;
-        else if (*text == kEndpointText)
-            ConnectingMode = 0;
-    }
-    if (const auto text = LookupSetting(file, "Connecting security mode")) {
-        if (*text == kWithoutPasskey)
-            SecurityMode = 1;
-        else if (*text == kToPaired)
-            SecurityMode = 3;
-    }
-    if (const auto text = LookupSetting(file, "Connect to address"))
+    using namespace FileValues;
+    if (const std::optional<int> mode = Choice(file, "Device mode", kDeviceModes))
+        ConnectingMode = *mode == 0 ? 1 : 0;
+    if (const std::optional<int> mode = Choice(file, "Connecting security mode", kSecurityModes))
+        SecurityMode = *mode == 0 ? 1 : 3;
+    if (const auto text = LookupSetting(file, "Connect to address")) {
         if (const std::optional<BtAddress> address = ParseAddressText(*text))
             ConnectAddress = *address;
-    if (const auto text = LookupSetting(file, "Require encryption when connecting paired")) {
-        if (*text == kYes)
-            RequireEncryption = 1;
-        else if (*text == kNo)
-            RequireEncryption = 0;
+        else
+            NoteNotTaken(file, "Connect to address");
     }
+    if (const std::optional<std::uint8_t> required = YesNo(file, "Require encryption when connecting paired"))
+        RequireEncryption = *required;
     UpdateView();
     return 1;
 }

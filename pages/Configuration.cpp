@@ -65,6 +65,44 @@ bool sameValue(const QString& given, const QString& saved)
     return number != kNone && number == StrToIntDef(saved, kNone);
 }
 
+// "the page knows "A", "B" and "C"" for the texts a page knows, or nothing.
+QString knownTexts(const QStringList& texts)
+{
+    if (texts.isEmpty())
+        return QString();
+    QStringList quoted;
+    for (const QString& text : texts)
+        quoted << u'"' + text + u'"';
+    const QString last = quoted.takeLast();
+    const QString list =
+        quoted.isEmpty() ? last : quoted.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    return QStringLiteral(" (the page knows %1)").arg(list);
+}
+
+// What the pages made of the value of a line they read, or nothing when they took it as it stands: a
+// value that left the setting as it was, or one taken as another value. What the setting holds is what
+// the pages save for the key once they took the file (a rule of the page may have set it from another
+// line); a key they do not save then holds what the page noted.
+QString valueSentence(const SettingsFile::FileLine& line, const SettingsFile& loaded,
+                      const SettingsFile& saved)
+{
+    const QString given = QString::fromLatin1(line.value);
+    const std::optional<QString> savedValue = saved.Value(line.key.toStdString());
+    const auto note = loaded.LoadNotes().constFind(line.key);
+    const bool noted = note != loaded.LoadNotes().constEnd();
+    if (noted && !note->takenAs)
+        return QStringLiteral("the value \"%1\" was not taken%2.")
+            .arg(shown(line.value), knownTexts(note->known));
+    // A key read but not saved again, and not noted, is one the pages write only with what the module
+    // has (the gains, where the module reports a maximum): it was taken.
+    const std::optional<QString> held = savedValue ? savedValue : noted ? note->takenAs : std::nullopt;
+    if (!held || sameValue(given, *held))
+        return QString();
+    const QString as = held->isEmpty() ? QStringLiteral("an empty value") : shown(held->toLatin1());
+    return QStringLiteral("the value \"%1\" was taken as %2%3.")
+        .arg(shown(line.value), as, noted ? knownTexts(note->known) : QString());
+}
+
 } // namespace
 
 PageSet::PageSet(const ModuleCapabilities& capabilities, std::uint8_t everySection)
@@ -115,7 +153,8 @@ QByteArray PageSet::Save(int generation)
     return writer.Bytes();
 }
 
-LoadReport CheckSettingsFile(const SettingsFile& file, const ModuleCapabilities& capabilities)
+LoadReport CheckSettingsFile(const SettingsFile& file, const ModuleCapabilities& capabilities,
+                             const QByteArray& pagesHold)
 {
     const int generation = capabilities.ProtocolVersion();
     const int otherGeneration = generation == 4 ? 3 : 4;
@@ -126,7 +165,9 @@ LoadReport CheckSettingsFile(const SettingsFile& file, const ModuleCapabilities&
         otherKeys = other.Load(probe, otherGeneration);
     }
     PageSet pages(capabilities, 1);
-    const QSet<QByteArray> read = pages.Load(probe, generation);
+    if (!pagesHold.isEmpty())
+        pages.Load(SettingsFile(pagesHold), generation);
+    const QSet<QByteArray> read = pages.Load(probe, generation); // and what they noted of each line
     const SettingsFile saved(pages.Save(generation));
 
     LoadReport report;
@@ -152,12 +193,8 @@ LoadReport CheckSettingsFile(const SettingsFile& file, const ModuleCapabilities&
         }
         seen.insert(line.key);
         if (read.contains(line.key)) {
-            // A key read but not saved again is one the pages write only with what the module has (the
-            // gains, where the module reports a maximum): it was taken.
-            const std::optional<QString> value = saved.Value(line.key.toStdString());
-            if (value && !sameValue(QString::fromLatin1(line.value), *value))
-                report.notTaken << where + QStringLiteral("\"%1\": the value \"%2\" was not taken.")
-                                               .arg(key, shown(line.value));
+            if (const QString sentence = valueSentence(line, probe, saved); !sentence.isEmpty())
+                report.notTaken << where + QStringLiteral("\"%1\": ").arg(key) + sentence;
         } else if (otherKeys.contains(line.key)) {
             report.notTaken << where + QStringLiteral("\"%1\" is a setting of protocol generation %2 "
                                                       "modules; this module is generation %3.")

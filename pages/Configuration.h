@@ -2,8 +2,9 @@
 // What a settings file gives a module's pages, checked on a set of pages of its own before any page of the
 // window changes: which lines no page takes, and whether the file holds any setting at all.
 //
-// A line is taken when a page reads its key and the pages, saving again, write the same value (or do not
-// write that key at all). Found this way, the check knows every key and value rule the pages know.
+// A line is taken when a page reads its key and takes its text as it stands: the pages note every text
+// they take as another value or that leaves the setting as it was (see FileValues.h), and, saving again,
+// write the same value (or do not write that key at all).
 
 #include "SetHandler.h"
 #include "SettingsFile.h"
@@ -56,7 +57,9 @@ private:
 
 struct LoadReport
 {
-    // One sentence per line of the file that no page took, in the order of the file.
+    // One sentence per line of the file that no page took as it stands, in the order of the file: a line
+    // no page reads, a value that left its setting as it was ("was not taken"), a value taken as another
+    // one ("was taken as").
     QStringList notTaken;
     // No page of either protocol generation reads any key of the file: it is not a settings file (empty,
     // binary, another encoding, another program's file).
@@ -65,8 +68,11 @@ struct LoadReport
 
 // Checks `file` against fresh pages for a module with `capabilities` (which give its protocol
 // generation). The lines the pages save only for information (the identity lines of the General section,
-// "Device not paired", the maximum gains) are never reported.
-LoadReport CheckSettingsFile(const SettingsFile& file, const ModuleCapabilities& capabilities);
+// "Device not paired", the maximum gains) are never reported. `pagesHold`, when given, is what the pages
+// that will take the file hold now (as a settings file): the fresh pages start from it, so that a line a page
+// takes only in some state (the unit of the device mode chosen) is reported as the load will take it.
+LoadReport CheckSettingsFile(const SettingsFile& file, const ModuleCapabilities& capabilities,
+                             const QByteArray& pagesHold = QByteArray());
 
 // The capabilities of the module that saved `file`, from its General section ("Product ID", "Software
 // version"); a file without them gives those of a module of unknown software.

@@ -1,6 +1,7 @@
 #include "EndpSetHandler.h"
 
 #include "AddressEdits.h"
+#include "FileValues.h"
 #include "GreyCaption.h"
 #include "KeyFilter.h"
 #include "Opcodes.h"
@@ -31,8 +32,10 @@ constexpr int kMaxPasskeyBytes = 16;
 constexpr std::array<const char*, 3> kSecurityModes{"No authentication", "Require passkey",
                                                     "Require paired device"};
 
-const QString kEndpointText = QStringLiteral("Endpoint");
-const QString kConnectingText = QStringLiteral("Connecting");
+// The device mode as the file holds it: this page's mode, then the Connecting page's.
+constexpr std::array<const char*, 2> kDeviceModes{"Endpoint", "Connecting"};
+const QString kEndpointText = QString::fromLatin1(kDeviceModes[0]);
+const QString kConnectingText = QString::fromLatin1(kDeviceModes[1]);
 const QString kAllowAll = QStringLiteral("Allow all");
 const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
@@ -320,31 +323,23 @@ int EndpSetHandler::SaveToFile(SettingsWriter& file)
 // is not six hexadecimal bytes. The paired device is the module's: it is not read back.
 int EndpSetHandler::LoadFromFile(const SettingsFile& file)
 {
-    if (const auto text = LookupSetting(file, "Device mode")) {
-        if (*text == kEndpointText)
-            EndpointMode = 1;
-        else if (*text == kConnectingText)
-            EndpointMode = 0;
-    }
-    if (const auto text = LookupSetting(file, "Endpoint Security mode")) {
-        for (std::size_t i = 0; i < kSecurityModes.size(); ++i)
-            if (*text == QLatin1String(kSecurityModes[i]))
-                SecurityMode = static_cast<int>(i) + 1;
-    }
+    using namespace FileValues;
+    if (const std::optional<int> mode = Choice(file, "Device mode", kDeviceModes))
+        EndpointMode = *mode == 0 ? 1 : 0;
+    if (const std::optional<int> mode = Choice(file, "Endpoint Security mode", kSecurityModes))
+        SecurityMode = *mode + 1;
     if (const auto text = LookupSetting(file, "Accepted address")) {
         if (*text == kAllowAll) {
             AcceptAll = 1;
         } else if (const std::optional<BtAddress> address = ParseAddressText(*text)) {
             AcceptAddress = *address;
             AcceptAll = 0;
+        } else {
+            NoteNotTaken(file, "Accepted address");
         }
     }
-    if (const auto text = LookupSetting(file, "Require encryption when require pincode")) {
-        if (*text == kYes)
-            RequireEncryption = 1;
-        else if (*text == kNo)
-            RequireEncryption = 0;
-    }
+    if (const std::optional<std::uint8_t> required = YesNo(file, "Require encryption when require pincode"))
+        RequireEncryption = *required;
     if (const auto text = LookupSetting(file, "Passkey"))
         Passkey = *text;
     UpdateView();

@@ -1,5 +1,6 @@
 #include "HCMSetHandler.h"
 
+#include "FileValues.h"
 #include "Opcodes.h"
 #include "ui_HcmPage.h"
 
@@ -98,11 +99,13 @@ int HCMSetHandler::SaveToFile(SettingsWriter& file)
 // stays as it is: the file asks for nothing the module does not have.
 int HCMSetHandler::LoadFromFile(const SettingsFile& file)
 {
-    if (const auto text = LookupSetting(file, "Allowed to switch to HCM")) {
-        std::uint8_t mode = kNotAllowed;
-        for (std::size_t i = 0; i < kModeTexts.size(); ++i)
-            if (*text == QLatin1String(kModeTexts[i]))
-                mode = static_cast<std::uint8_t>(i);
+    static constexpr std::array<const char*, 3> kFileTexts{kModeTexts[0], kModeTexts[1], kNotAllowedText};
+    const std::optional<int> entry =
+        FileValues::ChoiceOr(file, "Allowed to switch to HCM", kFileTexts, kFileTexts.size() - 1);
+    if (entry) {
+        const std::uint8_t mode = isAllowedMode(static_cast<std::uint8_t>(*entry))
+                                      ? static_cast<std::uint8_t>(*entry)
+                                      : kNotAllowed;
         if (isAllowedMode(mode) || isAllowedMode(HcmMode)) {
             HcmMode = mode;
             HcmModeChosen = 1;

@@ -1,5 +1,6 @@
 #include "NotificationSetHandler.h"
 
+#include "FileValues.h"
 #include "Opcodes.h"
 #include "SendableText.h"
 #include "ui_NotificationPage.h"
@@ -262,24 +263,20 @@ int NotificationSetHandler::LoadFromFile(const SettingsFile& file)
 void NotificationSetHandler::loadNotification(const SettingsFile& file, const FileKeys& keys,
                                               Notification& held) const
 {
-    const auto enabled = LookupSetting(file, keys.enabled);
+    const std::optional<std::uint8_t> enabled = FileValues::YesOrNo(file, keys.enabled);
     if (!enabled)
         return;
-    if (*enabled != QLatin1String("Yes")) {
+    if (!*enabled) {
         held.Enabled = 0;
         held.Mode = 0;
         return;
     }
     held.Enabled = 1;
-    const auto mode = LookupSetting(file, keys.mode);
     // Without a mode line, a mode of the module's own outside the list stays, and its text with it.
-    if (!mode && leftAsTheModuleHasIt(held))
+    if (!LookupSetting(file, keys.mode) && leftAsTheModuleHasIt(held))
         return;
-    if (mode) {
-        held.Mode = 0;
-        for (std::size_t i = 1; i < kModeTexts.size(); ++i)
-            if (*mode == QLatin1String(kModeTexts[i]))
-                held.Mode = static_cast<std::uint8_t>(i);
+    if (const std::optional<int> mode = FileValues::ChoiceOr(file, keys.mode, kModeTexts, 0)) {
+        held.Mode = static_cast<std::uint8_t>(*mode);
         held.ModeChosen = 1;
     }
     if (const auto text = LookupSetting(file, keys.text))

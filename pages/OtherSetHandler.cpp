@@ -1,5 +1,6 @@
 #include "OtherSetHandler.h"
 
+#include "FileValues.h"
 #include "KeyFilter.h"
 #include "Opcodes.h"
 #include "ui_OtherPage.h"
@@ -606,44 +607,32 @@ int OtherSetHandler::SaveToFile(SettingsWriter& file)
 // keys are read whatever the module.
 int OtherSetHandler::LoadFromFile(const SettingsFile& file)
 {
-    if (const auto text = LookupSetting(file, "Emulate serial handshake"))
-        SerialEmulationEnabled = *text == QLatin1String("Yes") ? 1 : 0;
-    if (const auto text = LookupSetting(file, "Emulate serial type"))
-        SerialEmulationType = *text == QLatin1String("DTE") ? 1 : 2;
-    if (const auto text = LookupSetting(file, "Class of device")) {
-        if (const int value = StrToIntDef(*text, -1); value != -1) {
-            ClassOfDevice = static_cast<std::uint32_t>(value);
-            codTextStale_ = true;
-        }
+    using namespace FileValues;
+    static constexpr std::array<const char*, 2> kEmulationTypes{"DTE", "DCE"};
+    static constexpr std::array<const char*, 2> kPerformanceModes{"Latency", "Throughput"};
+    static constexpr std::array<const char*, 3> kQosModes{"Disabled", "Best effort", "Guaranteed"};
+    if (const std::optional<std::uint8_t> enabled = YesOrNo(file, "Emulate serial handshake"))
+        SerialEmulationEnabled = *enabled;
+    // Any text but "DTE" is DCE.
+    if (const std::optional<int> type = ChoiceOr(file, "Emulate serial type", kEmulationTypes, 1))
+        SerialEmulationType = *type + 1;
+    if (const std::optional<int> value = Number(file, "Class of device")) {
+        ClassOfDevice = static_cast<std::uint32_t>(*value);
+        codTextStale_ = true;
     }
-    if (const auto text = LookupSetting(file, "Performance optimazation")) {
-        if (*text == QLatin1String("Throughput"))
-            PerformanceMode = 1;
-        else if (*text == QLatin1String("Latency"))
-            PerformanceMode = 0;
-    }
-    if (const auto text = LookupSetting(file, "Link timeout enabled"))
-        LinkTimeoutEnabled = *text == QLatin1String("Yes") ? 1 : 0;
+    if (const std::optional<int> mode = Choice(file, "Performance optimazation", kPerformanceModes))
+        PerformanceMode = *mode;
+    if (const std::optional<std::uint8_t> enabled = YesOrNo(file, "Link timeout enabled"))
+        LinkTimeoutEnabled = *enabled;
     // Taken as it stands; validation refuses an enabled timeout the command cannot carry or that means off.
-    if (const auto text = LookupSetting(file, "Link timeout value"))
-        if (const int value = StrToIntDef(*text, -1); value != -1)
-            LinkTimeout = value;
-    if (const auto text = LookupSetting(file, "Quality of service mode")) {
-        auto takeLatency = [this, &file] {
-            if (const auto latency = LookupSetting(file, "Quality of service latency"))
-                if (const int value = StrToIntDef(*latency, -1); value != -1)
-                    QosLatency = value;
-        };
-        if (*text == QLatin1String("Disabled")) {
-            QosMode = 0;
+    if (const std::optional<int> value = Number(file, "Link timeout value"))
+        LinkTimeout = *value;
+    if (const std::optional<int> mode = Choice(file, "Quality of service mode", kQosModes)) {
+        QosMode = *mode;
+        if (QosMode == 0)
             QosLatency = 0;
-        } else if (*text == QLatin1String("Best effort")) {
-            QosMode = 1;
-            takeLatency();
-        } else if (*text == QLatin1String("Guaranteed")) {
-            QosMode = 2;
-            takeLatency();
-        }
+        else if (const std::optional<int> latency = Number(file, "Quality of service latency"))
+            QosLatency = *latency;
     }
     UpdateView();
     return 1;

@@ -1,5 +1,6 @@
 #include "PowerSetHandler.h"
 
+#include "FileValues.h"
 #include "KeyFilter.h"
 #include "Opcodes.h"
 #include "ui_PowerModePage.h"
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace {
@@ -42,17 +44,6 @@ QString modeText(std::uint8_t mode)
     }
 }
 
-std::uint8_t modeOfText(const QString& text)
-{
-    if (text == QLatin1String("Active"))
-        return PowerSetHandler::ModeActive;
-    if (text == QLatin1String("Sniff"))
-        return PowerSetHandler::ModeSniff;
-    if (text == QLatin1String("Passive"))
-        return PowerSetHandler::ModePassive;
-    return PowerSetHandler::ModeDisabledRead;
-}
-
 std::uint16_t u16At(const std::uint8_t* bytes)
 {
     return static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1]);
@@ -71,6 +62,28 @@ std::string keyOf(int state, const char* setting)
 }
 
 constexpr const char* kValueKeys[] = {"Min interval", "Max interval", "Attempt", "Timeout", "Duration"};
+
+// The modes as the file holds them, in the order of the mode lists, and what each is held as.
+constexpr std::array<const char*, 4> kModeFileTexts{"Active", "Sniff", "Passive", "Disabled"};
+constexpr std::array<std::uint8_t, 4> kModeOfEntry{PowerSetHandler::ModeActive, PowerSetHandler::ModeSniff,
+                                                   PowerSetHandler::ModePassive,
+                                                   PowerSetHandler::ModeDisabledRead};
+
+// Whether the file holds a power table at all: its section title, the line of an empty table or any of a
+// state's keys. A file without one (saved by a generation-3 module, or with the section cut out) leaves
+// the table as it is; a table saved empty empties it.
+bool holdsTable(const SettingsFile& file)
+{
+    if (file.HoldsSection("Power mode settings"))
+        return true;
+    for (const SettingsFile::FileLine& line : file.Lines()) {
+        if (!line.setting && line.key == "No power states enabled")
+            return true;
+        if (line.setting && line.key.startsWith("Power state "))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 PowerSetHandler::PowerSetHandler(QWidget* parent)
@@ -325,24 +338,29 @@ int PowerSetHandler::SaveToFile(SettingsWriter& file)
 // states from state 1 on. A value that is not a number, or does not fit 16 bits, keeps the value held.
 int PowerSetHandler::LoadFromFile(const SettingsFile& file)
 {
+    if (!holdsTable(file)) {
+        UpdateView();
+        return 1;
+    }
     bool chainBroken = false;
     for (int i = 0; i < StateCount; ++i) {
         PowerState& state = States[static_cast<std::size_t>(i)];
         const int n = i + 1;
-        if (const auto mode = LookupSetting(file, keyOf(n, "Power mode"))) {
+        // A mode that is not one of the list is "Disabled".
+        if (const std::optional<int> entry =
+                FileValues::ChoiceOr(file, keyOf(n, "Power mode"), kModeFileTexts, EntryDisabled)) {
             state.inUse = chainBroken ? 0 : 1;
-            state.mode = modeOfText(*mode);
+            state.mode = kModeOfEntry[static_cast<std::size_t>(*entry)];
         } else {
             state.inUse = 0;
             chainBroken = true;
         }
         if (!state.inUse)
             chainBroken = true;
-        for (int column = 0; column < 5; ++column) {
-            if (const auto text = LookupSetting(file, keyOf(n, kValueKeys[column])))
-                if (const int value = StrToIntDef(*text, -1); value >= 0 && value <= 0xFFFF)
-                    valueOf(state, column) = static_cast<std::uint16_t>(value);
-        }
+        for (int column = 0; column < 5; ++column)
+            if (const std::optional<int> value =
+                    FileValues::NumberWithin(file, keyOf(n, kValueKeys[column]), 0, 0xFFFF))
+                valueOf(state, column) = static_cast<std::uint16_t>(*value);
     }
     UpdateView();
     return 1;

@@ -1,5 +1,6 @@
 #include "PsSetHandler.h"
 
+#include "FileValues.h"
 #include "KeyFilter.h"
 #include "Opcodes.h"
 #include "ui_PowerSavePage.h"
@@ -278,18 +279,14 @@ int PsSetHandler::SaveToFile(SettingsWriter& file)
 // Out-of-range numbers are taken and found by validation.
 int PsSetHandler::LoadFromFile(const SettingsFile& file)
 {
+    using namespace FileValues;
     auto flag = [&file](const char* key, std::uint8_t& held) {
-        if (const auto text = LookupSetting(file, key)) {
-            if (*text == QLatin1String("Yes"))
-                held = 1;
-            else if (*text == QLatin1String("No"))
-                held = 0;
-        }
+        if (const std::optional<std::uint8_t> value = YesNo(file, key))
+            held = *value;
     };
     auto number = [&file](const char* key, int& held) {
-        if (const auto text = LookupSetting(file, key))
-            if (const int value = StrToIntDef(*text, -1); value != -1)
-                held = value;
+        if (const std::optional<int> value = Number(file, key))
+            held = *value;
     };
     flag("Sniff mode enabled", SniffEnabled);
     number("Sniff max interval", SniffMaxInterval);

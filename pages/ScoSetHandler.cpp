@@ -1,5 +1,6 @@
 #include "ScoSetHandler.h"
 
+#include "FileValues.h"
 #include "GreyCaption.h"
 #include "Opcodes.h"
 #include "ui_AudioPage.h"
@@ -199,18 +200,16 @@ int ScoSetHandler::SaveToFile(SettingsWriter& file)
 // check before a write refuses one above the module's maximum); the maxima are never loaded.
 int ScoSetHandler::LoadFromFile(const SettingsFile& file)
 {
+    using namespace FileValues;
     if (!FamilyQZ300)
         return 1;
-    if (const auto enabled = LookupSetting(file, "SCO Connection enabled")) {
-        ScoEnabled = *enabled == QLatin1String("Yes") ? 1 : 0;
-        if (const auto text = LookupSetting(file, "SCO Packet type"))
-            for (std::size_t i = 0; i < kPacketTypeTexts.size(); ++i)
-                if (*text == QLatin1String(kPacketTypeTexts[i]))
-                    PacketType = kPacketTypes[i];
+    if (const std::optional<std::uint8_t> enabled = YesOrNo(file, "SCO Connection enabled")) {
+        ScoEnabled = *enabled;
+        if (const std::optional<int> entry = Choice(file, "SCO Packet type", kPacketTypeTexts))
+            PacketType = kPacketTypes[static_cast<std::size_t>(*entry)];
         auto gain = [&file](std::string_view key, std::int32_t& held) {
-            if (const auto text = LookupSetting(file, key))
-                if (const int value = StrToIntDef(*text, -1); value != -1)
-                    held = value;
+            if (const std::optional<int> value = Number(file, key))
+                held = *value;
         };
         gain("Codec input gain", Input.Gain);
         gain("Codec output gain", Output.Gain);

@@ -1,5 +1,6 @@
 #include "SerSetHandler.h"
 
+#include "FileValues.h"
 #include "KeyFilter.h"
 #include "Opcodes.h"
 #include "PageLayout.h"
@@ -38,15 +39,6 @@ QString textAt(const std::array<const char*, N>& texts, int index)
     if (index < 0 || index >= static_cast<int>(N))
         return QString();
     return QString::fromLatin1(texts[static_cast<std::size_t>(index)]);
-}
-
-template <std::size_t N>
-int indexOfText(const std::array<const char*, N>& texts, const QString& text)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        if (text == QLatin1String(texts[i]))
-            return static_cast<int>(i);
-    return -1;
 }
 
 // A held value as the command's byte. A value that does not fit a byte becomes 0xFF, which every range
@@ -351,27 +343,21 @@ int SerSetHandler::SaveToFile(SettingsWriter& file)
 // user-defined keys are read whatever the module's software.
 int SerSetHandler::LoadFromFile(const SettingsFile& file)
 {
-    auto number = [](const QString& text, int& held) {
-        if (const int value = StrToIntDef(text, -1); value != -1)
-            held = value;
-    };
-    if (const auto text = LookupSetting(file, "Serial baudrate"))
-        if (const int index = indexOfText(kRates, *text); index != -1)
-            BaudIndex = index + 1;
-    if (const auto text = LookupSetting(file, "Serial parity"))
-        if (const int index = indexOfText(kParities, *text); index != -1)
-            Parity = index;
-    if (const auto text = LookupSetting(file, "Serial databits"))
-        number(*text, DataBits);
-    if (const auto text = LookupSetting(file, "Serial stopbits"))
-        number(*text, StopBits);
-    if (const auto text = LookupSetting(file, "Serial flow control"))
-        FlowControl = *text == QLatin1String("Off") ? 0 : 1;
-    if (const auto text = LookupSetting(file, "Value user define baudrate"))
-        if (const int value = StrToIntDef(*text, -1); value != -1)
-            UserBaudValue = static_cast<std::uint32_t>(value);
-    if (const auto text = LookupSetting(file, "User defined baudrate"))
-        UserBaudEnabled = *text == QLatin1String("Yes") ? 1 : 0;
+    using namespace FileValues;
+    if (const std::optional<int> index = Choice(file, "Serial baudrate", kRates))
+        BaudIndex = *index + 1;
+    if (const std::optional<int> index = Choice(file, "Serial parity", kParities))
+        Parity = *index;
+    if (const std::optional<int> value = Number(file, "Serial databits"))
+        DataBits = *value;
+    if (const std::optional<int> value = Number(file, "Serial stopbits"))
+        StopBits = *value;
+    if (const std::optional<int> index = ChoiceOr(file, "Serial flow control", kFlowControls, 1))
+        FlowControl = *index;
+    if (const std::optional<int> value = Number(file, "Value user define baudrate"))
+        UserBaudValue = static_cast<std::uint32_t>(value.value());
+    if (const std::optional<std::uint8_t> enabled = YesOrNo(file, "User defined baudrate"))
+        UserBaudEnabled = *enabled;
     UpdateView();
     return 1;
 }

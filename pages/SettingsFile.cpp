@@ -127,6 +127,7 @@ void SettingsFile::index()
                 if (comment.endsWith('\r'))
                     comment.chop(1);
                 section = comment.trimmed();
+                sections_.insert(section);
                 state = State::LineStart;
             } else {
                 appendLimited(comment, c);
@@ -163,6 +164,8 @@ void SettingsFile::index()
         if (c == '\n')
             ++lineNumber;
     }
+    if (state == State::Comment)
+        sections_.insert(comment.trimmed());
     if (state == State::SkipSpaces || state == State::Value)
         completeLine();
     else if (state == State::Key)
@@ -180,6 +183,18 @@ std::optional<QString> SettingsFile::Value(std::string_view key) const
     if (value.endsWith('\r'))
         value.chop(1);
     return QString::fromLatin1(value);
+}
+
+void SettingsFile::NoteLoad(std::string_view key, LoadNote note) const
+{
+    const QByteArray noted(key.data(), static_cast<qsizetype>(key.size()));
+    if (!notes_.contains(noted))
+        notes_.insert(noted, std::move(note));
+}
+
+bool SettingsFile::HoldsSection(std::string_view title) const
+{
+    return sections_.contains(QByteArray(title.data(), static_cast<qsizetype>(title.size())));
 }
 
 std::optional<QString> LookupSetting(const SettingsFile& file, std::string_view key)

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <string_view>
@@ -50,7 +51,27 @@ public:
     // Every key Value() was asked for, found or not (a copy starts with its original's): which lines the
     // pages read is known from what they asked.
     const QSet<QByteArray>& AskedKeys() const { return asked_; }
-    void ForgetAskedKeys() const { asked_.clear(); }
+    // Forgets the asked keys and the load notes.
+    void ForgetAskedKeys() const
+    {
+        asked_.clear();
+        notes_.clear();
+    }
+
+    // What a page made of a line whose text it did not take as it stands, noted by the page as it loaded
+    // (see FileValues.h): the value the setting took instead, as the page saves it, or none when the setting
+    // stayed as it was; and the texts the page knows for the key (none for a number or an address).
+    struct LoadNote
+    {
+        std::optional<QString> takenAs;
+        QStringList known;
+    };
+    // The first note of a key stands (two pages that read one key make the same of it).
+    void NoteLoad(std::string_view key, LoadNote note) const;
+    const QHash<QByteArray, LoadNote>& LoadNotes() const { return notes_; }
+
+    // Whether the file holds the section title line "# `title`".
+    bool HoldsSection(std::string_view title) const;
 
 private:
     void index();
@@ -58,7 +79,9 @@ private:
     QByteArray contents_;
     QHash<QByteArray, QByteArray> values_;
     QList<FileLine> lines_;
+    QSet<QByteArray> sections_;
     mutable QSet<QByteArray> asked_;
+    mutable QHash<QByteArray, LoadNote> notes_;
 };
 
 // The one settings-file reader every page uses (see SettingsFile::Value).

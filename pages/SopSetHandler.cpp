@@ -1,5 +1,6 @@
 #include "SopSetHandler.h"
 
+#include "FileValues.h"
 #include "Opcodes.h"
 #include "PageLayout.h"
 #include "ui_ScanOutputPage.h"
@@ -26,16 +27,6 @@ constexpr int kNotAPower = -10000;
 // The longest texts typing makes: "-90" for a power, "4096" for a scan value.
 constexpr int kMaxPowerCharacters = 3;
 constexpr int kMaxScanCharacters = 4;
-
-// A whole number, or nothing for text that is not one (every 32-bit value, -1 included, is a number).
-std::optional<int> wholeNumber(const QString& text)
-{
-    const int low = StrToIntDef(text, std::numeric_limits<int>::min());
-    const int high = StrToIntDef(text, std::numeric_limits<int>::max());
-    if (low != high)
-        return std::nullopt;
-    return low;
-}
 
 // A held scan value as the command's 16 bits; one that does not fit becomes 0xFFFF, which the command
 // refuses, so it is never sent cut to its low bits (validation refuses it first).
@@ -318,26 +309,23 @@ int SopSetHandler::SaveToFile(SettingsWriter& file)
 // inquiry scan off, while the page scan changes only on "Yes" or "No".
 int SopSetHandler::LoadFromFile(const SettingsFile& file)
 {
+    using namespace FileValues;
     auto scanValueFrom = [&file](std::string_view key, std::int32_t& held) {
-        if (const auto text = LookupSetting(file, key))
-            if (const int value = StrToIntDef(*text, -1); value != -1)
-                held = value;
+        if (const std::optional<int> value = Number(file, key))
+            held = *value;
     };
+    // Every 32-bit value is a power (-1 included); validation refuses those out of range.
     auto powerFrom = [&file](std::string_view key, std::int32_t& held) {
-        if (const auto text = LookupSetting(file, key))
-            if (const std::optional<int> value = wholeNumber(*text))
-                held = *value;
+        if (const std::optional<int> value =
+                NumberWithin(file, key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
+            held = *value;
     };
-    if (const auto text = LookupSetting(file, "Inquiry scan enabled"))
-        InquiryScanEnabled = *text == QLatin1String("Yes") ? 1 : 0;
+    if (const std::optional<std::uint8_t> enabled = YesOrNo(file, "Inquiry scan enabled"))
+        InquiryScanEnabled = *enabled;
     scanValueFrom("Inquiry scan interval", InquiryScanInterval);
     scanValueFrom("Inquiry scan window", InquiryScanWindow);
-    if (const auto text = LookupSetting(file, "Page scan enabled")) {
-        if (*text == QLatin1String("Yes"))
-            PageScanEnabled = 1;
-        else if (*text == QLatin1String("No"))
-            PageScanEnabled = 0;
-    }
+    if (const std::optional<std::uint8_t> enabled = YesNo(file, "Page scan enabled"))
+        PageScanEnabled = *enabled;
     scanValueFrom("Page scan interval", PageScanInterval);
     scanValueFrom("Page scan window", PageScanWindow);
     powerFrom("Max TX Power", MaxTxPower);

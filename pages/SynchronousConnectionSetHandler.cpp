@@ -1,5 +1,6 @@
 #include "SynchronousConnectionSetHandler.h"
 
+#include "FileValues.h"
 #include "GreyCaption.h"
 #include "Opcodes.h"
 #include "ui_SyncPage.h"
@@ -45,13 +46,21 @@ constexpr std::array<PacketTypeEntry, 14> kPacketTypes{{
     {0x03FF, "ALL packet types"},
 }};
 constexpr int kAllPacketTypesEntry = 13;
+constexpr std::array<const char*, kPacketTypes.size()> kPacketTypeTexts = [] {
+    std::array<const char*, kPacketTypes.size()> texts{};
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = kPacketTypes[i].text;
+    return texts;
+}();
 
 constexpr std::array<const char*, 4> kVoiceSettings{"CVSD", "u-law", "A-law", "Transparent data"};
+constexpr int kUnknownVoiceEntry = 3;
 // The efforts in the order of their list.
 constexpr std::array<std::int32_t, 4> kEfforts{0, 1, 2, SynchronousConnectionSetHandler::DontCareEffort};
 constexpr std::array<const char*, 4> kEffortTexts{
     "No retransmissions", "At least one retransmission, optimize for power consumption",
     "At least one retransmission, optimize for link quality", "Don't care"};
+constexpr int kDontCareEffortEntry = 3;
 
 int packetTypeEntry(std::int32_t value)
 {
@@ -90,9 +99,9 @@ std::optional<std::int64_t> typedNumber(const QString& text)
     return static_cast<std::int64_t>(value);
 }
 
-// A number from the settings file: saved as a signed 32-bit decimal, so -1 is 0xFFFFFFFF. Text that is
-// not a number gives 0; a number outside 32 bits is held as it is (and refused before a write).
-std::int64_t fileNumber(const QString& text)
+// A number from the settings file: saved as a signed 32-bit decimal, so -1 is 0xFFFFFFFF; none for text
+// that is not a number. A number outside 32 bits is held as it is (and refused before a write).
+std::optional<std::int64_t> fileNumber(const QString& text)
 {
     QByteArray digits = text.toLatin1();
     if (digits.startsWith('+'))
@@ -100,7 +109,7 @@ std::int64_t fileNumber(const QString& text)
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(digits.cbegin(), digits.cend(), value);
     if (digits.isEmpty() || error != std::errc() || end != digits.cend())
-        return 0;
+        return std::nullopt;
     if (value < 0 && value >= -(kTwoTo32 / 2))
         return value + kTwoTo32;
     return value;
@@ -431,41 +440,58 @@ int SynchronousConnectionSetHandler::SaveToFile(SettingsWriter& file)
 // describe the module the file came from and are not loaded.
 int SynchronousConnectionSetHandler::LoadFromFile(const SettingsFile& file)
 {
-    if (const auto enabled = LookupSetting(file, "Synchronous connection enabled")) {
-        Enabled = *enabled == QLatin1String("Yes") ? 1 : 0;
+    using namespace FileValues;
+    // A number that is not one is taken as 0.
+    const auto number = [&file](std::string_view key, std::int64_t& held) {
+        if (const auto text = LookupSetting(file, key)) {
+            const std::optional<std::int64_t> value = fileNumber(*text);
+            held = value.value_or(0);
+            if (!value)
+                NoteTakenAs(file, key, numberText(held));
+        }
+    };
+    static constexpr const char* kEnabledOnlyKeys[] = {
+        "Synchronous connection don't care",        "Synchronous connection transmit bandwidth",
+        "Synchronous connection receive bandwidth", "Synchronous connection max latency",
+        "Synchronous connection voice setting",     "Synchronous connection retransmission effort",
+        "Synchronous connection packet type",
+    };
+    const std::optional<std::uint8_t> enabled = YesOrNo(file, "Synchronous connection enabled");
+    if (enabled) {
+        Enabled = *enabled;
         if (Enabled) {
-            if (const auto text = LookupSetting(file, "Synchronous connection don't care"))
-                DontCare = *text == QLatin1String("Yes") ? 1 : 0;
-            if (const auto text = LookupSetting(file, "Synchronous connection transmit bandwidth"))
-                TransmitBandwidth = fileNumber(*text);
-            if (const auto text = LookupSetting(file, "Synchronous connection receive bandwidth"))
-                ReceiveBandwidth = fileNumber(*text);
-            if (const auto text = LookupSetting(file, "Synchronous connection max latency"))
-                MaxLatency = fileNumber(*text);
-            if (const auto text = LookupSetting(file, "Synchronous connection voice setting")) {
-                VoiceSetting = 3;
-                for (std::size_t i = 0; i + 1 < kVoiceSettings.size(); ++i)
-                    if (*text == QLatin1String(kVoiceSettings[i]))
-                        VoiceSetting = static_cast<std::int32_t>(i);
-            }
-            if (const auto text = LookupSetting(file, "Synchronous connection retransmission effort")) {
-                RetransmissionEffort = DontCareEffort;
-                for (std::size_t i = 0; i + 1 < kEffortTexts.size(); ++i)
-                    if (*text == QLatin1String(kEffortTexts[i]))
-                        RetransmissionEffort = kEfforts[i];
-            }
-            if (const auto text = LookupSetting(file, "Synchronous connection packet type")) {
-                PacketType = AllPacketTypes;
-                for (const PacketTypeEntry& entry : kPacketTypes)
-                    if (*text == QLatin1String(entry.text))
-                        PacketType = entry.value;
-            }
+            if (const std::optional<std::uint8_t> dontCare = YesOrNo(file, kEnabledOnlyKeys[0]))
+                DontCare = *dontCare;
+            number(kEnabledOnlyKeys[1], TransmitBandwidth);
+            number(kEnabledOnlyKeys[2], ReceiveBandwidth);
+            number(kEnabledOnlyKeys[3], MaxLatency);
+            // An unknown voice setting is transparent data, an unknown effort "Don't care", an unknown
+            // packet type every packet type: the last entry of each list.
+            if (const std::optional<int> entry =
+                    ChoiceOr(file, kEnabledOnlyKeys[4], kVoiceSettings, kUnknownVoiceEntry))
+                VoiceSetting = *entry;
+            if (const std::optional<int> entry =
+                    ChoiceOr(file, kEnabledOnlyKeys[5], kEffortTexts, kDontCareEffortEntry))
+                RetransmissionEffort = kEfforts[static_cast<std::size_t>(*entry)];
+            if (const std::optional<int> entry =
+                    ChoiceOr(file, kEnabledOnlyKeys[6], kPacketTypeTexts, kAllPacketTypesEntry))
+                PacketType = kPacketTypes[static_cast<std::size_t>(*entry)].value;
         }
     }
-    if (const auto text = LookupSetting(file, "Coded gain settings - Input gain"))
-        Input.Gain = StrToIntDef(*text, 0);
-    if (const auto text = LookupSetting(file, "Coded gain settings - Output gain"))
-        Output.Gain = StrToIntDef(*text, 0);
+    // The connection's settings are taken only from a file that enables it.
+    if (!enabled || !*enabled)
+        for (const char* key : kEnabledOnlyKeys)
+            NotTakenHere(file, key);
+    // A gain that is not a number is taken as 0.
+    const auto gain = [&file](std::string_view key, std::int32_t& held) {
+        if (const auto text = LookupSetting(file, key)) {
+            held = StrToIntDef(*text, 0);
+            if (StrToIntDef(*text, -1) != held)
+                NoteTakenAs(file, key, QString::number(held));
+        }
+    };
+    gain("Coded gain settings - Input gain", Input.Gain);
+    gain("Coded gain settings - Output gain", Output.Gain);
     applyConnectionRules();
     UpdateView();
     return 1;

@@ -442,3 +442,107 @@ TEST_F(CliConfigTest, DiffAndDryRunListExactlyTheKeysTheFileChanges)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray withValue(QByteArray file, const QByteArray& key, const QByteArray& value)
+{
+    const qsizetype start = file.indexOf("\n" + key + ": ") + 1;
+    EXPECT_GT(start, 0) << key.toStdString();
+    return file.replace(start, file.indexOf('\r', start) - start, key + ": " + value);
+}
+
+// --strict refuses a value a page takes as another one as it refuses one that leaves its setting, before any
+// set command; without --strict both are reported and the (dry) write goes on.
+TEST_F(CliConfigTest, StrictRefusesValuesTakenAsAnotherAndValuesNotTaken)
+{
+    SimOnPty sim("qz345-4.01");
+    const QByteArray own = readFrom(sim);
+    sim.clearRequests();
+    ASSERT_EQ(runCli({QStringLiteral("read"), QStringLiteral("--port"), sim.device()}).exitCode, 0);
+    const std::vector<std::vector<std::uint8_t>> readFrames = sim.requests();
+    struct Case
+    {
+        const char* key;
+        const char* value;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"Inquiry scan enabled", "yes",
+         "\"Inquiry scan enabled\": the value \"yes\" was taken as No (the page knows \"Yes\" and \"No\")."},
+        {"Device mode", "Endpoint",
+         "\"Device mode\": the value \"Endpoint\" was taken as Endpoint (slave) (the page knows \"Connecting "
+         "(master)\" and \"Endpoint (slave)\")."},
+        {"Synchronous connection max latency", "16 ",
+         "\"Synchronous connection max latency\": the value \"16 \" was taken as 0."},
+        {"Serial baudrate", "abc",
+         "\"Serial baudrate\": the value \"abc\" was not taken (the page knows \"2400\""},
+        {"Serial baudrate", "12345", "\"Serial baudrate\": the value \"12345\" was not taken"},
+        {"Serial parity", "Bogus",
+         "\"Serial parity\": the value \"Bogus\" was not taken (the page knows \"None\", \"Odd\" and "
+         "\"Even\")."},
+        {"Serial databits", "abc", "\"Serial databits\": the value \"abc\" was not taken."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + ": " + c.value);
+        const QString file = fileWith(withValue(own, c.key, c.value));
+        sim.clearRequests();
+        CliRun run = runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(),
+                             QStringLiteral("--strict"), file});
+        EXPECT_EQ(run.exitCode, 8) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.reported))) << run.err.toStdString();
+        EXPECT_TRUE(sim.requests().empty() || sim.requests() == readFrames) << "a set command was sent";
+
+        run = runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(),
+                      QStringLiteral("--dry-run"), file});
+        EXPECT_NE(run.exitCode, 8) << run.err.toStdString(); // a latency of 0 then fails its check
+        EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.reported))) << run.err.toStdString();
+    }
+}
+
+// A dry run runs the checks the write makes before its first set command and ends as the write would:
+// exit 5 for a value a page refuses, with or without --strict, and no set command either way.
+TEST_F(CliConfigTest, ADryRunEndsAsTheWriteWould)
+{
+    SimOnPty sim("qz345-4.01");
+    const QByteArray own = readFrom(sim);
+    sim.clearRequests();
+    ASSERT_EQ(runCli({QStringLiteral("read"), QStringLiteral("--port"), sim.device()}).exitCode, 0);
+    const std::vector<std::vector<std::uint8_t>> readFrames = sim.requests();
+    struct Case
+    {
+        const char* name;
+        QByteArray file;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"the module's own file", own, 0},
+        {"a 40-digit passkey", withValue(own, "Require passkey", QByteArray(40, '7')), 5},
+        {"data bits no module takes", withValue(own, "Serial databits", "99"), 5},
+        {"a transmit power out of range", withValue(own, "Max TX Power", "999"), 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = fileWith(c.file);
+        for (const bool strict : {false, true}) {
+            SCOPED_TRACE(strict ? "--strict" : "without --strict");
+            QStringList arguments{QStringLiteral("write"), QStringLiteral("--port"), sim.device(),
+                                  QStringLiteral("--dry-run")};
+            if (strict)
+                arguments << QStringLiteral("--strict");
+            sim.clearRequests();
+            const CliRun dry = runCli(arguments << file);
+            EXPECT_EQ(dry.exitCode, c.exitCode) << dry.err.toStdString();
+            EXPECT_EQ(sim.requests(), readFrames) << "the dry run sent more than a read";
+        }
+        if (c.exitCode != 0) {
+            sim.clearRequests();
+            const CliRun write =
+                runCli({QStringLiteral("write"), QStringLiteral("--port"), sim.device(), file});
+            EXPECT_EQ(write.exitCode, c.exitCode) << write.err.toStdString();
+            EXPECT_EQ(sim.requests(), readFrames) << "the refused write sent a set command";
+        }
+    }
+}
+
+} // namespace

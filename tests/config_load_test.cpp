@@ -4,6 +4,7 @@
 #include "Configuration.h"
 #include "GenSetHandler.h"
 #include "MainWindowFixture.h"
+#include "PowerSetHandler.h"
 #include "SettingsFile.h"
 #include "TLoadReportForm.h"
 #include "TReviewForm.h"
@@ -19,6 +20,9 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <array>
+#include <optional>
 
 namespace {
 
@@ -73,6 +77,24 @@ TEST_F(LoadReportTest, ListsExactlyTheLinesNoPageTook)
          "qz345-4.01",
          [](const QByteArray& own) { return replaced(own, "Max TX Power", "loud"); },
          {QStringLiteral("\"Max TX Power\": the value \"loud\" was not taken.")}},
+        {"a value taken as another",
+         "qz345-4.01",
+         [](const QByteArray& own) { return replaced(own, "Inquiry scan enabled", "yes"); },
+         {QStringLiteral(
+             "\"Inquiry scan enabled\": the value \"yes\" was taken as No (the page knows \"Yes\" "
+             "and \"No\").")}},
+        {"the unit of the device mode not chosen",
+         "qz345-4.01",
+         [](const QByteArray& own) { return replaced(own, "Device mode", "Endpoint (slave)"); },
+         {QStringLiteral("\"Select connect unit\": the value \"00 1E 3D 58 A0 07\" was not taken.")}},
+        {"the unit of the module's device mode, the mode left out",
+         "qz345-4.01",
+         [](const QByteArray& own) {
+             QByteArray file = own;
+             const qsizetype start = file.indexOf("\nDevice mode: ") + 1;
+             return file.remove(start, file.indexOf('\n', start) + 1 - start);
+         },
+         {}},
         {"a key given twice",
          "qz345-4.01",
          [](const QByteArray& own) { return own + "Bluetooth Device Name: second\r\n"; },
@@ -115,6 +137,140 @@ TEST_F(LoadReportTest, ListsExactlyTheLinesNoPageTook)
         sim.reset();
     }
     createForms(); // for TearDown
+}
+
+// What a report line says a file's value became: "taken as X" gives X, "not taken" the setting's old value,
+// and no line the file's value.
+struct ReportedValue
+{
+    enum Kind
+    {
+        AsGiven,
+        NotTaken,
+        TakenAs
+    } kind = AsGiven;
+    QString value;
+};
+
+ReportedValue valueReported(const QStringList& report, const QByteArray& key)
+{
+    const QString start = QStringLiteral("\"%1\": ").arg(QString::fromLatin1(key));
+    for (const QString& line : report) {
+        const QString sentence = line.section(QStringLiteral(": "), 1);
+        if (!sentence.startsWith(start))
+            continue;
+        if (sentence.contains(QStringLiteral("\" was not taken")))
+            return {ReportedValue::NotTaken, {}};
+        const qsizetype at = sentence.indexOf(QStringLiteral("\" was taken as "));
+        if (at == -1)
+            break;
+        QString as = sentence.mid(at + 15);
+        const qsizetype known = as.indexOf(QStringLiteral(" (the page knows "));
+        as = known != -1 ? as.left(known) : as.chopped(1);
+        return {ReportedValue::TakenAs, as == QStringLiteral("an empty value") ? QString() : as};
+    }
+    return {};
+}
+
+// Every setting of a file the program saved, given as a value no page knows, in lower case, with a trailing
+// space and empty: after the load the setting holds what the report says (its old value where the value
+// was not taken, the value it was taken as, or else the file's value). A setting the pages save no line
+// for after the load belongs to a feature the page's rules switched off: the report must say what its value
+// was taken as.
+class EveryLoadedSetting : public LoadReportTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(EveryLoadedSetting, HoldsWhatTheReportSaysItTook)
+{
+    readFirst(GetParam());
+    const QByteArray own = ownFile();
+    const SettingsFile ownSettings(own);
+    int checked = 0;
+    for (const SettingsFile::FileLine& line : ownSettings.Lines()) {
+        if (!line.setting || InformationOnly(QString::fromLatin1(line.key)))
+            continue;
+        const QByteArray variants[] = {"Bogus", line.value.toLower(), line.value + ' ', QByteArray()};
+        for (const QByteArray& value : variants) {
+            if (value == line.value)
+                continue;
+            SCOPED_TRACE(line.key.toStdString() + ": \"" + value.toStdString() + '"');
+            const QByteArray contents = replaced(own, line.key, value);
+            // The value as the file gives it (spaces after the colon are not part of it).
+            const QString given = SettingsFile(contents).Value(line.key.toStdString()).value_or(QString());
+            LoadReport report;
+            QString error;
+            ASSERT_TRUE(MainForm->LoadSettingsFrom(fileWith(contents), &error, &report))
+                << error.toStdString();
+            const std::optional<QString> held = SettingsFile(ownFile()).Value(line.key.toStdString());
+            const ReportedValue reported = valueReported(report.notTaken, line.key);
+            if (!held) {
+                EXPECT_EQ(reported.kind, ReportedValue::TakenAs) << report.notTaken.join(u'\n').toStdString();
+            } else {
+                const QString expected = reported.kind == ReportedValue::NotTaken
+                                             ? QString::fromLatin1(line.value)
+                                         : reported.kind == ReportedValue::TakenAs ? reported.value
+                                                                                   : given;
+                EXPECT_EQ(held->toStdString(), expected.toStdString())
+                    << report.notTaken.join(u'\n').toStdString();
+            }
+            ++checked;
+            MainForm->LoadSettings(SettingsFile(own));
+            ASSERT_EQ(ownFile(), own) << "the module's own file did not give the pages back";
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProfile, EveryLoadedSetting,
+                         ::testing::Values("qz345-4.01", "qz345-3.02", "qz310-3.01", "qz100-2.09",
+                                           "p5-4.00"));
+
+// The power table is taken only from a file that holds one: a file saved by a generation-3 module, or one
+// with the section cut out, leaves it as it was; a table saved empty empties it.
+TEST_F(LoadReportTest, APowerTableIsTakenOnlyFromAFileThatHoldsOne)
+{
+    readFirst("qz345-3.02");
+    const QByteArray generation3 = ownFile();
+    DestroyForms();
+    sim.reset();
+    readFirst("qz345-4.01");
+    const QByteArray own = ownFile();
+    const qsizetype start = own.indexOf("# Power mode settings");
+    const qsizetype end = own.indexOf("\r\n# ", start);
+    ASSERT_TRUE(start > 0 && end > start);
+    QByteArray withoutTable = own;
+    withoutTable.remove(start, end + 2 - start);
+    QByteArray emptyTable = own;
+    emptyTable.replace(start, end + 2 - start,
+                       "# Power mode settings\r\nNo power states enabled\r\n\r\n\r\n");
+    const std::array<PowerSetHandler::PowerState, PowerSetHandler::StateCount> table =
+        MainForm->powerSetHandler->States;
+    ASSERT_GT(MainForm->powerSetHandler->StatesInUse(), 0);
+
+    struct Case
+    {
+        const char* name;
+        QByteArray file;
+        int statesInUse; // -1: the table as it was
+    };
+    const Case cases[] = {
+        {"a generation-3 module's file", generation3, -1},
+        {"the section cut out", withoutTable, -1},
+        {"the section title alone", withoutTable + "# Power mode settings\r\n", 0},
+        {"a table saved empty", emptyTable, 0},
+        {"one state", withoutTable + "Power state 1 - Power mode: Active\r\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        ASSERT_TRUE(MainForm->LoadSettingsFrom(fileWith(c.file), &error)) << error.toStdString();
+        if (c.statesInUse == -1)
+            EXPECT_TRUE(MainForm->powerSetHandler->States == table);
+        else
+            EXPECT_EQ(MainForm->powerSetHandler->StatesInUse(), c.statesInUse);
+        ASSERT_TRUE(MainForm->LoadSettingsFrom(fileWith(own), &error));
+    }
 }
 
 // Empty, binary, UTF-16 or another program's file: an error, and no page changes.

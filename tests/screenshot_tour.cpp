@@ -175,8 +175,11 @@ void shootBackupQuestion()
 void shootConfigurationDialogs()
 {
     const QByteArray own = MainForm->CanonicalSettings();
-    const SettingsFile file(own + "Colour of the box: red\r\nMax TX Power: loud\r\nsomething else\r\n"
-                                  "# Power mode settings\r\nPower state 1 - Power mode: Sniff\r\n");
+    const SettingsFile file(QByteArray(own)
+                                .replace("Serial parity: None\r\n", "Serial parity: none\r\n")
+                                .replace("Inquiry scan enabled: Yes\r\n", "Inquiry scan enabled: yes\r\n") +
+                            "Colour of the box: red\r\nMax TX Power: loud\r\nsomething else\r\n"
+                            "# Power mode settings\r\nPower state 1 - Power mode: Sniff\r\n");
     const LoadReport report = CheckSettingsFile(file, MainForm->genSetHandler->Capabilities());
     TLoadReportForm reportForm(QStringLiteral("/home/user/Documents/line-4.bcf"), report.notTaken, MainForm);
     reportForm.show();
