@@ -296,7 +296,8 @@ QString InquiryHandler_v4_0::withFullListNote(const QString& status) const
 // Without the dialog
 
 InquiryHandler_v4_0::BatchOutcome InquiryHandler_v4_0::RunBatch(const InquiryParameters4& parameters,
-                                                                std::chrono::milliseconds endMargin)
+                                                                std::chrono::milliseconds endMargin,
+                                                                const std::function<bool()>& stopWanted)
 {
     form_ = inqFormv4_0;
     if (!form_ || !comm_)
@@ -311,16 +312,29 @@ InquiryHandler_v4_0::BatchOutcome InquiryHandler_v4_0::RunBatch(const InquiryPar
     if (startSearch(parameters)) {
         QEventLoop loop;
         onSearchEnd_ = [&loop] { loop.quit(); };
+        // Whoever wants the search stopped is asked at the dialog's pace.
+        QTimer askStop;
+        askStop.setInterval(SearchLoop::kGeneration4Tick);
+        bool asked = false;
+        QObject::connect(&askStop, &QTimer::timeout, &loop, [&] {
+            if (stopWanted && stopWanted()) {
+                asked = true;
+                loop.quit();
+            }
+        });
+        if (stopWanted)
+            askStop.start();
         const auto deadline = parameters.inquiryLength * kInquiryUnit + endMargin;
         const bool reported =
             SearchLoop::RunEventsUntil(loop, std::chrono::duration_cast<std::chrono::milliseconds>(deadline));
+        askStop.stop();
         onSearchEnd_ = nullptr;
         outcome = BatchOutcome::Completed;
-        if (!reported && Searching) {
+        if ((asked || !reported) && Searching) {
             form_->SearchTimer.stop();
             runStopSequence();
             Searching = 0;
-            outcome = BatchOutcome::NotEnded;
+            outcome = asked ? BatchOutcome::Interrupted : BatchOutcome::NotEnded;
         }
     }
     disconnectForm();
