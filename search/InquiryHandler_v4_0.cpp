@@ -60,6 +60,7 @@ int InquiryHandler_v4_0::RunSearch()
     if (!form_ || !comm_)
         return -1;
     form_->ClearList();
+    form_->ResetSort();
     form_->SetBar(0);
     form_->RequestCode = TinqFormv4_0::NoRequest;
     form_->MayClose = 0;
