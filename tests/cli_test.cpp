@@ -111,6 +111,8 @@ TEST_F(CliTool, UsageErrorsExitWithTwoTheComplaintAndAPointerToTheHelp)
         {withPort({QStringLiteral("read"), QStringLiteral("--verify")}, port),
          "--verify does not apply to read"},
         {withPort({QStringLiteral("read"), QStringLiteral("--bogus")}, port), "unknown option --bogus"},
+        {withPort({QStringLiteral("read"), QStringLiteral("--names")}, port),
+         "--names does not apply to read"},
         {withPort({QStringLiteral("read"), QStringLiteral("-x")}, port), "unknown option -x"},
         {withPort({QStringLiteral("read"), QStringLiteral("--advanced=yes")}, port),
          "--advanced takes no value"},
