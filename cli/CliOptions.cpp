@@ -255,6 +255,18 @@ private:
     Options& options_;
 };
 
+// What stands where the command belongs: an option the tool does not know is named as such, one it knows
+// needs a command before it.
+QString unknownCommandError(const QString& first)
+{
+    if (!first.startsWith(u'-') || first == QLatin1String("-"))
+        return QStringLiteral("unknown command \"%1\"").arg(first);
+    const QString name = first.startsWith(QLatin1String("--")) ? first.mid(2).section(u'=', 0, 0) : QString();
+    if (name.isEmpty() || !optionNamed(name))
+        return QStringLiteral("unknown option %1").arg(first.section(u'=', 0, 0));
+    return QStringLiteral("a command must come first, before --%1").arg(name);
+}
+
 } // namespace
 
 ParsedArguments ParseArguments(const QStringList& arguments)
@@ -274,7 +286,7 @@ ParsedArguments ParseArguments(const QStringList& arguments)
     }
     const std::optional<Command> command = commandNamed(arguments.front());
     if (!command) {
-        parsed.error = QStringLiteral("unknown command \"%1\"").arg(arguments.front());
+        parsed.error = unknownCommandError(arguments.front());
         return parsed;
     }
     Options options;

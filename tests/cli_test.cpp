@@ -99,6 +99,9 @@ TEST_F(CliTool, UsageErrorsExitWithTwoTheComplaintAndAPointerToTheHelp)
     const UsageCase cases[] = {
         {{}, "no command given"},
         {{QStringLiteral("frobnicate")}, "unknown command \"frobnicate\""},
+        {{QStringLiteral("--bogus")}, "unknown option --bogus"},
+        {{QStringLiteral("--port"), port, QStringLiteral("info")},
+         "a command must come first, before --port"},
         {{QStringLiteral("info")}, "info needs --port DEVICE"},
         {{QStringLiteral("read"), QStringLiteral("--port")}, "option --port needs a value"},
         {{QStringLiteral("read"), QStringLiteral("--port="), QStringLiteral("--advanced")},
