@@ -24,6 +24,8 @@ const QString kLineFailed = QStringLiteral("The line to the module failed");
 
 // One unit of inquiry length lasts 1.28 s on air.
 constexpr auto kInquiryUnit = 1280ms;
+// How often a search run without the dialog asks whether it is to stop.
+constexpr auto kAskStopInterval = 100ms;
 
 bool ended(int state)
 {
@@ -313,9 +315,10 @@ InquiryHandler_v4_0::BatchOutcome InquiryHandler_v4_0::RunBatch(const InquiryPar
     if (startSearch(parameters)) {
         QEventLoop loop;
         onSearchEnd_ = [&loop] { loop.quit(); };
-        // Whoever wants the search stopped is asked at the dialog's pace.
+        // Whoever wants the search stopped is asked often enough that a stop feels at once, far more
+        // often than the dialog ticks.
         QTimer askStop;
-        askStop.setInterval(SearchLoop::kGeneration4Tick);
+        askStop.setInterval(kAskStopInterval);
         bool asked = false;
         QObject::connect(&askStop, &QTimer::timeout, &loop, [&] {
             if (stopWanted && stopWanted()) {
