@@ -81,6 +81,7 @@ enum class OptionId
     Output,
     Timeout,
     Rssi,
+    Names,
     Json,
     Trace,
     Strict,
@@ -103,9 +104,10 @@ constexpr std::array kOptions{
     OptionSpec{"output", OptionId::Output, true, bit(Command::Read)},
     OptionSpec{"timeout", OptionId::Timeout, true, kConnecting},
     OptionSpec{"rssi", OptionId::Rssi, false, bit(Command::Search)},
+    OptionSpec{"names", OptionId::Names, false, bit(Command::Search)},
     OptionSpec{"json", OptionId::Json, false,
                bit(Command::Ports) | bit(Command::Info) | bit(Command::Read) | bit(Command::Write) |
-                   bit(Command::Diff)},
+                   bit(Command::Diff) | bit(Command::Search)},
     OptionSpec{"trace", OptionId::Trace, true, kConnecting},
     OptionSpec{"strict", OptionId::Strict, false, bit(Command::Write)},
     OptionSpec{"no-backup", OptionId::NoBackup, false, bit(Command::Write)},
@@ -219,6 +221,9 @@ private:
         case OptionId::Rssi:
             options_.rssi = true;
             break;
+        case OptionId::Names:
+            options_.names = true;
+            break;
         case OptionId::Json:
             options_.json = true;
             break;
@@ -302,6 +307,18 @@ private:
     Options& options_;
 };
 
+// What stands where the command belongs: an option the tool does not know is named as such, one it knows
+// needs a command before it.
+QString unknownCommandError(const QString& first)
+{
+    if (!first.startsWith(u'-') || first == QLatin1String("-"))
+        return QStringLiteral("unknown command \"%1\"").arg(first);
+    const QString name = first.startsWith(QLatin1String("--")) ? first.mid(2).section(u'=', 0, 0) : QString();
+    if (name.isEmpty() || !optionNamed(name))
+        return QStringLiteral("unknown option %1").arg(first.section(u'=', 0, 0));
+    return QStringLiteral("a command must come first, before --%1").arg(name);
+}
+
 } // namespace
 
 ParsedArguments ParseArguments(const QStringList& arguments)
@@ -321,7 +338,7 @@ ParsedArguments ParseArguments(const QStringList& arguments)
     }
     const std::optional<Command> command = commandNamed(arguments.front());
     if (!command) {
-        parsed.error = QStringLiteral("unknown command \"%1\"").arg(arguments.front());
+        parsed.error = unknownCommandError(arguments.front());
         return parsed;
     }
     Options options;
@@ -343,7 +360,8 @@ QString UsageText()
         "  kestrava-cli write  --port DEVICE [--hardware-flow] [--advanced] [--verify [--json]] [--strict]\n"
         "                      [--no-backup] [--dry-run] [--timeout MS] FILE\n"
         "  kestrava-cli diff   --port DEVICE [--hardware-flow] [--timeout MS] [--json] FILE\n"
-        "  kestrava-cli search --port DEVICE [--hardware-flow] [--rssi] [--timeout MS]\n"
+        "  kestrava-cli search --port DEVICE [--hardware-flow] [--rssi] [--names] [--timeout MS]\n"
+        "                      [--json]\n"
         "\n"
         "Commands:\n"
         "  ports    List the serial ports found: the device name, then its description.\n"
@@ -358,6 +376,7 @@ QString UsageText()
         "           there is any, 0 when none.\n"
         "  search   Search for remote Bluetooth devices; one line per device: address, then name.\n"
         "           With --rssi (modules with software 4.0 and later): address, RSSI in dBm, name.\n"
+        "           SIGINT or SIGTERM stops the module's search and ends the session (exit 130).\n"
         "\n"
         "Options:\n"
         "  --port DEVICE     The serial port of the module: /dev/ttyUSB0, COM7, a pseudo-terminal.\n"
@@ -376,12 +395,17 @@ QString UsageText()
         "                    \"KEY: module VALUE, new VALUE\" and send no set command; the pages'\n"
         "                    checks run as for the write, which ends with its exit code.\n"
         "  --rssi            Search in RSSI mode and give each device's latest signal strength\n"
-        "                    (N/A where the module reports none).\n"
+        "                    (N/A where the module reports none); modules with software 4.0 and\n"
+        "                    later only (exit 2 on others).\n"
+        "  --names           Ask each device found for its name (software 4.0 and later; the\n"
+        "                    search of older modules always gives the names).\n"
         "  --timeout MS      How long to wait for each answer of the module, in milliseconds\n"
         "                    (default 4000).\n"
         "  --json            Print the result as one JSON document: ports a list of ports, info the\n"
         "                    module's identity, read the settings (with --output the file is saved\n"
-        "                    and the JSON printed), write --verify and diff the keys that differ.\n"
+        "                    and the JSON printed), write --verify and diff the keys that differ,\n"
+        "                    search the devices found (address, name, RSSI and, with software 4.0\n"
+        "                    and later, class of device, clock offset and page scan modes).\n"
         "  --trace FILE      Write every frame sent to and received from the module to FILE, one\n"
         "                    line each: time, direction, opcode, bytes (passkeys masked); FILE is\n"
         "                    readable by the user only and complete when the command has ended.\n"

@@ -45,11 +45,12 @@ struct Options
     bool dryRun = false;   // write: print what would change and send no set command
     bool strict = false;   // write: exit before the write when any line of the file was not taken
     bool rssi = false;     // search: generation 4 in RSSI mode, each device with its latest RSSI
+    bool names = false;    // search: generation 4 asks each device for its name
     QString output;        // read: the file to write; empty: standard output
     QString file;          // write: the settings file to load
     QString trace;         // the traffic log's file; empty: none
     int answerTimeoutMs = kDefaultAnswerTimeoutMs;
-    bool json = false; // ports, info, read, write --verify: the result as one JSON document
+    bool json = false; // ports, info, read, write --verify, diff, search: the result as one JSON document
 };
 
 struct ParsedArguments

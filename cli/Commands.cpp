@@ -27,6 +27,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace Cli {
 namespace {
@@ -488,76 +489,162 @@ int searchEnd(Communicator& link)
     return ExitCommunication;
 }
 
-// The search dialog's own search, without the window: each device as the dialog lists it (one a tick, the
-// most recently reported first when several wait). A module that never reports the end is stopped once,
-// as the dialog's stop button stops it.
-int search3(Communicator& link)
+// How the search ended, for the exit code: the module reported its end, or it was stopped at the
+// deadline, or a signal stopped it.
+enum class SearchEnd
 {
-    InquiryHandler search;
-    search.SetCommunicator(&link);
-    const auto deadline = std::chrono::duration_cast<std::chrono::milliseconds>(
-        kInquiryLength3 * kInquiryUnit + kSearchEndMargin);
-    const int ended = search.RunBatchSearch(deadline, [](const deviceType& device) {
-        Console::OutLine(deviceLine(device.address, device.name));
-    });
-    if (ended == 1)
+    Completed,
+    Refused,
+    NotEnded,
+    Interrupted
+};
+
+int searchExit(Communicator& link, SearchEnd end)
+{
+    if (end == SearchEnd::Interrupted) {
+        printFailure(QStringLiteral("interrupted; the module's search was cancelled."));
+        return ExitInterrupted;
+    }
+    // A signal that came as the module reported the end: the list is whole, but the caller asked to stop.
+    if (StopSignals::Signalled()) {
+        printFailure(QStringLiteral("interrupted; the search had ended."));
+        return ExitInterrupted;
+    }
+    if (link.LineFailed())
         return searchEnd(link);
+    switch (end) {
+    case SearchEnd::Completed:
+        return ExitSuccess;
+    case SearchEnd::Refused:
+        printFailure(QStringLiteral("the module refused to start the device search."));
+        return ExitCommunication;
+    case SearchEnd::NotEnded:
+    case SearchEnd::Interrupted:
+        break;
+    }
     printFailure(QStringLiteral("the module did not report the end of the device search; the search was "
                                 "cancelled."));
     return ExitCommunication;
 }
 
+// --json: the devices found, printed once the search is over (also when it was stopped or the line
+// failed: what was found so far), before the exit's reason.
+int searchExitWithJson(Communicator& link, SearchEnd end, int generation, const QJsonArray& devices)
+{
+    if (const int code = printJson(Json::SearchResult(generation, devices)))
+        return code;
+    return searchExit(link, end);
+}
+
+// The search dialog's own search, without the window: each device as the dialog lists it (one a tick, the
+// most recently reported first when several wait). A module that never reports the end is stopped once,
+// as the dialog's stop button stops it; so is a search that a signal ends.
+int search3(Communicator& link, const Options& options)
+{
+    InquiryHandler search;
+    search.SetCommunicator(&link);
+    const auto deadline = std::chrono::duration_cast<std::chrono::milliseconds>(
+        kInquiryLength3 * kInquiryUnit + kSearchEndMargin);
+    QJsonArray devices;
+    const int ended = search.RunBatchSearch(
+        deadline,
+        [&](const deviceType& device) {
+            if (options.json)
+                devices.append(Json::FoundDevice(device.address, device.name, std::nullopt));
+            else
+                Console::OutLine(deviceLine(device.address, device.name));
+        },
+        [] { return StopSignals::Signalled(); });
+    const SearchEnd end = ended == 1   ? SearchEnd::Completed
+                          : ended == 0 ? SearchEnd::Interrupted
+                                       : SearchEnd::NotEnded;
+    return options.json ? searchExitWithJson(link, end, 3, devices) : searchExit(link, end);
+}
+
+// "00 1B DC 0F 22 31  -52  name", the line of a device with its latest RSSI.
+QString deviceLineWithRssi(const InquiryRecord4& record)
+{
+    return GenSetHandler::AddressTextOf(record.address) + QStringLiteral("  ") +
+           TinqFormv4_0::RecordTexts(record).value(5) + QStringLiteral("  ") +
+           PrintableModuleText(record.Name());
+}
+
+SearchEnd searchEndOf(InquiryHandler_v4_0::BatchOutcome outcome)
+{
+    switch (outcome) {
+    case InquiryHandler_v4_0::BatchOutcome::Completed:
+        return SearchEnd::Completed;
+    case InquiryHandler_v4_0::BatchOutcome::Refused:
+        return SearchEnd::Refused;
+    case InquiryHandler_v4_0::BatchOutcome::Interrupted:
+        return SearchEnd::Interrupted;
+    case InquiryHandler_v4_0::BatchOutcome::NotEnded:
+    case InquiryHandler_v4_0::BatchOutcome::Unavailable:
+        break;
+    }
+    return SearchEnd::NotEnded;
+}
+
 // The search dialog's own search, without the dialog: each device once, when it first appears among the
-// link's records (one record per address); with --rssi each device with its latest RSSI once the module
-// has reported the end.
-int search4(Communicator& link, bool rssi)
+// link's records (one record per address); with --rssi each device with its latest RSSI once the search
+// is over; with --json every device with all its fields, once the search is over.
+int search4(Communicator& link, const Options& options)
 {
     InquiryParameters4 parameters;
     parameters.accessCode = kGeneralInquiryAccessCode;
     parameters.maxResponses = kMaxResponses4;
     parameters.inquiryLength = kInquiryLength4;
-    parameters.inquiryMode = rssi ? 1 : kStandardInquiryMode;
-    parameters.nameRequest = kNoRemoteNameRequest;
+    parameters.inquiryMode = options.rssi ? 1 : kStandardInquiryMode;
+    parameters.nameRequest = options.names ? 1 : kNoRemoteNameRequest;
     InquiryHandler_v4_0 search;
     search.SetCommunicator(&link);
-    if (!rssi)
+    const bool listAtEnd = options.rssi || options.json;
+    if (!listAtEnd)
         search.NewDevice = [](const InquiryRecord4& record) {
             Console::OutLine(deviceLine(record.address, record.Name()));
         };
-    const InquiryHandler_v4_0::BatchOutcome outcome =
-        search.RunBatch(parameters, std::chrono::duration_cast<std::chrono::milliseconds>(kSearchEndMargin));
-    if (rssi) {
-        for (int i = 0; i < search.ShownCount; ++i) {
-            const InquiryRecord4& record = search.Records[static_cast<std::size_t>(i)];
-            Console::OutLine(GenSetHandler::AddressTextOf(record.address) + QStringLiteral("  ") +
-                             TinqFormv4_0::RecordTexts(record).value(5) + QStringLiteral("  ") +
-                             PrintableModuleText(record.Name()));
-        }
+    const SearchEnd end = searchEndOf(
+        search.RunBatch(parameters, std::chrono::duration_cast<std::chrono::milliseconds>(kSearchEndMargin),
+                        [] { return StopSignals::Signalled(); }));
+    const auto found = [&search] {
+        return std::span(search.Records).first(static_cast<std::size_t>(std::max(search.ShownCount, 0)));
+    };
+    if (options.json) {
+        QJsonArray devices;
+        for (const InquiryRecord4& record : found())
+            devices.append(Json::FoundDevice4(record));
+        return searchExitWithJson(link, end, 4, devices);
     }
-    if (link.LineFailed())
-        return searchEnd(link);
-    switch (outcome) {
-    case InquiryHandler_v4_0::BatchOutcome::Completed:
-        return ExitSuccess;
-    case InquiryHandler_v4_0::BatchOutcome::Refused:
-        printFailure(QStringLiteral("the module refused to start the device search."));
-        return ExitCommunication;
-    case InquiryHandler_v4_0::BatchOutcome::NotEnded:
-        printFailure(QStringLiteral("the module did not report the end of the device search; the search was "
-                                    "cancelled."));
-        return ExitCommunication;
-    case InquiryHandler_v4_0::BatchOutcome::Unavailable:
-        break;
-    }
-    return ExitCommunication;
+    if (options.rssi)
+        for (const InquiryRecord4& record : found())
+            Console::OutLine(deviceLineWithRssi(record));
+    return searchExit(link, end);
 }
 
+// --rssi asks for the generation-4 inquiry mode; an older module has none, and a script that asked for
+// the signal strengths must not take a list without them for an answer.
+int refuseRssiOnGeneration3(const TMainForm& window)
+{
+    printFailure(QStringLiteral("--rssi needs a module with software 4.0 or later; this one has %1")
+                     .arg(window.genSetHandler->SoftwareVersionText));
+    return ExitUsage;
+}
+
+// SIGINT and SIGTERM stop the module's search (its cancel is sent) and end the session, as the dialog's
+// Cancel does; the exit is 130.
 int searchDevices(TMainForm& window, const Options& options)
 {
+    const StopSignals signals(kStopNote);
     if (const int code = fullRead(window))
         return code;
-    return window.ProtocolVersion() == 4 ? search4(window.communicator, options.rssi)
-                                         : search3(window.communicator);
+    if (StopSignals::Signalled()) {
+        printFailure(QStringLiteral("interrupted; no search was started."));
+        return ExitInterrupted;
+    }
+    if (window.ProtocolVersion() != 4 && options.rssi)
+        return refuseRssiOnGeneration3(window);
+    return window.ProtocolVersion() == 4 ? search4(window.communicator, options)
+                                         : search3(window.communicator, options);
 }
 
 int runConnected(TMainForm& window, const Options& options, const std::optional<SettingsFile>& file)
@@ -622,9 +709,9 @@ int Run(const QStringList& arguments)
         return ExitSuccess;
     }
     if (!parsed.options) {
+        // The complaint and where the whole usage is: a script's log keeps the line that matters.
         printFailure(parsed.error);
-        Console::ErrLine(QString());
-        Console::ErrLine(UsageText().trimmed());
+        Console::ErrLine(QStringLiteral("Try 'kestrava-cli --help'."));
         return ExitUsage;
     }
     return RunCommand(*parsed.options);

@@ -2,6 +2,7 @@
 
 #include "GenSetHandler.h"
 #include "SettingsDiff.h"
+#include "TinqFormv4_0.h"
 #include "mSerial.h"
 
 #include <QJsonArray>
@@ -151,6 +152,35 @@ QJsonObject VerifyReport(const QByteArray& wrote, const QByteArray& reported)
 {
     return QJsonObject{{QStringLiteral("differences"), Differences(wrote, reported, QStringLiteral("wrote"),
                                                                    QStringLiteral("moduleReports"))}};
+}
+
+QJsonObject FoundDevice(const BtAddress& address, const QByteArray& name, std::optional<int> rssi)
+{
+    return {
+        {QStringLiteral("address"), GenSetHandler::AddressTextOf(address)},
+        {QStringLiteral("name"), name.isEmpty() ? QJsonValue() : QJsonValue(QString::fromLatin1(name))},
+        {QStringLiteral("rssi"), rssi ? QJsonValue(*rssi) : QJsonValue()},
+    };
+}
+
+QJsonObject FoundDevice4(const InquiryRecord4& record)
+{
+    constexpr std::int16_t kRssiNotAvailable = 0x7FFF;
+    const auto rssi = static_cast<std::int16_t>(record.rssi);
+    QJsonObject device = FoundDevice(record.address, record.Name(),
+                                     rssi == kRssiNotAvailable ? std::nullopt : std::optional<int>(rssi));
+    // The dialog's columns: address, class of device, clock offset, the two page scan modes, RSSI, name.
+    const QStringList texts = TinqFormv4_0::RecordTexts(record);
+    device.insert(QStringLiteral("classOfDevice"), texts.value(1));
+    device.insert(QStringLiteral("clockOffset"), static_cast<int>(record.clockOffset));
+    device.insert(QStringLiteral("pageScanRepetitionMode"), texts.value(3));
+    device.insert(QStringLiteral("pageScanMode"), texts.value(4));
+    return device;
+}
+
+QJsonObject SearchResult(int protocolGeneration, const QJsonArray& devices)
+{
+    return {{QStringLiteral("protocolGeneration"), protocolGeneration}, {QStringLiteral("devices"), devices}};
 }
 
 QByteArray Text(const QJsonObject& document)

@@ -9,8 +9,14 @@
 #include <QJsonObject>
 #include <QList>
 
+#include <array>
+#include <cstdint>
+#include <optional>
+
 class GenSetHandler;
+struct InquiryRecord4;
 struct SerialPortEntry;
+using BtAddress = std::array<std::uint8_t, 6>;
 
 namespace Cli::Json {
 
@@ -38,6 +44,16 @@ QJsonArray Differences(const QByteArray& first, const QByteArray& second, const 
 // The --verify report: {"differences": [{"key": ..., "wrote": ..., "moduleReports": ...}, ...]}, in the
 // order of the plain report; a value missing on one side is null.
 QJsonObject VerifyReport(const QByteArray& wrote, const QByteArray& reported);
+
+// One device a search found: {"address": "00 1B DC 0F 22 31", "name": the name as reported (null when it
+// reported none), "rssi": dBm (null where the module gives none)}.
+QJsonObject FoundDevice(const BtAddress& address, const QByteArray& name, std::optional<int> rssi);
+// A device of a generation-4 search: FoundDevice's keys and "classOfDevice" ("0x%08X"), "clockOffset"
+// (a number), "pageScanRepetitionMode" ("R0" to "R2", "Unknown") and "pageScanMode" ("Mandatory",
+// "Optional I" to "Optional III", "Unknown"), as the search dialog shows them.
+QJsonObject FoundDevice4(const InquiryRecord4& record);
+// {"protocolGeneration": 3 or 4, "devices": [...]}
+QJsonObject SearchResult(int protocolGeneration, const QJsonArray& devices);
 
 // The document as printed: indented, one final new line. Control characters in values are escaped, the
 // ones JSON leaves as they are (0x7F, 0x80 to 0x9F) too, so that none reaches a terminal.

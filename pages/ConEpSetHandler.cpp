@@ -1,5 +1,6 @@
 #include "ConEpSetHandler.h"
 
+#include "AddressEdits.h"
 #include "FileValues.h"
 #include "GreyCaption.h"
 #include "KeyFilter.h"
@@ -91,21 +92,6 @@ std::optional<std::uint8_t> channelFrom(const QString& text)
     return static_cast<std::uint8_t>(value);
 }
 
-// Shows what is typed (or pasted) into an address edit in upper case, and takes hexadecimal digits only.
-class UpperHexValidator final : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        for (const QChar c : std::as_const(input))
-            if (!IsHexDigitKey(c))
-                return Invalid;
-        return Acceptable;
-    }
-};
-
 // A longer passkey from a file is shown whole, so that validation sees it as it is; typing cannot make it
 // longer still.
 void fitTypingLimit(QLineEdit* edit, int typingLimit, qsizetype length)
@@ -120,13 +106,7 @@ ConEpSetHandler::ConEpSetHandler(QWidget* parent)
 {
     passkeyTypingLimit_ = ui->ConEpPinCodeText->maxLength();
     ShareColumnWidths({ui->deviceModeLayout, ui->passkeyLayout, ui->rfcommLayout}, 1);
-    auto* validator = new UpperHexValidator(Page());
-    const int byteWidth = ui->ConEpca1->fontMetrics().horizontalAdvance(QStringLiteral("DDD")) + 12;
-    for (QLineEdit* edit : addressEdits_) {
-        InstallKeyFilter(edit, HexKeys(KeyVerdict::RefuseWithBeep));
-        edit->setValidator(validator);
-        edit->setFixedWidth(byteWidth);
-    }
+    InstallAddressEditing(addressEdits_, KeyVerdict::RefuseWithBeep);
     RouteControlEvents(Page(), Page());
     QObject::connect(ui->ConEpFindDeviceButton, &QPushButton::clicked, Page(),
                      [this] { RunDialog([this] { FindDevice(); }); });

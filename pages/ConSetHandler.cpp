@@ -41,10 +41,8 @@ ConSetHandler::ConSetHandler(QWidget* parent)
 {
     ShareColumnWidths({ui->modeLayout, ui->pairedLayout}, 1);
     RouteControlEvents(Page(), Page());
-    for (QLineEdit* edit : AddressEdits(*ui->ca1, *ui->ca2, *ui->ca3, *ui->ca4, *ui->ca5, *ui->ca6)) {
-        PrepareAddressEdit(*edit);
-        InstallKeyFilter(edit, HexKeys(KeyVerdict::RefuseWithBeep));
-    }
+    InstallAddressEditing(AddressEdits(*ui->ca1, *ui->ca2, *ui->ca3, *ui->ca4, *ui->ca5, *ui->ca6),
+                          KeyVerdict::RefuseWithBeep);
     // The device mode is the window's to set: it tells both generation-3 pages.
     QObject::connect(ui->connectingRadio, &QRadioButton::clicked, Page(), [this] { TellDeviceModeChosen(); });
     QObject::connect(ui->conFindDeviceButton, &QPushButton::clicked, Page(), [this] { findDevice(); });

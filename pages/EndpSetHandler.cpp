@@ -56,10 +56,8 @@ EndpSetHandler::EndpSetHandler(QWidget* parent)
 {
     ShareColumnWidths({ui->modeLayout, ui->passkeyLayout, ui->pairedLayout}, 1);
     RouteControlEvents(Page(), Page());
-    for (QLineEdit* edit : AddressEdits(*ui->ea1, *ui->ea2, *ui->ea3, *ui->ea4, *ui->ea5, *ui->ea6)) {
-        PrepareAddressEdit(*edit);
-        InstallKeyFilter(edit, HexKeys(KeyVerdict::Refuse));
-    }
+    InstallAddressEditing(AddressEdits(*ui->ea1, *ui->ea2, *ui->ea3, *ui->ea4, *ui->ea5, *ui->ea6),
+                          KeyVerdict::Refuse);
     // The device mode is the window's to set: it tells both generation-3 pages.
     QObject::connect(ui->endpointRadio, &QRadioButton::clicked, Page(), [this] { TellDeviceModeChosen(); });
     QObject::connect(ui->endpFindButton, &QPushButton::clicked, Page(), [this] { findDevice(); });

@@ -128,7 +128,8 @@ int InquiryHandler::RunSearch()
 }
 
 int InquiryHandler::RunBatchSearch(std::chrono::milliseconds deadline,
-                                   const std::function<void(const deviceType&)>& found)
+                                   const std::function<void(const deviceType&)>& found,
+                                   const std::function<bool()>& stopWanted)
 {
     inqForm->RequestCode = 0;
     inqForm->MayClose = 0;
@@ -137,13 +138,15 @@ int InquiryHandler::RunBatchSearch(std::chrono::milliseconds deadline,
     connectDialog();
     startSearch();
     const QDeadlineTimer until(deadline);
-    SearchLoop::WaitForEvents([this, &until] { return !Searching || until.hasExpired(); });
+    const auto asked = [&stopWanted] { return stopWanted && stopWanted(); };
+    SearchLoop::WaitForEvents([&] { return !Searching || until.hasExpired() || asked(); });
     const bool reportedEnd = !Searching;
+    const bool stoppedAsked = Searching && asked();
     if (Searching)
         inqForm->MakeRequest(TinqForm::StopSearch);
     disconnectDialog();
     found_ = nullptr;
-    return reportedEnd ? 1 : -1;
+    return reportedEnd ? 1 : stoppedAsked ? 0 : -1;
 }
 
 // A request that comes while the last one is acted on (a close during the stop sequence's wait) is acted on

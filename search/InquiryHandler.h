@@ -62,11 +62,13 @@ public:
     // its value when none was chosen. Returns what RunSearch returns.
     int SearchInto(Communicator* communicator, BtAddress& address);
 
-    // Without a window (the command-line tool): one search, until the module reports its end or `deadline`
-    // has passed (then the search is stopped, once, as the Stop button stops it). `found` sees each device
-    // as it is listed. Returns 1 when the module reported the end, -1 when the search was stopped.
+    // Without a window (the command-line tool): one search, until the module reports its end, `deadline`
+    // has passed or `stopWanted` holds (looked at every tick); then the search is stopped, once, as the
+    // Stop button stops it. `found` sees each device as it is listed. Returns 1 when the module reported
+    // the end, -1 when the search was stopped at the deadline, 0 when it was stopped because asked.
     int RunBatchSearch(std::chrono::milliseconds deadline,
-                       const std::function<void(const deviceType&)>& found);
+                       const std::function<void(const deviceType&)>& found,
+                       const std::function<bool()>& stopWanted = {});
 
     BtAddress SelectedAddress{};
     FoundDevices Devices{};

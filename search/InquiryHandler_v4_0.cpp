@@ -24,6 +24,8 @@ const QString kLineFailed = QStringLiteral("The line to the module failed");
 
 // One unit of inquiry length lasts 1.28 s on air.
 constexpr auto kInquiryUnit = 1280ms;
+// How often a search run without the dialog asks whether it is to stop.
+constexpr auto kAskStopInterval = 100ms;
 
 bool ended(int state)
 {
@@ -60,6 +62,7 @@ int InquiryHandler_v4_0::RunSearch()
     if (!form_ || !comm_)
         return -1;
     form_->ClearList();
+    form_->ResetSort();
     form_->SetBar(0);
     form_->RequestCode = TinqFormv4_0::NoRequest;
     form_->MayClose = 0;
@@ -296,7 +299,8 @@ QString InquiryHandler_v4_0::withFullListNote(const QString& status) const
 // Without the dialog
 
 InquiryHandler_v4_0::BatchOutcome InquiryHandler_v4_0::RunBatch(const InquiryParameters4& parameters,
-                                                                std::chrono::milliseconds endMargin)
+                                                                std::chrono::milliseconds endMargin,
+                                                                const std::function<bool()>& stopWanted)
 {
     form_ = inqFormv4_0;
     if (!form_ || !comm_)
@@ -311,16 +315,30 @@ InquiryHandler_v4_0::BatchOutcome InquiryHandler_v4_0::RunBatch(const InquiryPar
     if (startSearch(parameters)) {
         QEventLoop loop;
         onSearchEnd_ = [&loop] { loop.quit(); };
+        // Whoever wants the search stopped is asked often enough that a stop feels at once, far more
+        // often than the dialog ticks.
+        QTimer askStop;
+        askStop.setInterval(kAskStopInterval);
+        bool asked = false;
+        QObject::connect(&askStop, &QTimer::timeout, &loop, [&] {
+            if (stopWanted && stopWanted()) {
+                asked = true;
+                loop.quit();
+            }
+        });
+        if (stopWanted)
+            askStop.start();
         const auto deadline = parameters.inquiryLength * kInquiryUnit + endMargin;
         const bool reported =
             SearchLoop::RunEventsUntil(loop, std::chrono::duration_cast<std::chrono::milliseconds>(deadline));
+        askStop.stop();
         onSearchEnd_ = nullptr;
         outcome = BatchOutcome::Completed;
-        if (!reported && Searching) {
+        if ((asked || !reported) && Searching) {
             form_->SearchTimer.stop();
             runStopSequence();
             Searching = 0;
-            outcome = BatchOutcome::NotEnded;
+            outcome = asked ? BatchOutcome::Interrupted : BatchOutcome::NotEnded;
         }
     }
     disconnectForm();

@@ -41,14 +41,17 @@ public:
     // How a search run without the dialog ended.
     enum class BatchOutcome
     {
-        Completed,  // the module reported the end; Records[0, ShownCount) are the devices
-        Refused,    // the module refused the start (nothing found)
-        NotEnded,   // the module did not report the end in time; the search was stopped
-        Unavailable // no dialog or no link to run it with
+        Completed,   // the module reported the end; Records[0, ShownCount) are the devices
+        Refused,     // the module refused the start (nothing found)
+        NotEnded,    // the module did not report the end in time; the search was stopped
+        Interrupted, // `stopWanted` held before the end; the search was stopped
+        Unavailable  // no dialog or no link to run it with
     };
     // One search with `parameters`, the dialog's ticks and list, without showing it; waits for the
-    // module's end up to the inquiry length plus `endMargin`.
-    BatchOutcome RunBatch(const InquiryParameters4& parameters, std::chrono::milliseconds endMargin);
+    // module's end up to the inquiry length plus `endMargin`, or until `stopWanted` holds (looked at every
+    // tick).
+    BatchOutcome RunBatch(const InquiryParameters4& parameters, std::chrono::milliseconds endMargin,
+                          const std::function<bool()>& stopWanted = {});
 
     // Every tick of a running search: the state, the bar, the new (or in RSSI mode all) records.
     void OnSearchTick();

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <iterator>
+#include <limits>
 
 TinqFormv4_0* inqFormv4_0 = nullptr;
 
@@ -46,6 +48,52 @@ QString rssiText(std::uint16_t raw)
     const auto rssi = static_cast<std::int16_t>(raw);
     return rssi == kRssiNotAvailable ? QStringLiteral("N/A") : QString::number(rssi);
 }
+
+// A row of the list: the index of the record it shows, and what each column sorts by (numbers as numbers,
+// an RSSI the module did not give after every value, names without regard to case).
+class DeviceRow final : public QTreeWidgetItem
+{
+public:
+    static constexpr int RecordRole = Qt::UserRole;
+    static constexpr int SortRole = Qt::UserRole + 1;
+
+    using QTreeWidgetItem::QTreeWidgetItem;
+
+    int Record() const { return data(0, RecordRole).toInt(); }
+
+    void Show(int record, const InquiryRecord4& r, const QStringList& texts)
+    {
+        setData(0, RecordRole, record);
+        for (int column = 0; column < texts.size(); ++column)
+            setText(column, texts[column]);
+        const auto rssi = static_cast<std::int16_t>(r.rssi);
+        const QVariant keys[] = {
+            texts.value(0),
+            static_cast<qulonglong>(r.classOfDevice),
+            static_cast<int>(r.clockOffset),
+            static_cast<int>(r.pageScanRepetitionMode),
+            static_cast<int>(r.pageScanMode),
+            rssi == kRssiNotAvailable ? std::numeric_limits<int>::min() : static_cast<int>(rssi),
+            texts.value(6).toCaseFolded(),
+        };
+        for (int column = 0; column < static_cast<int>(std::size(keys)); ++column)
+            setData(column, SortRole, keys[column]);
+    }
+
+    // Ties keep the order the devices were found in.
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        const QVariant mine = data(column, SortRole);
+        const QVariant theirs = other.data(column, SortRole);
+        const QPartialOrdering order = QVariant::compare(mine, theirs);
+        if (order == QPartialOrdering::Less)
+            return true;
+        if (order == QPartialOrdering::Greater)
+            return false;
+        return data(0, RecordRole).toInt() < other.data(0, RecordRole).toInt();
+    }
+};
 
 // Up to eight hexadecimal digits; empty is no filter.
 std::optional<std::uint32_t> classFilterOf(const QString& text)
@@ -84,6 +132,8 @@ TinqFormv4_0::TinqFormv4_0(QWidget* parent)
     connect(ui->buttonCancel, &QPushButton::clicked, this, &TinqFormv4_0::buttonCancelClick);
     connect(ui->buttonOk, &QPushButton::clicked, this, &TinqFormv4_0::buttonOkClick);
     connect(ui->DeviceList, &QTreeWidget::itemSelectionChanged, this, &TinqFormv4_0::DeviceListSelectItem);
+    connect(ui->DeviceList, &QTreeWidget::itemDoubleClicked, this, &TinqFormv4_0::DeviceListDoubleClick);
+    connect(ui->DeviceList->header(), &QHeaderView::sectionClicked, this, &TinqFormv4_0::DeviceListSortClick);
 
     // F1 opens the topic of the focused control, else the dialog's.
     auto* contextHelp = new QAction(this);
@@ -101,6 +151,9 @@ void TinqFormv4_0::fitColumns()
     QHeaderView* header = ui->DeviceList->header();
     header->setStretchLastSection(false);
     header->setSectionsMovable(false);
+    // A click on a caption sorts by that column; no column is shown sorted until then.
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(false);
     int total = 0;
     for (int column = 0; column < static_cast<int>(kColumnWidths.size()); ++column) {
         const auto index = static_cast<std::size_t>(column);
@@ -158,6 +211,43 @@ void TinqFormv4_0::DeviceListSelectItem()
         return;
     SelectedIndex = SelectedRow();
     request(SelectionRequest);
+}
+
+// A double-click on a row takes that device, as selecting it and pressing OK do.
+void TinqFormv4_0::DeviceListDoubleClick(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    ui->DeviceList->setCurrentItem(item);
+    if (SelectedRow() >= 0)
+        request(OkRequest);
+}
+
+// The first click on a caption sorts by its column in ascending order, a click on the same caption again
+// turns the order round.
+void TinqFormv4_0::DeviceListSortClick(int column)
+{
+    sortOrder_ =
+        column == sortColumn_ && sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    sortColumn_ = column;
+    ui->DeviceList->header()->setSortIndicatorShown(true);
+    sortList();
+}
+
+void TinqFormv4_0::ResetSort()
+{
+    sortColumn_ = -1;
+    sortOrder_ = Qt::AscendingOrder;
+    ui->DeviceList->header()->setSortIndicatorShown(false);
+}
+
+void TinqFormv4_0::sortList()
+{
+    if (sortColumn_ < 0)
+        return;
+    fillingList_ = true;
+    ui->DeviceList->sortItems(sortColumn_, sortOrder_);
+    fillingList_ = false;
 }
 
 // The close box and Escape end the dialog as Cancel does, once the handler allows it to close.
@@ -315,24 +405,32 @@ QStringList TinqFormv4_0::RecordTexts(const InquiryRecord4& r)
     };
 }
 
-void TinqFormv4_0::ShowRecord(int row, const InquiryRecord4& record)
+void TinqFormv4_0::ShowRecord(int record, const InquiryRecord4& shown)
 {
     fillingList_ = true;
-    const QStringList texts = RecordTexts(record);
-    QTreeWidgetItem* item = row < RowCount() ? ui->DeviceList->topLevelItem(row) : nullptr;
-    if (!item)
-        item = new QTreeWidgetItem(ui->DeviceList);
-    for (int column = 0; column < texts.size(); ++column)
-        item->setText(column, texts[column]);
+    auto* row = static_cast<DeviceRow*>(rowOfRecord(record));
+    if (!row)
+        row = new DeviceRow(ui->DeviceList);
+    row->Show(record, shown, RecordTexts(shown));
     fillingList_ = false;
+    sortList();
 }
 
-void TinqFormv4_0::SelectRow(int row)
+QTreeWidgetItem* TinqFormv4_0::rowOfRecord(int record) const
+{
+    if (record < 0)
+        return nullptr;
+    for (int i = 0; i < ui->DeviceList->topLevelItemCount(); ++i)
+        if (auto* row = static_cast<DeviceRow*>(ui->DeviceList->topLevelItem(i)); row->Record() == record)
+            return row;
+    return nullptr;
+}
+
+void TinqFormv4_0::SelectRow(int record)
 {
     fillingList_ = true;
-    QTreeWidgetItem* item = row >= 0 ? ui->DeviceList->topLevelItem(row) : nullptr;
-    if (item)
-        ui->DeviceList->setCurrentItem(item);
+    if (QTreeWidgetItem* row = rowOfRecord(record))
+        ui->DeviceList->setCurrentItem(row);
     else
         ui->DeviceList->clearSelection();
     fillingList_ = false;
@@ -341,5 +439,5 @@ void TinqFormv4_0::SelectRow(int row)
 int TinqFormv4_0::SelectedRow() const
 {
     const QList<QTreeWidgetItem*> selected = ui->DeviceList->selectedItems();
-    return selected.isEmpty() ? -1 : ui->DeviceList->indexOfTopLevelItem(selected.front());
+    return selected.isEmpty() ? -1 : static_cast<const DeviceRow*>(selected.front())->Record();
 }

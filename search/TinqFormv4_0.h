@@ -15,6 +15,8 @@
 #include <functional>
 #include <optional>
 
+class QTreeWidgetItem;
+
 namespace Ui {
 class TinqFormv4_0;
 }
@@ -83,12 +85,18 @@ public:
     void SetBar(int position, std::optional<int> maximum = std::nullopt);
     void AdvanceBar();
 
+    // Each row stands for one of the search's records, by the record's index; the user may sort the rows
+    // by any column (a click on its caption, again for the other order), so a row's position is not its
+    // record's index.
     void ClearList();
+    // The rows in the order the devices were found in, until the user sorts them.
+    void ResetSort();
     int RowCount() const;
-    // Row `row` shows `record`: a new row at the end, or the row's values replaced.
-    void ShowRecord(int row, const InquiryRecord4& record);
-    void SelectRow(int row); // -1 selects none
-    int SelectedRow() const; // -1 when none
+    // The row of record `record` shows `shown`: a new row, or that row's values replaced; a sorted list
+    // keeps its order.
+    void ShowRecord(int record, const InquiryRecord4& shown);
+    void SelectRow(int record); // the row of that record; -1 selects none
+    int SelectedRow() const;    // the record of the selected row, -1 when none
     // The texts of a record's columns.
     static QStringList RecordTexts(const InquiryRecord4& record);
 
@@ -101,10 +109,16 @@ private:
     void buttonCancelClick();
     void buttonOkClick();
     void DeviceListSelectItem();
+    void DeviceListDoubleClick(QTreeWidgetItem* item);
+    void DeviceListSortClick(int column);
+    void sortList();
+    QTreeWidgetItem* rowOfRecord(int record) const;
     void fitColumns();
 
     const QScopedPointer<Ui::TinqFormv4_0> ui;
     bool fillingList_ = false;
+    int sortColumn_ = -1; // -1: the order the devices were found in
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
 
 // The one generation-4 search dialog of the program (search/SearchForms.h creates it).

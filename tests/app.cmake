@@ -21,3 +21,4 @@ kestrava_add_test(app_signals_test SOURCES app_signals_test.cpp LIBS kestrava_ap
 target_compile_definitions(app_signals_test PRIVATE KESTRAVA_CONFIG_PATH="$<TARGET_FILE:kestrava-config>")
 add_dependencies(app_signals_test kestrava-config)
 kestrava_add_test(app_field_marks_test SOURCES app_field_marks_test.cpp LIBS kestrava_app kestrava_test_prompts Qt6::Test)
+kestrava_add_test(app_address_edits_test SOURCES app_address_edits_test.cpp LIBS kestrava_app kestrava_test_prompts Qt6::Test)

@@ -2,6 +2,8 @@
 // main window against a simulated module; the chosen rows are taken into the pages.
 #include "GenSetHandler.h"
 #include "MainWindowFixture.h"
+#include "NotificationSetHandler.h"
+#include "QtPrinters.h"
 #include "SettingsDiff.h"
 #include "SettingsFile.h"
 
@@ -60,6 +62,12 @@ protected:
             .join(QStringLiteral(" | "));
     }
 };
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 SettingDifference value(const char* section, const char* key, const char* to)
 {
@@ -135,6 +143,7 @@ TEST_F(CompareTest, ShowsTheDifferingKeysAndTakesTheChosenRows)
     prompts.onDialog(QStringLiteral("TCompareForm"), [&](QDialog& dialog) {
         auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("DifferenceList"));
         shown = rowsOf(*list);
+        ASSERT_EQ(list->topLevelItemCount(), expected.size()) << shown.join(u'\n').toStdString();
         auto* take = dialog.findChild<QPushButton*>(QStringLiteral("TakeButton"));
         EXPECT_FALSE(take->isEnabled());
         ScriptedPrompts::click(dialog, QStringLiteral("ChooseAllButton"));
@@ -172,6 +181,68 @@ TEST_F(CompareTest, ShowsTheDifferingKeysAndTakesTheChosenRows)
     EXPECT_EQ(control<QLineEdit>("maxTxPower")->text(), QStringLiteral("4"));
     for (int page = 0; page < PageCount; ++page) // (the lead's markers may count the takes as edits)
         MainForm->Handler(static_cast<PageId>(page))->Modified = 0;
+}
+
+// A chosen row whose key is the start of another key of the file and the page ("Connection established
+// notification" beside "Connection established notification enabled") is taken as itself.
+TEST_F(CompareTest, ARowWhoseKeyStartsAnotherKeyIsTakenAsItself)
+{
+    readFirst("qz345-4.01");
+    const NotificationSetHandler& page = *MainForm->notificationSetHandler;
+    ASSERT_EQ(page.Established.Text, QStringLiteral("CONNECT"));
+    ASSERT_EQ(page.Established.Enabled, 1);
+    const QString path = fileWith(
+        moduleWith({value("Notification settings", "Connection established notification", "HELLO")}));
+    ASSERT_TRUE(SettingsFile(readFile(path)).Value("Connection established notification enabled"));
+    QStringList shown;
+    prompts.chooseFile(path);
+    prompts.onDialog(QStringLiteral("TCompareForm"), [&](QDialog& dialog) {
+        auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("DifferenceList"));
+        ASSERT_EQ(list->topLevelItemCount(), 1) << rowsOf(*list).join(u'\n').toStdString();
+        list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        shown = rowsOf(*list);
+        ScriptedPrompts::click(dialog, QStringLiteral("TakeButton"));
+    });
+    openFileMenu();
+    compareAction()->trigger();
+    EXPECT_EQ(shown,
+              QStringList{QStringLiteral("[x] ") +
+                          row(NotificationPage, "Connection established notification", "CONNECT", "HELLO")});
+    EXPECT_EQ(page.Established.Text, QStringLiteral("HELLO"));
+    EXPECT_EQ(page.Established.Enabled, 1);
+    EXPECT_EQ(
+        MainForm->statusBar()->currentMessage(),
+        QStringLiteral("1 of 1 chosen settings of %1 taken into the pages.").arg(QFileInfo(path).fileName()));
+    for (int p = 0; p < PageCount; ++p)
+        MainForm->Handler(static_cast<PageId>(p))->Modified = 0;
+}
+
+// A file that holds one key: exactly that row, whatever the file does not say.
+TEST_F(CompareTest, AFileWithASingleKeyListsExactlyThatRow)
+{
+    for (const char* profile : {"qz345-3.02", "qz310-3.01"}) {
+        SCOPED_TRACE(profile);
+        readFirst(profile);
+        const QString module = MainForm->genSetHandler->DeviceName;
+        const QString path = fileWith("# Configuration file saved by Kestrava Configuration Software 4.00\r\n"
+                                      "\r\n"
+                                      "# Name and information parameters\r\n"
+                                      "Bluetooth Device Name: Only this\r\n");
+        QStringList shown;
+        prompts.chooseFile(path);
+        prompts.onDialog(QStringLiteral("TCompareForm"), [&](QDialog& dialog) {
+            shown = rowsOf(*dialog.findChild<QTreeWidget*>(QStringLiteral("DifferenceList")));
+            ScriptedPrompts::click(dialog, QStringLiteral("CloseButton"));
+        });
+        openFileMenu();
+        ASSERT_TRUE(compareAction()->isEnabled());
+        compareAction()->trigger();
+        EXPECT_EQ(shown, QStringList{row(GeneralPage, "Bluetooth Device Name", module.toLatin1().constData(),
+                                         "Only this")});
+        DestroyForms();
+        sim.reset();
+    }
+    createForms(); // for TearDown
 }
 
 // A file that cannot be read, or that holds no setting any page knows, is the error a load gives, and no

@@ -12,8 +12,12 @@
 #include "TProgForm.h"
 #include "mSerial.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -21,6 +25,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
@@ -87,12 +92,16 @@ struct UsageCase
     const char* complaint;
 };
 
-TEST_F(CliTool, UsageErrorsExitWithTwoAndTheUsageOnStandardError)
+// The complaint and one line pointing at --help, not the whole usage text.
+TEST_F(CliTool, UsageErrorsExitWithTwoTheComplaintAndAPointerToTheHelp)
 {
     const QString port = QStringLiteral("/dev/ttyUSB0");
     const UsageCase cases[] = {
         {{}, "no command given"},
         {{QStringLiteral("frobnicate")}, "unknown command \"frobnicate\""},
+        {{QStringLiteral("--bogus")}, "unknown option --bogus"},
+        {{QStringLiteral("--port"), port, QStringLiteral("info")},
+         "a command must come first, before --port"},
         {{QStringLiteral("info")}, "info needs --port DEVICE"},
         {{QStringLiteral("read"), QStringLiteral("--port")}, "option --port needs a value"},
         {{QStringLiteral("read"), QStringLiteral("--port="), QStringLiteral("--advanced")},
@@ -105,6 +114,8 @@ TEST_F(CliTool, UsageErrorsExitWithTwoAndTheUsageOnStandardError)
         {withPort({QStringLiteral("read"), QStringLiteral("--verify")}, port),
          "--verify does not apply to read"},
         {withPort({QStringLiteral("read"), QStringLiteral("--bogus")}, port), "unknown option --bogus"},
+        {withPort({QStringLiteral("read"), QStringLiteral("--names")}, port),
+         "--names does not apply to read"},
         {withPort({QStringLiteral("read"), QStringLiteral("-x")}, port), "unknown option -x"},
         {withPort({QStringLiteral("read"), QStringLiteral("--advanced=yes")}, port),
          "--advanced takes no value"},
@@ -119,11 +130,11 @@ TEST_F(CliTool, UsageErrorsExitWithTwoAndTheUsageOnStandardError)
         const CliRun run = runCli(c.arguments);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.out.isEmpty());
-        ASSERT_FALSE(run.errLines().isEmpty());
+        ASSERT_EQ(run.errLines().size(), 2) << run.err.toStdString();
         EXPECT_TRUE(run.errLines().front().startsWith(QStringLiteral("kestrava-cli: ")));
         EXPECT_TRUE(run.errLines().front().contains(QString::fromLatin1(c.complaint)))
             << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains("Usage:"));
+        EXPECT_EQ(run.errLines().back(), QStringLiteral("Try 'kestrava-cli --help'."));
     }
 }
 
@@ -718,6 +729,137 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SearchCase>& info) {
         return std::string("Generation") + (info.index ? "4" : "3");
     });
+
+// --json: one document with every device the search found and, on generation 4, the dialog's columns;
+// --names asks generation-4 devices for their names (an older module always gives them).
+TEST_F(CliTool, SearchJsonGivesEveryDeviceWithItsFields)
+{
+    RemoteDevice headset = remote({0x00, 0x1B, 0xDC, 0x0F, 0x22, 0x31}, "Headset HS-20");
+    headset.classOfDevice = 0x240404;
+    headset.clockOffset = 1234;
+    headset.pageScanRepetitionMode = 2;
+    headset.pageScanMode = 1;
+    headset.rssi = -41;
+    const RemoteDevice nameless = remote({0x00, 0x0A, 0x3A, 0x6B, 0x8C, 0x11}, "");
+    const auto device = [](const char* address, QJsonValue name, QJsonValue rssi) {
+        return QJsonObject{{"address", address}, {"name", name}, {"rssi", rssi}};
+    };
+    const auto withGen4Fields = [](QJsonObject d, const char* cod, int clock, const char* psrm,
+                                   const char* psm) {
+        d.insert("classOfDevice", cod);
+        d.insert("clockOffset", clock);
+        d.insert("pageScanRepetitionMode", psrm);
+        d.insert("pageScanMode", psm);
+        return d;
+    };
+    const struct
+    {
+        const char* profile;
+        QStringList options;
+        Frame start;
+        QJsonArray devices; // in address order
+    } cases[] = {
+        {"qz345-3.02",
+         {QStringLiteral("--names")},
+         {0x60, 0x06, 12, 0, 0, 0, 0, 1},
+         {device("00 0A 3A 6B 8C 11", QJsonValue(), QJsonValue()),
+          device("00 1B DC 0F 22 31", "Headset HS-20", QJsonValue())}},
+        {"qz345-4.01",
+         {QStringLiteral("--names"), QStringLiteral("--rssi")},
+         {0x60, 0x0C, 0x00, 0x9E, 0x8B, 0x33, 10, 10, 0, 0, 0, 0, 1, 1},
+         {withGen4Fields(device("00 0A 3A 6B 8C 11", "N/A", -60), "0x00000000", 0, "R1", "Mandatory"),
+          withGen4Fields(device("00 1B DC 0F 22 31", "Headset HS-20", -41), "0x00240404", 1234, "R2",
+                         "Optional I")}},
+        {"qz345-4.01",
+         {},
+         {0x60, 0x0C, 0x00, 0x9E, 0x8B, 0x33, 10, 10, 0, 0, 0, 0, 0, 0},
+         {withGen4Fields(device("00 0A 3A 6B 8C 11", "N/A", QJsonValue()), "0x00000000", 0, "R1",
+                         "Mandatory"),
+          withGen4Fields(device("00 1B DC 0F 22 31", "N/A", QJsonValue()), "0x00240404", 1234, "R2",
+                         "Optional I")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.profile << " " << c.options.join(u' ').toStdString());
+        SimOnPty sim(c.profile);
+        sim.with([&](ModuleSimulator& m) { m.SetRemoteDevices({headset, nameless}); });
+        const CliRun run = runCli(withPort(
+            QStringList{QStringLiteral("search"), QStringLiteral("--json")} + c.options, sim.device()));
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        const QJsonObject document = QJsonDocument::fromJson(run.out).object();
+        EXPECT_EQ(document.value("protocolGeneration").toInt(), c.profile[6] - '0');
+        QJsonArray devices = document.value("devices").toArray();
+        if (devices.size() == 2 && devices[0].toObject().value("address").toString() >
+                                       devices[1].toObject().value("address").toString())
+            devices = QJsonArray{devices[1], devices[0]};
+        EXPECT_EQ(devices, c.devices) << run.out.toStdString();
+        const std::vector<Frame> frames = sim.requests();
+        EXPECT_NE(std::find(frames.begin(), frames.end(), c.start), frames.end());
+    }
+}
+
+// A generation-3 module has no RSSI mode: the search is not run without it, and the script is told why.
+TEST_F(CliTool, SearchWithRssiOnAGeneration3ModuleIsAUsageError)
+{
+    SimOnPty sim("qz310-3.01");
+    const CliRun run = runCli(withPort({QStringLiteral("search"), QStringLiteral("--rssi")}, sim.device()));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(run.err.toStdString(),
+              "kestrava-cli: --rssi needs a module with software 4.0 or later; this one has 3.01\n");
+    const std::vector<Frame> frames = sim.requests();
+    EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const Frame& f) { return f.front() == 0x60; }),
+              0);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.back(), (Frame{0x50, 0x00}));
+}
+
+// SIGINT or SIGTERM while the module searches: the search's cancel and the end of the session go out, the
+// exit is 130, and the module answers the next command as an idle one.
+TEST_F(CliTool, ASignalDuringASearchCancelsItAndEndsTheSession)
+{
+    for (const char* profile : {"qz345-3.02", "qz345-4.01"})
+        for (const int signal : {SIGINT, SIGTERM}) {
+            SCOPED_TRACE(testing::Message() << profile << " signal " << signal);
+            SimOnPty sim(profile);
+            sim.with([](ModuleSimulator& m) {
+                m.SetRemoteDevices({remote({0x00, 0x1B, 0xDC, 0x0F, 0x22, 0x31}, "Headset HS-20")});
+                m.SetInquiryUnit(1s); // a search of ten seconds and more, whose device comes late
+                m.SetReportInterval(8s);
+            });
+            QProcess process;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+            process.setProcessEnvironment(environment);
+            process.start(QStringLiteral(KESTRAVA_CLI_PATH),
+                          withPort({QStringLiteral("search")}, sim.device()));
+            ASSERT_TRUE(process.waitForStarted());
+            const auto searchStarted = [&] {
+                const std::vector<Frame> frames = sim.requests();
+                return std::any_of(frames.begin(), frames.end(),
+                                   [](const Frame& f) { return f.front() == 0x60; });
+            };
+            const QDeadlineTimer deadline(30000);
+            while (!searchStarted() && !deadline.hasExpired() && process.state() == QProcess::Running)
+                std::this_thread::yield();
+            ASSERT_TRUE(searchStarted());
+            ::kill(static_cast<pid_t>(process.processId()), signal);
+            ASSERT_TRUE(process.waitForFinished(30000));
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(process.exitCode(), 130) << process.readAllStandardError().toStdString();
+
+            const std::vector<Frame> frames = sim.requests();
+            const auto start =
+                std::find_if(frames.begin(), frames.end(), [](const Frame& f) { return f.front() == 0x60; });
+            EXPECT_NE(std::find_if(start, frames.end(), [](const Frame& f) { return f.front() == 0x80; }),
+                      frames.end())
+                << "the search's cancel";
+            EXPECT_EQ(frames.back(), (Frame{0x50, 0x00}));
+
+            const CliRun info = runCli(withPort({QStringLiteral("info")}, sim.device()));
+            EXPECT_EQ(info.exitCode, 0) << info.err.toStdString();
+        }
+}
 
 // A line that dies when the search starts ends the search at once with the line's failure, not after the
 // search's deadline with the module blamed; nothing more is sent.

@@ -344,8 +344,6 @@ TEST(CliJson, ApplyOnlyWhereThereIsAResultToGive)
     const std::pair<QStringList, const char*> cases[] = {
         {withPort({QStringLiteral("write"), QStringLiteral("--json"), QStringLiteral("a.bcf")}, port),
          "option --json applies to write only with --verify"},
-        {withPort({QStringLiteral("search"), QStringLiteral("--json")}, port),
-         "option --json does not apply to search"},
         {{QStringLiteral("ports"), QStringLiteral("--json=yes")}, "option --json takes no value"},
     };
     for (const auto& [arguments, complaint] : cases) {

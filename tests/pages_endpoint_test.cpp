@@ -298,7 +298,8 @@ TEST_F(EndpointPage, EditsTakeTheirValues)
     EXPECT_EQ(handler.RequireEncryption, 1);
 }
 
-// Hexadecimal digits and Backspace pass; every other key is refused, without the beep on this page.
+// Hexadecimal digits and Backspace pass; every other key is refused, without the beep on this page (a
+// refused paste beeps, as on every page with an address).
 TEST_F(EndpointPage, AddressEditsTakeHexadecimalDigitsSilently)
 {
     int beeps = 0;
@@ -314,10 +315,11 @@ TEST_F(EndpointPage, AddressEditsTakeHexadecimalDigitsSilently)
     QTest::keyClicks(ea1, QStringLiteral("9C7")); // at most two characters
     EXPECT_EQ(ea1->text(), QStringLiteral("9C"));
     EXPECT_EQ(handler.AcceptAddress[0], 0x9C);
+    EXPECT_EQ(beeps, 0) << "typed keys are refused without a sound";
     ea1->clear();
-    ea1->insert(QStringLiteral("zz")); // pasted text that is no byte is refused too
+    ea1->insert(QStringLiteral("zz")); // pasted text that is no byte is refused too, with the beep
     EXPECT_EQ(ea1->text(), QString());
-    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(beeps, 1);
     SetKeyBeep(nullptr);
 }
 

@@ -481,6 +481,43 @@ TEST_F(PowerSavePage, ReadShowsTheModesAndAWriteSendsThemBack)
     }
 }
 
+// Each mode's fields follow its own check box: the park fields "Park mode enabled", the sniff fields
+// "Sniff mode enabled", in every combination, shown from held values and ticked by the user.
+TEST_F(PowerSavePage, EachModesFieldsFollowItsOwnCheckBox)
+{
+    connect("qz345-3.02");
+    readPage();
+    const auto enabledStates = [this](std::initializer_list<const char*> names) {
+        std::vector<bool> states;
+        for (const char* name : names)
+            states.push_back(control<QWidget>(name)->isEnabled());
+        return states;
+    };
+    const auto parkFields = [&] {
+        return enabledStates(
+            {"parkModeLabel1", "parkModeLabel2", "parkModeLabel3", "parkBeaMax", "parkBeaMin"});
+    };
+    const auto sniffFields = [&] {
+        return enabledStates({"sniffLabel1", "sniffLabel2", "sniffLabel3", "sniffLabel4", "sniffLabel5",
+                              "sniffLabel6", "sniffMaxInt", "sniffMinInt", "sniffAttempt", "sniffTimeout"});
+    };
+    for (const bool sniff : {false, true})
+        for (const bool park : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "sniff " << sniff << ", park " << park);
+            handler.SniffEnabled = sniff;
+            handler.ParkEnabled = park;
+            handler.UpdateView();
+            EXPECT_EQ(parkFields(), std::vector<bool>(5, park));
+            EXPECT_EQ(sniffFields(), std::vector<bool>(10, sniff));
+
+            // The user ticks the other state of park: only the park fields follow.
+            control<QCheckBox>("parkModeEnabled")->click();
+            EXPECT_EQ(handler.ParkEnabled, !park);
+            EXPECT_EQ(parkFields(), std::vector<bool>(5, !park));
+            EXPECT_EQ(sniffFields(), std::vector<bool>(10, sniff));
+        }
+}
+
 TEST_F(PowerSavePage, GenerationFourSendsNothing)
 {
     connect("qz345-4.01");

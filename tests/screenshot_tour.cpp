@@ -41,6 +41,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -406,6 +407,19 @@ void shootGen4Connections(QTabWidget* pages)
         inqFormv4_0->show();
         save(inqFormv4_0, mode ? QStringLiteral("search-gen4-rssi") : QStringLiteral("search-gen4-standard"));
         inqFormv4_0->hide();
+    }
+    // The RSSI list sorted by its RSSI column, strongest first (two clicks on the caption), a row chosen.
+    if (auto* list = inqFormv4_0->findChild<QTreeWidget*>(QStringLiteral("DeviceList"))) {
+        inqFormv4_0->show();
+        for (int click = 0; click < 2; ++click)
+            Q_EMIT list->header()->sectionClicked(5);
+        if (list->topLevelItemCount() > 1) {
+            list->setCurrentItem(list->topLevelItem(1));
+            inqFormv4_0->SetOkEnabled(true); // as the running search enables it for a chosen row
+        }
+        save(inqFormv4_0, QStringLiteral("search-gen4-rssi-sorted"));
+        inqFormv4_0->hide();
+        inqFormv4_0->ResetSort();
     }
 }
 

@@ -569,6 +569,30 @@ TEST_F(Gen3Dialogs, PasskeyWithACharacterWithoutAByteIsRefusedBeforePairSends)
     }
 }
 
+// The local passkey page: a module that refuses InitiatePairing gives "Pairing error" at once and Pair
+// again, not a page left at "Pairing..." waiting for a result that never comes.
+TEST_F(Gen3Dialogs, ARefusedInitiatePairingShowsPairingErrorOnTheLocalPage)
+{
+    start("qz345-3.02");
+    sim->with([](ModuleSimulator& m) { m.SetFault(0x64, SimFault::status(253)); });
+    choose("radioLocalPair");
+    pickOnSearchPage({0x00, 0x16, 0x38, 0xC2, 0x55, 0x90});
+    prompts.onDialog(QStringLiteral("TformPairLocal3"), [&](QDialog& page) {
+        page.findChild<QLineEdit*>(QStringLiteral("textPinCode"))->setText(QStringLiteral("1234"));
+        ScriptedPrompts::click(page, QStringLiteral("pairButton"));
+        EXPECT_EQ(labelOf(page, "pairStatus"), QStringLiteral("Pairing error"));
+        EXPECT_TRUE(enabled(page, "pairButton"));
+        EXPECT_FALSE(enabled(page, "finnishButton"));
+        ScriptedPrompts::click(page, QStringLiteral("cancelButton"));
+        EXPECT_FALSE(page.isVisible()) << "no pairing runs: Cancel ends at once";
+    });
+    EXPECT_EQ(pairing.RunPairing(), -1);
+    const std::vector<std::uint8_t> sent = opcodes();
+    const auto initiate = std::find(sent.begin(), sent.end(), 0x64);
+    ASSERT_NE(initiate, sent.end());
+    EXPECT_EQ(std::count(initiate, sent.end(), 0x80), 0) << "no pairing to cancel";
+}
+
 // When the module's paired device cannot be read at the end, the caller's device is handed back, not the
 // device picked on the search page and never paired.
 TEST_F(Gen3Dialogs, AnUnreadablePairedDeviceKeepsTheCallersDevice)

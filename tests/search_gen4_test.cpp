@@ -7,14 +7,17 @@
 #include "Help.h"
 #include "InquiryHandler_v4_0.h"
 #include "MainWindowFixture.h"
+#include "QtPrinters.h"
 #include "TinqFormv4_0.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <chrono>
@@ -49,6 +52,29 @@ struct Dialog
         return texts;
     }
     void select(int index) const { list()->setCurrentItem(list()->topLevelItem(index)); }
+    // A click on the caption of `column`, as the mouse gives it.
+    void clickCaption(int column) const
+    {
+        QHeaderView* header = list()->header();
+        const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                            header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+    }
+    void doubleClickRow(int index) const
+    {
+        // What the window system delivers: a click, then the double-click and its release.
+        const QPoint centre = list()->visualItemRect(list()->topLevelItem(index)).center();
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(list()->viewport(), Qt::LeftButton, {}, centre);
+    }
+    QStringList column(int index) const
+    {
+        QStringList texts;
+        for (int i = 0; i < rows(); ++i)
+            texts << list()->topLevelItem(i)->text(index);
+        return texts;
+    }
     bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds deadline = 10s) const
     {
         return ScriptedPrompts::runUntil(condition, deadline);
@@ -269,6 +295,128 @@ TEST_F(Gen4Search, StopOkAndCloseWhileSearching)
     EXPECT_EQ(framesOf(0x80).size(), 3u);
     EXPECT_EQ(page->ConnectAddress, BtAddress{}) << "the close box picks nothing";
     EXPECT_FALSE(sim->with([](ModuleSimulator& m) { return m.SearchRunning(); }));
+}
+
+// A click on a caption sorts the rows by that column (numbers as numbers), a second click turns the order
+// round; the device taken is the one in the chosen row, whatever its position, by OK or a double-click.
+TEST_F(Gen4Search, SortedRowsAndADoubleClickTakeTheChosenDevice)
+{
+    const auto numbers = [](const QStringList& texts) {
+        std::vector<int> values;
+        for (const QString& text : texts)
+            values.push_back(text.toInt());
+        return values;
+    };
+    const auto addressOf = [](const QString& text) {
+        BtAddress address{};
+        const QStringList bytes = text.split(u' ');
+        for (std::size_t i = 0; i < address.size() && i < static_cast<std::size_t>(bytes.size()); ++i)
+            address[i] = static_cast<std::uint8_t>(bytes[static_cast<qsizetype>(i)].toUInt(nullptr, 16));
+        return address;
+    };
+    const struct
+    {
+        int clicks; // on the "Clock offset" caption
+        bool doubleClick;
+    } cases[] = {{1, false}, {2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clicks << " clicks, double-click " << c.doubleClick);
+        QString taken;
+        find([&](const Dialog& d) {
+            d.click("buttonSearchAgain");
+            ASSERT_TRUE(d.waitForEnd());
+            ASSERT_EQ(d.rows(), 6);
+            const QStringList found = d.column(0);
+            for (int i = 0; i < c.clicks; ++i)
+                d.clickCaption(2);
+            std::vector<int> offsets = numbers(d.column(2));
+            std::vector<int> expected = offsets;
+            std::sort(expected.begin(), expected.end());
+            if (c.clicks == 2)
+                std::reverse(expected.begin(), expected.end());
+            EXPECT_EQ(offsets, expected) << d.column(2).join(u' ').toStdString();
+            EXPECT_NE(d.column(0), found) << "the rows moved";
+            taken = d.row(1).at(0);
+            if (c.doubleClick) {
+                d.doubleClickRow(1);
+            } else {
+                d.select(1);
+                d.click("buttonOk");
+            }
+        });
+        EXPECT_FALSE(inqFormv4_0->isVisible());
+        EXPECT_EQ(page->ConnectAddress, addressOf(taken)) << taken.toStdString();
+        page->ConnectAddress = {};
+    }
+}
+
+// In RSSI mode the list is shown afresh on every tick: a sorted list stays sorted, with the user's row
+// selected as it moves, and a double-click while searching stops the search and takes that row.
+TEST_F(Gen4Search, RssiModeKeepsTheSortAndADoubleClickWhileSearchingStopsFirst)
+{
+    const BtAddress other{0x00, 0x24, 0x7E, 0x01, 0x93, 0xC6};
+    sim->with([&](ModuleSimulator& m) {
+        std::vector<RemoteDevice> devices{device(kGateway, "Gateway", 1111, -70),
+                                          device(other, "Other", 2222, -40),
+                                          device(kGateway, "Gateway", 3333, -30)};
+        // Weaker devices that keep the search running for seconds after those three.
+        for (std::uint8_t i = 0; i < 30; ++i)
+            devices.push_back(device({0x00, 0x11, 0x22, 0x33, 0x44, i}, "", 1, -90));
+        m.SetRemoteDevices(devices);
+        m.SetReportInterval(300ms);
+        m.SetInquiryUnit(1000ms);
+    });
+    find([&](const Dialog& d) {
+        d.get<QComboBox>("ComboInqMode")->setCurrentIndex(1);
+        d.get<QLineEdit>("scanMaxResp")->setText(QStringLiteral("0"));
+        d.click("buttonSearchAgain");
+        ASSERT_TRUE(d.waitFor([&d] { return d.rows() >= 2; }));
+        d.clickCaption(5);
+        d.clickCaption(5); // RSSI, strongest first
+        EXPECT_EQ(d.column(5).mid(0, 2), (QStringList{"-40", "-70"}));
+        d.select(1); // the gateway
+        // The gateway is reported again, now the strongest: its row moves up, still selected.
+        ASSERT_TRUE(d.waitFor([&d] { return d.column(5).mid(0, 2) == QStringList{"-30", "-40"}; }));
+        EXPECT_EQ(d.list()->currentItem(), d.list()->topLevelItem(0));
+        EXPECT_EQ(d.row(0).at(0), QStringLiteral("00 1E 3D 58 A0 07"));
+        EXPECT_EQ(d.status(), QStringLiteral("Searching..."));
+        d.doubleClickRow(1);
+    });
+    EXPECT_EQ(page->ConnectAddress, other);
+    EXPECT_EQ(framesOf(0x80).size(), 1u) << "the search was stopped first";
+    EXPECT_FALSE(sim->with([](ModuleSimulator& m) { return m.SearchRunning(); }));
+}
+
+// However the dialog goes away while it searches (the close box, or closed by the program from outside
+// without asking), the module's search is cancelled and nothing is taken.
+TEST_F(Gen4Search, ADialogClosedFromOutsideSendsItsCancel)
+{
+    sim->with([](ModuleSimulator& m) {
+        m.SetReportInterval(300ms);
+        m.SetInquiryUnit(1000ms);
+    });
+    const struct
+    {
+        const char* how;
+        std::function<void(QDialog&)> close;
+    } cases[] = {
+        {"done", [](QDialog& d) { d.done(QDialog::Rejected); }},
+        {"hide", [](QDialog& d) { d.hide(); }},
+    };
+    const BtAddress before = page->ConnectAddress;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        sim->clearRequests();
+        find([&](const Dialog& d) {
+            d.click("buttonSearchAgain");
+            ASSERT_TRUE(d.waitFor([&d] { return d.rows() >= 1; }));
+            d.select(0);
+            c.close(d.d);
+        });
+        EXPECT_EQ(framesOf(0x80).size(), 1u);
+        EXPECT_FALSE(sim->with([](ModuleSimulator& m) { return m.SearchRunning(); }));
+        EXPECT_EQ(page->ConnectAddress, before) << "nothing was taken";
+    }
 }
 
 // A start the module refuses is said as such, the list of the search before is gone, and another start

@@ -66,6 +66,11 @@ void InstallKeyFilter(QLineEdit* edit, KeyRule rule)
     edit->installEventFilter(new KeyFilterObject(edit, std::move(rule)));
 }
 
+void BeepForRefusedInput()
+{
+    beepForRefusedKey();
+}
+
 KeyBeep SetKeyBeep(KeyBeep beep)
 {
     return std::exchange(keyBeep(), std::move(beep));

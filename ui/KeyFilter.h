@@ -26,6 +26,8 @@ void InstallKeyFilter(QLineEdit* edit, KeyRule rule);
 // beeps). An empty function puts the system beep back. Returns the one replaced.
 using KeyBeep = std::function<void()>;
 KeyBeep SetKeyBeep(KeyBeep beep);
+// The same sound for input refused otherwise than by a key (a paste).
+void BeepForRefusedInput();
 
 // Common rules.
 // Digits (and '-' where `minus` is set) and Backspace: any other key is refused without a sound, a
