@@ -171,8 +171,19 @@ void ChangeMarks::Refresh()
         return;
     for (Control& control : controls_)
         if (control.widget)
-            showMark(control, valueOf(control.widget) != control.moduleValue);
+            showMark(control, differs(control));
     showCounts();
+}
+
+// A control differs when it shows another value than after the read or write and its setting is in
+// effect: the pages disable the controls of a feature that is off, whose values a write does not send, as
+// the counts leave those settings out (DependentSettings).
+bool ChangeMarks::differs(const Control& control) const
+{
+    const SetHandler* handler = window_.Handler(control.page);
+    const QWidget* page = handler ? handler->Page() : nullptr;
+    const bool inEffect = !page || control.widget->isEnabledTo(page);
+    return inEffect && valueOf(control.widget) != control.moduleValue;
 }
 
 void ChangeMarks::showMark(Control& control, bool marked)

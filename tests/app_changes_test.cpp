@@ -251,7 +251,8 @@ TEST_F(ChangeMarksTest, RevertingAPageLeavesTheOthersAndRevertingAllLeavesNothin
 }
 
 // A control whose page does not save it while another setting is off (the serial emulation's type while
-// the emulation is off) is set back by its page's revert too.
+// the emulation is off) is no difference, neither counted nor marked, and is set back by its page's revert
+// too.
 TEST_F(ChangeMarksTest, RevertingAPageSetsBackWhatItsFileLeavesOut)
 {
     readFirst("qz345-4.01");
@@ -265,7 +266,7 @@ TEST_F(ChangeMarksTest, RevertingAPageSetsBackWhatItsFileLeavesOut)
     emulation->click();
     settle();
     EXPECT_TRUE(MainForm->ChangesOfPage(OtherPage).isEmpty());
-    EXPECT_TRUE(marks().IsMarked(type));
+    EXPECT_FALSE(marks().IsMarked(type));
 
     marks().RevertPage(OtherPage);
     EXPECT_FALSE(marks().IsMarked(type));

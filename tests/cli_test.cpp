@@ -521,19 +521,21 @@ TEST_F(CliTool, AnInvalidValueExitsWithFiveBeforeAnySetCommand)
 
 TEST_F(CliTool, VerifyPrintsEveryKeyTheModuleReportsOtherwiseAndExitsWithSeven)
 {
-    // This module keeps a divisor while its user-defined rate is off; writing "off" sends a divisor of 0.
+    // The class of device goes out without its bits 24 to 31: the module reports it without them. (The
+    // divisor this module keeps while its user-defined rate is off is no difference: the rate is off.)
     SimOnPty sim("qz310-3.01");
     const QString settings = path("scanner.bcf");
-    ASSERT_EQ(runCli(withPort({QStringLiteral("read"), QStringLiteral("--output"), settings}, sim.device()))
-                  .exitCode,
-              0);
+    const QString advanced = QStringLiteral("--advanced");
+    const CliRun read = runCli(withPort({QStringLiteral("read"), advanced}, sim.device()));
+    ASSERT_EQ(read.exitCode, 0);
+    ASSERT_TRUE(writeFile(settings, withValue(read.out, "Class of device", "16778560"))); // 0x01000540
 
-    const CliRun run = runCli(withPort(
-        {QStringLiteral("write"), QStringLiteral("--verify"), QStringLiteral("--no-backup"), settings},
-        sim.device()));
+    const CliRun run = runCli(withPort({QStringLiteral("write"), advanced, QStringLiteral("--verify"),
+                                        QStringLiteral("--no-backup"), settings},
+                                       sim.device()));
     EXPECT_EQ(run.exitCode, 7);
     EXPECT_EQ(run.outLines(),
-              QStringList{QStringLiteral("Value user define baudrate: wrote 225, module reports 0")});
+              QStringList{QStringLiteral("Class of device: wrote 16778560, module reports 1344")});
     // A successful write says so in one line on standard error, and nothing else goes there.
     EXPECT_TRUE(QString::fromLocal8Bit(run.err).startsWith(QStringLiteral("kestrava-cli: wrote ")) &&
                 run.err.count('\n') == 1)
