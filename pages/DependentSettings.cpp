@@ -8,12 +8,12 @@ const QString kYes = QStringLiteral("Yes");
 
 SettingCondition is(const QString& key, std::initializer_list<QString> values)
 {
-    return SettingCondition{key, values, false};
+    return SettingCondition{key, values, false, true};
 }
 
 SettingCondition isNot(const QString& key, std::initializer_list<QString> values)
 {
-    return SettingCondition{key, values, true};
+    return SettingCondition{key, values, true, true};
 }
 
 SettingCondition on(const QString& key)
@@ -92,9 +92,10 @@ std::vector<DependentSetting> table()
     // The power states the table holds in use; a state out of use is not sent.
     for (int state = 1; state <= 5; ++state) {
         const QString prefix = QStringLiteral("Power state %1 - ").arg(state);
-        const SettingCondition inUse =
+        SettingCondition inUse =
             is(prefix + QStringLiteral("Power mode"),
                {QStringLiteral("Active"), QStringLiteral("Sniff"), QStringLiteral("Passive")});
+        inUse.holdsWhenAbsent = false; // a state without its mode line is out of use
         for (const char* value :
              {"Power mode", "Min interval", "Max interval", "Attempt", "Timeout", "Duration"})
             rows.push_back({powerMode, prefix + QString::fromLatin1(value), {inUse}});
@@ -154,7 +155,7 @@ std::vector<DependentSetting> table()
 bool SettingCondition::HoldsFor(const std::optional<QString>& value) const
 {
     if (!value)
-        return true;
+        return holdsWhenAbsent;
     const bool listed = std::find(values.cbegin(), values.cend(), *value) != values.cend();
     return listed != unless;
 }

@@ -20,9 +20,11 @@ struct SettingCondition
     QString key;
     std::vector<QString> values;
     bool unless = false;
+    // What a configuration without the key says: mostly nothing against the setting (the condition holds);
+    // a power state without its mode line is out of use.
+    bool holdsWhenAbsent = true;
 
-    // Whether the condition holds in a configuration that gives `value` for `key`. A configuration without
-    // the key says nothing against the setting: the condition counts as holding.
+    // Whether the condition holds in a configuration that gives `value` for `key`.
     bool HoldsFor(const std::optional<QString>& value) const;
 };
 
