@@ -255,3 +255,55 @@ TEST(ModuleRoundTrips, EverySettingOfAFeatureThatCanBeOffIsOffInOneOfThem)
     for (const DependentSetting& row : DependentSettings())
         EXPECT_TRUE(off.count(row.section + u'/' + row.key)) << (row.section + u'/' + row.key).toStdString();
 }
+
+// A table of five states or more is read whole (the page shows five) and its write-back is refused as an
+// input error before any set command; more than five are told of on standard error.
+TEST(ModulePowerTable, FiveStatesOrMoreAreReadWholeAndNotWrittenBack)
+{
+    const auto tableOf = [](int states) {
+        QByteArray json = R"({"name": "table", "base": "qz345-4.01", "powerTable": [)";
+        for (int i = 0; i < states; ++i)
+            json += QByteArray(i ? "," : "") +
+                    R"({"mode": 0, "minInterval": 0, "maxInterval": 0, "attempt": 0, )" +
+                    R"("timeout": 0, "duration": )" + QByteArray::number(10 * (i + 1)) + "}";
+        return json + "]}";
+    };
+    const struct
+    {
+        int states;
+        QStringList note;
+    } rows[] = {
+        {5, {}},
+        {7,
+         {QStringLiteral("Read configuration"),
+          QStringLiteral(
+              "The module's power table holds 7 power states; the Power mode page shows the first 5 "
+              "and the table cannot be written back (at most 4 states)")}},
+    };
+    QTemporaryDir dir;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.states);
+        const QString profile = dir.filePath(QStringLiteral("table.json"));
+        QFile json(profile);
+        ASSERT_TRUE(json.open(QIODevice::WriteOnly) && json.write(tableOf(row.states)) > 0);
+        json.close();
+        SimOnPty sim(profile.toStdString());
+        const QString settings = dir.filePath(QStringLiteral("table.bcf"));
+
+        const CliRun read =
+            runCli({QStringLiteral("read"), QStringLiteral("--output"), settings}, sim.device());
+        ASSERT_EQ(read.exitCode, 0);
+        EXPECT_EQ(read.errLines().join(u'\n').toStdString(), row.note.join(u'\n').toStdString());
+        const SettingsFile file(SettingsFile::Load(settings).value());
+        EXPECT_EQ(file.Value("Power state 5 - Duration"), QStringLiteral("50"));
+        EXPECT_FALSE(file.Value("Power state 6 - Power mode"));
+        const std::vector<SimBytes> readFrames = sim.requests();
+
+        sim.clearRequests();
+        const CliRun write =
+            runCli({QStringLiteral("write"), QStringLiteral("--no-backup"), settings}, sim.device());
+        EXPECT_EQ(write.exitCode, 5);
+        EXPECT_TRUE(write.err.contains("Too many power states")) << write.err.toStdString();
+        EXPECT_EQ(sim.requests(), readFrames); // the read, EndSession, and no set command
+    }
+}
