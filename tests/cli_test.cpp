@@ -831,4 +831,54 @@ TEST(CliSettingsDifferences, ComparesKeyByKey)
         EXPECT_EQ(SettingsDifferences(c.wrote, c.reported), c.differences) << c.name;
 }
 
+// A setting of a feature that is off in both files is no difference, whatever its values; where the
+// feature is on in either, it is compared. A part of a configuration finds the condition in its whole.
+TEST(CliSettingsDifferences, AFeatureOffInBothIsNoDifference)
+{
+    const QByteArray serial = "# Serial port settings\r\n";
+    const auto userBaud = [&serial](const char* on, const char* value) {
+        return serial + "User defined baudrate: " + on + "\r\nValue user define baudrate: " + value + "\r\n";
+    };
+    const struct
+    {
+        const char* name;
+        QByteArray wrote;
+        QByteArray reported;
+        QStringList differences;
+    } cases[] = {
+        {"off in both", userBaud("No", "225"), userBaud("No", "0"), {}},
+        {"on in the one written",
+         userBaud("Yes", "225"),
+         userBaud("No", "0"),
+         {"User defined baudrate: wrote Yes, module reports No",
+          "Value user define baudrate: wrote 225, module reports 0"}},
+        {"on in the one reported",
+         userBaud("No", "225"),
+         userBaud("Yes", "225"),
+         {"User defined baudrate: wrote No, module reports Yes"}},
+        {"the same key under another section",
+         "# Other\r\nValue user define baudrate: 1\r\n",
+         "# Other\r\nValue user define baudrate: 2\r\n",
+         {"Value user define baudrate: wrote 1, module reports 2"}},
+        {"a power state out of use in both (no mode line)",
+         "# Power mode settings\r\nPower state 5 - Duration: 3\r\n",
+         "# Power mode settings\r\n",
+         {}},
+        {"the other device mode's settings",
+         "# Device mode\r\nDevice mode: Connecting\r\n# Endpoint settings\r\nPasskey: 1111\r\n",
+         "# Device mode\r\nDevice mode: Connecting\r\n# Endpoint settings\r\nPasskey: 7766\r\n",
+         {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SettingsDifferences(c.wrote, c.reported).join(u'\n').toStdString(),
+                  c.differences.join(u'\n').toStdString())
+            << c.name;
+
+    const QByteArray whole = "# Device mode\r\nDevice mode: Endpoint\r\n";
+    const QByteArray before = "# Connecting settings\r\nConnect to address: 00 0B CE 04 71 2D\r\n";
+    const QByteArray after = "# Connecting settings\r\nConnect to address: 00 00 00 00 00 01\r\n";
+    EXPECT_TRUE(CompareSettings(before, after, whole, whole).isEmpty());
+    EXPECT_EQ(CompareSettings(before, after).size(), 1); // without the whole, the mode is not known
+}
+
 } // namespace

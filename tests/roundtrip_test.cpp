@@ -307,3 +307,46 @@ TEST(ModulePowerTable, FiveStatesOrMoreAreReadWholeAndNotWrittenBack)
         EXPECT_EQ(sim.requests(), readFrames); // the read, EndSession, and no set command
     }
 }
+
+// diff and the dry run list no value of a feature that is off, and list a setting in effect.
+TEST(ModuleFileDifferences, DiffAndDryRunLeaveOutTheValuesOfAFeatureThatIsOff)
+{
+    const struct
+    {
+        const char* profile;
+        const char* key;
+        const char* value;
+        QStringList diff; // empty: nothing listed
+    } rows[] = {
+        {"qz310-3.01", "Value user define baudrate", "300", {}},
+        {"qz310-3.01", "Passkey", "1111", {}}, // the endpoint mode is not chosen
+        {"qz310-3.01", "Accepted address", "00 01 02 03 04 05", {}},
+        {"qz345-3.02", "Connect to address", "00 01 02 03 04 05", {}}, // the connecting mode is not chosen
+        {"p5-4.00", "Connection closed notification", "BYE", {}},      // the mode sends no text
+        {"p5-4.00", "Require passkey", "5555", {}},                    // "Non secure" sends no passkey
+        {"p5-4.00",
+         "Bluetooth Service Name",
+         "Probe",
+         {QStringLiteral("Bluetooth Service Name: module Sensor, file Probe")}},
+    };
+    QTemporaryDir dir;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.profile) + " " + row.key);
+        SimOnPty sim(row.profile);
+        const CliRun read = runCli({QStringLiteral("read"), kAdvanced}, sim.device());
+        ASSERT_EQ(read.exitCode, 0);
+        const QString settings = dir.filePath(QStringLiteral("edited.bcf"));
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) &&
+                    file.write(withValue(read.out, row.key, row.value)) > 0);
+        file.close();
+
+        const CliRun diff = runCli({QStringLiteral("diff"), settings}, sim.device());
+        EXPECT_EQ(diff.exitCode, row.diff.isEmpty() ? 0 : 7);
+        EXPECT_EQ(diff.outLines().join(u'\n').toStdString(), row.diff.join(u'\n').toStdString());
+        const CliRun dryRun =
+            runCli({QStringLiteral("write"), kAdvanced, QStringLiteral("--dry-run"), settings}, sim.device());
+        EXPECT_EQ(dryRun.exitCode, 0);
+        EXPECT_EQ(dryRun.out.isEmpty(), row.diff.isEmpty()) << dryRun.out.toStdString();
+    }
+}
