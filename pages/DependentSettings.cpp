@@ -63,7 +63,9 @@ std::vector<DependentSetting> table()
          {endpointChosen, is(endpointSecurity, {QStringLiteral("No authentication")})}},
         {endpoint,
          QStringLiteral("Require encryption when require pincode"),
-         {endpointChosen, is(endpointSecurity, {QStringLiteral("Require passkey")})}},
+         // the one key a load takes the encryption flag from: sent with either mode that authenticates
+         {endpointChosen, is(endpointSecurity,
+                             {QStringLiteral("Require passkey"), QStringLiteral("Require paired device")})}},
         {endpoint,
          QStringLiteral("Passkey"),
          {endpointChosen, is(endpointSecurity, {QStringLiteral("Require passkey")})}},

@@ -160,6 +160,9 @@ TEST_F(PowerModePage, ModulesCountIsBoundedByTheTableAndTheAnswer)
         QString note;
     };
     const Frame r = record(0, 0, 0, 0, 0, 9);
+    Frame longest{23};
+    for (int i = 0; i < 23; ++i)
+        longest = longest + r;
     const QString sevenStates = QStringLiteral(
         "The module's power table holds 7 power states; the Power mode page shows the first 5 and "
         "the table cannot be written back (at most 4 states)");
@@ -171,6 +174,9 @@ TEST_F(PowerModePage, ModulesCountIsBoundedByTheTableAndTheAnswer)
         // Longer than the command's usual answer: taken whole, by the answer's own length.
         {"five records", Frame{5} + r + r + r + r + r, 5, {}},
         {"seven records", Frame{7} + r + r + r + r + r + r + r, 5, sevenStates},
+        // The longest answer a frame carries: 23 records, 254 data bytes.
+        {"twenty-three records", longest, 5,
+         QString(sevenStates).replace(QStringLiteral(" 7 "), QStringLiteral(" 23 "))},
     };
     connect("qz345-4.01");
     for (const Row& row : rows) {
