@@ -1,6 +1,7 @@
 #pragma once
 // Comparing two settings files key by key: a configuration in its canonical form is the settings file the
-// pages save with every section included, so two configurations differ exactly where these texts do.
+// pages save with every section included, so two configurations differ where these texts do, except in
+// the settings of a feature that is off in both (DependentSettings.h): a write does not send those.
 
 #include <QByteArray>
 #include <QList>
