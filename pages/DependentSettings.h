@@ -36,7 +36,7 @@ struct DependentSetting
     std::vector<SettingCondition> inEffectWhen;
 };
 
-// The whole table, one row per key, in the order of the settings file.
+// The whole table, one row per key, grouped by page.
 const std::vector<DependentSetting>& DependentSettings();
 
 // The row of `key` in `section`, or nullptr for a setting that is always in effect.
