@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -169,10 +170,29 @@ void ChangeMarks::Refresh()
     refreshPending_ = false;
     if (!moduleValuesTaken_)
         return;
+    std::array<bool, PageCount> pageDiffers{};
+    for (int page = 0; page < PageCount; ++page)
+        pageDiffers[static_cast<std::size_t>(page)] =
+            !window_.ChangesOfPage(static_cast<PageId>(page)).isEmpty();
+    // The generation-3 Endpoint and Connecting pages share the device mode, which the Endpoint page saves.
+    const bool deviceModePages = pageDiffers[EndpointPage] || pageDiffers[ConnectingPage];
+    pageDiffers[EndpointPage] = pageDiffers[ConnectingPage] = deviceModePages;
     for (Control& control : controls_)
         if (control.widget)
-            showMark(control, valueOf(control.widget) != control.moduleValue);
+            showMark(control, pageDiffers[static_cast<std::size_t>(control.page)] && differs(control));
     showCounts();
+}
+
+// A control differs when it shows another value than after the read or write and its setting is in
+// effect: the pages disable the controls of a feature that is off, whose values a write does not send, as
+// the counts leave those settings out (DependentSettings). Only the controls of a page that differs are
+// marked (Refresh), so a page's tab without a count has no mark either.
+bool ChangeMarks::differs(const Control& control) const
+{
+    const SetHandler* handler = window_.Handler(control.page);
+    const QWidget* page = handler ? handler->Page() : nullptr;
+    const bool inEffect = !page || control.widget->isEnabledTo(page);
+    return inEffect && valueOf(control.widget) != control.moduleValue;
 }
 
 void ChangeMarks::showMark(Control& control, bool marked)

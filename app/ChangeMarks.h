@@ -6,6 +6,8 @@
 //
 // A control's mark compares the control with what it showed after that read or write; the counts compare
 // the settings the pages would save (TMainForm::ChangesOfPage), so they are the keys a write would change.
+// Neither counts a setting of a feature that is off: its control is disabled, and its key has its row in
+// DependentSettings.
 
 #include "TMainForm.h"
 
@@ -72,6 +74,7 @@ private:
     static void clickTo(QAbstractButton& button, bool checked);
     void restoreControlsThatDiffer(std::optional<PageId> only);
     void forgetModifiedWhereNothingDiffers();
+    bool differs(const Control& control) const;
     void showMark(Control& control, bool marked);
     void showCounts();
     void addRevertActions(QMenu& menu, const Control* control, std::optional<PageId> page);

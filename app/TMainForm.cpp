@@ -740,7 +740,19 @@ Outcome TMainForm::FullRead()
     QCoreApplication::processEvents();
     setButtonsEnabled(true);
     focusFirstField();
+    tellReadNotes();
     return Outcome::Done;
+}
+
+// What a page could not take whole from the module is told once the read is done.
+void TMainForm::tellReadNotes()
+{
+    QStringList notes;
+    for (const FileStep& step : kFileOrder)
+        if (SetHandler* handler = handlers_[step.page]; handler && savedForThisModule(step.page))
+            notes << handler->ReadNotes();
+    if (!notes.isEmpty())
+        Prompts::Warn(this, QStringLiteral("Read configuration"), notes.join(u'\n'));
 }
 
 // Tab runs through the fields of the page in front, then to the two buttons, then to the tab bar (the

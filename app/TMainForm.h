@@ -332,6 +332,7 @@ private:
     std::optional<PageId> pageOf(const SetHandler& handler) const;
     int onPage(PageId page, int (SetHandler::*operation)());
     void focusFirstField();
+    void tellReadNotes();
     void putButtonsAfterTheFields();
     QString settingsFolder() const;
     SettingsWriter settingsFile() const;

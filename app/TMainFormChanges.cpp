@@ -101,8 +101,13 @@ QList<SettingDifference> TMainForm::ChangesOfPage(PageId page) const
     if (moduleSettings_.isEmpty())
         return {};
     // What the pages save for information only changes by the module's own doing (a pairing), never by a
-    // write: it is no change of the user's.
-    QList<SettingDifference> changes = CompareSettings(modulePages_[page], PageSettings(page));
+    // write: it is no change of the user's. Whether a feature is off may be told by another page (the
+    // generation-3 device mode): the whole configurations answer where the page's part does not.
+    const QByteArray pageSettings = PageSettings(page);
+    if (pageSettings == modulePages_[page])
+        return {};
+    QList<SettingDifference> changes =
+        CompareSettings(modulePages_[page], pageSettings, moduleSettings_, CanonicalSettings());
     changes.removeIf([](const SettingDifference& change) { return InformationOnly(change.key); });
     return changes;
 }

@@ -1053,7 +1053,9 @@ int Communicator::GetPairedDevice4(BtAddress& address)
 int Communicator::GetPowerTable(PowerTableData& table)
 {
     Answer answer;
-    const int result = Transact(Opcode::GetPowerTable, {}, 50, &answer);
+    // The answer is as long as its frame says: a module holding more states than it takes in a set still
+    // answers with all of them.
+    const int result = Transact(Opcode::GetPowerTable, {}, MaxFrame, &answer);
     if (result != COMM_OK) {
         return result;
     }

@@ -48,8 +48,9 @@ struct ModuleText
     QByteArray toByteArray() const { return QByteArray(bytes.data(), length); }
 };
 
-// Capacity of the power-table buffer: everything an answer of GetPowerTable's expected length carries.
-inline constexpr int PowerTableCapacity = 47;
+// Capacity of the power-table buffer: every data byte an answer can carry (a length byte of up to 255,
+// less the status byte), so a module's table is taken whole however many states it holds.
+inline constexpr int PowerTableCapacity = 254;
 
 struct PowerTableData
 {

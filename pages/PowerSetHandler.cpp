@@ -137,7 +137,7 @@ int PowerSetHandler::StatesInUse() const
 // Reading and writing
 
 // The answer is a count and that many records of 11 bytes; the count is the module's word only as far as
-// the table and the answer reach.
+// the answer reaches. The page shows up to five states; a module holding more is told of in ReadNote.
 int PowerSetHandler::ReadFromDevice()
 {
     PowerTableData table;
@@ -146,8 +146,16 @@ int PowerSetHandler::ReadFromDevice()
     ProgressStep();
 
     States.fill(PowerState{});
+    ReadNote.clear();
     const int count = table.length >= 1 ? table.bytes[0] : 0;
-    const int records = std::min({count, static_cast<int>(StateCount), (table.length - 1) / kRecordSize});
+    const int held = std::min(count, (table.length - 1) / kRecordSize);
+    const int records = std::min(held, static_cast<int>(StateCount));
+    if (held > StateCount)
+        ReadNote = QStringLiteral("The module's power table holds %1 power states; the Power mode page shows "
+                                  "the first %2 and the table cannot be written back (at most %3 states)")
+                       .arg(held)
+                       .arg(StateCount)
+                       .arg(MaxStatesInUse);
     for (int i = 0; i < records; ++i) {
         const std::uint8_t* record = table.bytes.data() + 1 + i * kRecordSize;
         PowerState& state = States[static_cast<std::size_t>(i)];

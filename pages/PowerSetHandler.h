@@ -36,6 +36,7 @@ public:
     void TakeCapabilities(const ModuleCapabilities& capabilities) override
     {
         SoftwareVersion = capabilities.SoftwareVersion;
+        ReadNote.clear(); // of the module read before
     }
     void TakeLinkTimeout(std::int32_t slots) override { LinkTimeout = slots; }
 
@@ -67,6 +68,14 @@ public:
 
     // How many states a write sends: those in use from state 1 on.
     int StatesInUse() const;
+
+    // After a read of a module whose table holds more states than the page shows: what the user must know
+    // (the window shows it, the command-line tool prints it); empty otherwise.
+    QString ReadNote;
+    QStringList ReadNotes() const override
+    {
+        return ReadNote.isEmpty() ? QStringList() : QStringList{ReadNote};
+    }
 
 private:
     struct StateControls

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QScopedPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -138,6 +139,9 @@ public:
     // The module's paired device shared by the generation-3 pages, copied by the window after a dialog.
     virtual std::optional<BtAddress> SharedPairedDevice() const { return std::nullopt; }
     virtual void TakePairedDevice(const BtAddress& address) { (void)address; }
+    // What the last read found that the page cannot show or write back, one sentence each; the window
+    // tells the user after the whole read.
+    virtual QStringList ReadNotes() const { return {}; }
 
     void SetCommunicator(Communicator* communicator) { comm = communicator; }
     void SetProgress(TProgForm* progressForm) { progress = progressForm; }

@@ -1,5 +1,7 @@
 #include "SettingsDiff.h"
 
+#include "DependentSettings.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -60,21 +62,56 @@ const Setting* find(const QList<Setting>& settings, const Setting& wanted)
     return nullptr;
 }
 
+// The first value of `key` in `settings`, else in `context` (the whole configuration a part was taken from).
+std::optional<QString> valueIn(const QList<Setting>& settings, const QList<Setting>& context,
+                               const QString& key)
+{
+    for (const QList<Setting>* list : {&settings, &context})
+        for (const Setting& setting : *list)
+            if (setting.key == key)
+                return setting.value;
+    return std::nullopt;
+}
+
+// A setting of a feature that is off in both configurations does not differ, whatever the values.
+bool offInBoth(const Setting& setting, const QList<Setting>& first, const QList<Setting>& firstContext,
+               const QList<Setting>& second, const QList<Setting>& secondContext)
+{
+    const DependentSetting* row = DependentSettingOf(setting.section, setting.key);
+    if (!row)
+        return false;
+    const auto inEffectIn = [row](const QList<Setting>& settings, const QList<Setting>& context) {
+        return InEffect(*row, [&](const QString& key) { return valueIn(settings, context, key); });
+    };
+    return !inEffectIn(first, firstContext) && !inEffectIn(second, secondContext);
+}
+
 } // namespace
 
 QList<SettingDifference> CompareSettings(const QByteArray& first, const QByteArray& second)
 {
+    return CompareSettings(first, second, QByteArray(), QByteArray());
+}
+
+QList<SettingDifference> CompareSettings(const QByteArray& first, const QByteArray& second,
+                                         const QByteArray& firstWhole, const QByteArray& secondWhole)
+{
     const QList<Setting> before = settingsOf(first);
     const QList<Setting> after = settingsOf(second);
+    const QList<Setting> beforeContext = settingsOf(firstWhole);
+    const QList<Setting> afterContext = settingsOf(secondWhole);
+    const auto counts = [&](const Setting& setting) {
+        return !offInBoth(setting, before, beforeContext, after, afterContext);
+    };
     QList<SettingDifference> differences;
     for (const Setting& setting : before) {
         const Setting* other = find(after, setting);
-        if (!other || other->value != setting.value)
+        if ((!other || other->value != setting.value) && counts(setting))
             differences << SettingDifference{setting.section, setting.key, setting.value,
                                              other ? std::optional<QString>(other->value) : std::nullopt};
     }
     for (const Setting& setting : after)
-        if (!find(before, setting))
+        if (!find(before, setting) && counts(setting))
             differences << SettingDifference{setting.section, setting.key, std::nullopt, setting.value};
     return differences;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Comparing two settings files key by key: a configuration in its canonical form is the settings file the
-// pages save with every section included, so two configurations differ exactly where these texts do.
+// pages save with every section included, so two configurations differ where these texts do, except in
+// the settings of a feature that is off in both (DependentSettings.h): a write does not send those.
 
 #include <QByteArray>
 #include <QList>
@@ -22,13 +23,17 @@ struct SettingDifference
 QString ShownValue(const std::optional<QString>& value);
 
 // Every key whose value differs, in the order of `first` (keys only `second` has come last). A key that
-// occurs more than once is compared occurrence by occurrence.
+// occurs more than once is compared occurrence by occurrence. A setting of a feature that is off in both
+// (DependentSettings) does not differ.
 QList<SettingDifference> CompareSettings(const QByteArray& first, const QByteArray& second);
+// The same for parts of two configurations (one page's sections): whether a feature is off is looked up in
+// the part, and in the whole configuration it was taken from where the part lacks the key.
+QList<SettingDifference> CompareSettings(const QByteArray& first, const QByteArray& second,
+                                         const QByteArray& firstWhole, const QByteArray& secondWhole);
 
 // One line "KEY: wrote VALUE, module reports VALUE" for every key whose value differs between the file the
-// held values gave before the write and the one the module's values give after it, in the order of the
-// written file (keys only the module's file has come last). A key missing on one side differs; its value
-// there is shown as "(missing)". A key that occurs more than once is compared occurrence by occurrence.
+// held values gave before the write and the one the module's values give after it, as CompareSettings
+// finds them. A key missing on one side differs; its value there is shown as "(missing)".
 QStringList SettingsDifferences(const QByteArray& wrote, const QByteArray& reported);
 
 // The section titles of a settings file ("# title" lines without "# "), in the order of the file.

@@ -15,6 +15,10 @@
 
 namespace {
 
+// The most power states an answer carries: its length byte (up to 255) counts the status, the count and
+// 11 bytes a state.
+constexpr qsizetype kMaxPowerStates = (255 - 2) / 11;
+
 SimAddress addr(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d, std::uint8_t e,
                 std::uint8_t f)
 {
@@ -710,14 +714,18 @@ ModuleProfile profileFrom(const QJsonObject& o)
                                p.pairedDevice = bytesFrom<6>(v, QStringLiteral("pairedDevice"));
                            }
                        }});
-    readers.push_back({QStringLiteral("powerTable"), [&p](const QJsonValue& v) {
-                           p.powerTable.clear();
-                           const QJsonArray list = arrayFrom(v, QStringLiteral("powerTable"));
-                           for (qsizetype i = 0; i < list.size(); ++i) {
-                               p.powerTable.push_back(
-                                   powerStateFrom(list[i], QStringLiteral("powerTable[%1]").arg(i)));
-                           }
-                       }});
+    readers.push_back(
+        {QStringLiteral("powerTable"), [&p](const QJsonValue& v) {
+             p.powerTable.clear();
+             const QJsonArray list = arrayFrom(v, QStringLiteral("powerTable"));
+             if (list.size() > kMaxPowerStates) {
+                 throw JsonError{
+                     QStringLiteral("powerTable: at most %1 states fit in an answer").arg(kMaxPowerStates)};
+             }
+             for (qsizetype i = 0; i < list.size(); ++i) {
+                 p.powerTable.push_back(powerStateFrom(list[i], QStringLiteral("powerTable[%1]").arg(i)));
+             }
+         }});
     readers.push_back({QStringLiteral("remoteDevices"), [&p](const QJsonValue& v) {
                            p.remoteDevices.clear();
                            const QJsonArray list = arrayFrom(v, QStringLiteral("remoteDevices"));

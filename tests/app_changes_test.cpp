@@ -5,6 +5,7 @@
 #include "ChangeMarks.h"
 #include "GenSetHandler.h"
 #include "MainWindowFixture.h"
+#include "PowerSetHandler.h"
 #include "SettingsFile.h"
 #include "TLoadReportForm.h"
 #include "TReviewForm.h"
@@ -251,7 +252,8 @@ TEST_F(ChangeMarksTest, RevertingAPageLeavesTheOthersAndRevertingAllLeavesNothin
 }
 
 // A control whose page does not save it while another setting is off (the serial emulation's type while
-// the emulation is off) is set back by its page's revert too.
+// the emulation is off) is no difference, neither counted nor marked, and is set back by its page's revert
+// too.
 TEST_F(ChangeMarksTest, RevertingAPageSetsBackWhatItsFileLeavesOut)
 {
     readFirst("qz345-4.01");
@@ -265,7 +267,7 @@ TEST_F(ChangeMarksTest, RevertingAPageSetsBackWhatItsFileLeavesOut)
     emulation->click();
     settle();
     EXPECT_TRUE(MainForm->ChangesOfPage(OtherPage).isEmpty());
-    EXPECT_TRUE(marks().IsMarked(type));
+    EXPECT_FALSE(marks().IsMarked(type));
 
     marks().RevertPage(OtherPage);
     EXPECT_FALSE(marks().IsMarked(type));
@@ -405,3 +407,75 @@ TEST_F(ChangeMarksTest, AChangeIsMarkedReviewedRevertedVerifiedBackedUpComparedA
 }
 
 } // namespace
+
+// A value of a feature that is off is no change: neither the review, the compare, the tabs' counts nor the
+// marks show it, while a setting in effect is shown by each of them.
+TEST_F(ChangeMarksTest, AValueOfAFeatureThatIsOffIsNoChangeAnywhere)
+{
+    const struct
+    {
+        const char* profile;
+        const char* key;
+        const char* value;
+        bool change;
+    } rows[] = {
+        {"qz310-3.01", "Value user define baudrate", "300", false}, // the user-defined rate is off
+        {"qz310-3.01", "Passkey", "1111", false},                   // the endpoint mode is not chosen
+        {"qz310-3.01", "Bluetooth Device Name", "Line 9", true},
+        {"p5-4.00", "Connection closed notification", "BYE", false}, // a mode that sends no text
+        {"p5-4.00", "Remote RFCOMM server channel", "7", false},     // a slave has none
+        {"p5-4.00", "Require passkey", "5555", false},               // security "Non secure" sends none
+        {"p5-4.00", "Bluetooth Service Name", "Probe", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.profile) + " " + row.key);
+        readFirst(row.profile);
+        MainForm->SetAdvancedShown(true);
+        QByteArray own = MainForm->CanonicalSettings();
+        const QByteArray line = QByteArray(row.key) + ": ";
+        const qsizetype at = own.indexOf("\r\n" + line);
+        ASSERT_GE(at, 0);
+        const qsizetype start = at + 2 + line.size();
+        const SettingsFile file(own.replace(start, own.indexOf("\r\n", start) - start, row.value));
+
+        EXPECT_EQ(MainForm->DifferencesWithFile(file).size(), row.change ? 1 : 0);
+        MainForm->LoadSettings(file);
+        settle();
+        EXPECT_EQ(MainForm->Changes().size(), row.change ? 1 : 0);
+        int counted = 0;
+        for (int page = 0; page < PageCount; ++page)
+            counted += static_cast<int>(MainForm->ChangesOfPage(static_cast<PageId>(page)).size());
+        EXPECT_EQ(counted, row.change ? 1 : 0);
+        QStringList marked;
+        for (int page = 0; page < PageCount; ++page)
+            for (const QWidget* widget : marks().MarkedControls(static_cast<PageId>(page)))
+                marked << widget->objectName();
+        EXPECT_EQ(marked.size(), row.change ? 1 : 0) << marked.join(u' ').toStdString();
+        DestroyForms();
+    }
+}
+
+// A module's power table of more states than the page shows is read with a note; the page shows five and
+// a write refuses the table before any set command.
+TEST_F(ChangeMarksTest, APowerTableOfMoreThanFiveStatesIsToldOfAndNotWrittenBack)
+{
+    connectTo("qz345-4.01");
+    SimBytes table{6};
+    for (std::uint8_t state = 1; state <= 6; ++state)
+        table.insert(table.end(), {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(10 * state)});
+    sim->with([&table](ModuleSimulator& m) { m.SetSetting(0xDE, table); });
+    prompts.acknowledge();
+    ASSERT_EQ(MainForm->FullRead(), Outcome::Done);
+    EXPECT_EQ(prompts.asked,
+              QStringList{QStringLiteral("warning Read configuration: The module's power table holds 6 power "
+                                         "states; the Power mode page shows the first 5 and the table cannot "
+                                         "be written back (at most 4 states)")});
+    EXPECT_EQ(MainForm->powerSetHandler->StatesInUse(), 5);
+    EXPECT_EQ(control<QLineEdit>("Edit5_5")->text(), QStringLiteral("50"));
+
+    sim->clearRequests();
+    expectErrorDialog();
+    EXPECT_EQ(MainForm->FullWrite(), Outcome::InvalidInput);
+    EXPECT_EQ(ErrorForm->ErrorTitle.toStdString(), "Too many power states");
+    EXPECT_EQ(opcodesSent(), std::vector<std::uint8_t>{});
+}

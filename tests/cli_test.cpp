@@ -532,19 +532,21 @@ TEST_F(CliTool, AnInvalidValueExitsWithFiveBeforeAnySetCommand)
 
 TEST_F(CliTool, VerifyPrintsEveryKeyTheModuleReportsOtherwiseAndExitsWithSeven)
 {
-    // This module keeps a divisor while its user-defined rate is off; writing "off" sends a divisor of 0.
+    // The class of device goes out without its bits 24 to 31: the module reports it without them. (The
+    // divisor this module keeps while its user-defined rate is off is no difference: the rate is off.)
     SimOnPty sim("qz310-3.01");
     const QString settings = path("scanner.bcf");
-    ASSERT_EQ(runCli(withPort({QStringLiteral("read"), QStringLiteral("--output"), settings}, sim.device()))
-                  .exitCode,
-              0);
+    const QString advanced = QStringLiteral("--advanced");
+    const CliRun read = runCli(withPort({QStringLiteral("read"), advanced}, sim.device()));
+    ASSERT_EQ(read.exitCode, 0);
+    ASSERT_TRUE(writeFile(settings, withValue(read.out, "Class of device", "16778560"))); // 0x01000540
 
-    const CliRun run = runCli(withPort(
-        {QStringLiteral("write"), QStringLiteral("--verify"), QStringLiteral("--no-backup"), settings},
-        sim.device()));
+    const CliRun run = runCli(withPort({QStringLiteral("write"), advanced, QStringLiteral("--verify"),
+                                        QStringLiteral("--no-backup"), settings},
+                                       sim.device()));
     EXPECT_EQ(run.exitCode, 7);
     EXPECT_EQ(run.outLines(),
-              QStringList{QStringLiteral("Value user define baudrate: wrote 225, module reports 0")});
+              QStringList{QStringLiteral("Class of device: wrote 16778560, module reports 1344")});
     // A successful write says so in one line on standard error, and nothing else goes there.
     EXPECT_TRUE(QString::fromLocal8Bit(run.err).startsWith(QStringLiteral("kestrava-cli: wrote ")) &&
                 run.err.count('\n') == 1)
@@ -978,6 +980,56 @@ TEST(CliSettingsDifferences, ComparesKeyByKey)
     };
     for (const Case& c : cases)
         EXPECT_EQ(SettingsDifferences(c.wrote, c.reported), c.differences) << c.name;
+}
+
+// A setting of a feature that is off in both files is no difference, whatever its values; where the
+// feature is on in either, it is compared. A part of a configuration finds the condition in its whole.
+TEST(CliSettingsDifferences, AFeatureOffInBothIsNoDifference)
+{
+    const QByteArray serial = "# Serial port settings\r\n";
+    const auto userBaud = [&serial](const char* on, const char* value) {
+        return serial + "User defined baudrate: " + on + "\r\nValue user define baudrate: " + value + "\r\n";
+    };
+    const struct
+    {
+        const char* name;
+        QByteArray wrote;
+        QByteArray reported;
+        QStringList differences;
+    } cases[] = {
+        {"off in both", userBaud("No", "225"), userBaud("No", "0"), {}},
+        {"on in the one written",
+         userBaud("Yes", "225"),
+         userBaud("No", "0"),
+         {"User defined baudrate: wrote Yes, module reports No",
+          "Value user define baudrate: wrote 225, module reports 0"}},
+        {"on in the one reported",
+         userBaud("No", "225"),
+         userBaud("Yes", "225"),
+         {"User defined baudrate: wrote No, module reports Yes"}},
+        {"the same key under another section",
+         "# Other\r\nValue user define baudrate: 1\r\n",
+         "# Other\r\nValue user define baudrate: 2\r\n",
+         {"Value user define baudrate: wrote 1, module reports 2"}},
+        {"a power state out of use in both (no mode line)",
+         "# Power mode settings\r\nPower state 5 - Duration: 3\r\n",
+         "# Power mode settings\r\n",
+         {}},
+        {"the other device mode's settings",
+         "# Device mode\r\nDevice mode: Connecting\r\n# Endpoint settings\r\nPasskey: 1111\r\n",
+         "# Device mode\r\nDevice mode: Connecting\r\n# Endpoint settings\r\nPasskey: 7766\r\n",
+         {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SettingsDifferences(c.wrote, c.reported).join(u'\n').toStdString(),
+                  c.differences.join(u'\n').toStdString())
+            << c.name;
+
+    const QByteArray whole = "# Device mode\r\nDevice mode: Endpoint\r\n";
+    const QByteArray before = "# Connecting settings\r\nConnect to address: 00 0B CE 04 71 2D\r\n";
+    const QByteArray after = "# Connecting settings\r\nConnect to address: 00 00 00 00 00 01\r\n";
+    EXPECT_TRUE(CompareSettings(before, after, whole, whole).isEmpty());
+    EXPECT_EQ(CompareSettings(before, after).size(), 1); // without the whole, the mode is not known
 }
 
 } // namespace

@@ -274,19 +274,22 @@ TEST(CliJson, VerifyReportsTheKeysThatDifferWithTheExitCodeOfThePlainReport)
     QTemporaryDir dir;
     SimOnPty sim("qz310-3.01");
     const QString settings = dir.filePath(QStringLiteral("scanner.bcf"));
-    ASSERT_EQ(
-        cli(withPort({QStringLiteral("read"), QStringLiteral("--output"), settings}, sim.device())).exitCode,
-        0);
+    const QString advanced = QStringLiteral("--advanced");
+    const ProgramRun read = cli(withPort({QStringLiteral("read"), advanced}, sim.device()));
+    ASSERT_EQ(read.exitCode, 0);
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(read.out).replace("Class of device: 1344", "Class of device: 16778560"));
+    file.close();
 
-    // This module keeps a divisor while its user-defined rate is off; writing "off" sends a divisor of 0.
-    const ProgramRun run = cli(
-        withPort({QStringLiteral("write"), QStringLiteral("--verify"), QStringLiteral("--json"), settings},
-                 sim.device()));
+    // The class of device goes out without its bits 24 to 31 (0x01000540 is written, 0x540 reported).
+    const ProgramRun run = cli(withPort(
+        {QStringLiteral("write"), advanced, QStringLiteral("--verify"), QStringLiteral("--json"), settings},
+        sim.device()));
     EXPECT_EQ(run.exitCode, 7) << run.err.toStdString();
-    const QJsonArray expected{
-        QJsonObject{{QStringLiteral("key"), QStringLiteral("Value user define baudrate")},
-                    {QStringLiteral("wrote"), QStringLiteral("225")},
-                    {QStringLiteral("moduleReports"), QStringLiteral("0")}}};
+    const QJsonArray expected{QJsonObject{{QStringLiteral("key"), QStringLiteral("Class of device")},
+                                          {QStringLiteral("wrote"), QStringLiteral("16778560")},
+                                          {QStringLiteral("moduleReports"), QStringLiteral("1344")}}};
     EXPECT_EQ(parsed(run.out)[QStringLiteral("differences")].toArray(), expected) << run.out.toStdString();
 
     // Written once, the module holds what the file now says: no differences, success.

@@ -148,7 +148,8 @@ TEST_F(PowerModePage, EmptyTableShowsEveryStateDisabled)
     EXPECT_EQ(savedSection(), QByteArray("# Power mode settings\r\nNo power states enabled\r\n\r\n\r\n"));
 }
 
-// The count is taken only as far as the table (five states) and the answer's records reach.
+// The count is taken as far as the answer's records reach, and the page shows up to five states; a module
+// holding more is told of.
 TEST_F(PowerModePage, ModulesCountIsBoundedByTheTableAndTheAnswer)
 {
     struct Row
@@ -156,15 +157,26 @@ TEST_F(PowerModePage, ModulesCountIsBoundedByTheTableAndTheAnswer)
         const char* name;
         Frame answer;
         int inUse;
+        QString note;
     };
     const Frame r = record(0, 0, 0, 0, 0, 9);
+    Frame longest{23};
+    for (int i = 0; i < 23; ++i)
+        longest = longest + r;
+    const QString sevenStates = QStringLiteral(
+        "The module's power table holds 7 power states; the Power mode page shows the first 5 and "
+        "the table cannot be written back (at most 4 states)");
     const Row rows[] = {
-        {"count beyond the records", Frame{7} + r, 1},
-        {"count below the records", Frame{1} + r + r + r, 1},
-        {"count 255 and half a record", Frame{255} + r + Frame{0, 1, 2}, 1},
-        {"nothing at all", Frame{}, 0},
-        // Longer than the answer the command expects: the last row, as what follows it on the line is spoilt.
-        {"five records, more than the answer buffer holds", Frame{5} + r + r + r + r + r, 4},
+        {"count beyond the records", Frame{7} + r, 1, {}},
+        {"count below the records", Frame{1} + r + r + r, 1, {}},
+        {"count 255 and half a record", Frame{255} + r + Frame{0, 1, 2}, 1, {}},
+        {"nothing at all", Frame{}, 0, {}},
+        // Longer than the command's usual answer: taken whole, by the answer's own length.
+        {"five records", Frame{5} + r + r + r + r + r, 5, {}},
+        {"seven records", Frame{7} + r + r + r + r + r + r + r, 5, sevenStates},
+        // The longest answer a frame carries: 23 records, 254 data bytes.
+        {"twenty-three records", longest, 5,
+         QString(sevenStates).replace(QStringLiteral(" 7 "), QStringLiteral(" 23 "))},
     };
     connect("qz345-4.01");
     for (const Row& row : rows) {
@@ -174,6 +186,7 @@ TEST_F(PowerModePage, ModulesCountIsBoundedByTheTableAndTheAnswer)
         EXPECT_EQ(handler.StatesInUse(), row.inUse);
         for (int i = row.inUse; i < 5; ++i)
             EXPECT_EQ(handler.States[static_cast<std::size_t>(i)], kUnused);
+        EXPECT_EQ(handler.ReadNote, row.note);
     }
 }
 

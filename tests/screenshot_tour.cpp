@@ -3,7 +3,7 @@
 // a read), the help viewer, the about box, the port chooser with each port's details, the port error dialog
 // with its diagnosis, the status line, the traffic log, the load report and the backups dialog, and the
 // whole screen with every advanced page of a generation-4 module shown (whether the window stays inside
-// the screen).
+// the screen), and the note after reading a power table longer than the page.
 // Usage (under an X server, e.g. xvfb-run): kestrava-screenshots FOLDER [PROFILE]
 
 #include "Backups.h"
@@ -19,6 +19,7 @@
 #include "InquiryHandler_v4_0.h"
 #include "OtherSetHandler.h"
 #include "PortDiagnosis.h"
+#include "Prompts.h"
 #include "ScriptedPrompts.h"
 #include "SettingsDiff.h"
 #include "SimOnPty.h"
@@ -282,6 +283,76 @@ void shootGeneration4OnScreen()
     const QSize size = QGuiApplication::primaryScreen()->size();
     savePixmap(QGuiApplication::primaryScreen()->grabWindow(0),
                QStringLiteral("screen-%1x%2-gen4-advanced").arg(size.width()).arg(size.height()));
+    MainForm->communicator.EndSession();
+    DestroyForms();
+}
+
+// The screen's own prompts, except that a warning is shown, saved under `name` and closed.
+class WarningShooter final : public PromptHandler
+{
+public:
+    explicit WarningShooter(QString name)
+        : name_(std::move(name))
+    {
+        Prompts::Install(this);
+    }
+    ~WarningShooter() override { Prompts::Install(nullptr); }
+    WarningShooter(const WarningShooter&) = delete;
+    WarningShooter& operator=(const WarningShooter&) = delete;
+
+    bool askYesNo(QWidget* parent, const QString& caption, const QString& text) override
+    {
+        return screen_.askYesNo(parent, caption, text);
+    }
+    bool askOkCancel(QWidget* parent, const QString& caption, const QString& text) override
+    {
+        return screen_.askOkCancel(parent, caption, text);
+    }
+    void tell(QWidget* parent, const QString& caption, const QString& text) override
+    {
+        screen_.tell(parent, caption, text);
+    }
+    void warn(QWidget* parent, const QString& caption, const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, parent);
+        box.show();
+        save(&box, name_);
+    }
+    void runModal(QDialog& dialog) override { screen_.runModal(dialog); }
+    QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& folder,
+                           const QString& filter) override
+    {
+        return screen_.chooseSaveFile(parent, caption, folder, filter);
+    }
+    QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,
+                           const QString& filter) override
+    {
+        return screen_.chooseOpenFile(parent, caption, folder, filter);
+    }
+
+private:
+    ScreenPrompts screen_;
+    QString name_;
+};
+
+// A module whose power table holds more states than the page shows: the note after the read.
+void shootLongPowerTable()
+{
+    SimOnPty sim("qz345-4.01");
+    SimBytes table{6};
+    for (std::uint8_t state = 1; state <= 6; ++state)
+        table.insert(table.end(), {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(10 * state)});
+    sim.with([&table](ModuleSimulator& m) { m.SetSetting(0xDE, table); });
+    CreateForms();
+    MainForm->AttachProgressDialog();
+    if (MainForm->ConnectPort(sim.device(), 1, false) != ConnectResult::Connected)
+        return;
+    ProgForm->SetFinishPause(std::chrono::milliseconds(0));
+    MainForm->show();
+    {
+        const WarningShooter shooter(QStringLiteral("read-note-power-table"));
+        MainForm->FullRead();
+    }
     MainForm->communicator.EndSession();
     DestroyForms();
 }
@@ -601,5 +672,6 @@ int main(int argc, char** argv)
 
     shootGeneration4OnScreen();
     shootGeneration3Connections();
+    shootLongPowerTable();
     return 0;
 }

@@ -736,6 +736,18 @@ TEST(ModuleProfiles, JsonFieldsAndErrors)
         EXPECT_FALSE(ProfileFromJson(b.json, &why)) << b.json;
         EXPECT_TRUE(why.contains(QLatin1String(b.message))) << b.json << " -> " << why.toStdString();
     }
+    // A power table is as long as one answer carries: 23 states.
+    const auto table = [](int states) {
+        QByteArray json = R"({"name": "x", "powerTable": [)";
+        for (int i = 0; i < states; ++i)
+            json += QByteArray(i ? "," : "") + R"({"mode": 0, "duration": 1})";
+        return json + "]}";
+    };
+    QString tooLong;
+    EXPECT_TRUE(ProfileFromJson(table(23)));
+    EXPECT_FALSE(ProfileFromJson(table(24), &tooLong));
+    EXPECT_TRUE(tooLong.contains(QLatin1String("powerTable"))) << tooLong.toStdString();
+
     QString why;
     EXPECT_FALSE(FindProfile(QStringLiteral("qz999-9.99"), &why));
     EXPECT_TRUE(why.contains(QLatin1String("qz345-3.02")))
