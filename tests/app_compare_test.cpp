@@ -220,7 +220,7 @@ TEST_F(CompareTest, ARowWhoseKeyStartsAnotherKeyIsTakenAsItself)
 // A file that holds one key: exactly that row, whatever the file does not say.
 TEST_F(CompareTest, AFileWithASingleKeyListsExactlyThatRow)
 {
-    for (const char* profile : {"qz345-3.02", "qz310-3.01"}) {
+    for (const char* profile : {"qz345-3.02", "qz310-3.01", "qz345-4.01"}) {
         SCOPED_TRACE(profile);
         readFirst(profile);
         const QString module = MainForm->genSetHandler->DeviceName;
