@@ -5,6 +5,7 @@
 #include "Backups.h"
 #include "CheckedFile.h"
 #include "CliRun.h"
+#include "FileSizeLimit.h"
 #include "MainWindowFixture.h"
 #include "SettingsFile.h"
 #include "TrafficLog.h"
@@ -64,30 +65,6 @@ std::set<std::uint8_t> opcodesOf(const std::vector<std::vector<std::uint8_t>>& f
             opcodes.insert(frame.front());
     return opcodes;
 }
-
-// A limit on the size of the files this process writes, with the signal that would end it ignored.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, old_.rlim_max};
-        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 class FilesTest : public ::testing::Test
 {

@@ -1,6 +1,7 @@
 // The settings-file reader (one table of the grammar's cases, the size limit) and writer (CR LF, atomic
 // replace; a table of saves over what is already there, failed and successful).
 
+#include "FileSizeLimit.h"
 #include "SettingsFile.h"
 
 #include <QDir>
@@ -182,33 +183,6 @@ SaveResult save(const SettingsWriter& writer, const QString& path, bool asUser)
     result.error = QString::fromUtf8(text);
     return result;
 }
-
-// A limit on the size of the files the process writes, with the signal that would end the process turned
-// off, for the time of one save.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        if (bytes > 0) {
-            const rlimit limit{bytes, old_.rlim_max};
-            EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-        }
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 enum class Target
 {

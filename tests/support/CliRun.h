@@ -1,6 +1,7 @@
 #pragma once
 // Runs kestrava-cli as a child process, as scripts run it, for the tests of its commands. The test target
-// defines KESTRAVA_CLI_PATH, the tool's path in the build tree.
+// defines KESTRAVA_CLI_PATH, the tool's path in the build tree; the environment variable KESTRAVA_CLI names
+// another copy (scripts/test runs the port tests as an unprivileged user from copies outside the tree).
 
 #include <QByteArray>
 #include <QProcess>
@@ -44,7 +45,7 @@ inline CliRun runCli(const QStringList& arguments, rlim_t fileSizeLimit = 0)
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });
     }
-    process.start(QStringLiteral(KESTRAVA_CLI_PATH), arguments);
+    process.start(qEnvironmentVariable("KESTRAVA_CLI", QStringLiteral(KESTRAVA_CLI_PATH)), arguments);
     CliRun run;
     if (!process.waitForFinished(60000)) {
         process.kill();
