@@ -7,11 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
-// Whether a serial port lock file of `device` is there (the UUCP-style lock file that Qt's serial port takes
-// in the first of these folders it may write): held by a living process, or stale but perhaps not ours to
-// remove (another user's, in a sticky folder).
-bool lockPresent(const QString& device)
+bool PortLockPresent(const QString& device)
 {
     QString name = device;
     if (name.startsWith(QLatin1String("/dev/")))
@@ -23,7 +19,6 @@ bool lockPresent(const QString& device)
             return true;
     return false;
 }
-} // namespace
 
 SimOnPty::SimOnPty(const std::string& profile, bool paced)
 {
@@ -46,7 +41,7 @@ SimOnPty::SimOnPty(const std::string& profile, bool paced)
         if (!server_->Open(&openError)) {
             throw std::runtime_error("SimOnPty: " + openError);
         }
-        if (passedOver.size() >= 8 || !lockPresent(device()))
+        if (passedOver.size() >= 8 || !PortLockPresent(device()))
             break;
         passedOver.push_back(std::move(server_));
     }

@@ -18,6 +18,11 @@
 #include <utility>
 #include <vector>
 
+// Whether a serial port lock file of `device` is there (the UUCP-style lock file that Qt's serial port takes
+// in the first of the usual lock folders it may write): held by a living process, or stale but perhaps not
+// ours to remove (another user's, in a sticky folder).
+bool PortLockPresent(const QString& device);
+
 class SimOnPty
 {
 public:
