@@ -112,6 +112,9 @@ public:
     ConnectResult ConnectPort(const QString& device, int portNumber, bool hardwareFlow);
     // True from a successful connect: the module is there and the port stays open for the run.
     bool Connected() const { return connected_; }
+    // True after Change port gave up the port in use without connecting another: the window stays, with
+    // its pages, and what needs the module is off until a port is connected.
+    bool Disconnected() const { return disconnected_; }
 
     // The whole read and the whole write, exactly as the buttons run them (without closing the window on
     // a failed read: the button's handler does that).
@@ -239,8 +242,15 @@ public:
     // What ends the program when the user chose to leave while connecting; tests replace it.
     std::function<void()> terminateProgram;
 
+    // Brings the next (step 1) or the previous (step -1) shown page to the front, passing over hidden and
+    // disabled tabs and wrapping round at the ends.
+    void MoveToNeighbourPage(int step);
+
 protected:
     bool event(QEvent* event) override;
+    // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp move between the pages from any control of the
+    // window, an open drop-down list included; the control never sees them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -293,7 +303,18 @@ private:
     void FormCreate();
     void createHandlers();
     void FormShow();
-    void ConnectToDevice(bool portChosen = false);
+    // Whether leaving the connect dialogs ends the program (the first connect) or not (Change port).
+    enum class Leaving
+    {
+        EndsProgram,
+        StaysDisconnected
+    };
+    bool ConnectToDevice(bool portChosen, Leaving leaving);
+    void showConnectionState();
+    // The pages' buttons that need the module (searches, pairing), off while no port is connected.
+    static constexpr const char* kModuleButtons[] = {"endpFindButton", "endpPairButton",
+                                                     "conFindDeviceButton", "conPairDevButton",
+                                                     "ConEpFindDeviceButton"};
     void discardPendingInput();
     void StartTimerTimer();
     void readConfigClick();
@@ -323,6 +344,9 @@ private:
     static void sizeWindowByPage(QWidget* tab, bool shown);
     void terminateIfExitRequested();
     void connectActions();
+    void addStandardShortcuts();
+    bool isInThisWindow(const QWidget* widget) const;
+    bool isModuleButton(const QWidget& widget) const;
     void centreOnScreen();
     void fitToContents();
     void keepInsideScreen();
@@ -367,6 +391,7 @@ private:
     std::array<QWidget*, PageCount> tabs_{};
     bool shownOnce_ = false;
     bool connected_ = false;
+    bool disconnected_ = false;   // the port in use was given up and no other connected (Change port)
     bool moduleRead_ = false;     // the module's identity on the status line is from a read of this port
     bool firstReadTried_ = false; // a read failing after the first one offers Retry
     QString lastSettingsFile_;

@@ -1,0 +1,64 @@
+#include "WizardPages.h"
+
+#include "WindowPlacement.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QPushButton>
+
+#include <algorithm>
+
+void GiveWizardPagesOneSize(std::initializer_list<QDialog*> pages)
+{
+    QSize largest;
+    for (QDialog* page : pages) {
+        page->ensurePolished();
+        largest = largest.expandedTo(page->sizeHint()).expandedTo(page->minimumSizeHint());
+    }
+    for (QDialog* page : pages)
+        page->setFixedSize(largest);
+}
+
+void PlaceWizardPage(QDialog& page)
+{
+    if (const QWidget* owner = page.parentWidget())
+        WindowPlacement::CentreOn(page, *owner->window());
+}
+
+namespace {
+class DefaultFollowsEnabled final : public QObject
+{
+public:
+    DefaultFollowsEnabled(QPushButton& finish, QPushButton& otherwise)
+        : QObject(&finish)
+        , finish_(finish)
+        , otherwise_(otherwise)
+    {
+        finish.installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &finish_ && event->type() == QEvent::EnabledChange)
+            follow();
+        return false;
+    }
+
+private:
+    void follow()
+    {
+        const bool finishing = finish_.isEnabled();
+        otherwise_.setDefault(!finishing);
+        finish_.setDefault(finishing);
+    }
+    QPushButton& finish_;
+    QPushButton& otherwise_;
+};
+} // namespace
+
+void MakeFinishDefaultWhenEnabled(QPushButton& finish, QPushButton& otherwise)
+{
+    new DefaultFollowsEnabled(finish, otherwise);
+}
