@@ -1132,6 +1132,11 @@ void TMainForm::setupPortMenuAndStatusLine()
     for (QLabel* field : {portStatus_, moduleStatus_, fileStatus_})
         field->setFrameStyle(QFrame::Panel | QFrame::Sunken); // a pane each, as status lines show them
     statusBar()->setSizeGripEnabled(false);                   // the window sizes itself: nothing to drag
+    // The counts of changed settings take the room the status line has: they never widen the window.
+    changesStatus_ = new QLabel(this);
+    changesStatus_->setObjectName(QStringLiteral("changesStatus"));
+    changesStatus_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(changesStatus_, 1);
     statusBar()->addPermanentWidget(portStatus_);
     statusBar()->addPermanentWidget(moduleStatus_);
     statusBar()->addPermanentWidget(fileStatus_);
@@ -1151,6 +1156,21 @@ void TMainForm::updateStatusLine()
     fileStatus_->setText(QFileInfo(lastSettingsFile_).fileName());
     fileStatus_->setToolTip(QDir::toNativeSeparators(lastSettingsFile_));
     fileStatus_->setVisible(!lastSettingsFile_.isEmpty());
+}
+
+void TMainForm::ShowChangeCounts(const QStringList& counted)
+{
+    if (!changesStatus_)
+        return;
+    const QString text =
+        counted.isEmpty() ? QString() : QStringLiteral("Changed: ") + counted.join(QStringLiteral(", "));
+    changesStatus_->setText(text);
+    changesStatus_->setToolTip(text);
+}
+
+QString TMainForm::ChangeCountsText() const
+{
+    return changesStatus_ ? changesStatus_->text() : QString();
 }
 
 QString TMainForm::StatusLineText() const

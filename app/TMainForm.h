@@ -201,6 +201,10 @@ public:
     // The permanent part of the status bar: the port, the module and its software version, the last
     // settings file loaded or saved.
     QString StatusLineText() const;
+    // The pages whose settings differ from the module's, each with its count ("Serial port (2)"), on the
+    // status line; nothing when none differs.
+    void ShowChangeCounts(const QStringList& counted);
+    QString ChangeCountsText() const;
     // "Traffic log...": shows the traffic log window (created at its first showing).
     void ShowTrafficLog();
     class TTrafficLogForm* TrafficLogForm() const { return trafficLogForm_; }
@@ -398,6 +402,7 @@ private:
     class QLabel* portStatus_ = nullptr;
     class QLabel* moduleStatus_ = nullptr;
     class QLabel* fileStatus_ = nullptr;
+    class QLabel* changesStatus_ = nullptr;
     class TTrafficLogForm* trafficLogForm_ = nullptr; // a child of the window
     class ChangeMarks* changeMarks_ = nullptr;        // a child of the window
 };

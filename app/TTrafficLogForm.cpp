@@ -1,6 +1,7 @@
 #include "TTrafficLogForm.h"
 
 #include "Prompts.h"
+#include "WindowPlacement.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -52,6 +53,7 @@ TTrafficLogForm::TTrafficLogForm(Communicator& link, QWidget* parent)
     layout->addWidget(text_);
     layout->addLayout(buttons);
     resize(760, 420);
+    WindowPlacement::KeepSizeForTheRun(*this);
 
     log_.recorded = [this] {
         text_->appendPlainText(log_.Line(log_.Size() - 1));

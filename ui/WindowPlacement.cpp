@@ -200,17 +200,26 @@ void CentreOn(QWidget& window, const QWidget& over)
 
 void ShowAllColumns(QDialog& dialog, QTreeView& list)
 {
+    const QAbstractItemView& view = list;
     QHeaderView* header = list.header();
     int columns = 0;
     for (int column = 0; column < header->count(); ++column)
         if (!header->isSectionHidden(column))
-            columns += std::max(header->sectionSizeHint(column),
-                                static_cast<const QAbstractItemView&>(list).sizeHintForColumn(column));
+            columns += std::max(header->sectionSizeHint(column), view.sizeHintForColumn(column));
+    int rows = 0;
+    for (QModelIndex row = list.model()->index(0, 0, list.rootIndex()); row.isValid();
+         row = list.indexBelow(row))
+        ++rows;
+    const int rowHeight = rows > 0 ? std::max(view.sizeHintForRow(0), 1) : 0;
     const int scrollBar = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
-    const int listWidth = columns + 2 * list.frameWidth() + scrollBar;
+    const QSize listWanted(columns + 2 * list.frameWidth() + scrollBar,
+                           header->sizeHint().height() + rows * rowHeight + 2 * list.frameWidth() +
+                               scrollBar);
     const QSize hint = dialog.sizeHint();
-    const int besideList = hint.width() - list.sizeHint().width();
-    const QSize wanted(std::max(hint.width(), besideList + listWidth), hint.height());
-    dialog.resize(wanted.boundedTo(Room(dialog).isEmpty() ? wanted : Room(dialog)));
+    const QSize besideList = hint - list.sizeHint();
+    QSize wanted = hint.expandedTo(besideList + listWanted);
+    if (const QSize room = Room(dialog); !room.isEmpty())
+        wanted = wanted.boundedTo(room);
+    dialog.resize(wanted);
 }
 } // namespace WindowPlacement
