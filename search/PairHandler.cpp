@@ -6,7 +6,6 @@
 #include "TformPairLocal2.h"
 #include "TformPairLocal3.h"
 #include "TformPairRemote2.h"
-#include "WizardPages.h"
 #include "ui_TformPair1.h"
 #include "ui_TformPairLocal2.h"
 #include "ui_TformPairLocal3.h"
@@ -126,7 +125,6 @@ PairHandler::Outcome PairHandler::runPage(RequestDialog& page, Action action)
         QObject::connect(&page, &RequestDialog::RequestChanged, &page, [this] { actOnRequest(); });
     const QMetaObject::Connection looks =
         QObject::connect(&resultTimer_, &QTimer::timeout, &page, [this] { actOnRequest(); });
-    PlaceWizardPage(page);
     Prompts::RunModal(page);
     if (!ended_) {
         // The page went away without the wizard closing it: as its Cancel, and what that waits for.

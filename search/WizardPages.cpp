@@ -4,19 +4,50 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QLayout>
 #include <QPushButton>
 
 #include <algorithm>
+
+namespace {
+// Each step opens where the one before it was: centred on the main window, wherever that is now.
+class CentredAtEveryShowing final : public QObject
+{
+public:
+    explicit CentredAtEveryShowing(QDialog& page)
+        : QObject(&page)
+        , page_(page)
+    {
+        page.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &page_ && event->type() == QEvent::Show)
+            PlaceWizardPage(page_);
+        return false;
+    }
+
+private:
+    QDialog& page_;
+};
+} // namespace
 
 void GiveWizardPagesOneSize(std::initializer_list<QDialog*> pages)
 {
     QSize largest;
     for (QDialog* page : pages) {
+        // The pages' layouts would size each page to its own contents again at every showing.
+        if (QLayout* layout = page->layout())
+            layout->setSizeConstraint(QLayout::SetDefaultConstraint);
         page->ensurePolished();
         largest = largest.expandedTo(page->sizeHint()).expandedTo(page->minimumSizeHint());
     }
-    for (QDialog* page : pages)
+    for (QDialog* page : pages) {
         page->setFixedSize(largest);
+        new CentredAtEveryShowing(*page);
+    }
 }
 
 void PlaceWizardPage(QDialog& page)
@@ -24,7 +55,6 @@ void PlaceWizardPage(QDialog& page)
     if (const QWidget* owner = page.parentWidget())
         WindowPlacement::CentreOn(page, *owner->window());
 }
-
 namespace {
 class DefaultFollowsEnabled final : public QObject
 {

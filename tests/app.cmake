@@ -17,3 +17,4 @@ kestrava_add_test(app_review_test SOURCES app_review_test.cpp LIBS kestrava_app 
 target_compile_definitions(app_review_test PRIVATE KESTRAVA_CLI_PATH="$<TARGET_FILE:kestrava-cli>")
 add_dependencies(app_review_test kestrava-cli)
 kestrava_add_test(app_compare_test SOURCES app_compare_test.cpp LIBS kestrava_app kestrava_test_prompts)
+kestrava_add_test(app_window_test SOURCES app_window_test.cpp LIBS kestrava_app kestrava_test_prompts Qt6::Test)
