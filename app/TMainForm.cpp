@@ -478,8 +478,16 @@ void TMainForm::fitToContents()
         }
         wanted = wanted.boundedTo(room).expandedTo(minimumSizeHint());
     }
-    if (size() != wanted)
+    if (size() != wanted) {
+        // A shown window grows (or shrinks) round its centre, as far as the screen lets it.
+        const QPoint centre = frameGeometry().center();
         setFixedSize(wanted);
+        if (isVisible()) {
+            QRect frame(pos(), wanted.grownBy(WindowPlacement::FrameMargins(*this)));
+            frame.moveCenter(centre);
+            move(frame.topLeft());
+        }
+    }
     if (isVisible())
         keepInsideScreen();
 }

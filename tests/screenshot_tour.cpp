@@ -39,7 +39,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +56,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -218,7 +221,25 @@ void shootProgressDuringRead()
         savePixmap(shot, QStringLiteral("progress-during-read"));
 }
 
-// A generation-4 module with every advanced page shown, as the whole screen shows it.
+// The whole screen once `window` is on it and the window manager has placed it (it may move the window
+// after showing it).
+void saveScreenWith(QWidget* window, const QString& name)
+{
+    const QDeadlineTimer exposed(std::chrono::seconds(2));
+    while (window->windowHandle() && !window->windowHandle()->isExposed() && !exposed.hasExpired())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QEventLoop placed;
+    QTimer::singleShot(std::chrono::milliseconds(300), &placed, &QEventLoop::quit);
+    placed.exec();
+    settle();
+    const QSize size = QGuiApplication::primaryScreen()->size();
+    savePixmap(QGuiApplication::primaryScreen()->grabWindow(0),
+               QStringLiteral("screen-%1x%2-%3").arg(size.width()).arg(size.height()).arg(name));
+}
+
+// A generation-4 module with every advanced page shown, as the whole screen shows it: as read, with
+// changes on three pages (the counts on the status line), with the review of them, the help viewer, the
+// port chooser and the message shown while a port is tried, each where the window manager put it.
 void shootGeneration4OnScreen()
 {
     SimOnPty sim("qz345-4.01");
@@ -230,10 +251,38 @@ void shootGeneration4OnScreen()
     MainForm->FullRead();
     MainForm->show();
     MainForm->SetAdvancedShown(true);
-    settle();
-    const QSize size = QGuiApplication::primaryScreen()->size();
-    savePixmap(QGuiApplication::primaryScreen()->grabWindow(0),
-               QStringLiteral("screen-%1x%2-gen4-advanced").arg(size.width()).arg(size.height()));
+    saveScreenWith(MainForm, QStringLiteral("gen4-advanced"));
+
+    MainForm->findChild<QLineEdit*>(QStringLiteral("genDeviceName"))
+        ->setText(QStringLiteral("Line 4 scanner"));
+    MainForm->findChild<QLineEdit*>(QStringLiteral("genServName"))->setText(QStringLiteral("Line 4"));
+    if (auto* parity = MainForm->findChild<QComboBox*>(QStringLiteral("ParityBox")))
+        ChooseEntry(*parity, 2);
+    MainForm->Marks().Refresh();
+    auto* pages = MainForm->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    pages->setCurrentWidget(MainForm->Tab(SerialPage));
+    saveScreenWith(MainForm, QStringLiteral("gen4-changes"));
+
+    {
+        TReviewForm review(*MainForm, MainForm);
+        review.show();
+        saveScreenWith(&review, QStringLiteral("review"));
+    }
+    Help::ShowTopic(31, MainForm);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("HelpViewer") && w->isVisible()) {
+            saveScreenWith(w, QStringLiteral("help-viewer"));
+            w->hide();
+        }
+    SerChooseForm->show();
+    saveScreenWith(SerChooseForm, QStringLiteral("port-chooser"));
+    SerChooseForm->hide();
+    ProgForm->Prepare(QStringLiteral("Connecting"), QStringLiteral("Connecting to %1...").arg(sim.device()),
+                      0);
+    ProgForm->ShowProgress();
+    saveScreenWith(ProgForm, QStringLiteral("connecting"));
+    ProgForm->CloseProgress();
+
     MainForm->communicator.EndSession();
     DestroyForms();
 }
