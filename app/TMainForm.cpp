@@ -906,6 +906,12 @@ void TMainForm::writeConfClick()
 
 void TMainForm::writeAndVerify()
 {
+    if (disconnected_) { // the review's Write: no module to write to
+        Prompts::Tell(this, QStringLiteral("Write configuration"),
+                      QStringLiteral("No module is connected. Choose its port with File > Change port... "
+                                     "or Read configuration first."));
+        return;
+    }
     // What is sent, taken before the write: the module's answers may change what the pages show.
     const QByteArray intended = CanonicalSettings();
     if (FullWrite() == Outcome::Done)

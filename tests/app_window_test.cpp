@@ -539,6 +539,14 @@ TEST_F(Window, ChangePortThatEndsWithoutAPortKeepsTheWindowAndItsEdits)
         for (const char* button : moduleButtons)
             EXPECT_FALSE(control<QPushButton>(button)->isEnabled()) << button;
 
+        // The review's Write has no module to go to: it says so and sends nothing.
+        prompts.onDialog(QStringLiteral("TReviewForm"), press("WriteButton"));
+        prompts.acknowledge();
+        control<QAction>("menuReviewChanges")->trigger();
+        EXPECT_TRUE(
+            prompts.asked.last().startsWith(QStringLiteral("Write configuration: No module is connected")))
+            << prompts.asked.last().toStdString();
+
         // Read configuration offers the port chooser (after the question about the edits).
         prompts.answer(true);
         prompts.onDialog(QStringLiteral("TSerChooseForm"), choose(sim->device()));
