@@ -46,6 +46,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QWindow>
 
 namespace {
 const QString kWarningCaption = QStringLiteral("Warning");
@@ -479,12 +480,18 @@ void TMainForm::fitToContents()
         wanted = wanted.boundedTo(room).expandedTo(minimumSizeHint());
     }
     if (size() != wanted) {
-        // A shown window grows (or shrinks) round its centre, as far as the screen lets it.
+        // A window on the screen grows (or shrinks) round its centre, as far as the screen lets it; one
+        // the window system has not put on the screen yet is still centred on the screen.
         const QPoint centre = frameGeometry().center();
         setFixedSize(wanted);
-        if (isVisible()) {
+        const bool onScreen = windowHandle() && windowHandle()->isExposed();
+        if (isVisible() && onScreen) {
             QRect frame(pos(), wanted.grownBy(WindowPlacement::FrameMargins(*this)));
             frame.moveCenter(centre);
+            move(frame.topLeft());
+        } else if (isVisible()) {
+            QRect frame(pos(), wanted.grownBy(WindowPlacement::FrameMargins(*this)));
+            frame.moveCenter(availableScreenArea().center());
             move(frame.topLeft());
         }
     }
