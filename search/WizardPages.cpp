@@ -2,8 +2,10 @@
 
 #include "WindowPlacement.h"
 
+#include <QBoxLayout>
 #include <QDialog>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLayout>
 #include <QPushButton>
 
@@ -34,6 +36,22 @@ private:
 };
 } // namespace
 
+// A page smaller than the largest keeps its group at its own height, at the top; the room left goes
+// above the page's buttons, which stay at the bottom.
+static void keepContentsAtTheTop(QDialog& page)
+{
+    auto* layout = qobject_cast<QBoxLayout*>(page.layout());
+    if (!layout || layout->count() < 2)
+        return;
+    for (int i = 0; i < layout->count(); ++i)
+        if (auto* group = qobject_cast<QGroupBox*>(layout->itemAt(i)->widget())) {
+            QSizePolicy policy = group->sizePolicy();
+            policy.setVerticalPolicy(QSizePolicy::Maximum);
+            group->setSizePolicy(policy);
+        }
+    layout->insertStretch(layout->count() - 1, 1);
+}
+
 void GiveWizardPagesOneSize(std::initializer_list<QDialog*> pages)
 {
     QSize largest;
@@ -45,6 +63,7 @@ void GiveWizardPagesOneSize(std::initializer_list<QDialog*> pages)
         largest = largest.expandedTo(page->sizeHint()).expandedTo(page->minimumSizeHint());
     }
     for (QDialog* page : pages) {
+        keepContentsAtTheTop(*page);
         page->setFixedSize(largest);
         new CentredAtEveryShowing(*page);
     }
