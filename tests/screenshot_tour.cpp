@@ -3,7 +3,8 @@
 // a read), the help viewer, the about box, the port chooser with each port's details, the port error dialog
 // with its diagnosis, the status line, the traffic log, the load report and the backups dialog, and the
 // whole screen with every advanced page of a generation-4 module shown (whether the window stays inside
-// the screen).
+// the screen): as read, with changes counted on the status line, with the review, the help viewer, the
+// port chooser, the message while a port is tried, and the window left without a port by Change port.
 // Usage (under an X server, e.g. xvfb-run): kestrava-screenshots FOLDER [PROFILE]
 
 #include "Backups.h"
@@ -283,7 +284,25 @@ void shootGeneration4OnScreen()
     saveScreenWith(ProgForm, QStringLiteral("connecting"));
     ProgForm->CloseProgress();
 
-    MainForm->communicator.EndSession();
+    // Change port to a port that cannot be opened, then Exit: the window stays, disconnected, with the
+    // edits (Write configuration off, "Not connected" on the status line).
+    {
+        ScriptedPrompts prompts;
+        prompts.answer(true); // the unwritten changes may go
+        prompts.onDialog(QStringLiteral("TSerChooseForm"), [](QDialog& dialog) {
+            dialog.findChild<QComboBox*>(QStringLiteral("ComboBox1"))
+                ->setEditText(QStringLiteral("/dev/ttyUSB7"));
+            ScriptedPrompts::click(dialog, QStringLiteral("Button1"));
+        });
+        prompts.onDialog(QStringLiteral("TComOpenError"), [](QDialog& dialog) {
+            ScriptedPrompts::click(dialog, QStringLiteral("ExitButton"));
+        });
+        MainForm->ChangePort();
+        saveScreenWith(MainForm, QStringLiteral("disconnected"));
+    }
+
+    if (MainForm->Connected())
+        MainForm->communicator.EndSession();
     DestroyForms();
 }
 
