@@ -112,9 +112,6 @@ public:
     ConnectResult ConnectPort(const QString& device, int portNumber, bool hardwareFlow);
     // True from a successful connect: the module is there and the port stays open for the run.
     bool Connected() const { return connected_; }
-    // True after Change port gave up the port in use without connecting another: the window stays, with
-    // its pages, and what needs the module is off until a port is connected.
-    bool Disconnected() const { return disconnected_; }
 
     // The whole read and the whole write, exactly as the buttons run them (without closing the window on
     // a failed read: the button's handler does that).
@@ -198,6 +195,9 @@ public:
     // "Change port...": asks about unwritten changes, lets the user choose another port (Cancel keeps the
     // one in use), connects to it as at start and reads the whole configuration.
     void ChangePort();
+    // True after Change port gave up the port in use without connecting another: the window stays, with
+    // its pages, and what needs the module is off until a port is connected.
+    bool Disconnected() const { return disconnected_; }
     // The permanent part of the status bar: the port, the module and its software version, the last
     // settings file loaded or saved.
     QString StatusLineText() const;
