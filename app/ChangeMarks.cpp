@@ -193,8 +193,8 @@ void ChangeMarks::showMark(Control& control, bool marked)
 }
 
 // "Serial port (2)": how many settings of the page differ. The counts are shown on the status line, and a
-// page with differences has its tab's caption in the link colour with the count in its tooltip: the tab
-// bar takes no more width for them, so the window keeps its size. The title's mark when any differs.
+// page with differences has its tab's caption in the link colour: the tab bar takes no more width for
+// them, so the window keeps its size. The title's mark when any differs.
 QString ChangeMarks::CountedCaption(PageId page) const
 {
     const qsizetype count = window_.ChangesOfPage(page).size();
@@ -216,10 +216,6 @@ void ChangeMarks::showCounts()
         anyChange = anyChange || count > 0;
         tabs_.setTabText(index, window_.PageCaption(id));
         tabs_.tabBar()->setTabTextColor(index, count > 0 ? tabs_.palette().color(QPalette::Link) : QColor());
-        tabs_.setTabToolTip(
-            index, count == 0   ? QString()
-                   : count == 1 ? QStringLiteral("1 setting differs from what the module holds")
-                                : QStringLiteral("%1 settings differ from what the module holds").arg(count));
         if (count > 0 && tabs_.isTabVisible(index))
             counted << CountedCaption(id);
     }

@@ -399,7 +399,10 @@ TEST_F(Window, MainWindowKeepsItsSizeBetweenPagesAndWhenCountsAppear)
     EXPECT_TRUE(MainForm->ChangeCountsText().startsWith(QStringLiteral("Changed: General (1)")))
         << MainForm->ChangeCountsText().toStdString();
     EXPECT_TRUE(control<QLabel>("changesStatus")->isVisible());
-    EXPECT_EQ(pages()->tabToolTip(0), QStringLiteral("1 setting differs from what the module holds"));
+    EXPECT_EQ(pages()->tabBar()->tabTextColor(0), pages()->palette().color(QPalette::Link))
+        << "the changed tab's mark";
+    EXPECT_FALSE(pages()->tabBar()->tabTextColor(pages()->indexOf(MainForm->Tab(ConnectionPage))).isValid())
+        << "an unchanged tab is marked";
     EXPECT_TRUE(MainForm->screen()->availableGeometry().contains(MainForm->frameGeometry()));
 }
 
