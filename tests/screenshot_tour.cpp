@@ -3,8 +3,7 @@
 // a read), the help viewer, the about box, the port chooser with each port's details, the port error dialog
 // with its diagnosis, the status line, the traffic log, the load report and the backups dialog, and the
 // whole screen with every advanced page of a generation-4 module shown (whether the window stays inside
-// the screen): as read, with changes counted on the status line, with the review, the help viewer, the
-// port chooser, the message while a port is tried, and the window left without a port by Change port.
+// the screen).
 // Usage (under an X server, e.g. xvfb-run): kestrava-screenshots FOLDER [PROFILE]
 
 #include "Backups.h"
