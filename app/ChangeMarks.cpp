@@ -212,10 +212,20 @@ void ChangeMarks::showMark(Control& control, bool marked)
                                                    : control.toolTip + u'\n' + was);
 }
 
-// "Serial port (2)": how many settings of the page differ; the title's mark when any does.
+// "Serial port (2)": how many settings of the page differ. The counts are shown on the status line, and a
+// page with differences has its tab's caption in the link colour: the tab bar takes no more width for
+// them, so the window keeps its size. The title's mark when any differs.
+QString ChangeMarks::CountedCaption(PageId page) const
+{
+    const qsizetype count = window_.ChangesOfPage(page).size();
+    const QString caption = window_.PageCaption(page);
+    return count > 0 ? QStringLiteral("%1 (%2)").arg(caption).arg(count) : caption;
+}
+
 void ChangeMarks::showCounts()
 {
     bool anyChange = false;
+    QStringList counted;
     for (int page = 0; page < PageCount; ++page) {
         const auto id = static_cast<PageId>(page);
         const QWidget* tab = window_.Tab(id);
@@ -224,9 +234,12 @@ void ChangeMarks::showCounts()
             continue;
         const qsizetype count = window_.ChangesOfPage(id).size();
         anyChange = anyChange || count > 0;
-        const QString caption = window_.PageCaption(id);
-        tabs_.setTabText(index, count > 0 ? QStringLiteral("%1 (%2)").arg(caption).arg(count) : caption);
+        tabs_.setTabText(index, window_.PageCaption(id));
+        tabs_.tabBar()->setTabTextColor(index, count > 0 ? tabs_.palette().color(QPalette::Link) : QColor());
+        if (count > 0 && tabs_.isTabVisible(index))
+            counted << CountedCaption(id);
     }
+    window_.ShowChangeCounts(counted);
     if (window_.isWindowModified() != anyChange)
         window_.setWindowModified(anyChange);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What the pages hold otherwise than the module, shown where the user looks: every control whose value
-// differs from what the last whole read or write left is marked (a tint of the palette's highlight), its
-// page's tab caption says how many settings of the page differ, and the window's title carries the
-// modified mark. Revert takes a control, a page or every page back to what the module holds.
+// differs from what the last whole read or write left is marked (a tint of the palette's highlight), the
+// status line says how many settings of each page differ (the page's tab is marked), and the window's
+// title carries the modified mark. Revert takes a control, a page or every page back to what the module
+// holds.
 //
 // A control's mark compares the control with what it showed after that read or write; the counts compare
 // the settings the pages would save (TMainForm::ChangesOfPage), so they are the keys a write would change.
@@ -40,6 +41,9 @@ public:
     // A setting differs from the module's, or a control from what it showed after the read or write.
     bool AnythingToRevert() const;
     QList<QWidget*> MarkedControls(PageId page) const;
+    // The page's caption with the number of its settings that differ, "Serial port (2)", as the status line
+    // lists it (the caption alone when none differs).
+    QString CountedCaption(PageId page) const;
 
     // Back to the module's values: a control as the user would set it, a page or every page from the
     // module's configuration. Controls the module's settings leave differing (a choice its file does not

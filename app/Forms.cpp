@@ -6,6 +6,7 @@
 #include "TMainForm.h"
 #include "TProgForm.h"
 #include "TaboutForm.h"
+#include "WindowPlacement.h"
 
 TMainForm* MainForm = nullptr;
 TSerChooseForm* SerChooseForm = nullptr;
@@ -16,6 +17,7 @@ TComOpenError* ComOpenError = nullptr;
 // window are its children.
 void CreateForms()
 {
+    WindowPlacement::Install();
     MainForm = new TMainForm;
     SerChooseForm = new TSerChooseForm;
     ErrorForm = new TErrorForm(MainForm);

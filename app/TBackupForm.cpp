@@ -1,5 +1,7 @@
 #include "TBackupForm.h"
 
+#include "WindowPlacement.h"
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QHeaderView>
@@ -44,6 +46,8 @@ TBackupForm::TBackupForm(QWidget* parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
     layout->addWidget(buttons);
+    WindowPlacement::ShowAllColumns(*this, *list_);
+    WindowPlacement::KeepSizeForTheRun(*this);
 }
 
 QString TBackupForm::ChosenPath() const

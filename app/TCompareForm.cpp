@@ -1,5 +1,7 @@
 #include "TCompareForm.h"
 
+#include "WindowPlacement.h"
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QHBoxLayout>
@@ -82,6 +84,8 @@ TCompareForm::TCompareForm(const QString& path, const QList<Row>& rows, QWidget*
     row->addWidget(buttons);
     layout->addLayout(row);
     updateTakeButton();
+    WindowPlacement::ShowAllColumns(*this, *list_);
+    WindowPlacement::KeepSizeForTheRun(*this);
 }
 
 void TCompareForm::chooseAll(bool chosen)

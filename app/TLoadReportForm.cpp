@@ -3,6 +3,7 @@
 #include "DialogParts.h"
 #include "ProgramSettings.h"
 #include "Prompts.h"
+#include "WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -62,6 +63,7 @@ TLoadReportForm::TLoadReportForm(const QString& path, const QStringList& lines, 
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
     connect(this, &QDialog::finished, this, [this] { SetShownAfterLoad(showAgain_->isChecked()); });
+    WindowPlacement::KeepSizeForTheRun(*this);
 }
 
 bool TLoadReportForm::ShownAfterLoad()

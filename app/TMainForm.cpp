@@ -27,8 +27,10 @@
 #include "TReviewForm.h"
 #include "TTrafficLogForm.h"
 #include "TaboutForm.h"
+#include "WindowPlacement.h"
 #include "ui_TMainForm.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -44,6 +46,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QWindow>
 
 namespace {
 const QString kWarningCaption = QStringLiteral("Warning");
@@ -82,6 +85,7 @@ TMainForm::TMainForm(QWidget* parent)
 // The traffic log window lets go of the log before the log goes.
 TMainForm::~TMainForm()
 {
+    qApp->removeEventFilter(this); // no key or button event reaches a window half taken down
     delete trafficLogForm_;
 }
 
@@ -106,6 +110,10 @@ void TMainForm::FormCreate()
     for (int page = 0; page < PageCount; ++page)
         captions_[page] = ui->PageControl1->tabText(ui->PageControl1->indexOf(tabs_[page]));
     createHandlers();
+    // Every page is styled now, not at its first showing: the window's size does not change when the user
+    // first visits a page.
+    for (QWidget* tab : tabs_)
+        tab->ensurePolished();
     putButtonsAfterTheFields();
     // The title carries the mark of settings that differ from the module's (ChangeMarks).
     setWindowTitle(windowTitle() + QStringLiteral("[*]"));
@@ -199,6 +207,7 @@ void TMainForm::connectActions()
     contextHelp->setShortcutContext(Qt::WindowShortcut);
     addAction(contextHelp);
     connect(contextHelp, &QAction::triggered, this, &TMainForm::ShowContextHelp);
+    addStandardShortcuts();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -217,37 +226,24 @@ void TMainForm::showEvent(QShowEvent* event)
 void TMainForm::centreOnScreen()
 {
     fitToContents();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-        keepInsideScreen();
-    }
+    const QRect area = availableScreenArea();
+    if (area.isEmpty())
+        return;
+    QRect frame(pos(), size().grownBy(WindowPlacement::FrameMargins(*this)));
+    frame.moveCenter(area.center());
+    move(frame.topLeft());
+    keepInsideScreen();
 }
 
 QRect TMainForm::availableScreenArea() const
 {
-    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
-    return shownOn ? shownOn->availableGeometry() : QRect();
+    return WindowPlacement::AvailableArea(*this);
 }
 
 // A window that grew past the screen's edge moves back inside it (as far as it fits).
 void TMainForm::keepInsideScreen()
 {
-    const QRect area = availableScreenArea();
-    if (area.isEmpty())
-        return;
-    QRect frame = frameGeometry();
-    if (frame.right() > area.right())
-        frame.moveRight(area.right());
-    if (frame.bottom() > area.bottom())
-        frame.moveBottom(area.bottom());
-    if (frame.left() < area.left())
-        frame.moveLeft(area.left());
-    if (frame.top() < area.top())
-        frame.moveTop(area.top());
-    if (frame.topLeft() != frameGeometry().topLeft())
-        move(frame.topLeft());
+    WindowPlacement::KeepInside(*this);
 }
 
 void TMainForm::AttachProgressDialog()
@@ -262,51 +258,57 @@ void TMainForm::FormShow()
     AttachProgressDialog();
     if (connected_)
         return; // connected before the window was shown (by a tool that drives it): nothing to ask
-    ConnectToDevice();
-    if (!ExitRequested)
+    if (ConnectToDevice(false, Leaving::EndsProgram))
         StartTimer.start();
 }
 
-// Port chooser, open, Ping; with Retry and Exit in the two error dialogs. Ends connected or with
-// ExitRequested set.
-void TMainForm::ConnectToDevice(bool portChosen)
+// Port chooser, open, Ping; with Retry and Exit in the two error dialogs. Ends connected, or (leaving)
+// with ExitRequested set at start-up; a later connect (Change port) never ends the program: leaving
+// there leaves the window disconnected.
+bool TMainForm::ConnectToDevice(bool portChosen, Leaving leaving)
 {
+    const auto leave = [this, leaving] {
+        if (leaving == Leaving::EndsProgram)
+            ExitRequested = 1;
+        return false;
+    };
     for (;;) {
         const int choice = portChosen ? SerChooseForm->Tag : SerChooseForm->ShowModal();
         portChosen = false;
-        if (choice == 0) {
-            ExitRequested = 1;
-            return;
-        }
+        if (choice == 0)
+            return leave();
         const ConnectResult result = tryPort(SerChooseForm->SelectedDevice(), choice);
         switch (result) {
         case ConnectResult::Connected:
-            return;
+            return true;
         case ConnectResult::PortError:
-            if (ComOpenError->ShowModal() < 0) {
-                ExitRequested = 1;
-                return;
-            }
+            if (ComOpenError->ShowModal() < 0)
+                return leave();
             break;
         case ConnectResult::NoAnswer:
-            if (ConnectErrorForm->ShowModal() == 0) {
-                ExitRequested = 1;
-                return;
-            }
+            if (ConnectErrorForm->ShowModal() == 0)
+                return leave();
             break;
         }
     }
 }
 
-// Trying a port can take the whole answer time-out: the window says which device it is trying, under a
-// busy cursor, until the answer (or its absence) is known.
+// Trying a port can take the whole answer time-out: a small window says which device is being tried,
+// painted before the module is asked (the main window may not be on the screen yet), under a busy cursor,
+// until the answer (or its absence) is known.
 ConnectResult TMainForm::tryPort(const QString& device, int portNumber)
 {
     const QString shownDevice = device.isEmpty() ? serPort.NumberedDeviceName(portNumber) : device;
-    statusBar()->showMessage(QStringLiteral("Trying %1...").arg(shownDevice));
+    const QString connecting = QStringLiteral("Connecting to %1...").arg(shownDevice);
+    statusBar()->showMessage(connecting);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (ProgForm) {
+        ProgForm->Prepare(QStringLiteral("Connecting"), connecting, 0);
+        ProgForm->ShowProgress();
+    }
     const ConnectResult result = ConnectPort(device, portNumber, SerChooseForm->HardwareFlowControl());
+    if (ProgForm)
+        ProgForm->CloseProgress();
     QGuiApplication::restoreOverrideCursor();
     statusBar()->clearMessage();
     return result;
@@ -331,6 +333,7 @@ ConnectResult TMainForm::ConnectPort(const QString& device, int portNumber, bool
         return ConnectResult::NoAnswer;
     }
     connected_ = true;
+    disconnected_ = false; // the pages' buttons follow their views again (the read that follows)
     updateStatusLine();
     return ConnectResult::Connected;
 }
@@ -467,7 +470,8 @@ void TMainForm::fitToContents()
     centralWidget()->layout()->activate();
     QSize wanted = sizeHintWithWholeTabBar();
     if (const QRect area = availableScreenArea(); !area.isEmpty()) {
-        const QSize room = area.size() - (frameGeometry().size() - geometry().size());
+        // The frame counts too, also before the window system has put it round the window.
+        const QSize room = WindowPlacement::Room(*this);
         const bool scroll = wanted.width() > room.width();
         if (ui->PageControl1->usesScrollButtons() != scroll) { // only on a change: it lays out again
             ui->PageControl1->setUsesScrollButtons(scroll);
@@ -476,8 +480,22 @@ void TMainForm::fitToContents()
         }
         wanted = wanted.boundedTo(room).expandedTo(minimumSizeHint());
     }
-    if (size() != wanted)
+    if (size() != wanted) {
+        // A window on the screen grows (or shrinks) round its centre, as far as the screen lets it; one
+        // the window system has not put on the screen yet is still centred on the screen.
+        const QPoint centre = frameGeometry().center();
         setFixedSize(wanted);
+        const bool onScreen = windowHandle() && windowHandle()->isExposed();
+        if (isVisible() && onScreen) {
+            QRect frame(pos(), wanted.grownBy(WindowPlacement::FrameMargins(*this)));
+            frame.moveCenter(centre);
+            move(frame.topLeft());
+        } else if (isVisible()) {
+            QRect frame(pos(), wanted.grownBy(WindowPlacement::FrameMargins(*this)));
+            frame.moveCenter(availableScreenArea().center());
+            move(frame.topLeft());
+        }
+    }
     if (isVisible())
         keepInsideScreen();
 }
@@ -497,7 +515,7 @@ QSize TMainForm::sizeHintWithWholeTabBar() const
 void TMainForm::setButtonsEnabled(bool enabled)
 {
     ui->readConfig->setEnabled(enabled);
-    ui->writeConf->setEnabled(enabled);
+    ui->writeConf->setEnabled(enabled && !disconnected_);
 }
 
 // The facts the General page derived from the product information, handed to every page.
@@ -787,6 +805,10 @@ void TMainForm::focusFirstField()
 
 void TMainForm::readConfigClick()
 {
+    if (disconnected_) { // no port in use: the port is chosen first (with the question about the changes)
+        ChangePort();
+        return;
+    }
     // A failed read ends the program (with the closing question when something was modified); after the
     // first read the user may try again first.
     const bool retryOffered = firstReadTried_;
@@ -917,6 +939,12 @@ void TMainForm::writeConfClick()
 
 void TMainForm::writeAndVerify()
 {
+    if (disconnected_) { // the review's Write: no module to write to
+        Prompts::Tell(this, QStringLiteral("Write configuration"),
+                      QStringLiteral("No module is connected. Choose its port with File > Change port... "
+                                     "or Read configuration first."));
+        return;
+    }
     // What is sent, taken before the write: the module's answers may change what the pages show.
     const QByteArray intended = CanonicalSettings();
     if (FullWrite() == Outcome::Done)
@@ -1151,6 +1179,11 @@ void TMainForm::setupPortMenuAndStatusLine()
     for (QLabel* field : {portStatus_, moduleStatus_, fileStatus_})
         field->setFrameStyle(QFrame::Panel | QFrame::Sunken); // a pane each, as status lines show them
     statusBar()->setSizeGripEnabled(false);                   // the window sizes itself: nothing to drag
+    // The counts of changed settings take the room the status line has: they never widen the window.
+    changesStatus_ = new QLabel(this);
+    changesStatus_->setObjectName(QStringLiteral("changesStatus"));
+    changesStatus_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(changesStatus_, 1);
     statusBar()->addPermanentWidget(portStatus_);
     statusBar()->addPermanentWidget(moduleStatus_);
     statusBar()->addPermanentWidget(fileStatus_);
@@ -1170,6 +1203,21 @@ void TMainForm::updateStatusLine()
     fileStatus_->setText(QFileInfo(lastSettingsFile_).fileName());
     fileStatus_->setToolTip(QDir::toNativeSeparators(lastSettingsFile_));
     fileStatus_->setVisible(!lastSettingsFile_.isEmpty());
+}
+
+void TMainForm::ShowChangeCounts(const QStringList& counted)
+{
+    if (!changesStatus_)
+        return;
+    const QString text =
+        counted.isEmpty() ? QString() : QStringLiteral("Changed: ") + counted.join(QStringLiteral(", "));
+    changesStatus_->setText(text);
+    changesStatus_->setToolTip(text);
+}
+
+QString TMainForm::ChangeCountsText() const
+{
+    return changesStatus_ ? changesStatus_->text() : QString();
 }
 
 QString TMainForm::StatusLineText() const
@@ -1211,24 +1259,38 @@ void TMainForm::ChangePort()
         return;
     SerChooseForm->SetPreferredDevice(serPort.DeviceName());
     if (SerChooseForm->ShowModal() == 0)
-        return; // the port in use stays
+        return; // the port in use stays (or none, when none was in use)
     if (connected_) {
         communicator.EndSession();
         serPort.Close();
         connected_ = false;
         moduleRead_ = false;
     }
-    updateStatusLine();
-    ConnectToDevice(true);
-    if (ExitRequested) {
-        terminateIfExitRequested();
-        close();
+    disconnected_ = true;
+    showConnectionState();
+    // Leaving the connect dialogs here keeps the window, its pages and their edits, disconnected.
+    if (!ConnectToDevice(true, Leaving::StaysDisconnected)) {
+        showConnectionState();
         return;
     }
+    showConnectionState();
     // The question about the changes was answered: the read does not ask again.
     clearModifiedFlags();
     firstReadTried_ = true;
     readConfigClick();
+}
+
+// Without a module, nothing can be written or searched for: Write configuration and the pages' Find
+// device and Pair device buttons are off until a port is connected again (the pages then decide again).
+void TMainForm::showConnectionState()
+{
+    setButtonsEnabled(!WholeOperationRunning());
+    ui->menuWriteConfig->setEnabled(!disconnected_);
+    if (disconnected_)
+        for (const char* name : kModuleButtons)
+            if (auto* button = findChild<QAbstractButton*>(QLatin1String(name)))
+                button->setEnabled(false);
+    updateStatusLine();
 }
 
 void TMainForm::ShowTrafficLog()

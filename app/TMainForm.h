@@ -215,9 +215,16 @@ public:
     // "Change port...": asks about unwritten changes, lets the user choose another port (Cancel keeps the
     // one in use), connects to it as at start and reads the whole configuration.
     void ChangePort();
+    // True after Change port gave up the port in use without connecting another: the window stays, with
+    // its pages, and what needs the module is off until a port is connected.
+    bool Disconnected() const { return disconnected_; }
     // The permanent part of the status bar: the port, the module and its software version, the last
     // settings file loaded or saved.
     QString StatusLineText() const;
+    // The pages whose settings differ from the module's, each with its count ("Serial port (2)"), on the
+    // status line; nothing when none differs.
+    void ShowChangeCounts(const QStringList& counted);
+    QString ChangeCountsText() const;
     // "Traffic log...": shows the traffic log window (created at its first showing).
     void ShowTrafficLog();
     class TTrafficLogForm* TrafficLogForm() const { return trafficLogForm_; }
@@ -261,8 +268,15 @@ public:
     // What ends the program when the user chose to leave while connecting; tests replace it.
     std::function<void()> terminateProgram;
 
+    // Brings the next (step 1) or the previous (step -1) shown page to the front, passing over hidden and
+    // disabled tabs and wrapping round at the ends.
+    void MoveToNeighbourPage(int step);
+
 protected:
     bool event(QEvent* event) override;
+    // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp move between the pages from any control of the
+    // window, an open drop-down list included; the control never sees them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -315,7 +329,18 @@ private:
     void FormCreate();
     void createHandlers();
     void FormShow();
-    void ConnectToDevice(bool portChosen = false);
+    // Whether leaving the connect dialogs ends the program (the first connect) or not (Change port).
+    enum class Leaving
+    {
+        EndsProgram,
+        StaysDisconnected
+    };
+    bool ConnectToDevice(bool portChosen, Leaving leaving);
+    void showConnectionState();
+    // The pages' buttons that need the module (searches, pairing), off while no port is connected.
+    static constexpr const char* kModuleButtons[] = {"endpFindButton", "endpPairButton",
+                                                     "conFindDeviceButton", "conPairDevButton",
+                                                     "ConEpFindDeviceButton"};
     void discardPendingInput();
     void StartTimerTimer();
     void readConfigClick();
@@ -347,6 +372,9 @@ private:
     static void sizeWindowByPage(QWidget* tab, bool shown);
     void terminateIfExitRequested();
     void connectActions();
+    void addStandardShortcuts();
+    bool isInThisWindow(const QWidget* widget) const;
+    bool isModuleButton(const QWidget& widget) const;
     void centreOnScreen();
     void fitToContents();
     void keepInsideScreen();
@@ -394,12 +422,14 @@ private:
     std::array<QWidget*, PageCount> tabs_{};
     bool shownOnce_ = false;
     bool connected_ = false;
+    bool disconnected_ = false;   // the port in use was given up and no other connected (Change port)
     bool moduleRead_ = false;     // the module's identity on the status line is from a read of this port
     bool firstReadTried_ = false; // a read failing after the first one offers Retry
     QString lastSettingsFile_;
     class QLabel* portStatus_ = nullptr;
     class QLabel* moduleStatus_ = nullptr;
     class QLabel* fileStatus_ = nullptr;
+    class QLabel* changesStatus_ = nullptr;
     class TTrafficLogForm* trafficLogForm_ = nullptr; // a child of the window
     class ChangeMarks* changeMarks_ = nullptr;        // a child of the window
     // The reason of a marked field the status bar shows now, and its page (TMainFormFaults.cpp).

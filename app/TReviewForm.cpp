@@ -3,6 +3,7 @@
 #include "DialogParts.h"
 #include "ProgramSettings.h"
 #include "TMainForm.h"
+#include "WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -80,6 +81,9 @@ TReviewForm::TReviewForm(const TMainForm& window, QWidget* parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     connect(this, &QDialog::finished, this, [this] { SetShownBeforeWrite(showAgain_->isChecked()); });
+    // Every column in view (as far as the screen has room), then as large as the user made it last.
+    WindowPlacement::ShowAllColumns(*this, *list_);
+    WindowPlacement::KeepSizeForTheRun(*this);
 }
 
 bool TReviewForm::ShownBeforeWrite()

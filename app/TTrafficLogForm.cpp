@@ -1,6 +1,7 @@
 #include "TTrafficLogForm.h"
 
 #include "Prompts.h"
+#include "WindowPlacement.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -52,6 +53,7 @@ TTrafficLogForm::TTrafficLogForm(TrafficLog& log, QWidget* parent)
     layout->addWidget(text_);
     layout->addLayout(buttons);
     resize(760, 420);
+    WindowPlacement::KeepSizeForTheRun(*this);
 
     showCount();
 }

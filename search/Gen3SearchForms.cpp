@@ -4,6 +4,7 @@
 #include "TformPairLocal3.h"
 #include "TformPairRemote2.h"
 #include "TinqForm.h"
+#include "WizardPages.h"
 
 // The generation-3 search dialog (inqForm) and the wizard's pages (formPair1, formPairLocal2,
 // formPairLocal3, formPairRemote2) are created here, in that order, and destroyed in the opposite order.
@@ -15,6 +16,7 @@ void CreateGen3SearchForms(QWidget* owner)
     formPairLocal2 = new TformPairLocal2(owner);
     formPairLocal3 = new TformPairLocal3(owner);
     formPairRemote2 = new TformPairRemote2(owner);
+    GiveWizardPagesOneSize({formPair1, formPairLocal2, formPairLocal3, formPairRemote2});
 }
 
 void DestroyGen3SearchForms()

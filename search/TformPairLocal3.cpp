@@ -1,5 +1,6 @@
 #include "TformPairLocal3.h"
 
+#include "WizardPages.h"
 #include "ui_TformPairLocal3.h"
 
 TformPairLocal3* formPairLocal3 = nullptr;
@@ -16,6 +17,7 @@ TformPairLocal3::TformPairLocal3(QWidget* parent)
     connect(ui->backButton, &QPushButton::clicked, this, [this] { MakeRequest(Back); });
     connect(ui->cancelButton, &QPushButton::clicked, this, [this] { MakeRequest(Cancel); });
     connect(ui->finnishButton, &QPushButton::clicked, this, [this] { MakeRequest(Finish); });
+    MakeFinishDefaultWhenEnabled(*ui->finnishButton, *ui->pairButton);
 }
 
 TformPairLocal3::~TformPairLocal3() = default;

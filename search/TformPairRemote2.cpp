@@ -1,5 +1,6 @@
 #include "TformPairRemote2.h"
 
+#include "WizardPages.h"
 #include "ui_TformPairRemote2.h"
 
 TformPairRemote2* formPairRemote2 = nullptr;
@@ -17,6 +18,7 @@ TformPairRemote2::TformPairRemote2(QWidget* parent)
     connect(ui->backButton, &QPushButton::clicked, this, [this] { MakeRequest(Back); });
     connect(ui->cancelButton, &QPushButton::clicked, this, [this] { MakeRequest(Cancel); });
     connect(ui->finnishButton, &QPushButton::clicked, this, [this] { MakeRequest(Finish); });
+    MakeFinishDefaultWhenEnabled(*ui->finnishButton, *ui->pairButton);
 }
 
 TformPairRemote2::~TformPairRemote2() = default;

@@ -1,6 +1,7 @@
 kestrava_add_test(app_connect_test SOURCES app_connect_test.cpp LIBS kestrava_app kestrava_test_prompts)
 kestrava_add_test(pages_settingsfile_test SOURCES pages_settingsfile_test.cpp LIBS kestrava_pages)
 kestrava_add_test(app_mainwindow_test SOURCES app_mainwindow_test.cpp LIBS kestrava_app kestrava_test_prompts Qt6::Test)
+kestrava_add_test(app_window_test SOURCES app_window_test.cpp LIBS kestrava_app kestrava_test_prompts Qt6::Test)
 
 # Not a test: pictures of the windows and dialogs (scripts/screenshots).
 add_executable(kestrava-screenshots screenshot_tour.cpp)

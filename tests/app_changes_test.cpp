@@ -33,10 +33,7 @@ class ChangeMarksTest : public MainWindowFixture
 protected:
     ChangeMarks& marks() { return MainForm->Marks(); }
     QTabWidget* tabs() { return control<QTabWidget>("PageControl1"); }
-    std::string caption(PageId page)
-    {
-        return tabs()->tabText(tabs()->indexOf(MainForm->Tab(page))).toStdString();
-    }
+    std::string caption(PageId page) { return marks().CountedCaption(page).toStdString(); }
     // The changes reach the marks once the events in hand are handled, as in the running program.
     static void settle() { QCoreApplication::processEvents(); }
 

@@ -40,7 +40,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -57,6 +59,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -267,7 +270,25 @@ void shootProgressDuringRead()
         savePixmap(shot, QStringLiteral("progress-during-read"));
 }
 
-// A generation-4 module with every advanced page shown, as the whole screen shows it.
+// The whole screen once `window` is on it and the window manager has placed it (it may move the window
+// after showing it).
+void saveScreenWith(QWidget* window, const QString& name)
+{
+    const QDeadlineTimer exposed(std::chrono::seconds(2));
+    while (window->windowHandle() && !window->windowHandle()->isExposed() && !exposed.hasExpired())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QEventLoop placed;
+    QTimer::singleShot(std::chrono::milliseconds(300), &placed, &QEventLoop::quit);
+    placed.exec();
+    settle();
+    const QSize size = QGuiApplication::primaryScreen()->size();
+    savePixmap(QGuiApplication::primaryScreen()->grabWindow(0),
+               QStringLiteral("screen-%1x%2-%3").arg(size.width()).arg(size.height()).arg(name));
+}
+
+// A generation-4 module with every advanced page shown, as the whole screen shows it: as read, with
+// changes on three pages (the counts on the status line), with the review of them, the help viewer, the
+// port chooser and the message shown while a port is tried, each where the window manager put it.
 void shootGeneration4OnScreen()
 {
     SimOnPty sim("qz345-4.01");
@@ -279,11 +300,57 @@ void shootGeneration4OnScreen()
     MainForm->FullRead();
     MainForm->show();
     MainForm->SetAdvancedShown(true);
-    settle();
-    const QSize size = QGuiApplication::primaryScreen()->size();
-    savePixmap(QGuiApplication::primaryScreen()->grabWindow(0),
-               QStringLiteral("screen-%1x%2-gen4-advanced").arg(size.width()).arg(size.height()));
-    MainForm->communicator.EndSession();
+    saveScreenWith(MainForm, QStringLiteral("gen4-advanced"));
+
+    MainForm->findChild<QLineEdit*>(QStringLiteral("genDeviceName"))
+        ->setText(QStringLiteral("Line 4 scanner"));
+    MainForm->findChild<QLineEdit*>(QStringLiteral("genServName"))->setText(QStringLiteral("Line 4"));
+    if (auto* parity = MainForm->findChild<QComboBox*>(QStringLiteral("ParityBox")))
+        ChooseEntry(*parity, 2);
+    MainForm->Marks().Refresh();
+    auto* pages = MainForm->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    pages->setCurrentWidget(MainForm->Tab(SerialPage));
+    saveScreenWith(MainForm, QStringLiteral("gen4-changes"));
+
+    {
+        TReviewForm review(*MainForm, MainForm);
+        review.show();
+        saveScreenWith(&review, QStringLiteral("review"));
+    }
+    Help::ShowTopic(31, MainForm);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("HelpViewer") && w->isVisible()) {
+            saveScreenWith(w, QStringLiteral("help-viewer"));
+            w->hide();
+        }
+    SerChooseForm->show();
+    saveScreenWith(SerChooseForm, QStringLiteral("port-chooser"));
+    SerChooseForm->hide();
+    ProgForm->Prepare(QStringLiteral("Connecting"), QStringLiteral("Connecting to %1...").arg(sim.device()),
+                      0);
+    ProgForm->ShowProgress();
+    saveScreenWith(ProgForm, QStringLiteral("connecting"));
+    ProgForm->CloseProgress();
+
+    // Change port to a port that cannot be opened, then Exit: the window stays, disconnected, with the
+    // edits (Write configuration off, "Not connected" on the status line).
+    {
+        ScriptedPrompts prompts;
+        prompts.answer(true); // the unwritten changes may go
+        prompts.onDialog(QStringLiteral("TSerChooseForm"), [](QDialog& dialog) {
+            dialog.findChild<QComboBox*>(QStringLiteral("ComboBox1"))
+                ->setEditText(QStringLiteral("/dev/ttyUSB7"));
+            ScriptedPrompts::click(dialog, QStringLiteral("Button1"));
+        });
+        prompts.onDialog(QStringLiteral("TComOpenError"), [](QDialog& dialog) {
+            ScriptedPrompts::click(dialog, QStringLiteral("ExitButton"));
+        });
+        MainForm->ChangePort();
+        saveScreenWith(MainForm, QStringLiteral("disconnected"));
+    }
+
+    if (MainForm->Connected())
+        MainForm->communicator.EndSession();
     DestroyForms();
 }
 
