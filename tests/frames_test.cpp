@@ -15,9 +15,12 @@
 // A line is one frame: "> " and the bytes sent to the module, or "< " and the bytes it sent, in hex; a line
 // starting with "#" names the scenario whose frames follow.
 //
+// Nothing in a run varies: no time or random value is sent to the module (the backups' names and times stay
+// on the computer), the simulator answers from its profile alone, and every command waits for its answer.
+//
 // The normal run only compares. To record the golden files again, deliberately, after a change that is
 // meant to change the frames:
-//     KESTRAVA_RECORD_FRAMES=1 ctest --test-dir build/test -R frames_test
+//     KESTRAVA_RECORD_FRAMES=1 ctest --test-dir build/test -R GoldenFrames
 // then read the change with `git diff tests/frames` before committing it (tests/frames/README.md).
 
 #include "CliRun.h"
@@ -146,7 +149,7 @@ std::string testName(const ::testing::TestParamInfo<std::string>& info)
     return name;
 }
 
-class Frames : public ::testing::TestWithParam<std::string>
+class GoldenFrames : public ::testing::TestWithParam<std::string>
 {
 protected:
     QTemporaryDir folder;
@@ -154,7 +157,7 @@ protected:
 
 } // namespace
 
-TEST_P(Frames, OfTheCommandLineToolsReadAndWrites)
+TEST_P(GoldenFrames, OfTheCommandLineToolsReadAndWrites)
 {
     const std::string& profile = GetParam();
     Recording recorded;
@@ -191,7 +194,7 @@ TEST_P(Frames, OfTheCommandLineToolsReadAndWrites)
     compareWithGolden(QString::fromStdString(profile) + QStringLiteral(".cli.txt"), recorded);
 }
 
-TEST_P(Frames, OfTheMainWindowsReadAndWrite)
+TEST_P(GoldenFrames, OfTheMainWindowsReadAndWrite)
 {
     const auto sim = recordingModule(GetParam());
     Recording recorded;
@@ -224,10 +227,10 @@ TEST_P(Frames, OfTheMainWindowsReadAndWrite)
     compareWithGolden(QString::fromStdString(GetParam()) + QStringLiteral(".window.txt"), recorded);
 }
 
-INSTANTIATE_TEST_SUITE_P(BuiltInProfiles, Frames, ::testing::ValuesIn(BuiltInProfileNames()), testName);
+INSTANTIATE_TEST_SUITE_P(Profiles, GoldenFrames, ::testing::ValuesIn(BuiltInProfileNames()), testName);
 
 // Every golden file belongs to a built-in profile: a profile renamed or removed leaves none behind unseen.
-TEST(FramesGoldenFiles, BelongToBuiltInProfiles)
+TEST(GoldenFrames, FilesBelongToBuiltInProfiles)
 {
     const std::vector<std::string> profiles = BuiltInProfileNames();
     for (const QString& name : QDir(kFramesFolder).entryList({QStringLiteral("*.txt")}, QDir::Files)) {
