@@ -11,7 +11,7 @@
 //                       kestrava-cli write --advanced --verify FILE (a backup made before the write)
 //                       FILE is the first read's output, so each write writes the module's own values.
 //   PROFILE.window.txt  the main window connected, a whole read with the advanced pages shown, a whole
-//                       write (a backup made before it), the window closed (File, Exit).
+//                       write (a backup made before it), the window closed.
 // A line is one frame: "> " and the bytes sent to the module, or "< " and the bytes it sent, in hex; a line
 // starting with "#" names the scenario whose frames follow.
 //
@@ -211,7 +211,11 @@ TEST_P(GoldenFrames, OfTheMainWindowsReadAndWrite)
         ProgForm->SetFinishPause(0ms);
         MainForm->AttachProgressDialog();
         MainForm->terminateProgram = [] {};
-        ASSERT_EQ(MainForm->ConnectPort(sim->device(), 1, false), ConnectResult::Connected);
+        if (MainForm->ConnectPort(sim->device(), 1, false) != ConnectResult::Connected) {
+            ADD_FAILURE() << "the window did not connect";
+            DestroyForms();
+            return;
+        }
         phase("window: connected");
         MainForm->SetAdvancedShown(true);
         EXPECT_EQ(MainForm->FullRead(), Outcome::Done);
