@@ -449,6 +449,9 @@ SimBytes ModuleSimulator::TakeOutput(SimTime now)
         const Scheduled item = std::move(queue_.front());
         queue_.pop_front();
         out.insert(out.end(), item.bytes.begin(), item.bytes.end());
+        if (recordTranscript_ && !item.bytes.empty()) {
+            transcript_.push_back({SimFrame::Direction::FromModule, item.bytes});
+        }
         finished(item);
     }
     return out;
@@ -534,6 +537,9 @@ void ModuleSimulator::handleRequest(const SimBytes& request, SimTime now)
 {
     if (recordRequests_) {
         requests_.push_back(request);
+    }
+    if (recordTranscript_) {
+        transcript_.push_back({SimFrame::Direction::ToModule, request});
     }
     const std::uint8_t opcode = request[0];
     const SimBytes payload(request.begin() + 2, request.end());

@@ -88,6 +88,21 @@ struct SimFault
     static SimFault closeLine() { return {Kind::CloseLine, 0, 0, 0}; }
 };
 
+// One frame on the line as the module saw it: a complete request it received, or one answer, event or
+// raw output it sent (a shortened answer as it went out).
+struct SimFrame
+{
+    enum class Direction : std::uint8_t
+    {
+        ToModule,
+        FromModule,
+    };
+    Direction direction = Direction::ToModule;
+    SimBytes bytes;
+
+    friend bool operator==(const SimFrame&, const SimFrame&) = default;
+};
+
 // Everything a module starts with. The built-in profiles and the JSON profile files (sim/README.md) give
 // these fields; a field a file leaves out keeps the default below.
 struct ModuleProfile
@@ -208,6 +223,10 @@ public:
     void ClearRequests() { requests_.clear(); }
     // Recording is on from the start; a long-running server may turn it off.
     void SetRecordRequests(bool on) { recordRequests_ = on; }
+    // Both directions in the order they passed: every request when it is received, every answer and event
+    // when it leaves (TakeOutput). Off from the start; tests turn it on to compare whole conversations.
+    const std::vector<SimFrame>& Transcript() const { return transcript_; }
+    void SetRecordTranscript(bool on) { recordTranscript_ = on; }
 
     // Identity. The generation follows the software version at once.
     int Generation() const;
@@ -312,4 +331,6 @@ private:
     SimAddress pairingWith_{};
     bool lineCloseRequested_ = false;
     bool recordRequests_ = true;
+    std::vector<SimFrame> transcript_; // both directions, when recordTranscript_
+    bool recordTranscript_ = false;
 };

@@ -519,6 +519,31 @@ TEST(ModuleSimulator, SendRawQueuesArbitraryOutputAfterAnswers)
     EXPECT_FALSE(m.sim.NextOutputTime());
 }
 
+// The transcript holds both directions in the order they passed: requests when whole, answers and events
+// when they leave (a shortened answer as sent, nothing for an ignored request), and nothing until it is on.
+TEST(ModuleSimulator, TranscriptKeepsBothDirectionsInTheOrderTheyPassed)
+{
+    Module m("qz345-3.02");
+    EXPECT_EQ(show(m.ask(hex("01 00"))), "01 01 01");
+    m.sim.SetRecordTranscript(true);
+    m.sim.SetFault(0x1C, SimFault::noAnswer(1));
+    m.sim.SetFault(0x42, SimFault::shortAnswer(3, 1));
+    m.sim.SetPairingDelay(10ms);
+    m.ask(hex("01 00  1c 00"));
+    m.ask(hex("42 00"));
+    m.ask(hex("64 0a 01 02 03 04 05 06 31 32 33 34"));
+    m.sim.TakeOutput(t0 + 10ms);
+
+    using D = SimFrame::Direction;
+    const std::vector<SimFrame> expected = {
+        {D::ToModule, hex("01 00")},      {D::ToModule, hex("1c 00")},
+        {D::FromModule, hex("01 01 01")}, {D::ToModule, hex("42 00")},
+        {D::FromModule, hex("42 07 01")}, {D::ToModule, hex("64 0a 01 02 03 04 05 06 31 32 33 34")},
+        {D::FromModule, hex("64 01 01")}, {D::FromModule, hex("65 01 01")},
+    };
+    EXPECT_EQ(m.sim.Transcript(), expected);
+}
+
 // ---- profiles ------------------------------------------------------------------------------------------
 
 // The program's own decoding of the product information.
