@@ -2,6 +2,7 @@
 
 #include "CheckedFile.h"
 #include "PrintableText.h"
+#include "SendableText.h"
 
 #include <QFile>
 #include <QStringList>
@@ -235,13 +236,13 @@ void SettingsWriter::Line(std::string_view key, const QString& value)
 {
     bytes_.append(key.data(), static_cast<qsizetype>(key.size()));
     bytes_.append(": ");
-    if (std::any_of(value.cbegin(), value.cend(),
-                    [](QChar c) { return IsLineControlCharacter(c.unicode()); })) {
+    const bool controls = std::any_of(value.cbegin(), value.cend(),
+                                      [](QChar c) { return IsLineControlCharacter(c.unicode()); });
+    // A character typed beyond the first 256 code points has no byte: as "?" the file would hold
+    // another text than the page shows.
+    if (controls || FirstUnsendableCharacter(value))
         uncarried_.append({QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size())), value});
-        bytes_.append(PrintableText(value).toLatin1());
-    } else {
-        bytes_.append(value.toLatin1());
-    }
+    bytes_.append(controls ? PrintableText(value).toLatin1() : value.toLatin1());
     endLine();
 }
 
@@ -255,8 +256,12 @@ QString SettingsWriter::Refusal() const
             if (IsLineControlCharacter(c.unicode()) && !controls.contains(shown))
                 controls << shown;
         }
-        reasons << QStringLiteral("\"%1\" holds control characters (%2) that a settings file cannot hold")
-                       .arg(held.key, controls.join(u' '));
+        if (!controls.isEmpty())
+            reasons << QStringLiteral("\"%1\" holds control characters (%2) that a settings file cannot hold")
+                           .arg(held.key, controls.join(u' '));
+        if (const std::optional<QString> character = FirstUnsendableCharacter(held.value))
+            reasons << QStringLiteral("\"%1\" holds \"%2\", which a settings file cannot hold")
+                           .arg(held.key, *character);
     }
     return reasons.join(QStringLiteral("; "));
 }

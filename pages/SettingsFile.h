@@ -100,7 +100,8 @@ public:
     // "key: value". A value holding a control character (a line feed, a carriage return, an escape, any
     // byte below 0x20 or 0x7F: a module's name may hold them) cannot stand on a line of the file as it is:
     // its line holds the value with each such character as \xNN, so that the bytes stay one line per
-    // setting for everything that reads them, and the file cannot be saved (Refusal()).
+    // setting for everything that reads them, and the file cannot be saved (Refusal()). Nor can a file with
+    // a value holding a character beyond the first 256 code points (typed, "€"): it has no byte of its own.
     void Line(std::string_view key, const QString& value);
     void Line(std::string_view key, int value);
     // A line written as it stands, without key and colon.
@@ -110,7 +111,8 @@ public:
 
     // The file as it is stored: every line ended by CR LF.
     const QByteArray& Bytes() const { return bytes_; }
-    // The settings whose values hold a control character, with those values as they are.
+    // The settings whose values hold a control character or a character without a byte, with those values
+    // as they are.
     struct HeldValue
     {
         QString key;
@@ -118,7 +120,8 @@ public:
     };
     const QList<HeldValue>& Uncarried() const { return uncarried_; }
     // Why the file cannot be saved, naming each such setting ("\"Bluetooth Device Name\" holds control
-    // characters (\x0A) that a settings file cannot hold"); empty when it can.
+    // characters (\x0A) that a settings file cannot hold", "... holds \"€\", which a settings file cannot
+    // hold"); empty when it can.
     QString Refusal() const;
     // Writes the file. A regular file is replaced atomically, only by a complete new one that is on the
     // disk, keeping its permission bits; a target that exists and is not a regular file (a device, a FIFO) is

@@ -337,6 +337,24 @@ TEST_F(MainWindow, ASaveOfANameNoFileCanHoldIsRefusedNamingTheSetting)
         MainForm->SettingsFileBytes().contains("\r\nBluetooth Device Name: Ev\"il\\x0APasskey: 1234\r\n"));
 }
 
+// A typed character that has no byte ("€") would be saved as "?", another text than the page shows: the
+// save is refused, naming the setting and the character, and no file is left.
+TEST_F(MainWindow, ASaveOfATypedCharacterWithoutAByteIsRefusedNamingIt)
+{
+    readFirst("qz345-3.02");
+    control<QLineEdit>("genDeviceName")->setText(QStringLiteral("Line 12\u20ac4"));
+    QTemporaryDir dir;
+    prompts.chooseFile(dir.filePath(QStringLiteral("copy.bcf")));
+    prompts.acknowledge();
+    control<QAction>("menuSaveSettings")->trigger();
+    ASSERT_EQ(prompts.asked.size(), 2);
+    EXPECT_TRUE(prompts.asked[1].startsWith(QStringLiteral("warning Save settings: ")));
+    EXPECT_TRUE(prompts.asked[1].contains(
+        QStringLiteral("\"Bluetooth Device Name\" holds \"\u20ac\", which a settings file cannot hold")))
+        << prompts.asked[1].toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("copy.bcf"))));
+}
+
 TEST_F(MainWindow, F1OpensTheTopicOfTheFocusedControlOrOfThePage)
 {
     readFirst("qz345-3.02");
