@@ -70,6 +70,14 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // The frames a plain read sends: what a write that sends no set command sends.
+    std::vector<std::vector<std::uint8_t>> framesOfARead(SimOnPty& sim)
+    {
+        sim.clearRequests();
+        EXPECT_EQ(runCli({QStringLiteral("read"), QStringLiteral("--port"), sim.device()}).exitCode, 0);
+        return sim.requests();
+    }
+
     QTemporaryDir folder;
     int files = 0;
 };
@@ -458,9 +466,7 @@ TEST_F(CliConfigTest, StrictRefusesValuesTakenAsAnotherAndValuesNotTaken)
 {
     SimOnPty sim("qz345-4.01");
     const QByteArray own = readFrom(sim);
-    sim.clearRequests();
-    ASSERT_EQ(runCli({QStringLiteral("read"), QStringLiteral("--port"), sim.device()}).exitCode, 0);
-    const std::vector<std::vector<std::uint8_t>> readFrames = sim.requests();
+    const std::vector<std::vector<std::uint8_t>> readFrames = framesOfARead(sim);
     struct Case
     {
         const char* key;
@@ -506,9 +512,7 @@ TEST_F(CliConfigTest, ADryRunEndsAsTheWriteWould)
 {
     SimOnPty sim("qz345-4.01");
     const QByteArray own = readFrom(sim);
-    sim.clearRequests();
-    ASSERT_EQ(runCli({QStringLiteral("read"), QStringLiteral("--port"), sim.device()}).exitCode, 0);
-    const std::vector<std::vector<std::uint8_t>> readFrames = sim.requests();
+    const std::vector<std::vector<std::uint8_t>> readFrames = framesOfARead(sim);
     struct Case
     {
         const char* name;
