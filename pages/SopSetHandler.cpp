@@ -102,26 +102,26 @@ SopSetHandler::~SopSetHandler() = default;
 int SopSetHandler::ReadFromDevice()
 {
     // A scan of 0 / 0 is off: its held interval and window stay as they were.
-    auto takeScan = [](std::uint16_t interval, std::uint16_t window, std::uint8_t& enabled,
+    auto takeScan = [](std::uint16_t interval, std::uint16_t scanWindow, std::uint8_t& enabled,
                        std::int32_t& heldInterval, std::int32_t& heldWindow) {
-        if (interval == 0 && window == 0) {
+        if (interval == 0 && scanWindow == 0) {
             enabled = 0;
             return;
         }
         enabled = 1;
         heldInterval = interval;
-        heldWindow = window;
+        heldWindow = scanWindow;
     };
     std::uint16_t interval = 0;
-    std::uint16_t window = 0;
-    if (const int result = comm->GetInquiryScan(interval, window); result != COMM_OK)
+    std::uint16_t scanWindow = 0;
+    if (const int result = comm->GetInquiryScan(interval, scanWindow); result != COMM_OK)
         return ReportReadFailure(Opcode::GetInquiryScan, result);
-    takeScan(interval, window, InquiryScanEnabled, InquiryScanInterval, InquiryScanWindow);
+    takeScan(interval, scanWindow, InquiryScanEnabled, InquiryScanInterval, InquiryScanWindow);
     ProgressStep();
 
-    if (const int result = comm->GetPageScan(interval, window); result != COMM_OK)
+    if (const int result = comm->GetPageScan(interval, scanWindow); result != COMM_OK)
         return ReportReadFailure(Opcode::GetPageScan, result);
-    takeScan(interval, window, PageScanEnabled, PageScanInterval, PageScanWindow);
+    takeScan(interval, scanWindow, PageScanEnabled, PageScanInterval, PageScanWindow);
     ProgressStep();
 
     std::int16_t power = 0;
@@ -142,8 +142,9 @@ int SopSetHandler::writeScan(bool inquiry)
 {
     const bool enabled = inquiry ? InquiryScanEnabled != 0 : PageScanEnabled != 0;
     const std::uint16_t interval = enabled ? scanValue(inquiry ? InquiryScanInterval : PageScanInterval) : 0;
-    const std::uint16_t window = enabled ? scanValue(inquiry ? InquiryScanWindow : PageScanWindow) : 0;
-    const int result = inquiry ? comm->SetInquiryScan(interval, window) : comm->SetPageScan(interval, window);
+    const std::uint16_t scanWindow = enabled ? scanValue(inquiry ? InquiryScanWindow : PageScanWindow) : 0;
+    const int result =
+        inquiry ? comm->SetInquiryScan(interval, scanWindow) : comm->SetPageScan(interval, scanWindow);
     if (result != COMM_OK)
         return ReportWriteFailure(inquiry ? Opcode::SetInquiryScan : Opcode::SetPageScan, result);
     ProgressStep();
@@ -210,10 +211,10 @@ void SopSetHandler::CheckInput(InputCheck& check) const
 void SopSetHandler::UpdateView()
 {
     const ShowingView showing(*this);
-    auto showScan = [](bool enabled, std::int32_t interval, std::int32_t window, QLineEdit* intervalEdit,
+    auto showScan = [](bool enabled, std::int32_t interval, std::int32_t scanWindow, QLineEdit* intervalEdit,
                        QLineEdit* windowEdit) {
         intervalEdit->setText(enabled ? numberText(interval) : QString());
-        windowEdit->setText(enabled ? numberText(window) : QString());
+        windowEdit->setText(enabled ? numberText(scanWindow) : QString());
     };
     showScan(InquiryScanEnabled, InquiryScanInterval, InquiryScanWindow, ui->inqScanInt, ui->inqScanWind);
     showScan(PageScanEnabled, PageScanInterval, PageScanWindow, ui->pageScanInt, ui->pageScanWind);
@@ -288,12 +289,13 @@ int SopSetHandler::SaveToFile(SettingsWriter& file)
 {
     if (!AdvancedShown)
         return 1;
-    auto scanLines = [&file](const char* prefix, bool enabled, std::int32_t interval, std::int32_t window) {
+    auto scanLines = [&file](const char* prefix, bool enabled, std::int32_t interval,
+                             std::int32_t scanWindow) {
         const std::string key(prefix);
         file.Line(key + " enabled", enabled ? QStringLiteral("Yes") : QStringLiteral("No"));
         if (enabled) {
             file.Line(key + " interval", numberText(interval));
-            file.Line(key + " window", numberText(window));
+            file.Line(key + " window", numberText(scanWindow));
         }
     };
     file.Section("Scan and Output power settings");

@@ -217,6 +217,6 @@ TEST_P(AddressBoxes, CopyTakesTheWholeAddress)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, AddressBoxes, ::testing::ValuesIn(kPages),
-                         [](const ::testing::TestParamInfo<AddressPage>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<AddressPage>& row) { return row.param.name; });
 
 } // namespace

@@ -212,6 +212,6 @@ const RetryCase kRetryCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, ConnectRetry, ::testing::ValuesIn(kRetryCases),
-                         [](const ::testing::TestParamInfo<RetryCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<RetryCase>& row) { return row.param.name; });
 
 } // namespace

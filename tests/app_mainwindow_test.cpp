@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ProfileCase{"qz345-3.02", kGen3Pages, "QZ345", "3.02", true},
                       ProfileCase{"qz345-4.01", kGen4Pages, "QZ345", "4.01.12", true},
                       ProfileCase{"p5-4.00", kGen4Pages, "QZ100", "4.00", true}),
-    [](const ::testing::TestParamInfo<ProfileCase>& info) {
-        return QString::fromLatin1(info.param.profile).replace(u'-', u'_').replace(u'.', u'_').toStdString();
+    [](const ::testing::TestParamInfo<ProfileCase>& row) {
+        return QString::fromLatin1(row.param.profile).replace(u'-', u'_').replace(u'.', u'_').toStdString();
     });
 
 TEST_F(MainWindow, AdvancedGateShowsAfterYesHidesWithoutAskingAndKeepsEverythingOnNo)

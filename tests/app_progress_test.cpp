@@ -158,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
     Modules, ProgressOfEachModule,
     ::testing::Values(ProfileCase{"qz100-2.09", 6}, ProfileCase{"qz345-3.02", 9},
                       ProfileCase{"qz345-4.01", 9}),
-    [](const ::testing::TestParamInfo<ProfileCase>& info) {
-        return QString::fromLatin1(info.param.profile).replace(u'-', u'_').replace(u'.', u'_').toStdString();
+    [](const ::testing::TestParamInfo<ProfileCase>& row) {
+        return QString::fromLatin1(row.param.profile).replace(u'-', u'_').replace(u'.', u'_').toStdString();
     });
 
 // A module that falls silent in the middle of a read: while its command times out, the dialog is on screen

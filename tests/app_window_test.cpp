@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   Qt::ControlModifier, "Connection"},
                       PageKeyCase{"OpenListCtrlPgUp", SerialPage, baudBox, true, Qt::Key_PageUp,
                                   Qt::ControlModifier, "General"}),
-    [](const ::testing::TestParamInfo<PageKeyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PageKeyCase>& row) { return std::string(row.param.name); });
 
 TEST_F(Window, PageKeysPassOverADisabledTab)
 {

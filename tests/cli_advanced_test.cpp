@@ -109,8 +109,8 @@ TEST(CliAdvancedOnOldSoftware, ReadSavesNoAdvancedSectionAndSaysWhy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, CliAdvancedRead, ::testing::Values("qz310-3.01", "qz345-4.01", "p5-4.00"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return testName(info.param);
+                         [](const ::testing::TestParamInfo<const char*>& row) {
+                             return testName(row.param);
                          });
 
 struct WriteCase
@@ -168,8 +168,8 @@ INSTANTIATE_TEST_SUITE_P(Profiles, CliAdvancedWrite,
                                                       {"Emulate serial type", "DTE"},
                                                       {"Park max interval", "500"},
                                                       {"Performance optimazation", "Latency"}}}),
-                         [](const ::testing::TestParamInfo<WriteCase>& info) {
-                             return testName(info.param.profile);
+                         [](const ::testing::TestParamInfo<WriteCase>& row) {
+                             return testName(row.param.profile);
                          });
 
 } // namespace

@@ -281,6 +281,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"Escape", "A\x1b]0;title\x07", false},
                       TextCase{"BytesFrom0x80", "Caf\xe9 \x9b\xc3\x9c\xff\x80", true},
                       TextCase{"QuoteAndBackslash", "Ev\"il \\x0A \\", true}),
-    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TextCase>& row) { return std::string(row.param.name); });
 
 } // namespace

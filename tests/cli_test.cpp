@@ -267,8 +267,8 @@ const InfoCase kInfoCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Profiles, CliInfo, ::testing::ValuesIn(kInfoCases),
-                         [](const ::testing::TestParamInfo<InfoCase>& info) {
-                             std::string name = info.param.profile;
+                         [](const ::testing::TestParamInfo<InfoCase>& row) {
+                             std::string name = row.param.profile;
                              std::replace_if(
                                  name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name;
@@ -341,11 +341,11 @@ INSTANTIATE_TEST_SUITE_P(Profiles, CliRead,
                                            ReadCase{"qz345-4.01", false}, ReadCase{"qz345-4.01", true},
                                            ReadCase{"qz100-2.09", false}, ReadCase{"qz310-3.01", false},
                                            ReadCase{"p5-4.00", true}),
-                         [](const ::testing::TestParamInfo<ReadCase>& info) {
-                             std::string name = info.param.profile;
+                         [](const ::testing::TestParamInfo<ReadCase>& row) {
+                             std::string name = row.param.profile;
                              std::replace_if(
                                  name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-                             return name + (info.param.advanced ? "_advanced" : "");
+                             return name + (row.param.advanced ? "_advanced" : "");
                          });
 
 TEST_F(CliTool, ReadToAFileThatCannotBeWrittenExitsWithEight)
@@ -484,8 +484,8 @@ TEST_F(CliTool, WriteCarriesTheGeneration3ConnectionSections)
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, CliWrite, ::testing::Values("qz345-3.02", "qz345-4.01", "p5-4.00"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
+                         [](const ::testing::TestParamInfo<const char*>& row) {
+                             std::string name = row.param;
                              std::replace_if(
                                  name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name;
@@ -660,7 +660,7 @@ const FaultCase kFaultCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, CliFault, ::testing::ValuesIn(kFaultCases),
-                         [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<FaultCase>& row) { return row.param.name; });
 
 // ---------------------------------------------------------------------------------------------------------
 // search
@@ -728,8 +728,8 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"qz345-4.01",
                    {0x60, 0x0C, 0x00, 0x9E, 0x8B, 0x33, 10, 10, 0, 0, 0, 0, 0, 0},
                    {"00 1B DC 0F 22 31  N/A", "00 0A 3A 6B 8C 11  N/A", "00 07 80 1A 2B 40  N/A"}}),
-    [](const ::testing::TestParamInfo<SearchCase>& info) {
-        return std::string("Generation") + (info.index ? "4" : "3");
+    [](const ::testing::TestParamInfo<SearchCase>& row) {
+        return std::string("Generation") + (row.index ? "4" : "3");
     });
 
 // --json: one document with every device the search found and, on generation 4, the dialog's columns;

@@ -53,8 +53,8 @@ TEST_P(ReadThenWrite, LeavesTheModuleAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ReadThenWrite, ::testing::Values("qz345-3.02", "qz345-4.01", "p5-4.00"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
+                         [](const ::testing::TestParamInfo<const char*>& row) {
+                             std::string name = row.param;
                              std::replace_if(
                                  name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name;

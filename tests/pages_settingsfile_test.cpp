@@ -88,7 +88,7 @@ const LookupCase kLookupCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Grammar, Lookup, ::testing::ValuesIn(kLookupCases),
-                         [](const ::testing::TestParamInfo<LookupCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<LookupCase>& row) { return row.param.name; });
 
 TEST(StrToIntDef, ReadsSignedDecimalWholeNumbersOnly)
 {
@@ -344,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"FileWithItsMode", Target::RegularFile, 200, false, 0, 0640, 0755, nullptr},
         SaveCase{"DevNull", Target::DevNull, 200, false, 0, 0, 0755, nullptr},
         SaveCase{"Fifo", Target::Fifo, 100000, false, 0, 0, 0755, nullptr}),
-    [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SaveCase>& row) { return std::string(row.param.name); });
 
 TEST(SettingsWriter, ANewFileFollowsTheUmaskAndAReplacedOneKeepsItsOwner)
 {

@@ -49,6 +49,9 @@ SimBytes record(std::uint8_t enabled, std::uint32_t tx, std::uint32_t rx, std::u
 Frame setFrame(const SimBytes& data)
 {
     Frame frame{0xF1, 16};
+    // Room made first: without it GCC 12 at -O2 warns of a copy out of bounds in the insert, which
+    // it is not (a false -Warray-bounds on growing a two-byte vector).
+    frame.reserve(frame.size() + data.size());
     frame.insert(frame.end(), data.begin(), data.end());
     return frame;
 }

@@ -217,7 +217,7 @@ TEST_P(ModuleRoundTrip, ReadAndWrittenBackItVerifiesAndLeavesTheModuleAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ModuleRoundTrip, ::testing::ValuesIn(kRoundTrips),
-                         [](const ::testing::TestParamInfo<RoundTrip>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<RoundTrip>& row) { return row.param.name; });
 
 // Every setting of a feature that can be off is off in at least one module of the round trips, so the
 // round trips cover each row of the table.

@@ -225,10 +225,10 @@ void shootChangeMarks(QTabWidget* pages)
     MainForm->Marks().RevertAll();
 
     // The File and Configuration menus, with what they offer for the configuration as a whole.
-    for (const char* name : {"menuFile", "menuConfiguration"}) {
-        auto* shown = MainForm->findChild<QMenu*>(QString::fromLatin1(name));
+    for (const char* menuName : {"menuFile", "menuConfiguration"}) {
+        auto* shown = MainForm->findChild<QMenu*>(QString::fromLatin1(menuName));
         shown->popup(MainForm->mapToGlobal(QPoint(0, 0)));
-        save(shown, QString::fromLatin1(name));
+        save(shown, QString::fromLatin1(menuName));
         shown->hide();
     }
 }
@@ -386,15 +386,15 @@ public:
         save(&box, name_);
     }
     void runModal(QDialog& dialog) override { screen_.runModal(dialog); }
-    QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& folder,
+    QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& startFolder,
                            const QString& filter) override
     {
-        return screen_.chooseSaveFile(parent, caption, folder, filter);
+        return screen_.chooseSaveFile(parent, caption, startFolder, filter);
     }
-    QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,
+    QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& startFolder,
                            const QString& filter) override
     {
-        return screen_.chooseOpenFile(parent, caption, folder, filter);
+        return screen_.chooseOpenFile(parent, caption, startFolder, filter);
     }
 
 private:

@@ -78,6 +78,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Error - communication (0x01d8)", 120},
                       ErrorCase{"InputError", "Invalid input value", "Invalid Bluetooth name", 0, 22,
                                 "Error - Invalid input value", 22}),
-    [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ErrorCase>& row) { return row.param.name; });
 
 } // namespace
