@@ -1051,18 +1051,12 @@ void TMainForm::showAdvancedPages(bool shown)
             showPage(page, false);
         return;
     }
-    showPage(ScanOutputPage, true);
-    showPage(OtherPage, true);
-    if (genSetHandler->AudioCapable)
-        showPage(AudioPage, true);
-    if (ProtocolVersion() == 4) {
-        showPage(NotificationPage, true);
-        showPage(HcmPage, true);
-        if (genSetHandler->SyncCapable)
-            showPage(SyncPage, true);
-        showPage(PowerModePage, true);
-    } else {
-        showPage(PowerSavePage, true);
+    for (PageId page : OrderOf(PageOperation::ShowAdvanced)) {
+        // The audio and synchronous connection pages only for a module that has the feature.
+        const bool capable = (page != AudioPage || genSetHandler->AudioCapable) &&
+                             (page != SyncPage || genSetHandler->SyncCapable);
+        if (capable && takesPart(page, PageOperation::ShowAdvanced))
+            showPage(page, true);
     }
 }
 

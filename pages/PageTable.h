@@ -9,6 +9,7 @@
 // every page of the module's generation whether its firmware is known or not.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The pages, in the order of the window's handler fields.
@@ -38,6 +39,7 @@ enum class PageOperation : std::uint8_t
     Validate,     // the check of every page before a write
     Write,        // the whole write to the module
     File,         // the sections of a settings file: save, load, and what a read leaves to tell
+    ShowAdvanced, // the advanced pages, shown by the advanced-settings gate (the module's generation)
     HideAdvanced, // the advanced pages, hidden again by the advanced-settings gate
     TellAdvanced, // the pages that show advanced controls or save advanced sections only while shown
     Count
@@ -79,29 +81,28 @@ constexpr Keeps F = Keeps::Firmware;
 constexpr Keeps N = Keeps::Neither;
 } // namespace PageTableDetail
 
-// Columns of places: Read, View, Validate, Write, File, HideAdvanced, TellAdvanced.
+// Columns of places: Read, View, Validate, Write, File, ShowAdvanced and HideAdvanced (the advanced pages),
+// TellAdvanced.
+// clang-format off
 inline constexpr std::array<PageRow, PageCount> kPageTable = [] {
     using namespace PageTableDetail;
     return std::array<PageRow, PageCount>{{
-        {GeneralPage, "generalTab", 0, false, {at(0), at(0), at(0), at(0), at(0, G), no, no}},
-        {SerialPage, "serialTab", 0, false, {at(1), at(1), at(1), at(1), at(1, G), no, at(1)}},
-        {EndpointPage, "endpointTab", 3, false, {at(10), at(4), at(3), at(10), at(4, G), no, no}},
-        {ConnectingPage, "conTab", 3, false, {at(11), at(5), at(4), at(11), at(5, G), no, at(2)}},
-        {ConnectionPage, "con_epTab", 4, false, {at(5), at(2), at(2), at(5), at(2, G), no, at(3)}},
-        {PowerSavePage, "adv2", 3, true, {at(12), at(6), at(5, F), at(12), at(6, G), at(1), at(4)}},
-        {PowerModePage, "powerTab", 4, true, {at(9), at(3), at(6, F), at(6), at(3, G), at(2), no}},
-        {ScanOutputPage, "adv1", 0, true, {at(2), at(7), at(7), at(2), at(7, G), at(0), at(5)}},
-        {OtherPage, "adv3", 0, true, {at(3), at(8), at(8), at(3), at(9, G), at(3), at(0)}},
-        {AudioPage, "adv4", 0, true, {at(4), at(9), at(9), at(4), at(8, G), at(4), no}},
-        {NotificationPage,
-         "notificationTab",
-         4,
-         true,
-         {at(6), at(10, N), at(10, N), at(7), at(10, N), at(5), no}},
-        {HcmPage, "hcmTab", 4, true, {at(7), at(11, N), at(11, N), at(8), at(11, N), at(6), no}},
-        {SyncPage, "syncTab", 4, true, {at(8), at(12, N), at(12, N), at(9), at(12, N), at(7), no}},
+        {GeneralPage,      "generalTab",      0, false, {at(0),  at(0),     at(0),     at(0),  at(0, G),  no,       no,    no}},
+        {SerialPage,       "serialTab",       0, false, {at(1),  at(1),     at(1),     at(1),  at(1, G),  no,       no,    at(1)}},
+        {EndpointPage,     "endpointTab",     3, false, {at(10), at(4),     at(3),     at(10), at(4, G),  no,       no,    no}},
+        {ConnectingPage,   "conTab",          3, false, {at(11), at(5),     at(4),     at(11), at(5, G),  no,       no,    at(2)}},
+        {ConnectionPage,   "con_epTab",       4, false, {at(5),  at(2),     at(2),     at(5),  at(2, G),  no,       no,    at(3)}},
+        {PowerSavePage,    "adv2",            3, true,  {at(12), at(6),     at(5, F),  at(12), at(6, G),  at(7, G), at(1), at(4)}},
+        {PowerModePage,    "powerTab",        4, true,  {at(9),  at(3),     at(6, F),  at(6),  at(3, G),  at(6, G), at(2), no}},
+        {ScanOutputPage,   "adv1",            0, true,  {at(2),  at(7),     at(7),     at(2),  at(7, G),  at(0, G), at(0), at(5)}},
+        {OtherPage,        "adv3",            0, true,  {at(3),  at(8),     at(8),     at(3),  at(9, G),  at(1, G), at(3), at(0)}},
+        {AudioPage,        "adv4",            0, true,  {at(4),  at(9),     at(9),     at(4),  at(8, G),  at(2, G), at(4), no}},
+        {NotificationPage, "notificationTab", 4, true,  {at(6),  at(10, N), at(10, N), at(7),  at(10, N), at(3, G), at(5), no}},
+        {HcmPage,          "hcmTab",          4, true,  {at(7),  at(11, N), at(11, N), at(8),  at(11, N), at(4, G), at(6), no}},
+        {SyncPage,         "syncTab",         4, true,  {at(8),  at(12, N), at(12, N), at(9),  at(12, N), at(5, G), at(7), no}},
     }};
 }();
+// clang-format on
 
 constexpr const PageRow& RowOf(PageId page)
 {
@@ -132,6 +133,34 @@ constexpr PageOrder OrderOf(PageOperation operation)
     return order;
 }
 
+// Each operation's places run 0, 1, 2 ... without a gap or a place taken twice: a slip in the table would
+// otherwise drop a page from an order.
+constexpr bool PlacesRunInOrder(PageOperation operation)
+{
+    int taking = 0;
+    for (const PageRow& row : kPageTable)
+        taking += row.places[static_cast<std::size_t>(operation)].at >= 0 ? 1 : 0;
+    for (int position = 0; position < taking; ++position) {
+        int holders = 0;
+        for (const PageRow& row : kPageTable)
+            holders += row.places[static_cast<std::size_t>(operation)].at == position ? 1 : 0;
+        if (holders != 1)
+            return false;
+    }
+    return true;
+}
+constexpr bool EveryOrderRuns()
+{
+    for (int operation = 0; operation < static_cast<int>(PageOperation::Count); ++operation)
+        if (!PlacesRunInOrder(static_cast<PageOperation>(operation)))
+            return false;
+    for (int page = 0; page < PageCount; ++page)
+        if (kPageTable[static_cast<std::size_t>(page)].id != page)
+            return false; // the rows stand in the order of the page ids
+    return true;
+}
+static_assert(EveryOrderRuns());
+
 // Whether `page` takes part in `operation` for a module of protocol generation `generation` whose firmware
 // is known or not.
 constexpr bool TakesPart(PageId page, PageOperation operation, int generation, bool firmwareKnown)
@@ -158,5 +187,5 @@ constexpr bool TakesPart(PageId page, PageOperation operation, int generation, b
 // Whether the advanced-settings gate shows and hides `page`.
 constexpr bool IsAdvancedPage(PageId page)
 {
-    return PlaceOf(page, PageOperation::HideAdvanced).at >= 0;
+    return PlaceOf(page, PageOperation::ShowAdvanced).at >= 0;
 }
