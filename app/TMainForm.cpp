@@ -11,7 +11,6 @@
 #include "HCMSetHandler.h"
 #include "Help.h"
 #include "Links.h"
-#include "MainWindowOrders.h"
 #include "NotificationSetHandler.h"
 #include "OtherSetHandler.h"
 #include "PowerSetHandler.h"
@@ -55,10 +54,6 @@ const QString kUnwrittenChangesQuestion = QStringLiteral(
 const QString kAdvancedQuestion = QStringLiteral(
     "Changing the advanced settings can affect\nthe performance of the device. Please read\nthe "
     "manual carefully before changing values in\nthis section.\n\nProceed?");
-
-// The pages that only the advanced-settings gate shows (and hides again).
-constexpr std::array kAdvancedPages{ScanOutputPage, PowerSavePage,    PowerModePage, OtherPage,
-                                    AudioPage,      NotificationPage, HcmPage,       SyncPage};
 
 // A file name that does not end in ".bcf" gets it appended (names of four characters or fewer are kept).
 QString withSettingsExtension(const QString& name)
@@ -104,9 +99,8 @@ void TMainForm::FormCreate()
     // Every shown page keeps its tab in view: the window grows to the tabs rather than scrolling them,
     // as long as the screen has room (fitToContents).
     ui->PageControl1->setUsesScrollButtons(false);
-    tabs_ = {ui->generalTab, ui->serialTab, ui->endpointTab, ui->conTab, ui->con_epTab,       ui->adv2,
-             ui->powerTab,   ui->adv1,      ui->adv3,        ui->adv4,   ui->notificationTab, ui->hcmTab,
-             ui->syncTab};
+    for (const PageRow& row : kPageTable)
+        tabs_[row.id] = ui->PageControl1->findChild<QWidget*>(QLatin1String(row.tab));
     for (int page = 0; page < PageCount; ++page)
         captions_[page] = ui->PageControl1->tabText(ui->PageControl1->indexOf(tabs_[page]));
     createHandlers();
@@ -408,23 +402,9 @@ bool TMainForm::FirmwareKnown() const
     return genSetHandler->FirmwareKnown != 0;
 }
 
-bool TMainForm::applies(When when) const
+bool TMainForm::takesPart(PageId page, PageOperation operation) const
 {
-    switch (when) {
-    case When::Always:
-        return true;
-    case When::Firmware:
-        return FirmwareKnown();
-    case When::Gen3:
-        return ProtocolVersion() == 3;
-    case When::Gen4:
-        return ProtocolVersion() == 4;
-    case When::Gen3Firmware:
-        return ProtocolVersion() == 3 && FirmwareKnown();
-    case When::Gen4Firmware:
-        return ProtocolVersion() == 4 && FirmwareKnown();
-    }
-    return false;
+    return TakesPart(page, operation, ProtocolVersion(), FirmwareKnown());
 }
 
 bool TMainForm::AnyPageModified() const
@@ -530,7 +510,7 @@ void TMainForm::handCapabilitiesToPages()
 
 void TMainForm::handAdvancedShownToPages()
 {
-    for (PageId page : kAdvancedAwarePages)
+    for (PageId page : OrderOf(PageOperation::TellAdvanced))
         if (SetHandler* handler = handlers_[page])
             handler->TakeAdvancedShown(AdvancedShown);
 }
@@ -665,27 +645,14 @@ void TMainForm::RunPageDialog(SetHandler& page, const std::function<void()>& dia
 
 bool TMainForm::readRemainingPages()
 {
-    static constexpr Step order[] = {
-        {SerialPage, When::Always},
-        {ScanOutputPage, When::Firmware},
-        {OtherPage, When::Firmware},
-        {AudioPage, When::Firmware},
-        {ConnectionPage, When::Gen4},
-        {NotificationPage, When::Gen4Firmware},
-        {HcmPage, When::Gen4Firmware},
-        {SyncPage, When::Gen4Firmware},
-        {PowerModePage, When::Gen4Firmware, &TMainForm::handLinkTimeoutToPowerTable},
-        {EndpointPage, When::Gen3},
-        {ConnectingPage, When::Gen3},
-        {PowerSavePage, When::Gen3Firmware},
-    };
-    for (const Step& step : order) {
-        if (!applies(step.when))
-            continue;
-        if (step.before)
-            (this->*step.before)();
-        SetHandler* handler = handlers_[step.page];
-        if (handler && onPage(step.page, &SetHandler::ReadFromDevice) != 1)
+    for (PageId page : OrderOf(PageOperation::Read)) {
+        if (page == GeneralPage || !takesPart(page, PageOperation::Read))
+            continue; // the General page was read first: it tells what the others are
+        // The power mode table checks its states against the link timeout the Other page has just read.
+        if (page == PowerModePage)
+            handLinkTimeoutToPowerTable();
+        SetHandler* handler = handlers_[page];
+        if (handler && onPage(page, &SetHandler::ReadFromDevice) != 1)
             return false;
     }
     return true;
@@ -693,34 +660,14 @@ bool TMainForm::readRemainingPages()
 
 void TMainForm::updateViewsAfterRead()
 {
-    struct ViewStep
-    {
-        PageId page;
-        When when;
-        bool show; // the page is shown with its view
-    };
-    static constexpr ViewStep order[] = {
-        {GeneralPage, When::Always, false},
-        {SerialPage, When::Always, false},
-        {ConnectionPage, When::Gen4, true},
-        {PowerModePage, When::Gen4Firmware, false},
-        {EndpointPage, When::Gen3, true},
-        {ConnectingPage, When::Gen3, true},
-        {PowerSavePage, When::Gen3Firmware, false},
-        {ScanOutputPage, When::Firmware, false},
-        {OtherPage, When::Firmware, false},
-        {AudioPage, When::Firmware, false},
-        {NotificationPage, When::Always, false},
-        {HcmPage, When::Always, false},
-        {SyncPage, When::Always, false},
-    };
-    for (const ViewStep& step : order) {
-        if (!applies(step.when))
+    for (PageId page : OrderOf(PageOperation::View)) {
+        if (!takesPart(page, PageOperation::View))
             continue;
-        if (SetHandler* handler = handlers_[step.page])
+        if (SetHandler* handler = handlers_[page])
             handler->UpdateView();
-        if (step.show)
-            showPage(step.page, true);
+        // The pages of the module's generation that are not advanced are shown with their view.
+        if (RowOf(page).generation != 0 && !IsAdvancedPage(page))
+            showPage(page, true);
     }
 }
 
@@ -766,8 +713,8 @@ Outcome TMainForm::FullRead()
 void TMainForm::tellReadNotes()
 {
     QStringList notes;
-    for (const FileStep& step : kFileOrder)
-        if (SetHandler* handler = handlers_[step.page]; handler && savedForThisModule(step.page))
+    for (PageId page : OrderOf(PageOperation::File))
+        if (SetHandler* handler = handlers_[page]; handler && savedForThisModule(page))
             notes << handler->ReadNotes();
     if (!notes.isEmpty())
         Prompts::Warn(this, QStringLiteral("Read configuration"), notes.join(u'\n'));
@@ -827,19 +774,13 @@ void TMainForm::readConfigClick()
 Outcome TMainForm::ValidateAll()
 {
     setButtonsEnabled(false);
-    static constexpr Step validateOrder[] = {
-        {GeneralPage, When::Always},     {SerialPage, When::Always},       {ConnectionPage, When::Gen4},
-        {EndpointPage, When::Gen3},      {ConnectingPage, When::Gen3},     {PowerSavePage, When::Firmware},
-        {PowerModePage, When::Firmware}, {ScanOutputPage, When::Firmware}, {OtherPage, When::Firmware},
-        {AudioPage, When::Firmware},     {NotificationPage, When::Always}, {HcmPage, When::Always},
-        {SyncPage, When::Always},
-    };
     // The power mode table checks against the link supervision timeout as the Other page holds it now.
     handLinkTimeoutToPowerTable();
-    for (const Step& step : validateOrder) {
-        SetHandler* handler = handlers_[step.page];
-        if (handler && applies(step.when) && onPage(step.page, &SetHandler::ValidateInput) != 1) {
-            ui->PageControl1->setCurrentWidget(tabs_[step.page]);
+    for (PageId page : OrderOf(PageOperation::Validate)) {
+        SetHandler* handler = handlers_[page];
+        if (handler && takesPart(page, PageOperation::Validate) &&
+            onPage(page, &SetHandler::ValidateInput) != 1) {
+            ui->PageControl1->setCurrentWidget(tabs_[page]);
             setButtonsEnabled(true);
             return Outcome::InvalidInput;
         }
@@ -869,15 +810,6 @@ Outcome TMainForm::FullWrite()
         setButtonsEnabled(true);
         return Outcome::Cancelled;
     }
-    static constexpr Step writeOrder[] = {
-        {GeneralPage, When::Always},         {SerialPage, When::Always},
-        {ScanOutputPage, When::Firmware},    {OtherPage, When::Firmware},
-        {AudioPage, When::Firmware},         {ConnectionPage, When::Gen4},
-        {PowerModePage, When::Gen4Firmware}, {NotificationPage, When::Gen4Firmware},
-        {HcmPage, When::Gen4Firmware},       {SyncPage, When::Gen4Firmware},
-        {EndpointPage, When::Gen3},          {ConnectingPage, When::Gen3},
-        {PowerSavePage, When::Gen3Firmware},
-    };
     // A stop asked for during a command ends the write after that command: the next one is held back.
     const StopBeforeEveryCommand stopping(communicator, stopRequested);
     const auto interrupted = [this] {
@@ -886,16 +818,16 @@ Outcome TMainForm::FullWrite()
         writeInterrupted_ = true;
         return Outcome::Cancelled;
     };
-    for (const Step& step : writeOrder) {
-        SetHandler* handler = handlers_[step.page];
-        if (!handler || !applies(step.when))
+    for (PageId page : OrderOf(PageOperation::Write)) {
+        SetHandler* handler = handlers_[page];
+        if (!handler || !takesPart(page, PageOperation::Write))
             continue;
         if (stopRequested && stopRequested())
             return interrupted();
-        const QString caption = PageCaption(step.page);
+        const QString caption = PageCaption(page);
         const std::uint64_t sentBefore = communicator.CommandsSent();
         const std::uint64_t refusedBefore = communicator.CommandsRefused();
-        const int written = onPage(step.page, &SetHandler::WriteToDevice);
+        const int written = onPage(page, &SetHandler::WriteToDevice);
         // Whether the module may have taken any of the page's commands: one it refused it did not.
         const bool pageSent =
             communicator.CommandsSent() - sentBefore > communicator.CommandsRefused() - refusedBefore;
@@ -907,7 +839,7 @@ Outcome TMainForm::FullWrite()
             return interrupted();
         }
         if (written != 1) {
-            ui->PageControl1->setCurrentWidget(tabs_[step.page]);
+            ui->PageControl1->setCurrentWidget(tabs_[page]);
             ProgForm->CloseProgress();
             setButtonsEnabled(true);
             writeStoppedAt_ = caption;
@@ -956,19 +888,16 @@ void TMainForm::writeAndVerify()
 
 bool TMainForm::savedForThisModule(PageId page) const
 {
-    for (const FileStep& step : kFileOrder)
-        if (step.page == page)
-            return step.generation == 0 || step.generation == ProtocolVersion();
-    return false;
+    return takesPart(page, PageOperation::File);
 }
 
 SettingsWriter TMainForm::settingsFile() const
 {
     SettingsWriter file;
     file.Header();
-    for (const FileStep& step : kFileOrder) {
-        SetHandler* handler = handlers_[step.page];
-        if (handler && savedForThisModule(step.page))
+    for (PageId page : OrderOf(PageOperation::File)) {
+        SetHandler* handler = handlers_[page];
+        if (handler && savedForThisModule(page))
             handler->SaveToFile(file);
     }
     return file;
@@ -986,9 +915,9 @@ bool TMainForm::SaveSettingsTo(const QString& path, QString* error)
 
 void TMainForm::LoadSettings(const SettingsFile& file)
 {
-    for (const FileStep& step : kFileOrder) {
-        SetHandler* handler = handlers_[step.page];
-        if (handler && savedForThisModule(step.page))
+    for (PageId page : OrderOf(PageOperation::File)) {
+        SetHandler* handler = handlers_[page];
+        if (handler && savedForThisModule(page))
             handler->LoadFromFile(file);
     }
     changeMarks_->Refresh();
@@ -1118,22 +1047,16 @@ void TMainForm::showAdvancedPages(bool shown)
 {
     AdvancedShown = shown ? 1 : 0;
     if (!shown) {
-        for (PageId page : kAdvancedPages)
+        for (PageId page : OrderOf(PageOperation::HideAdvanced))
             showPage(page, false);
         return;
     }
-    showPage(ScanOutputPage, true);
-    showPage(OtherPage, true);
-    if (genSetHandler->AudioCapable)
-        showPage(AudioPage, true);
-    if (ProtocolVersion() == 4) {
-        showPage(NotificationPage, true);
-        showPage(HcmPage, true);
-        if (genSetHandler->SyncCapable)
-            showPage(SyncPage, true);
-        showPage(PowerModePage, true);
-    } else {
-        showPage(PowerSavePage, true);
+    for (PageId page : OrderOf(PageOperation::ShowAdvanced)) {
+        // The audio and synchronous connection pages only for a module that has the feature.
+        const bool capable = (page != AudioPage || genSetHandler->AudioCapable) &&
+                             (page != SyncPage || genSetHandler->SyncCapable);
+        if (capable && takesPart(page, PageOperation::ShowAdvanced))
+            showPage(page, true);
     }
 }
 
@@ -1143,7 +1066,7 @@ void TMainForm::tellPagesAboutAdvanced()
 {
     ui->menuShowAdvanced->setChecked(AdvancedShown != 0);
     handAdvancedShownToPages();
-    for (PageId page : kAdvancedAwarePages)
+    for (PageId page : OrderOf(PageOperation::TellAdvanced))
         if (SetHandler* handler = handlers_[page])
             handler->UpdateView();
 }

@@ -10,6 +10,7 @@
 // the configuration as a whole: what differs from the module, the review, verifying, backups, comparing.
 
 #include "Communicator.h"
+#include "PageTable.h"
 #include "SetHandler.h"
 #include "SettingsDiff.h"
 #include "TrafficLog.h"
@@ -46,24 +47,8 @@ class OtherSetHandler;
 class SettingsFile;
 struct LoadReport;
 
-// The pages, in the order of the handler fields.
-enum PageId : int
-{
-    GeneralPage,
-    SerialPage,
-    EndpointPage,
-    ConnectingPage,
-    ConnectionPage,
-    PowerSavePage,
-    PowerModePage,
-    ScanOutputPage,
-    OtherPage,
-    AudioPage,
-    NotificationPage,
-    HcmPage,
-    SyncPage,
-    PageCount
-};
+// The file dialogs' filter for settings files.
+inline const QString kSettingsFilter = QStringLiteral("Configuration file (*.bcf);;All files (*.*)");
 
 // How a whole read or write ended.
 enum class Outcome
@@ -282,23 +267,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // When a page takes part in an operation.
-    enum class When
-    {
-        Always,
-        Firmware,
-        Gen3,
-        Gen4,
-        Gen3Firmware,
-        Gen4Firmware
-    };
-    struct Step
-    {
-        PageId page;
-        When when;
-        void (TMainForm::*before)() = nullptr; // a hand-over between two pages, run before this page's turn
-    };
-    bool applies(When when) const;
+    // Whether `page` takes part in `operation` for the module there (see PageTable.h).
+    bool takesPart(PageId page, PageOperation operation) const;
     class WholeOperation
     {
     public:

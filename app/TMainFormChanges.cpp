@@ -8,7 +8,6 @@
 #include "Configuration.h"
 #include "EndpSetHandler.h"
 #include "GenSetHandler.h"
-#include "MainWindowOrders.h"
 #include "ProgramSettings.h"
 #include "Prompts.h"
 #include "ScoSetHandler.h"
@@ -43,11 +42,11 @@ SettingsWriter TMainForm::canonicalSettingsFile() const
 {
     // Only a module with advanced settings has their sections (others were never read).
     const std::uint8_t every = FirmwareKnown() ? 1 : 0;
-    for (PageId page : kAdvancedAwarePages)
+    for (PageId page : OrderOf(PageOperation::TellAdvanced))
         if (SetHandler* handler = handlers_[page])
             handler->TakeAdvancedShown(every);
     SettingsWriter file = settingsFile();
-    for (PageId page : kAdvancedAwarePages)
+    for (PageId page : OrderOf(PageOperation::TellAdvanced))
         if (SetHandler* handler = handlers_[page])
             handler->TakeAdvancedShown(AdvancedShown);
     return file;
@@ -58,8 +57,7 @@ QByteArray TMainForm::PageSettings(PageId page) const
     SetHandler* handler = handlers_[page];
     if (!handler || !savedForThisModule(page))
         return {};
-    const bool advancedAware = std::find(kAdvancedAwarePages.cbegin(), kAdvancedAwarePages.cend(), page) !=
-                               kAdvancedAwarePages.cend();
+    const bool advancedAware = PlaceOf(page, PageOperation::TellAdvanced).at >= 0;
     if (advancedAware)
         handler->TakeAdvancedShown(FirmwareKnown() ? 1 : 0); // every section, as CanonicalSettings
     SettingsWriter file;
@@ -115,9 +113,9 @@ QList<SettingDifference> TMainForm::ChangesOfPage(PageId page) const
 QList<TMainForm::PageChange> TMainForm::Changes() const
 {
     QList<PageChange> changes;
-    for (const FileStep& step : kFileOrder)
-        for (const SettingDifference& difference : ChangesOfPage(step.page))
-            changes << PageChange{step.page, difference};
+    for (PageId page : OrderOf(PageOperation::File))
+        for (const SettingDifference& difference : ChangesOfPage(page))
+            changes << PageChange{page, difference};
     return changes;
 }
 
@@ -366,9 +364,9 @@ QByteArray TMainForm::CanonicalWithFile(const SettingsFile& file) const
 std::optional<PageId> TMainForm::PageOfSection(const QString& section) const
 {
     // Every page saves each of its sections whatever its values: the module's part of a page names them.
-    for (const FileStep& step : kFileOrder)
-        if (savedForThisModule(step.page) && SectionTitles(modulePages_[step.page]).contains(section))
-            return step.page;
+    for (PageId page : OrderOf(PageOperation::File))
+        if (savedForThisModule(page) && SectionTitles(modulePages_[page]).contains(section))
+            return page;
     return std::nullopt;
 }
 

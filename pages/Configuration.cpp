@@ -7,6 +7,7 @@
 #include "HCMSetHandler.h"
 #include "NotificationSetHandler.h"
 #include "OtherSetHandler.h"
+#include "PageTable.h"
 #include "PowerSetHandler.h"
 #include "PsSetHandler.h"
 #include "ScoSetHandler.h"
@@ -103,42 +104,61 @@ QString valueSentence(const SettingsFile::FileLine& line, const SettingsFile& lo
         .arg(shown(line.value), as, noted ? knownTexts(note->known) : QString());
 }
 
+// A fresh page of that kind, of its own (no window).
+std::unique_ptr<SetHandler> freshPage(PageId page)
+{
+    switch (page) {
+    case GeneralPage:
+        return std::make_unique<GenSetHandler>(nullptr);
+    case SerialPage:
+        return std::make_unique<SerSetHandler>(nullptr);
+    case EndpointPage:
+        return std::make_unique<EndpSetHandler>(nullptr);
+    case ConnectingPage:
+        return std::make_unique<ConSetHandler>(nullptr);
+    case ConnectionPage:
+        return std::make_unique<ConEpSetHandler>(nullptr);
+    case PowerSavePage:
+        return std::make_unique<PsSetHandler>(nullptr);
+    case PowerModePage:
+        return std::make_unique<PowerSetHandler>(nullptr);
+    case ScanOutputPage:
+        return std::make_unique<SopSetHandler>(nullptr);
+    case OtherPage:
+        return std::make_unique<OtherSetHandler>(nullptr);
+    case AudioPage:
+        return std::make_unique<ScoSetHandler>(nullptr);
+    case NotificationPage:
+        return std::make_unique<NotificationSetHandler>(nullptr);
+    case HcmPage:
+        return std::make_unique<HCMSetHandler>(nullptr);
+    case SyncPage:
+        return std::make_unique<SynchronousConnectionSetHandler>(nullptr);
+    case PageCount:
+        break;
+    }
+    std::abort(); // every page has a kind
+}
+
 } // namespace
 
 PageSet::PageSet(const ModuleCapabilities& capabilities, std::uint8_t everySection)
+    : firmwareKnown_(capabilities.FirmwareKnown != 0)
 {
-    add<GenSetHandler>(0);
-    add<SerSetHandler>(0);
-    add<ConEpSetHandler>(4);
-    add<PowerSetHandler>(4);
-    add<EndpSetHandler>(3);
-    add<ConSetHandler>(3);
-    add<PsSetHandler>(3);
-    add<SopSetHandler>(0);
-    add<ScoSetHandler>(0);
-    add<OtherSetHandler>(0);
-    add<NotificationSetHandler>(0);
-    add<HCMSetHandler>(0);
-    add<SynchronousConnectionSetHandler>(0);
-    for (Entry& entry : entries_) {
-        entry.handler->TakeCapabilities(capabilities);
-        entry.handler->TakeAdvancedShown(everySection);
+    for (PageId page : OrderOf(PageOperation::File)) {
+        entries_.push_back(Entry{freshPage(page), page});
+        entries_.back().handler->TakeCapabilities(capabilities);
+        entries_.back().handler->TakeAdvancedShown(everySection);
     }
 }
 
 PageSet::~PageSet() = default;
 
-template <class Handler>
-void PageSet::add(int generation)
-{
-    entries_.push_back(Entry{std::make_unique<Handler>(nullptr), generation});
-}
-
 QSet<QByteArray> PageSet::Load(const SettingsFile& file, int generation)
 {
     file.ForgetAskedKeys();
     for (Entry& entry : entries_)
-        if (entry.generation == 0 || entry.generation == generation)
+        if (TakesPart(static_cast<PageId>(entry.page), PageOperation::File, generation, firmwareKnown_))
             entry.handler->LoadFromFile(file);
     return file.AskedKeys();
 }
@@ -148,7 +168,7 @@ QByteArray PageSet::Save(int generation)
     SettingsWriter writer;
     writer.Header();
     for (Entry& entry : entries_)
-        if (entry.generation == 0 || entry.generation == generation)
+        if (TakesPart(static_cast<PageId>(entry.page), PageOperation::File, generation, firmwareKnown_))
             entry.handler->SaveToFile(writer);
     return writer.Bytes();
 }

@@ -17,8 +17,8 @@
 #include <memory>
 #include <vector>
 
-// Fresh pages of every kind, of their own (no window, no module), in the order of the settings file: what a
-// file gives pages is found on them without touching the window's.
+// Fresh pages of every kind, of their own (no window, no module), in the order of the settings file (the
+// page table's file order): what a file gives pages is found on them without touching the window's.
 class PageSet
 {
 public:
@@ -47,11 +47,10 @@ private:
     struct Entry
     {
         std::unique_ptr<SetHandler> handler;
-        int generation; // 0: both
+        int page; // its PageId (PageTable.h)
     };
-    template <class Handler>
-    void add(int generation);
 
+    bool firmwareKnown_;
     std::vector<Entry> entries_;
 };
 
