@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "AddressText.h"
 #include "BatchPrompts.h"
 #include "CheckedFile.h"
 #include "Configuration.h"
@@ -474,7 +475,7 @@ int writeConfiguration(TMainForm& window, const Options& options, const Settings
 // "00 07 80 1A 2B 3C  name", or the address alone when the device reported no name.
 QString deviceLine(const BtAddress& address, const QByteArray& name)
 {
-    const QString text = GenSetHandler::AddressTextOf(address);
+    const QString text = AddressText(address);
     return name.isEmpty() ? text : text + QStringLiteral("  ") + PrintableModuleText(name);
 }
 
@@ -564,9 +565,8 @@ int search3(Communicator& link, const Options& options)
 // "00 1B DC 0F 22 31  -52  name", the line of a device with its latest RSSI.
 QString deviceLineWithRssi(const InquiryRecord4& record)
 {
-    return GenSetHandler::AddressTextOf(record.address) + QStringLiteral("  ") +
-           TinqFormv4_0::RecordTexts(record).value(5) + QStringLiteral("  ") +
-           PrintableModuleText(record.Name());
+    return AddressText(record.address) + QStringLiteral("  ") + TinqFormv4_0::RecordTexts(record).value(5) +
+           QStringLiteral("  ") + PrintableModuleText(record.Name());
 }
 
 SearchEnd searchEndOf(InquiryHandler_v4_0::BatchOutcome outcome)

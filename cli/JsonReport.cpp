@@ -1,5 +1,6 @@
 #include "JsonReport.h"
 
+#include "AddressText.h"
 #include "GenSetHandler.h"
 #include "SettingsDiff.h"
 #include "TinqFormv4_0.h"
@@ -157,7 +158,7 @@ QJsonObject VerifyReport(const QByteArray& wrote, const QByteArray& reported)
 QJsonObject FoundDevice(const BtAddress& address, const QByteArray& name, std::optional<int> rssi)
 {
     return {
-        {QStringLiteral("address"), GenSetHandler::AddressTextOf(address)},
+        {QStringLiteral("address"), AddressText(address)},
         {QStringLiteral("name"), name.isEmpty() ? QJsonValue() : QJsonValue(QString::fromLatin1(name))},
         {QStringLiteral("rssi"), rssi ? QJsonValue(*rssi) : QJsonValue()},
     };

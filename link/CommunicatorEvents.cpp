@@ -3,6 +3,7 @@
 
 #include "BigEndian.h"
 #include "Communicator.h"
+#include "NotAvailable.h"
 #include "Opcodes.h"
 #include "mSerial.h"
 
@@ -436,7 +437,7 @@ void Communicator::RecordDevice4(const std::uint8_t* event)
     found.rssi = U16At(event + 17);
     const int length = event[1];
     if (length == kMinDeviceLength4) {
-        std::memcpy(found.name.data(), "N/A", 3);
+        std::memcpy(found.name.data(), kNotAvailableText, sizeof kNotAvailableText - 1);
     } else {
         const int nameLength = std::min(length - 17, static_cast<int>(found.name.size()));
         std::copy_n(event + kNameOffset4, nameLength, found.name.begin());

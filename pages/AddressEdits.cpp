@@ -340,23 +340,6 @@ QString PairedDeviceText(const BtAddress& address)
     return IsNoAddress(address) ? QStringLiteral("Device not paired") : AddressText(address);
 }
 
-std::optional<BtAddress> ParseAddressText(const QString& text)
-{
-    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.size() != 6)
-        return std::nullopt;
-    BtAddress address{};
-    for (std::size_t i = 0; i < address.size(); ++i) {
-        const QString& part = parts[static_cast<qsizetype>(i)];
-        bool ok = false;
-        const uint value = part.toUInt(&ok, 16);
-        if (!ok || part.size() > 2 || part.startsWith(QLatin1Char('+')) || part.startsWith(QLatin1Char('-')))
-            return std::nullopt;
-        address[i] = static_cast<std::uint8_t>(value);
-    }
-    return address;
-}
-
 void InstallAddressEditing(const AddressEditSet& edits, KeyVerdict refusal)
 {
     // Lives as long as the edits' common parent, so longer than each edit.

@@ -2,6 +2,7 @@
 // What the pages with Bluetooth addresses share: six two-digit hexadecimal edits for one address, the
 // address as text and back, and the device-mode radio buttons that the window sets and clears.
 
+#include "AddressText.h"
 #include "Communicator.h"
 #include "KeyFilter.h"
 
@@ -53,8 +54,6 @@ void ShowAddress(const AddressEditSet& edits, const BtAddress& address);
 bool IsNoAddress(const BtAddress& address);
 // "%02X %02X %02X %02X %02X %02X", or "Device not paired" for no device.
 QString PairedDeviceText(const BtAddress& address);
-// Six hexadecimal numbers of one or two digits separated by spaces ("00 07 80 1A 2B 3C"), or nothing.
-std::optional<BtAddress> ParseAddressText(const QString& text);
 
 // Selects or clears a radio button that is alone in its group (a lone exclusive button cannot be cleared).
 void SetRadioChecked(QRadioButton& button, bool checked);

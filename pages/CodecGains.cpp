@@ -1,6 +1,7 @@
 #include "CodecGains.h"
 
 #include "Communicator.h"
+#include "NotAvailable.h"
 #include "Opcodes.h"
 
 #include <QLabel>
@@ -9,7 +10,7 @@
 #include <algorithm>
 
 namespace {
-const QString kNotAvailable = QStringLiteral("N/A");
+const QString kNotAvailable = NotAvailableText();
 
 QString channelName(GainChannel channel)
 {

@@ -1,6 +1,7 @@
 #include "ConEpSetHandler.h"
 
 #include "AddressEdits.h"
+#include "AddressText.h"
 #include "FileValues.h"
 #include "GreyCaption.h"
 #include "KeyFilter.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QValidator>
 #include <QWidget>
 
@@ -41,30 +41,6 @@ constexpr std::array<const char*, 3> kEncryptionModes{"Encryption off", "Encrypt
 constexpr std::array<const char*, 2> kDeviceModes{"Connecting (master)", "Endpoint (slave)"};
 const QString kMasterText = QString::fromLatin1(kDeviceModes[0]);
 const QString kSlaveText = QString::fromLatin1(kDeviceModes[1]);
-const QString kNotPaired = QStringLiteral("Device not paired");
-
-bool allZero(const BtAddress& address)
-{
-    return std::all_of(address.begin(), address.end(), [](std::uint8_t b) { return b == 0; });
-}
-
-QString addressText(const BtAddress& a)
-{
-    return QString::asprintf("%02X %02X %02X %02X %02X %02X", a[0], a[1], a[2], a[3], a[4], a[5]);
-}
-
-// Six two-digit hexadecimal numbers separated by single spaces, as the file holds them.
-std::optional<BtAddress> addressFrom(const QString& text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^([0-9A-Fa-f]{2})( [0-9A-Fa-f]{2}){5}$"));
-    if (!pattern.match(text).hasMatch())
-        return std::nullopt;
-    BtAddress address{};
-    const QStringList bytes = text.split(u' ');
-    for (std::size_t i = 0; i < address.size(); ++i)
-        address[i] = static_cast<std::uint8_t>(bytes[static_cast<qsizetype>(i)].toUInt(nullptr, 16));
-    return address;
-}
 
 // A list position the module or a file gave: an entry of `count`, or none.
 int entryOrNone(int position, int count)
@@ -150,7 +126,7 @@ int ConEpSetHandler::ReadFromDevice()
 
     if (const int result = comm->GetAcceptAddress(AcceptAddress); result != COMM_OK)
         return ReportReadFailure(Opcode::GetAcceptAddress, result);
-    AcceptAll = allZero(AcceptAddress) ? 1 : 0;
+    AcceptAll = IsNoAddress(AcceptAddress) ? 1 : 0;
     ProgressStep();
     ProgressStep();
 
@@ -234,7 +210,7 @@ void ConEpSetHandler::CheckInput(InputCheck& check) const
                        QStringLiteral("The device is configured to connect without passkey but one "
                                       "or more of the address fields is empty"),
                        kHelpConnectAddress);
-        if (allZero(ConnectAddress))
+        if (IsNoAddress(ConnectAddress))
             check.Fail(addressField, title,
                        QStringLiteral("The device is configured to connect without passkey but one "
                                       "or more of the address value is invalid"),
@@ -248,7 +224,7 @@ void ConEpSetHandler::CheckInput(InputCheck& check) const
         return;
     }
     checkPasskey(check);
-    if (SecurityMode <= 1 && !AcceptAll && (anyAddressEditEmpty() || allZero(AcceptAddress)))
+    if (SecurityMode <= 1 && !AcceptAll && (anyAddressEditEmpty() || IsNoAddress(AcceptAddress)))
         check.Fail(addressField, QStringLiteral("Invalid endpoint accept address"),
                    QStringLiteral("The device is configured to accept connections from a specific "
                                   "device but with an invalid accept address"),
@@ -293,7 +269,7 @@ void ConEpSetHandler::UpdateView()
     fitTypingLimit(ui->ConEpPinCodeText, passkeyTypingLimit_, Passkey.size());
     ui->ConEpPinCodeText->setText(Passkey);
     showAddress();
-    ui->ConEpPairDev->setText(allZero(PairedDevice) ? kNotPaired : addressText(PairedDevice));
+    ui->ConEpPairDev->setText(PairedDeviceText(PairedDevice));
 }
 
 void ConEpSetHandler::showAddress()
@@ -361,11 +337,11 @@ int ConEpSetHandler::SaveToFile(SettingsWriter& file)
     file.Line("Remote RFCOMM server channel", RfcommChannel);
     file.Line("Require passkey", Passkey);
     if (Master)
-        file.Line("Select connect unit", addressText(ConnectAddress));
+        file.Line("Select connect unit", AddressText(ConnectAddress));
     else if (AcceptAll)
         file.Line("Accept all units", QStringLiteral("Yes"));
     else
-        file.Line("Select accepted unit", addressText(AcceptAddress));
+        file.Line("Select accepted unit", AddressText(AcceptAddress));
     file.EndSection();
     return 1;
 }
@@ -393,7 +369,7 @@ int ConEpSetHandler::LoadFromFile(const SettingsFile& file)
         const std::optional<QString> text = LookupSetting(file, key);
         if (!text)
             return std::nullopt;
-        const std::optional<BtAddress> parsed = addressFrom(*text);
+        const std::optional<BtAddress> parsed = ParseExactAddressText(*text);
         if (!parsed)
             NoteNotTaken(file, key);
         return parsed;

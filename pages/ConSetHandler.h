@@ -5,9 +5,7 @@
 // show the same paired device. Its "Find device..." button runs the device search, its "Pair device..."
 // button the pairing wizard.
 
-#include "InquiryHandler.h"
-#include "PairHandler.h"
-#include "SetHandler.h"
+#include "DeviceModePage.h"
 
 #include <cstdint>
 
@@ -17,7 +15,7 @@ namespace Ui {
 class ConnectingPage;
 }
 
-class ConSetHandler final : public PageHandler<Ui::ConnectingPage>
+class ConSetHandler final : public DeviceModePage<Ui::ConnectingPage>
 {
 public:
     explicit ConSetHandler(QWidget* parent = nullptr);
@@ -30,14 +28,8 @@ public:
     int LoadFromFile(const SettingsFile& file) override;
     void UpdateView() override;
     void ControlChanged(QObject* sender) override;
-    void TakeCapabilities(const ModuleCapabilities& capabilities) override;
     void TakeAdvancedShown(std::uint8_t shown) override { AdvancedShown = shown; }
-    void ActivateMode() override;
-    void DeactivateMode() override;
-    std::optional<BtAddress> SharedPairedDevice() const override { return PairedDevice; }
-    void TakePairedDevice(const BtAddress& address) override { PairedDevice = address; }
 
-    std::uint32_t SoftwareVersion = 0;
     // The main window's advanced-settings state (the remote server channel group stays hidden here: the
     // generation-4 Connection page serves that setting).
     std::uint8_t AdvancedShown = 0;
@@ -47,12 +39,4 @@ public:
     int SecurityMode = 0;            // 1 connect without passkey, 3 connect to the paired device
     BtAddress ConnectAddress{};
     std::uint8_t RequireEncryption = 0;
-    BtAddress PairedDevice{};
-
-    InquiryHandler Search;
-    PairHandler Pairing;
-
-private:
-    void findDevice();
-    void pairDevice();
 };

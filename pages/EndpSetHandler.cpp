@@ -24,18 +24,14 @@ constexpr int kHelpAcceptAddress = 44;
 constexpr int kHelpPasskey = 45;
 constexpr int kHelpPairedDevice = 46;
 
-constexpr std::uint8_t kModeConnecting = 1;
-constexpr std::uint8_t kModeEndpoint = 2;
 // What the module and its commands take as a passkey.
 constexpr int kMaxPasskeyBytes = 16;
 
 constexpr std::array<const char*, 3> kSecurityModes{"No authentication", "Require passkey",
                                                     "Require paired device"};
 
-// The device mode as the file holds it: this page's mode, then the Connecting page's.
-constexpr std::array<const char*, 2> kDeviceModes{"Endpoint", "Connecting"};
-const QString kEndpointText = QString::fromLatin1(kDeviceModes[0]);
-const QString kConnectingText = QString::fromLatin1(kDeviceModes[1]);
+const QString kConnectingText = QString::fromLatin1(kDeviceModeTexts[0]);
+const QString kEndpointText = QString::fromLatin1(kDeviceModeTexts[1]);
 const QString kAllowAll = QStringLiteral("Allow all");
 const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
@@ -52,16 +48,12 @@ QByteArray passkeyBytes(const QString& passkey)
 } // namespace
 
 EndpSetHandler::EndpSetHandler(QWidget* parent)
-    : PageHandler(parent)
+    : DeviceModePage(parent)
 {
     ShareColumnWidths({ui->modeLayout, ui->passkeyLayout, ui->pairedLayout}, 1);
-    RouteControlEvents(Page(), Page());
-    InstallAddressEditing(AddressEdits(*ui->ea1, *ui->ea2, *ui->ea3, *ui->ea4, *ui->ea5, *ui->ea6),
-                          KeyVerdict::Refuse);
-    // The device mode is the window's to set: it tells both generation-3 pages.
-    QObject::connect(ui->endpointRadio, &QRadioButton::clicked, Page(), [this] { TellDeviceModeChosen(); });
-    QObject::connect(ui->endpFindButton, &QPushButton::clicked, Page(), [this] { findDevice(); });
-    QObject::connect(ui->endpPairButton, &QPushButton::clicked, Page(), [this] { pairDevice(); });
+    TakeParts({EndpointMode, false, AcceptAddress, *ui->endpointRadio,
+               AddressEdits(*ui->ea1, *ui->ea2, *ui->ea3, *ui->ea4, *ui->ea5, *ui->ea6), *ui->endpFindButton,
+               *ui->endpPairButton, KeyVerdict::Refuse});
 }
 
 EndpSetHandler::~EndpSetHandler() = default;
@@ -69,7 +61,7 @@ EndpSetHandler::~EndpSetHandler() = default;
 void EndpSetHandler::TakeCapabilities(const ModuleCapabilities& capabilities)
 {
     FirmwareKnown = capabilities.FirmwareKnown;
-    SoftwareVersion = capabilities.SoftwareVersion;
+    DeviceModePage::TakeCapabilities(capabilities);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -77,28 +69,18 @@ void EndpSetHandler::TakeCapabilities(const ModuleCapabilities& capabilities)
 
 int EndpSetHandler::ReadFromDevice()
 {
-    std::uint8_t mode = 0;
-    if (const int result = comm->GetDeviceMode(mode); result != COMM_OK)
-        return ReportReadFailure(Opcode::GetDeviceMode, result);
-    EndpointMode = mode == kModeConnecting ? 0 : 1;
-    ProgressStep();
-
-    if (const int result = comm->GetPairedDevice3(PairedDevice); result != COMM_OK)
-        return ReportReadFailure(Opcode::GetPairedDevice3, result);
-    ProgressStep();
-
+    if (readModeAndPairedDevice() != 1)
+        return -1;
     if (const int result = comm->GetAcceptAddress(AcceptAddress); result != COMM_OK)
         return ReportReadFailure(Opcode::GetAcceptAddress, result);
     AcceptAll = IsNoAddress(AcceptAddress) ? 1 : 0;
     ProgressStep();
 
-    std::uint8_t encryption = 0;
-    std::uint8_t authentication = 0;
-    std::uint8_t passkeyRequired = 0;
-    if (const int result = comm->GetSecurity(encryption, authentication, passkeyRequired); result != COMM_OK)
-        return ReportReadFailure(Opcode::GetSecurity, result);
-    SecurityMode = authentication == 0 ? 1 : passkeyRequired == 1 ? 2 : 3;
-    RequireEncryption = encryption == 1 ? 1 : 0;
+    const std::optional<Security> security = readSecurity();
+    if (!security)
+        return -1;
+    SecurityMode = security->authentication == 0 ? 1 : security->passkeyRequired == 1 ? 2 : 3;
+    RequireEncryption = security->encryption == 1 ? 1 : 0;
     ProgressStep();
 
     ModuleText<16> passkey;
@@ -115,34 +97,26 @@ int EndpSetHandler::WriteToDevice()
 {
     if (!EndpointMode)
         return 1; // the Connecting page writes the mode
-    if (const int result = comm->SetDeviceMode(kModeEndpoint); result != COMM_OK)
-        return ReportWriteFailure(Opcode::SetDeviceMode, result);
-    ProgressStep();
+    if (writeMode() != 1)
+        return -1;
 
     if (SecurityMode == 1) {
         if (AcceptAll)
             AcceptAddress = BtAddress{};
-        if (const int result = comm->SetAcceptAddress(AcceptAddress); result != COMM_OK)
-            return ReportWriteFailure(Opcode::SetAcceptAddress, result);
-        ProgressStep();
+        if (written(Opcode::SetAcceptAddress, comm->SetAcceptAddress(AcceptAddress)) != 1)
+            return -1;
         if (const int result = comm->SetSecurity(0, 0, 0); result != COMM_OK)
             return ReportWriteFailure(Opcode::SetSecurity, result);
     }
     ProgressStep();
 
     if (SecurityMode == 2) {
-        if (const int result = comm->SetPasskey3(passkeyBytes(Passkey)); result != COMM_OK)
-            return ReportWriteFailure(Opcode::SetPasskey3, result);
-        ProgressStep();
-        if (const int result = comm->SetSecurity(RequireEncryption, 1, 1); result != COMM_OK)
-            return ReportWriteFailure(Opcode::SetSecurity, result);
-        ProgressStep();
+        if (written(Opcode::SetPasskey3, comm->SetPasskey3(passkeyBytes(Passkey))) != 1)
+            return -1;
+        return written(Opcode::SetSecurity, comm->SetSecurity(RequireEncryption, 1, 1));
     }
-    if (SecurityMode == 3) {
-        if (const int result = comm->SetSecurity(RequireEncryption, 1, 0); result != COMM_OK)
-            return ReportWriteFailure(Opcode::SetSecurity, result);
-        ProgressStep();
-    }
+    if (SecurityMode == 3)
+        return written(Opcode::SetSecurity, comm->SetSecurity(RequireEncryption, 1, 0));
     return 1;
 }
 
@@ -152,7 +126,7 @@ void EndpSetHandler::CheckInput(InputCheck& check) const
 {
     if (!EndpointMode)
         return;
-    const AddressEditSet accept = AddressEdits(*ui->ea1, *ui->ea2, *ui->ea3, *ui->ea4, *ui->ea5, *ui->ea6);
+    const AddressEditSet& accept = addressEdits();
     if (SecurityMode == 1 && !AcceptAll && (AnyAddressEditEmpty(accept) || IsNoAddress(AcceptAddress)))
         check.Fail(FirstEmptyOrFirst(accept), kAcceptAddressTitle, kAcceptAddressMessage, kHelpAcceptAddress);
     if (SecurityMode == 2) {
@@ -169,9 +143,9 @@ void EndpSetHandler::CheckInput(InputCheck& check) const
         if (const std::optional<QString> character = FirstUnsendableCharacter(Passkey))
             check.Fail(ui->pinCodeText, title, UnsendableCharacterMessage(*character), kHelpPasskey);
     }
-    if (SecurityMode == 3 && IsNoAddress(PairedDevice))
-        check.Fail(
-            ui->endpPairDev, QStringLiteral("Invalid endpoint security setting"),
+    if (SecurityMode == 3)
+        checkPairedDevice(
+            check, ui->endpPairDev, QStringLiteral("Invalid endpoint security setting"),
             QStringLiteral("The device is configured to accept connection from a paired device, but the "
                            "device is not paired"),
             kHelpPairedDevice);
@@ -195,27 +169,18 @@ void EndpSetHandler::UpdateView()
     const bool noAuth = endpoint && SecurityMode == 1;
     SetCaptionGrey(ui->groupEndpNoAuth, !noAuth);
     ui->allowAllAddrCheck->setEnabled(noAuth);
-    for (QWidget* control :
-         {static_cast<QWidget*>(ui->ea1), static_cast<QWidget*>(ui->ea2), static_cast<QWidget*>(ui->ea3),
-          static_cast<QWidget*>(ui->ea4), static_cast<QWidget*>(ui->ea5), static_cast<QWidget*>(ui->ea6),
-          static_cast<QWidget*>(ui->endAddrLabel), static_cast<QWidget*>(ui->endpFindButton)})
-        control->setEnabled(noAuth && !AcceptAll);
+    setEnabled({ui->ea1, ui->ea2, ui->ea3, ui->ea4, ui->ea5, ui->ea6, ui->endAddrLabel, ui->endpFindButton},
+               noAuth && !AcceptAll);
 
     const bool passkey = endpoint && SecurityMode == 2;
     SetCaptionGrey(ui->groupEndpPasskey, !passkey);
-    for (QWidget* control : {static_cast<QWidget*>(ui->reqEncCheck), static_cast<QWidget*>(ui->PinCodeLabel1),
-                             static_cast<QWidget*>(ui->pinCodeText)})
-        control->setEnabled(passkey);
+    setEnabled({ui->reqEncCheck, ui->PinCodeLabel1, ui->pinCodeText}, passkey);
 
     const bool paired = endpoint && SecurityMode == 3;
     SetCaptionGrey(ui->groupEndpPaired, !paired);
-    for (QWidget* control :
-         {static_cast<QWidget*>(ui->pairReqEnc), static_cast<QWidget*>(ui->pairedLabel),
-          static_cast<QWidget*>(ui->endpPairDev), static_cast<QWidget*>(ui->endpPairButton)})
-        control->setEnabled(paired);
+    setEnabled({ui->pairReqEnc, ui->pairedLabel, ui->endpPairDev, ui->endpPairButton}, paired);
 
-    ShowAddress(AddressEdits(*ui->ea1, *ui->ea2, *ui->ea3, *ui->ea4, *ui->ea5, *ui->ea6), AcceptAddress);
-    ui->endpPairDev->setText(PairedDeviceText(PairedDevice));
+    showAddresses(*ui->endpPairDev);
     ui->allowAllAddrCheck->setChecked(AcceptAll != 0);
     ui->pairReqEnc->setChecked(RequireEncryption != 0);
     ui->reqEncCheck->setChecked(RequireEncryption != 0);
@@ -226,19 +191,9 @@ void EndpSetHandler::UpdateView()
 
 void EndpSetHandler::ControlChanged(QObject* sender)
 {
-    const auto edits = AddressEdits(*ui->ea1, *ui->ea2, *ui->ea3, *ui->ea4, *ui->ea5, *ui->ea6);
-    const int addressByte = AddressEditIndex(edits, sender);
-    const bool edit = addressByte >= 0 || sender == ui->allowAllAddrCheck || sender == ui->reqEncCheck ||
-                      sender == ui->pairReqEnc || sender == ui->pinCodeText || sender == ui->secBox;
-    if (!edit)
-        return; // the device-mode radio button reaches the window through its click
-    Modified = 1;
-    if (addressByte >= 0)
-        ShowUpperCase(*edits[static_cast<std::size_t>(addressByte)]);
-    // What the view's own showing raises marks the page as an edit would, and changes no held value.
-    if (ShowingValues())
+    if (!takeControlEvent(
+            sender, {ui->allowAllAddrCheck, ui->reqEncCheck, ui->pairReqEnc, ui->pinCodeText, ui->secBox}))
         return;
-
     if (sender == ui->secBox) {
         if (const int entry = ui->secBox->currentIndex(); entry >= 0 && entry < 3)
             SecurityMode = entry + 1;
@@ -246,9 +201,6 @@ void EndpSetHandler::ControlChanged(QObject* sender)
     } else if (sender == ui->allowAllAddrCheck) {
         AcceptAll = ui->allowAllAddrCheck->isChecked() ? 1 : 0;
         UpdateView();
-    } else if (addressByte >= 0) {
-        AcceptAddress[static_cast<std::size_t>(addressByte)] =
-            AddressByteOf(*edits[static_cast<std::size_t>(addressByte)]);
     } else if (sender == ui->reqEncCheck) {
         RequireEncryption = ui->reqEncCheck->isChecked() ? 1 : 0;
     } else if (sender == ui->pairReqEnc) {
@@ -256,37 +208,6 @@ void EndpSetHandler::ControlChanged(QObject* sender)
     } else if (sender == ui->pinCodeText) {
         Passkey = ui->pinCodeText->text();
     }
-}
-
-void EndpSetHandler::ActivateMode()
-{
-    EndpointMode = 1;
-    SetRadioChecked(*ui->endpointRadio, true);
-    UpdateView();
-}
-
-void EndpSetHandler::DeactivateMode()
-{
-    EndpointMode = 0;
-    SetRadioChecked(*ui->endpointRadio, false);
-    UpdateView();
-}
-
-// The search's and the wizard's handlers get the page's Communicator as it is when they run.
-void EndpSetHandler::findDevice()
-{
-    RunDialog([this] {
-        Search.SearchInto(comm, AcceptAddress);
-        UpdateView();
-    });
-}
-
-void EndpSetHandler::pairDevice()
-{
-    RunDialog([this] {
-        Pairing.PairFrom(comm, PairedDevice);
-        UpdateView();
-    });
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -316,14 +237,13 @@ int EndpSetHandler::SaveToFile(SettingsWriter& file)
     return 1;
 }
 
-// A device-mode text that is neither mode's leaves the mode as it was (a file of the other protocol
-// generation holds other texts); so do an unknown security mode and encryption text, and an address that
-// is not six hexadecimal bytes. The paired device is the module's: it is not read back.
+// An unknown security mode and encryption text leave their settings as they were, as do the device mode's
+// (loadMode) and an address that is not six hexadecimal bytes. The paired device is the module's: it is not
+// read back.
 int EndpSetHandler::LoadFromFile(const SettingsFile& file)
 {
     using namespace FileValues;
-    if (const std::optional<int> mode = Choice(file, "Device mode", kDeviceModes))
-        EndpointMode = *mode == 0 ? 1 : 0;
+    loadMode(file);
     if (const std::optional<int> mode = Choice(file, "Endpoint Security mode", kSecurityModes))
         SecurityMode = *mode + 1;
     if (const auto text = LookupSetting(file, "Accepted address")) {

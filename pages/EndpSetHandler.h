@@ -7,9 +7,7 @@
 //
 // The settings file holds the device mode in a section of its own before this page's section.
 
-#include "InquiryHandler.h"
-#include "PairHandler.h"
-#include "SetHandler.h"
+#include "DeviceModePage.h"
 
 #include <QString>
 
@@ -21,7 +19,7 @@ namespace Ui {
 class EndpointPage;
 }
 
-class EndpSetHandler final : public PageHandler<Ui::EndpointPage>
+class EndpSetHandler final : public DeviceModePage<Ui::EndpointPage>
 {
 public:
     explicit EndpSetHandler(QWidget* parent = nullptr);
@@ -35,14 +33,9 @@ public:
     void UpdateView() override;
     void ControlChanged(QObject* sender) override;
     void TakeCapabilities(const ModuleCapabilities& capabilities) override;
-    void ActivateMode() override;
-    void DeactivateMode() override;
-    std::optional<BtAddress> SharedPairedDevice() const override { return PairedDevice; }
-    void TakePairedDevice(const BtAddress& address) override { PairedDevice = address; }
 
     // Capabilities the main window copies from the General page before each full read.
     std::uint8_t FirmwareKnown = 0;
-    std::uint32_t SoftwareVersion = 0;
 
     // The module's settings. They start at values that select nothing.
     std::uint8_t EndpointMode = 0; // 1: the module is (to be) an endpoint
@@ -51,13 +44,4 @@ public:
     BtAddress AcceptAddress{};
     std::uint8_t RequireEncryption = 0;
     QString Passkey; // plain text, as the module and the settings file hold it
-    BtAddress PairedDevice{};
-
-    InquiryHandler Search;
-    PairHandler Pairing;
-
-private:
-    void showAddress();
-    void findDevice();
-    void pairDevice();
 };

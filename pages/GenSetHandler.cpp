@@ -1,5 +1,7 @@
 #include "GenSetHandler.h"
 
+#include "AddressText.h"
+#include "NotAvailable.h"
 #include "Opcodes.h"
 #include "PageLayout.h"
 #include "PrintableText.h"
@@ -23,7 +25,7 @@ constexpr int kArticleNumberLength = 20;
 constexpr int kHelpDeviceName = 22;
 constexpr int kHelpServiceName = 23;
 
-const QString kNotAvailable = QStringLiteral("N/A");
+const QString kNotAvailable = NotAvailableText();
 
 int high(std::uint8_t byte)
 {
@@ -124,7 +126,7 @@ int GenSetHandler::ReadFromDevice()
     BtAddress address{};
     if (const int result = comm->GetLocalAddress(address); result != COMM_OK)
         return ReportReadFailure(Opcode::GetLocalAddress, result);
-    AddressText = AddressTextOf(address);
+    AddressText = ::AddressText(address);
     ProgressStep();
 
     Modified = 0;
@@ -258,12 +260,6 @@ QString GenSetHandler::SoftwareVersionTextOf(const std::array<std::uint8_t, 12>&
     if (info[11] != 0)
         text += u'.' + nibbles(info[11]);
     return text;
-}
-
-QString GenSetHandler::AddressTextOf(const BtAddress& address)
-{
-    return QString::asprintf("%02X %02X %02X %02X %02X %02X", address[0], address[1], address[2], address[3],
-                             address[4], address[5]);
 }
 
 // ---------------------------------------------------------------------------------------------------------

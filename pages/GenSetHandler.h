@@ -49,7 +49,6 @@ public:
     // The decoding of the product information, shared with whoever shows it elsewhere.
     static QString HardwareVersionTextOf(const std::array<std::uint8_t, 12>& info);
     static QString SoftwareVersionTextOf(const std::array<std::uint8_t, 12>& info);
-    static QString AddressTextOf(const BtAddress& address);
     // The capabilities of a module with this software version (major byte first) and family.
     static ModuleCapabilities CapabilitiesFor(std::uint32_t softwareVersion, std::uint8_t familyQZ300,
                                               std::uint8_t productId5);

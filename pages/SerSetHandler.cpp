@@ -2,6 +2,7 @@
 
 #include "FileValues.h"
 #include "KeyFilter.h"
+#include "NotAvailable.h"
 #include "Opcodes.h"
 #include "PageLayout.h"
 #include "ui_SerialPage.h"
@@ -31,7 +32,7 @@ constexpr std::array<const char*, 3> kParities{"None", "Odd", "Even"};
 constexpr std::array<const char*, 2> kFlowControls{"Off", "On"};
 
 const QString kUserDefinedEntry = QStringLiteral("User defined");
-const QString kNotAvailable = QStringLiteral("N/A");
+const QString kNotAvailable = NotAvailableText();
 
 template <std::size_t N>
 QString textAt(const std::array<const char*, N>& texts, int index)

@@ -18,12 +18,6 @@ using SearchLoop::kCompletedText;
 // ---------------------------------------------------------------------------------------------------------
 // The found devices, shared with the pairing wizard's search page
 
-QString AddressText(const BtAddress& address)
-{
-    return QString::asprintf("%02X %02X %02X %02X %02X %02X", address[0], address[1], address[2], address[3],
-                             address[4], address[5]);
-}
-
 QByteArray ReportedName(const std::array<char, 32>& name)
 {
     return QByteArray(name.data(), static_cast<qsizetype>(qstrnlen(name.data(), name.size())));

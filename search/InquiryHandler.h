@@ -6,6 +6,7 @@
 // The dialog's buttons and its timer drive the search: a button sets the dialog's request code and the
 // handler acts on it at once; every tick of the dialog's timer takes what the module has reported.
 
+#include "AddressText.h"
 #include "Communicator.h"
 #include "SearchLoop.h"
 
@@ -31,8 +32,6 @@ struct deviceType
 inline constexpr int kMaxFoundDevices = 20;
 using FoundDevices = std::array<deviceType, kMaxFoundDevices>;
 
-// "%02X %02X %02X %02X %02X %02X" of an address, in the order given.
-QString AddressText(const BtAddress& address);
 // A reported name: its bytes up to the first zero byte, at most the 32 of the record.
 QByteArray ReportedName(const std::array<char, 32>& name);
 // Takes the result the link received last and lists it: a new record at `count` and a row of `list`

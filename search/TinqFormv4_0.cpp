@@ -1,7 +1,9 @@
 #include "TinqFormv4_0.h"
 
+#include "AddressText.h"
 #include "Help.h"
 #include "KeyFilter.h"
+#include "NotAvailable.h"
 #include "PrintableText.h"
 #include "SearchLoop.h"
 #include "ui_TinqFormv4_0.h"
@@ -46,7 +48,7 @@ constexpr std::int16_t kRssiNotAvailable = 0x7FFF;
 QString rssiText(std::uint16_t raw)
 {
     const auto rssi = static_cast<std::int16_t>(raw);
-    return rssi == kRssiNotAvailable ? QStringLiteral("N/A") : QString::number(rssi);
+    return rssi == kRssiNotAvailable ? NotAvailableText() : QString::number(rssi);
 }
 
 // A row of the list: the index of the record it shows, and what each column sorts by (numbers as numbers,
@@ -394,8 +396,7 @@ int TinqFormv4_0::RowCount() const
 QStringList TinqFormv4_0::RecordTexts(const InquiryRecord4& r)
 {
     return {
-        QString::asprintf("%02X %02X %02X %02X %02X %02X", r.address[0], r.address[1], r.address[2],
-                          r.address[3], r.address[4], r.address[5]),
+        AddressText(r.address),
         QString::asprintf("0x%08X", static_cast<unsigned>(r.classOfDevice)),
         QString::asprintf("%04d", static_cast<int>(r.clockOffset)),
         pageScanRepetitionText(r.pageScanRepetitionMode),

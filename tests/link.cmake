@@ -6,3 +6,4 @@ kestrava_add_test(link_commands_test SOURCES link_commands.cpp LIBS kestrava_lin
 kestrava_add_test(link_transport_test SOURCES link_transport.cpp LIBS kestrava_link)
 kestrava_add_test(link_portdiagnosis_test SOURCES link_portdiagnosis.cpp LIBS kestrava_link)
 kestrava_add_test(link_trafficlog_test SOURCES link_trafficlog.cpp LIBS kestrava_link)
+kestrava_add_test(link_addresstext_test SOURCES link_addresstext.cpp LIBS kestrava_link)
