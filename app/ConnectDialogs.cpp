@@ -55,6 +55,9 @@ TSerChooseForm::TSerChooseForm(QWidget* parent)
 {
     ui->setupUi(this);
     useFixedDialogFrame();
+    // A typed device name stands as typed: the box's inline completion would turn "/dev/ttyUSB1" into a
+    // listed "/dev/ttyUSB10" (or "COM1" into "COM10"), and OK would open another port than the one typed.
+    ui->ComboBox1->setCompleter(nullptr);
     connect(ui->Button1, &QPushButton::clicked, this, &TSerChooseForm::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TSerChooseForm::Button2Click);
     // The box's own tooltip is the details of the item shown.

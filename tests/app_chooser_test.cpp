@@ -2,9 +2,11 @@
 // following ports that come and go while the chooser is open, and the last chosen port preselected.
 
 #include "ConnectDialogs.h"
+#include "QtPrinters.h"
 #include "mSerial.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -131,6 +133,28 @@ TEST_F(Chooser, ListFollowsPortsThatComeAndGoKeepingTheChoiceAndATypedName)
     EXPECT_EQ(box(form).currentText(), QStringLiteral("/tmp/my-pty"));
     form.hide();
     EXPECT_FALSE(form.RefreshTimer.isActive());
+}
+
+// A typed name that begins another port's name is the port typed: the box does not complete it to the
+// listed one.
+TEST_F(Chooser, ATypedNameThatBeginsAListedOneIsTakenAsTyped)
+{
+    ports = {port(QStringLiteral("/dev/ttyS10")), port(QStringLiteral("COM10"))};
+    for (const QString& typed : {QStringLiteral("/dev/ttyS1"), QStringLiteral("COM1")}) {
+        SCOPED_TRACE(typed.toStdString());
+        TSerChooseForm form;
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QLineEdit* edit = box(form).lineEdit();
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        EXPECT_EQ(box(form).currentText(), typed);
+        pressOk(form);
+        EXPECT_EQ(form.SelectedDevice(), typed);
+    }
 }
 
 TEST_F(Chooser, LastChosenPortIsPreselectedInTheNextRunWhileItIsReported)
