@@ -312,9 +312,22 @@ TEST_F(MainWindow, SaveAndLoadFailuresAreToldAndChangeNothing)
     EXPECT_EQ(MainForm->SettingsFileBytes(), before);
 }
 
+// The window's pages saved through File > Save settings into `path`, with the warning of a refused save
+// acknowledged.
+class RefusedSave : public MainWindow
+{
+protected:
+    void saveRefusedInto(const QString& path)
+    {
+        prompts.chooseFile(path);
+        prompts.acknowledge();
+        control<QAction>("menuSaveSettings")->trigger();
+    }
+};
+
 // A module's name with a line feed would add a line (a passkey) to the file: the save is refused, naming the
 // setting, and no file is left.
-TEST_F(MainWindow, ASaveOfANameNoFileCanHoldIsRefusedNamingTheSetting)
+TEST_F(RefusedSave, ASaveOfANameNoFileCanHoldIsRefusedNamingTheSetting)
 {
     connectTo("qz345-3.02");
     sim->with([](ModuleSimulator& m) {
@@ -323,9 +336,7 @@ TEST_F(MainWindow, ASaveOfANameNoFileCanHoldIsRefusedNamingTheSetting)
     });
     ASSERT_EQ(MainForm->FullRead(), Outcome::Done);
     QTemporaryDir dir;
-    prompts.chooseFile(dir.filePath(QStringLiteral("copy.bcf")));
-    prompts.acknowledge();
-    control<QAction>("menuSaveSettings")->trigger();
+    saveRefusedInto(dir.filePath(QStringLiteral("copy.bcf")));
     ASSERT_EQ(prompts.asked.size(), 2);
     EXPECT_TRUE(prompts.asked[1].startsWith(QStringLiteral("warning Save settings: ")));
     EXPECT_TRUE(prompts.asked[1].contains(QStringLiteral(
@@ -339,14 +350,12 @@ TEST_F(MainWindow, ASaveOfANameNoFileCanHoldIsRefusedNamingTheSetting)
 
 // A typed character that has no byte ("€") would be saved as "?", another text than the page shows: the
 // save is refused, naming the setting and the character, and no file is left.
-TEST_F(MainWindow, ASaveOfATypedCharacterWithoutAByteIsRefusedNamingIt)
+TEST_F(RefusedSave, ASaveOfATypedCharacterWithoutAByteIsRefusedNamingIt)
 {
     readFirst("qz345-3.02");
     control<QLineEdit>("genDeviceName")->setText(QStringLiteral("Line 12\u20ac4"));
     QTemporaryDir dir;
-    prompts.chooseFile(dir.filePath(QStringLiteral("copy.bcf")));
-    prompts.acknowledge();
-    control<QAction>("menuSaveSettings")->trigger();
+    saveRefusedInto(dir.filePath(QStringLiteral("copy.bcf")));
     ASSERT_EQ(prompts.asked.size(), 2);
     EXPECT_TRUE(prompts.asked[1].startsWith(QStringLiteral("warning Save settings: ")));
     EXPECT_TRUE(prompts.asked[1].contains(
