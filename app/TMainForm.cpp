@@ -1183,12 +1183,7 @@ void TMainForm::ChangePort()
     SerChooseForm->SetPreferredDevice(serPort.DeviceName());
     if (SerChooseForm->ShowModal() == 0)
         return; // the port in use stays (or none, when none was in use)
-    if (connected_) {
-        communicator.EndSession();
-        serPort.Close();
-        connected_ = false;
-        moduleRead_ = false;
-    }
+    Disconnect();
     disconnected_ = true;
     showConnectionState();
     // Leaving the connect dialogs here keeps the window, its pages and their edits, disconnected.
