@@ -215,11 +215,14 @@ void ChangeMarks::showMark(Control& control, bool marked)
 // "Serial port (2)": how many settings of the page differ. The counts are shown on the status line, and a
 // page with differences has its tab's caption in the link colour: the tab bar takes no more width for
 // them, so the window keeps its size. The title's mark when any differs.
+static QString countedCaption(const QString& caption, qsizetype count)
+{
+    return count > 0 ? QStringLiteral("%1 (%2)").arg(caption).arg(count) : caption;
+}
+
 QString ChangeMarks::CountedCaption(PageId page) const
 {
-    const qsizetype count = window_.ChangesOfPage(page).size();
-    const QString caption = window_.PageCaption(page);
-    return count > 0 ? QStringLiteral("%1 (%2)").arg(caption).arg(count) : caption;
+    return countedCaption(window_.PageCaption(page), window_.ChangesOfPage(page).size());
 }
 
 void ChangeMarks::showCounts()
@@ -237,7 +240,7 @@ void ChangeMarks::showCounts()
         tabs_.setTabText(index, window_.PageCaption(id));
         tabs_.tabBar()->setTabTextColor(index, count > 0 ? tabs_.palette().color(QPalette::Link) : QColor());
         if (count > 0 && tabs_.isTabVisible(index))
-            counted << CountedCaption(id);
+            counted << countedCaption(window_.PageCaption(id), count);
     }
     window_.ShowChangeCounts(counted);
     if (window_.isWindowModified() != anyChange)

@@ -106,11 +106,6 @@ bool StopSignals::Signalled()
     return signalled != 0;
 }
 
-int StopSignals::Signal()
-{
-    return signalled;
-}
-
 void StopSignals::NotifyInLoop(std::function<void()> onSignal)
 {
     onSignal_ = std::move(onSignal);

@@ -25,8 +25,6 @@ public:
 
     // True once one of the signals arrived while an object was installed.
     static bool Signalled();
-    // The signal that arrived first (0 before any).
-    static int Signal();
     // The event loop calls `onSignal` (once per signal) after a signal arrived.
     void NotifyInLoop(std::function<void()> onSignal);
 

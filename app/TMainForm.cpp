@@ -465,14 +465,10 @@ void TMainForm::fitToContents()
         // the window system has not put on the screen yet is still centred on the screen.
         const QPoint centre = frameGeometry().center();
         setFixedSize(wanted);
-        const bool onScreen = windowHandle() && windowHandle()->isExposed();
-        if (isVisible() && onScreen) {
+        if (isVisible()) {
+            const bool onScreen = windowHandle() && windowHandle()->isExposed();
             QRect frame(pos(), wanted.grownBy(WindowPlacement::FrameMargins(*this)));
-            frame.moveCenter(centre);
-            move(frame.topLeft());
-        } else if (isVisible()) {
-            QRect frame(pos(), wanted.grownBy(WindowPlacement::FrameMargins(*this)));
-            frame.moveCenter(availableScreenArea().center());
+            frame.moveCenter(onScreen ? centre : availableScreenArea().center());
             move(frame.topLeft());
         }
     }
@@ -1183,12 +1179,7 @@ void TMainForm::ChangePort()
     SerChooseForm->SetPreferredDevice(serPort.DeviceName());
     if (SerChooseForm->ShowModal() == 0)
         return; // the port in use stays (or none, when none was in use)
-    if (connected_) {
-        communicator.EndSession();
-        serPort.Close();
-        connected_ = false;
-        moduleRead_ = false;
-    }
+    Disconnect();
     disconnected_ = true;
     showConnectionState();
     // Leaving the connect dialogs here keeps the window, its pages and their edits, disconnected.
