@@ -34,16 +34,11 @@ public:
     int LoadFromFile(const SettingsFile& file) override;
     void UpdateView() override;
     void ControlChanged(QObject* sender) override;
-    void TakeCapabilities(const ModuleCapabilities& capabilities) override
-    {
-        SoftwareVersion = capabilities.SoftwareVersion;
-    }
     void TakeAdvancedShown(std::uint8_t shown) override { AdvancedShown = shown; }
 
     // "Find device...": the search, and the address picked there into the address being edited.
     void FindDevice();
 
-    std::uint32_t SoftwareVersion = 0;
     std::uint8_t AdvancedShown = 0;
 
     // The module's settings. They start as an endpoint with nothing set.
