@@ -58,9 +58,7 @@ public:
 private:
     const BtAddress& editedAddress() const { return Master ? ConnectAddress : AcceptAddress; }
     BtAddress& editedAddress() { return Master ? ConnectAddress : AcceptAddress; }
-    bool anyAddressEditEmpty() const;
     void checkPasskey(InputCheck& check) const;
-    void showAddress();
 
     std::array<QLineEdit*, 6> addressEdits_{};
     int passkeyTypingLimit_ = 0;
