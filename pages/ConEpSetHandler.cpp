@@ -173,12 +173,6 @@ int ConEpSetHandler::WriteToDevice()
     return step(Opcode::SetSecurityMode, comm->SetSecurityMode(byte(SecurityMode), byte(EncryptionMode)));
 }
 
-bool ConEpSetHandler::anyAddressEditEmpty() const
-{
-    return std::any_of(addressEdits_.begin(), addressEdits_.end(),
-                       [](const QLineEdit* edit) { return edit->text().isEmpty(); });
-}
-
 // A passkey goes out whenever the security mode is above 1, as master and as slave: it must be what the
 // command takes, 1 to 16 bytes, each one a character typed.
 void ConEpSetHandler::checkPasskey(InputCheck& check) const
@@ -205,7 +199,7 @@ void ConEpSetHandler::CheckInput(InputCheck& check) const
     QLineEdit* const addressField = FirstEmptyOrFirst(addressEdits_);
     if (Master) {
         const QString title = QStringLiteral("Invalid connecting address");
-        if (anyAddressEditEmpty())
+        if (AnyAddressEditEmpty(addressEdits_))
             check.Fail(addressField, title,
                        QStringLiteral("The device is configured to connect without passkey but one "
                                       "or more of the address fields is empty"),
@@ -224,7 +218,7 @@ void ConEpSetHandler::CheckInput(InputCheck& check) const
         return;
     }
     checkPasskey(check);
-    if (SecurityMode <= 1 && !AcceptAll && (anyAddressEditEmpty() || IsNoAddress(AcceptAddress)))
+    if (SecurityMode <= 1 && !AcceptAll && (AnyAddressEditEmpty(addressEdits_) || IsNoAddress(AcceptAddress)))
         check.Fail(addressField, QStringLiteral("Invalid endpoint accept address"),
                    QStringLiteral("The device is configured to accept connections from a specific "
                                   "device but with an invalid accept address"),
@@ -268,15 +262,8 @@ void ConEpSetHandler::UpdateView()
 
     fitTypingLimit(ui->ConEpPinCodeText, passkeyTypingLimit_, Passkey.size());
     ui->ConEpPinCodeText->setText(Passkey);
-    showAddress();
+    ShowAddress(addressEdits_, editedAddress());
     ui->ConEpPairDev->setText(PairedDeviceText(PairedDevice));
-}
-
-void ConEpSetHandler::showAddress()
-{
-    const BtAddress& address = editedAddress();
-    for (std::size_t i = 0; i < addressEdits_.size(); ++i)
-        addressEdits_[i]->setText(QString::asprintf("%02X", address[i]));
 }
 
 void ConEpSetHandler::ControlChanged(QObject* sender)

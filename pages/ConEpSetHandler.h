@@ -34,16 +34,11 @@ public:
     int LoadFromFile(const SettingsFile& file) override;
     void UpdateView() override;
     void ControlChanged(QObject* sender) override;
-    void TakeCapabilities(const ModuleCapabilities& capabilities) override
-    {
-        SoftwareVersion = capabilities.SoftwareVersion;
-    }
     void TakeAdvancedShown(std::uint8_t shown) override { AdvancedShown = shown; }
 
     // "Find device...": the search, and the address picked there into the address being edited.
     void FindDevice();
 
-    std::uint32_t SoftwareVersion = 0;
     std::uint8_t AdvancedShown = 0;
 
     // The module's settings. They start as an endpoint with nothing set.
@@ -63,9 +58,7 @@ public:
 private:
     const BtAddress& editedAddress() const { return Master ? ConnectAddress : AcceptAddress; }
     BtAddress& editedAddress() { return Master ? ConnectAddress : AcceptAddress; }
-    bool anyAddressEditEmpty() const;
     void checkPasskey(InputCheck& check) const;
-    void showAddress();
 
     std::array<QLineEdit*, 6> addressEdits_{};
     int passkeyTypingLimit_ = 0;

@@ -35,16 +35,11 @@ template <class UiForm>
 class DeviceModePage : public PageHandler<UiForm>
 {
 public:
-    void TakeCapabilities(const ModuleCapabilities& capabilities) override
-    {
-        SoftwareVersion = capabilities.SoftwareVersion;
-    }
     void ActivateMode() override { showMode(1); }
     void DeactivateMode() override { showMode(0); }
     std::optional<BtAddress> SharedPairedDevice() const override { return PairedDevice; }
     void TakePairedDevice(const BtAddress& address) override { PairedDevice = address; }
 
-    std::uint32_t SoftwareVersion = 0;
     BtAddress PairedDevice{}; // all zero: none
 
     InquiryHandler Search;

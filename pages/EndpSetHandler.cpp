@@ -58,12 +58,6 @@ EndpSetHandler::EndpSetHandler(QWidget* parent)
 
 EndpSetHandler::~EndpSetHandler() = default;
 
-void EndpSetHandler::TakeCapabilities(const ModuleCapabilities& capabilities)
-{
-    FirmwareKnown = capabilities.FirmwareKnown;
-    DeviceModePage::TakeCapabilities(capabilities);
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Reading and writing
 

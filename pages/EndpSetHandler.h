@@ -32,10 +32,6 @@ public:
     int LoadFromFile(const SettingsFile& file) override;
     void UpdateView() override;
     void ControlChanged(QObject* sender) override;
-    void TakeCapabilities(const ModuleCapabilities& capabilities) override;
-
-    // Capabilities the main window copies from the General page before each full read.
-    std::uint8_t FirmwareKnown = 0;
 
     // The module's settings. They start at values that select nothing.
     std::uint8_t EndpointMode = 0; // 1: the module is (to be) an endpoint

@@ -1,7 +1,5 @@
 #include "FileValues.h"
 
-#include <limits>
-
 namespace FileValues {
 namespace {
 
@@ -97,10 +95,8 @@ std::optional<int> NumberWithin(const SettingsFile& file, std::string_view key, 
     const std::optional<QString> text = LookupSetting(file, key);
     if (!text)
         return std::nullopt;
-    // Text is a number when both fallbacks give the same value (every 32-bit value is one).
-    const int value = StrToIntDef(*text, std::numeric_limits<int>::min());
-    const bool number = value == StrToIntDef(*text, std::numeric_limits<int>::max());
-    if (!number || value < min || value > max) {
+    const std::optional<int> value = WholeNumberOf(*text);
+    if (!value || *value < min || *value > max) {
         NoteNotTaken(file, key);
         return std::nullopt;
     }

@@ -35,7 +35,7 @@ public:
     void ControlChanged(QObject* sender) override;
     void TakeCapabilities(const ModuleCapabilities& capabilities) override
     {
-        SoftwareVersion = capabilities.SoftwareVersion;
+        (void)capabilities;
         ReadNote.clear(); // of the module read before
     }
     void TakeLinkTimeout(std::int32_t slots) override { LinkTimeout = slots; }
@@ -64,7 +64,6 @@ public:
     std::array<PowerState, StateCount> States{};
     // The link supervision timeout in slots the intervals are checked against; 0 or less: no check.
     std::int32_t LinkTimeout = 0;
-    std::uint32_t SoftwareVersion = 0;
 
     // How many states a write sends: those in use from state 1 on.
     int StatesInUse() const;

@@ -203,7 +203,7 @@ std::optional<QString> LookupSetting(const SettingsFile& file, std::string_view 
     return file.Value(key);
 }
 
-int StrToIntDef(const QString& text, int fallback)
+std::optional<int> WholeNumberOf(const QString& text)
 {
     const QByteArray digits = text.toLatin1();
     const char* first = digits.constData();
@@ -213,8 +213,13 @@ int StrToIntDef(const QString& text, int fallback)
     int value = 0;
     const auto [end, error] = std::from_chars(first, last, value);
     if (error != std::errc() || end != last || first == last)
-        return fallback;
+        return std::nullopt;
     return value;
+}
+
+int StrToIntDef(const QString& text, int fallback)
+{
+    return WholeNumberOf(text).value_or(fallback);
 }
 
 void SettingsWriter::Header()

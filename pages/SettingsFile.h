@@ -87,7 +87,9 @@ private:
 // The one settings-file reader every page uses (see SettingsFile::Value).
 std::optional<QString> LookupSetting(const SettingsFile& file, std::string_view key);
 
-// The text read as a signed 32-bit decimal whole number, or `fallback` when it is not such a number.
+// The text read as a signed 32-bit decimal whole number, or nothing when it is not such a number.
+std::optional<int> WholeNumberOf(const QString& text);
+// The same, with `fallback` for a text that is not such a number.
 int StrToIntDef(const QString& text, int fallback);
 
 class SettingsWriter

@@ -485,8 +485,9 @@ int SynchronousConnectionSetHandler::LoadFromFile(const SettingsFile& file)
     // A gain that is not a number is taken as 0.
     const auto gain = [&file](std::string_view key, std::int32_t& held) {
         if (const auto text = LookupSetting(file, key)) {
-            held = StrToIntDef(*text, 0);
-            if (StrToIntDef(*text, -1) != held)
+            const std::optional<int> given = WholeNumberOf(*text);
+            held = given.value_or(0);
+            if (!given)
                 NoteTakenAs(file, key, QString::number(held));
         }
     };
