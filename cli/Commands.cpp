@@ -67,7 +67,7 @@ public:
     }
     ~Session()
     {
-        endSession();
+        MainForm->Disconnect();
         MainForm->traffic.lineSink = {}; // before the trace file goes
         DestroyForms();
     }
@@ -120,7 +120,7 @@ public:
     {
         if (!traceFile_)
             return code;
-        endSession();
+        MainForm->Disconnect();
         MainForm->traffic.lineSink = {};
         if (traceFile_->Commit())
             return code;
@@ -130,16 +130,8 @@ public:
     }
 
 private:
-    void endSession()
-    {
-        if (MainForm->Connected() && !sessionEnded_)
-            MainForm->communicator.EndSession();
-        sessionEnded_ = true;
-    }
-
     BatchPrompts prompts_;
     const Options& options_;
-    bool sessionEnded_ = false;
     std::unique_ptr<CheckedFile> traceFile_;
 };
 
