@@ -11,7 +11,6 @@
 #include "InquiryHandler.h"
 #include "InquiryHandler_v4_0.h"
 #include "JsonReport.h"
-#include "PrintableText.h"
 #include "SettingsDiff.h"
 #include "SettingsFile.h"
 #include "StopSignals.h"
@@ -464,11 +463,12 @@ int writeConfiguration(TMainForm& window, const Options& options, const Settings
 // ---------------------------------------------------------------------------------------------------------
 // search
 
-// "00 07 80 1A 2B 3C  name", or the address alone when the device reported no name.
+// "00 07 80 1A 2B 3C  name", or the address alone when the device reported no name. The name's control
+// characters are written as \xNN by Console, as in every line it prints.
 QString deviceLine(const BtAddress& address, const QByteArray& name)
 {
     const QString text = AddressText(address);
-    return name.isEmpty() ? text : text + QStringLiteral("  ") + PrintableModuleText(name);
+    return name.isEmpty() ? text : text + QStringLiteral("  ") + QString::fromLatin1(name);
 }
 
 // The search ended because the line to the module failed: the devices found so far are listed, and the
@@ -558,7 +558,7 @@ int search3(Communicator& link, const Options& options)
 QString deviceLineWithRssi(const InquiryRecord4& record)
 {
     return AddressText(record.address) + QStringLiteral("  ") + TinqFormv4_0::RecordTexts(record).value(5) +
-           QStringLiteral("  ") + PrintableModuleText(record.Name());
+           QStringLiteral("  ") + QString::fromLatin1(record.Name());
 }
 
 SearchEnd searchEndOf(InquiryHandler_v4_0::BatchOutcome outcome)
