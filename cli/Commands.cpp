@@ -11,7 +11,6 @@
 #include "InquiryHandler.h"
 #include "InquiryHandler_v4_0.h"
 #include "JsonReport.h"
-#include "PrintableText.h"
 #include "SettingsDiff.h"
 #include "SettingsFile.h"
 #include "StopSignals.h"
@@ -67,7 +66,7 @@ public:
     }
     ~Session()
     {
-        endSession();
+        MainForm->Disconnect();
         MainForm->traffic.lineSink = {}; // before the trace file goes
         DestroyForms();
     }
@@ -120,7 +119,7 @@ public:
     {
         if (!traceFile_)
             return code;
-        endSession();
+        MainForm->Disconnect();
         MainForm->traffic.lineSink = {};
         if (traceFile_->Commit())
             return code;
@@ -130,16 +129,8 @@ public:
     }
 
 private:
-    void endSession()
-    {
-        if (MainForm->Connected() && !sessionEnded_)
-            MainForm->communicator.EndSession();
-        sessionEnded_ = true;
-    }
-
     BatchPrompts prompts_;
     const Options& options_;
-    bool sessionEnded_ = false;
     std::unique_ptr<CheckedFile> traceFile_;
 };
 
@@ -472,11 +463,12 @@ int writeConfiguration(TMainForm& window, const Options& options, const Settings
 // ---------------------------------------------------------------------------------------------------------
 // search
 
-// "00 07 80 1A 2B 3C  name", or the address alone when the device reported no name.
+// "00 07 80 1A 2B 3C  name", or the address alone when the device reported no name. The name's control
+// characters are written as \xNN by Console, as in every line it prints.
 QString deviceLine(const BtAddress& address, const QByteArray& name)
 {
     const QString text = AddressText(address);
-    return name.isEmpty() ? text : text + QStringLiteral("  ") + PrintableModuleText(name);
+    return name.isEmpty() ? text : text + QStringLiteral("  ") + QString::fromLatin1(name);
 }
 
 // The search ended because the line to the module failed: the devices found so far are listed, and the
@@ -566,7 +558,7 @@ int search3(Communicator& link, const Options& options)
 QString deviceLineWithRssi(const InquiryRecord4& record)
 {
     return AddressText(record.address) + QStringLiteral("  ") + TinqFormv4_0::RecordTexts(record).value(5) +
-           QStringLiteral("  ") + PrintableModuleText(record.Name());
+           QStringLiteral("  ") + QString::fromLatin1(record.Name());
 }
 
 SearchEnd searchEndOf(InquiryHandler_v4_0::BatchOutcome outcome)

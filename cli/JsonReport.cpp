@@ -166,7 +166,6 @@ QJsonObject FoundDevice(const BtAddress& address, const QByteArray& name, std::o
 
 QJsonObject FoundDevice4(const InquiryRecord4& record)
 {
-    constexpr std::int16_t kRssiNotAvailable = 0x7FFF;
     const auto rssi = static_cast<std::int16_t>(record.rssi);
     QJsonObject device = FoundDevice(record.address, record.Name(),
                                      rssi == kRssiNotAvailable ? std::nullopt : std::optional<int>(rssi));

@@ -95,6 +95,9 @@ struct InquiryEntry3
     std::array<char, 32> name{}; // zero-filled; a 32-byte name has no terminating zero
 };
 
+// The RSSI a generation-4 search record holds (as a signed value) where the module gave none.
+inline constexpr std::int16_t kRssiNotAvailable = 0x7FFF;
+
 // One device found by a generation-4 search (one record per distinct address).
 struct InquiryRecord4
 {

@@ -150,11 +150,6 @@ bool awaitsAnswer(std::uint8_t opcode, int generation)
 
 } // namespace
 
-TrafficLog::TrafficLog(int capacity)
-    : capacity_(std::max(capacity, 1))
-{
-}
-
 TrafficLog::~TrafficLog()
 {
     Detach();
@@ -201,7 +196,7 @@ int TrafficLog::maskedFrom(FrameDirection direction, std::span<const std::uint8_
 void TrafficLog::Record(FrameDirection direction, std::span<const std::uint8_t> frame, qint64 time)
 {
     TrafficEntry* entry = nullptr;
-    if (static_cast<int>(ring_.size()) < capacity_) {
+    if (static_cast<int>(ring_.size()) < kCapacity) {
         entry = &ring_.emplace_back();
     } else {
         entry = &ring_[first_];

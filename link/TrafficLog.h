@@ -1,9 +1,8 @@
 #pragma once
 // TrafficLog: the frames sent to the module and received from it, each with its time, direction, opcode
-// name and bytes, for a support request. It keeps the last `capacity` frames (10,000 unless told) in a ring
-// whose slots are reused, masks passkeys as it records them (a passkey never enters the log), and formats a
-// line only when asked: by the view that shows it, by a save, or by a line sink (the command line's trace
-// file).
+// name and bytes, for a support request. It keeps the last 10,000 frames in a ring whose slots are reused,
+// masks passkeys as it records them (a passkey never enters the log), and formats a line only when asked:
+// by the view that shows it, by a save, or by a line sink (the command line's trace file).
 //
 // What is masked follows the protocol generation, which the Communicator learns once the module's software
 // version is read; before that (generation 0) whatever either generation's passkey commands carry is
@@ -34,9 +33,7 @@ struct TrafficEntry
 class TrafficLog
 {
 public:
-    static constexpr int DefaultCapacity = 10000;
-
-    explicit TrafficLog(int capacity = DefaultCapacity);
+    TrafficLog() = default;
     ~TrafficLog();
     TrafficLog(const TrafficLog&) = delete;
     TrafficLog& operator=(const TrafficLog&) = delete;
@@ -50,7 +47,7 @@ public:
     void Record(FrameDirection direction, std::span<const std::uint8_t> frame, qint64 time = -1);
     void Clear();
     int Size() const { return static_cast<int>(ring_.size()); }
-    int Capacity() const { return capacity_; }
+    int Capacity() const { return kCapacity; }
     const TrafficEntry& At(int index) const;
 
     // The protocol generation the frames are masked for: 3, 4, or 0 while it is not known. An attached log
@@ -77,8 +74,8 @@ private:
     QString lineOf(const TrafficEntry& entry) const;
     int maskedFrom(FrameDirection direction, std::span<const std::uint8_t> frame);
 
-    int capacity_;
-    std::vector<TrafficEntry> ring_; // up to capacity_ entries; the oldest at first_ once it is full
+    static constexpr int kCapacity = 10000;
+    std::vector<TrafficEntry> ring_; // up to kCapacity entries; the oldest at first_ once it is full
     std::size_t first_ = 0;
     int generation_ = 0;
     int awaited_ = -1; // the opcode of the command whose answer is due, or -1

@@ -43,8 +43,6 @@ QString pageScanModeText(std::uint8_t mode)
     return mode < kModes.size() ? QString::fromLatin1(kModes[mode]) : QStringLiteral("Unknown");
 }
 
-constexpr std::int16_t kRssiNotAvailable = 0x7FFF;
-
 QString rssiText(std::uint16_t raw)
 {
     const auto rssi = static_cast<std::int16_t>(raw);
