@@ -106,10 +106,10 @@ void ChangeMarks::followControls()
     followers_ = new QObject(this);
     controls_.clear();
     for (int page = 0; page < PageCount; ++page) {
-        const SetHandler* handler = window_.Handler(static_cast<PageId>(page));
-        if (!handler || !handler->Page())
+        const PageView* view = window_.View(static_cast<PageId>(page));
+        if (!view || !view->Page())
             continue;
-        for (QWidget* widget : ValueControlsOf(handler->Page())) {
+        for (QWidget* widget : ValueControlsOf(view->Page())) {
             // A read-only field shows what the module holds (the paired device): nothing to mark or revert.
             if (const auto* edit = qobject_cast<const QLineEdit*>(widget); edit && edit->isReadOnly())
                 continue;
@@ -189,8 +189,8 @@ void ChangeMarks::Refresh()
 // marked (Refresh), so a page's tab without a count has no mark either.
 bool ChangeMarks::differs(const Control& control) const
 {
-    const SetHandler* handler = window_.Handler(control.page);
-    const QWidget* page = handler ? handler->Page() : nullptr;
+    const PageView* view = window_.View(control.page);
+    const QWidget* page = view ? view->Page() : nullptr;
     const bool inEffect = !page || control.widget->isEnabledTo(page);
     return inEffect && valueOf(control.widget) != control.moduleValue;
 }

@@ -21,6 +21,7 @@
 #include "SettingsFile.h"
 #include "SopSetHandler.h"
 #include "SynchronousConnectionSetHandler.h"
+#include "TErrorForm.h"
 #include "TLoadReportForm.h"
 #include "TProgForm.h"
 #include "TReviewForm.h"
@@ -67,6 +68,7 @@ QString withSettingsExtension(const QString& name)
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent)
     , ui(new Ui::TMainForm)
+    , reports_(&ErrorForm, nullptr)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -161,12 +163,15 @@ void TMainForm::createHandlers()
     placePage(SyncPage, synchronousConnectionSetHandler.get());
 }
 
-void TMainForm::placePage(PageId page, SetHandler* handler)
+void TMainForm::placePage(PageId page, SetHandler* model, PageView* view)
 {
-    handlers_[page] = handler;
-    handler->SetCommunicator(&communicator);
-    handler->SetWindow(this);
-    tabs_[page]->layout()->addWidget(handler->Page());
+    handlers_[page] = model;
+    views_[page] = view;
+    model->SetCommunicator(&communicator);
+    model->SetReports(&reports_);
+    model->SetHost(this);
+    view->SetWindow(this);
+    tabs_[page]->layout()->addWidget(view->Page());
 }
 
 void TMainForm::connectActions()
@@ -242,9 +247,7 @@ void TMainForm::keepInsideScreen()
 
 void TMainForm::AttachProgressDialog()
 {
-    for (SetHandler* handler : handlers_)
-        if (handler)
-            handler->SetProgress(ProgForm);
+    reports_.SetProgress(ProgForm);
 }
 
 void TMainForm::FormShow()
@@ -568,10 +571,18 @@ std::optional<PageId> TMainForm::pageOf(const SetHandler& handler) const
     return std::nullopt;
 }
 
+std::optional<PageId> TMainForm::pageOf(const PageView& view) const
+{
+    for (int page = 0; page < PageCount; ++page)
+        if (views_[page] == &view)
+            return static_cast<PageId>(page);
+    return std::nullopt;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // What the pages ask of the window
 
-void TMainForm::DeviceModeChosen(SetHandler& page)
+void TMainForm::DeviceModeChosen(PageView& page)
 {
     const std::optional<PageId> chosen = pageOf(page);
     if (chosen == EndpointPage)
@@ -612,7 +623,7 @@ void TMainForm::ConnectingSelectClick()
 
 // The generation-3 pages share the module's paired device: what one page's dialog changed reaches the
 // other page's view. A page that shares nothing shows its own view again.
-void TMainForm::RunPageDialog(SetHandler& page, const std::function<void()>& dialog)
+void TMainForm::RunPageDialog(PageView& page, const std::function<void()>& dialog)
 {
     setEnabled(false);
     // The program's dialogs are child windows of this one, which disabling it would disable too.
@@ -620,13 +631,13 @@ void TMainForm::RunPageDialog(SetHandler& page, const std::function<void()>& dia
         child->setEnabled(true);
     dialog();
     const std::optional<PageId> from = pageOf(page);
-    SetHandler* partner = from == EndpointPage     ? handlers_[ConnectingPage]
-                          : from == ConnectingPage ? handlers_[EndpointPage]
-                                                   : nullptr;
-    if (partner) {
-        if (const std::optional<BtAddress> paired = page.SharedPairedDevice())
-            partner->TakePairedDevice(*paired);
-        partner->UpdateView();
+    const std::optional<PageId> partner = from == EndpointPage     ? std::optional(ConnectingPage)
+                                          : from == ConnectingPage ? std::optional(EndpointPage)
+                                                                   : std::nullopt;
+    if (partner && handlers_[*partner]) {
+        if (const std::optional<BtAddress> paired = page.Model().SharedPairedDevice())
+            handlers_[*partner]->TakePairedDevice(*paired);
+        views_[*partner]->UpdateView();
     } else {
         page.UpdateView();
     }
@@ -659,8 +670,8 @@ void TMainForm::updateViewsAfterRead()
     for (PageId page : OrderOf(PageOperation::View)) {
         if (!takesPart(page, PageOperation::View))
             continue;
-        if (SetHandler* handler = handlers_[page])
-            handler->UpdateView();
+        if (PageView* view = views_[page])
+            view->UpdateView();
         // The pages of the module's generation that are not advanced are shown with their view.
         if (RowOf(page).generation != 0 && !IsAdvancedPage(page))
             showPage(page, true);
@@ -847,7 +858,7 @@ Outcome TMainForm::FullWrite()
     }
     ProgForm->Finish();
     // The Scan and Output power page shows the transmit powers the module applied.
-    if (SetHandler* scanOutput = handlers_[ScanOutputPage])
+    if (PageView* scanOutput = views_[ScanOutputPage])
         scanOutput->UpdateView();
     clearModifiedFlags();
     noteModuleSettings();
@@ -1063,8 +1074,8 @@ void TMainForm::tellPagesAboutAdvanced()
     ui->menuShowAdvanced->setChecked(AdvancedShown != 0);
     handAdvancedShownToPages();
     for (PageId page : OrderOf(PageOperation::TellAdvanced))
-        if (SetHandler* handler = handlers_[page])
-            handler->UpdateView();
+        if (PageView* view = views_[page])
+            view->UpdateView();
 }
 
 void TMainForm::menuShowAdvancedClick()

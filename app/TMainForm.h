@@ -10,7 +10,9 @@
 // the configuration as a whole: what differs from the module, the review, verifying, backups, comparing.
 
 #include "Communicator.h"
+#include "DialogReports.h"
 #include "PageTable.h"
+#include "PageView.h"
 #include "SetHandler.h"
 #include "SettingsDiff.h"
 #include "TrafficLog.h"
@@ -67,7 +69,7 @@ enum class ConnectResult
     NoAnswer
 };
 
-class TMainForm : public QMainWindow, public PageWindow
+class TMainForm : public QMainWindow, public PageWindow, public PageHost
 {
     Q_OBJECT
 public:
@@ -218,17 +220,25 @@ public:
     void ToggleAdvancedSettings();
     // Shows or hides the advanced pages without a question and tells the pages that care.
     void SetAdvancedShown(bool shown);
-    // Makes `handler` (not owned) the page `page`: it gets the Communicator and the window, and its page
-    // widget goes on the tab sheet. createHandlers places every page; tests place their own.
-    void placePage(PageId page, SetHandler* handler);
+    // Makes `model` and `view` (not owned) the page `page`: the model gets the Communicator, the reports
+    // and the window as its host, the view the window, and its page widget goes on the tab sheet.
+    // createHandlers places every page; tests place their own.
+    void placePage(PageId page, SetHandler* model, PageView* view);
+    // A page whose handler is its own view.
+    template <class Handler>
+    void placePage(PageId page, Handler* handler)
+    {
+        placePage(page, handler, handler);
+    }
     // Hands the progress dialog to every page (it does not exist yet when the pages are created).
     void AttachProgressDialog();
 
     // What the pages ask of the window (PageWindow).
-    void DeviceModeChosen(SetHandler& page) override;
-    void RunPageDialog(SetHandler& page, const std::function<void()>& dialog) override;
+    void DeviceModeChosen(PageView& page) override;
+    void RunPageDialog(PageView& page, const std::function<void()>& dialog) override;
+    void FieldFaultsMarked(PageView& page, const InputFault* shown) override;
+    // What the pages' models ask of the window (PageHost).
     bool PrepareFieldCheck(SetHandler& page) override;
-    void FieldFaultsMarked(SetHandler& page, const InputFault* shown) override;
     // The device-mode radio buttons of the generation-3 pages: both pages learn the new mode, the chosen
     // page's first; a choice of either mode marks both pages modified.
     void EndpointSelectClick();
@@ -238,6 +248,7 @@ public:
     bool FirmwareKnown() const;
     bool AnyPageModified() const;
     SetHandler* Handler(PageId page) const { return handlers_[page]; }
+    PageView* View(PageId page) const { return views_[page]; }
     QWidget* Tab(PageId page) const { return tabs_[page]; }
     bool IsPageShown(PageId page) const;
     // True while a whole read or write runs.
@@ -325,6 +336,7 @@ private:
     void handCapabilitiesToPages();
     void handLinkTimeoutToPowerTable();
     std::optional<PageId> pageOf(const SetHandler& handler) const;
+    std::optional<PageId> pageOf(const PageView& view) const;
     int onPage(PageId page, int (SetHandler::*operation)());
     void focusFirstField();
     void tellReadNotes();
@@ -389,6 +401,9 @@ private:
     class QAction* reviewBeforeWriteAction_ = nullptr;
     class QAction* verifyAfterWriteAction_ = nullptr;
     std::array<SetHandler*, PageCount> handlers_{};
+    std::array<PageView*, PageCount> views_{};
+    // The pages report through the window's error and progress dialogs.
+    DialogReports reports_;
     std::array<QWidget*, PageCount> tabs_{};
     bool shownOnce_ = false;
     bool connected_ = false;

@@ -16,7 +16,7 @@ bool TMainForm::PrepareFieldCheck(SetHandler& page)
     return !WholeOperationRunning();
 }
 
-void TMainForm::FieldFaultsMarked(SetHandler& page, const InputFault* shown)
+void TMainForm::FieldFaultsMarked(PageView& page, const InputFault* shown)
 {
     const std::optional<PageId> id = pageOf(page);
     if (!id)

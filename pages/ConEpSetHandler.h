@@ -8,7 +8,7 @@
 // page is editing.
 
 #include "InquiryHandler_v4_0.h"
-#include "SetHandler.h"
+#include "PageView.h"
 
 #include <QString>
 

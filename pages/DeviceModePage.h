@@ -13,7 +13,7 @@
 #include "InquiryHandler.h"
 #include "Opcodes.h"
 #include "PairHandler.h"
-#include "SetHandler.h"
+#include "PageView.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -96,8 +96,8 @@ int GenSetHandler::ReadFromDevice()
         return ReportReadFailure(Opcode::GetProductInfo, result);
     takeProductInfo(info);
     comm->SetProtocolGeneration(ProtocolVersion());
-    if (FirmwareKnown && SoftwareVersion < 0x04000000u && progress)
-        progress->RaiseMaximum(kExtraStepsForSoftware3);
+    if (FirmwareKnown && SoftwareVersion < 0x04000000u)
+        RaiseProgressMaximum(kExtraStepsForSoftware3);
     ProgressStep();
 
     if (FirmwareKnown) {

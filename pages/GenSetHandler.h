@@ -6,7 +6,7 @@
 // that decide which other pages and commands apply, and the software version that decides the protocol
 // generation. The main window copies the capabilities into the handlers that need them.
 
-#include "SetHandler.h"
+#include "PageView.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 // there); a "No" chosen by typing, or loaded over an allowed value, is found by the page's validation,
 // before anything is written.
 
-#include "SetHandler.h"
+#include "PageView.h"
 
 #include <cstdint>
 

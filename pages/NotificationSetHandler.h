@@ -3,7 +3,7 @@
 // connection has been established and when it has been closed: a text of the user's choice, the remote
 // device's address, or both; each notification with its own switch, mode and text.
 
-#include "SetHandler.h"
+#include "PageView.h"
 
 #include <QString>
 

@@ -9,7 +9,7 @@
 // a move of the bar changes them. The link timeout is offered to the power mode table, which checks its
 // states against it.
 
-#include "SetHandler.h"
+#include "PageView.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 // takes at most four. The sniff intervals are checked against the link supervision timeout that the Other
 // page holds, which the main window hands over before the table is read and before every validation.
 
-#include "SetHandler.h"
+#include "PageView.h"
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // A mode is off on the wire when all its values are 0; the page keeps the values last held while a mode is
 // off. On software 4.0 and later the page sends nothing (the power mode table takes its place).
 
-#include "SetHandler.h"
+#include "PageView.h"
 
 #include <cstdint>
 

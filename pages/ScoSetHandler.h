@@ -7,7 +7,7 @@
 // every module of the QZ300 family. The gains' maxima come from the module only, never from a file.
 
 #include "CodecGains.h"
-#include "SetHandler.h"
+#include "PageView.h"
 
 #include <cstdint>
 

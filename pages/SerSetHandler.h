@@ -6,7 +6,7 @@
 // 230400 on product 5), and flow control is fixed to on for the QZ300 family. While the user-defined rate
 // is on, the list carries a "User defined" entry after the rates, which is selected.
 
-#include "SetHandler.h"
+#include "PageView.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 // carries the applied value, which becomes the held one, so the page shows it after a write.
 
 #include "KeyFilter.h"
-#include "SetHandler.h"
+#include "PageView.h"
 
 #include <cstdint>
 

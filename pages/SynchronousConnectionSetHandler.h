@@ -16,7 +16,7 @@
 
 #include "CodecGains.h"
 #include "KeyFilter.h"
-#include "SetHandler.h"
+#include "PageView.h"
 
 #include <cstdint>
 

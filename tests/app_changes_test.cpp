@@ -149,9 +149,9 @@ TEST_F(ChangeMarksTest, MarksWaitForTheEndOfAWholeRead)
 TEST_F(ChangeMarksTest, APairedDeviceIsTheModulesNotAChange)
 {
     readFirst("qz345-3.02");
-    for (SetHandler* page : {MainForm->Handler(EndpointPage), MainForm->Handler(ConnectingPage)}) {
-        page->TakePairedDevice(BtAddress{0x00, 0x1B, 0xDC, 0x0F, 0x22, 0x31});
-        page->UpdateView();
+    for (PageId page : {EndpointPage, ConnectingPage}) {
+        MainForm->Handler(page)->TakePairedDevice(BtAddress{0x00, 0x1B, 0xDC, 0x0F, 0x22, 0x31});
+        MainForm->View(page)->UpdateView();
     }
     settle();
     ASSERT_EQ(control<QLineEdit>("endpPairDev")->text(), QStringLiteral("00 1B DC 0F 22 31"));

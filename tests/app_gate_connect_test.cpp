@@ -30,7 +30,7 @@ protected:
     template <class W>
     W* serialControl(const char* name) const
     {
-        return MainForm->Handler(SerialPage)->Page()->findChild<W*>(QString::fromLatin1(name));
+        return MainForm->View(SerialPage)->Page()->findChild<W*>(QString::fromLatin1(name));
     }
 };
 

@@ -428,7 +428,7 @@ TEST_F(MainWindow, WindowFollowsThePagesAsTheyShowMoreControls)
     // all the room it asks for.
     EXPECT_GE(MainForm->height(), before.height());
     EXPECT_EQ(MainForm->size(), MainForm->sizeHint());
-    const QWidget* serial = MainForm->Handler(SerialPage)->Page();
+    const QWidget* serial = MainForm->View(SerialPage)->Page();
     EXPECT_GE(serial->height(), serial->sizeHint().height());
     MainForm->hide();
 }
@@ -440,13 +440,15 @@ TEST_F(MainWindow, WindowFollowsThePagesAsTheyShowMoreControls)
 
 namespace {
 // A page that records what the window asks of it, in one log shared by several such pages.
-class RecordingPage final : public SetHandler
+class RecordingPage final : public SetHandler, public PageView
 {
 public:
     RecordingPage(std::string name, std::vector<std::string>& log)
-        : name_(std::move(name))
+        : PageView(static_cast<SetHandler&>(*this))
+        , name_(std::move(name))
         , log_(log)
     {
+        SetObserver(this);
     }
     int ReadFromDevice() override { return note("read"), 1; }
     int WriteToDevice() override { return note("write"), 1; }

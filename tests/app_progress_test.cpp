@@ -138,7 +138,7 @@ TEST_P(ProgressOfEachModule, WriteIsOnScreenWithTheRangeOfTheSoftware)
     ASSERT_EQ(MainForm->FullRead(), Outcome::Done);
     recorder->steps.clear();
     recorder->painted.clear();
-    MainForm->Handler(GeneralPage)
+    MainForm->View(GeneralPage)
         ->Page()
         ->findChild<QLineEdit*>(QStringLiteral("genDeviceName"))
         ->setText(QStringLiteral("Line 7"));

@@ -537,8 +537,8 @@ TEST_F(Window, ChangePortThatEndsWithoutAPortKeepsTheWindowAndItsEdits)
         EXPECT_FALSE(control<QAction>("menuWriteConfig")->isEnabled());
         EXPECT_TRUE(control<QPushButton>("readConfig")->isEnabled());
         // The pages' own view rules do not turn them on while no module is there.
-        MainForm->Handler(EndpointPage)->UpdateView();
-        MainForm->Handler(ConnectingPage)->UpdateView();
+        MainForm->View(EndpointPage)->UpdateView();
+        MainForm->View(ConnectingPage)->UpdateView();
         for (const char* button : moduleButtons)
             EXPECT_FALSE(control<QPushButton>(button)->isEnabled()) << button;
 

@@ -25,6 +25,8 @@ const BtAddress kNobody{};
 class ConnectingPage : public PageFixture
 {
 protected:
+    // What the pages report goes to the error and progress dialogs, as in the window.
+    ConnectingPage() { handler.SetReports(&reports); }
     void connect(const std::string& profile)
     {
         connectTo(profile);

@@ -44,6 +44,8 @@ const BtAddress kOther{0x00, 0x1A, 0x7D, 0xDA, 0x71, 0x13};
 class ConnectionPage : public PageFixture
 {
 protected:
+    // What the pages report goes to the error and progress dialogs, as in the window.
+    ConnectionPage() { page.SetReports(&reports); }
     void connect(const std::string& profile)
     {
         connectTo(profile);

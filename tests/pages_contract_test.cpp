@@ -3,6 +3,7 @@
 // and a page's requests to the window when it has none.
 
 #include "Help.h"
+#include "PageView.h"
 #include "SetHandler.h"
 
 #include <QCheckBox>
@@ -23,12 +24,14 @@
 namespace {
 
 // A page built in code with one control of each kind the pages use.
-class SamplePage final : public SetHandler
+class SamplePage final : public SetHandler, public PageView
 {
 public:
     SamplePage()
-        : page_(std::make_unique<QWidget>())
+        : PageView(static_cast<SetHandler&>(*this))
+        , page_(std::make_unique<QWidget>())
     {
+        SetObserver(this);
         auto* layout = new QVBoxLayout(page_.get());
         for (QWidget* control :
              std::initializer_list<QWidget*>{edit, check, radio, slider, spin, combo, typed, list}) {
@@ -59,9 +62,9 @@ public:
     QWidget* Page() const override { return page_.get(); }
     void ActivateMode() override { ++activated; }
 
-    using SetHandler::RunDialog;
-    using SetHandler::SetViewFollowsChanges;
-    using SetHandler::TellDeviceModeChosen;
+    using PageView::RunDialog;
+    using PageView::SetViewFollowsChanges;
+    using PageView::TellDeviceModeChosen;
 
     struct Change
     {

@@ -41,6 +41,8 @@ SettingsFile fileOf(const QByteArray& lines)
 class NotificationPage : public PageFixture
 {
 protected:
+    // What the pages report goes to the error and progress dialogs, as in the window.
+    NotificationPage() { page.SetReports(&reports); }
     void connect(const std::string& profile)
     {
         connectTo(profile);
@@ -314,6 +316,8 @@ TEST_F(NotificationPage, LongTextFromAFileIsRefusedNotCut)
 class HcmPage : public PageFixture
 {
 protected:
+    // What the pages report goes to the error and progress dialogs, as in the window.
+    HcmPage() { page.SetReports(&reports); }
     void connect(const std::string& profile)
     {
         connectTo(profile);

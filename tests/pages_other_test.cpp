@@ -27,6 +27,12 @@ namespace {
 class OtherPage : public PageFixture
 {
 protected:
+    // What the pages report goes to the error and progress dialogs, as in the window.
+    OtherPage()
+    {
+        general.SetReports(&reports);
+        handler.SetReports(&reports);
+    }
     // Connects to a simulated module and hands this page the capabilities the General page derives.
     void connect(const std::string& profile)
     {
@@ -302,6 +308,7 @@ TEST_F(OtherPage, EnabledLinkTimeoutFromAFileMustFitTheCommand)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
         OtherSetHandler page;
+        page.SetReports(&reports);
         page.LoadFromFile(SettingsFile(row.file));
         if (!row.refused) {
             EXPECT_EQ(page.ValidateInput(), 1);
@@ -358,6 +365,7 @@ TEST_F(OtherPage, ReadAndWriteOnEachKindOfModule)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.profile);
         OtherSetHandler page;
+        page.SetReports(&reports);
         connect(row.profile);
         attach(page);
         page.TakeCapabilities(general.Capabilities());
@@ -416,6 +424,7 @@ TEST_F(OtherPage, QosLatencyValidation)
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << int{row.version302} << '/' << row.modeEntry << '/' << row.text);
         OtherSetHandler page;
+        page.SetReports(&reports);
         page.Version302 = 1;
         page.UpdateView();
         auto* mode = page.Page()->findChild<QComboBox*>(QStringLiteral("comboQoS"));
@@ -576,6 +585,7 @@ TEST_F(OtherPage, LoadRules)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         OtherSetHandler page;
+        page.SetReports(&reports);
         page.ClassOfDevice = start.cod;
         page.SerialEmulationEnabled = static_cast<std::uint8_t>(start.emuEnabled);
         page.SerialEmulationType = start.emuType;

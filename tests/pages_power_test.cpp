@@ -48,6 +48,12 @@ const State kUnused{};
 class PowerModePage : public PageFixture
 {
 protected:
+    // What the pages report goes to the error and progress dialogs, as in the window.
+    PowerModePage()
+    {
+        general.SetReports(&reports);
+        handler.SetReports(&reports);
+    }
     void connect(const std::string& profile)
     {
         connectWithCapabilities(profile, general, handler);
@@ -364,6 +370,7 @@ TEST_F(PowerModePage, LoadRules)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         PowerSetHandler page;
+        page.SetReports(&reports);
         page.States = start;
         EXPECT_EQ(page.LoadFromFile(SettingsFile(row.file)), 1);
         EXPECT_EQ(page.States, row.expected);
@@ -408,6 +415,12 @@ TEST_F(PowerModePage, ValueEditsTakeFiveCharacters)
 class PowerSavePage : public PageFixture
 {
 protected:
+    // What the pages report goes to the error and progress dialogs, as in the window.
+    PowerSavePage()
+    {
+        general.SetReports(&reports);
+        handler.SetReports(&reports);
+    }
     void connect(const std::string& profile)
     {
         connectWithCapabilities(profile, general, handler);
@@ -468,6 +481,7 @@ TEST_F(PowerSavePage, ReadShowsTheModesAndAWriteSendsThemBack)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.profile);
         PsSetHandler page;
+        page.SetReports(&reports);
         connect(row.profile);
         attach(page);
         page.TakeCapabilities(general.Capabilities());
@@ -611,6 +625,7 @@ TEST_F(PowerSavePage, Validation)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         PsSetHandler page;
+        page.SetReports(&reports);
         page.UpdateView();
         if (row.sniff)
             page.Page()->findChild<QCheckBox*>(QStringLiteral("sniffModeEnabled"))->click();

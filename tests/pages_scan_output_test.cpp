@@ -54,6 +54,8 @@ void setHeldOn(SopSetHandler& page, const Held& h)
 class ScanOutputPage : public PageFixture
 {
 protected:
+    // What the pages report goes to the error and progress dialogs, as in the window.
+    ScanOutputPage() { handler.SetReports(&reports); }
     void connect(const std::string& profile)
     {
         connectTo(profile);
@@ -96,7 +98,7 @@ TEST_F(ScanOutputPage, ReadShowsTheScansAndPowers)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.profile);
         SopSetHandler page;
-        page.SetProgress(ProgForm);
+        page.SetReports(&reports);
         connect(row.profile);
         page.SetCommunicator(&comm);
         const int stepsBefore = ProgForm->bar()->value();

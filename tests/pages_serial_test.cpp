@@ -164,7 +164,7 @@ TEST_F(SerialPage, ReadShowsTheModulesSettings)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.profile);
         SerSetHandler page;
-        page.SetProgress(ProgForm);
+        page.SetReports(&reports);
         connect(row.profile);
         page.SetCommunicator(&comm);
         page.FirmwareKnown = general.FirmwareKnown;

@@ -243,7 +243,7 @@ void shootFieldFaults(QTabWidget* pages)
     auto* service = MainForm->findChild<QLineEdit*>(QStringLiteral("genServName"));
     name->clear();
     service->setText(QStringLiteral("Data Link \u20AC"));
-    MainForm->Handler(GeneralPage)->MarkFaultyFields(name);
+    MainForm->View(GeneralPage)->MarkFaultyFields(name);
     save(MainForm, QStringLiteral("field-faults-general"));
     MainForm->Marks().RevertAll();
 }

@@ -4,7 +4,9 @@
 // Communicator.
 
 #include "Communicator.h"
+#include "DialogReports.h"
 #include "GenSetHandler.h"
+#include "PageView.h"
 #include "ScriptedPrompts.h"
 #include "SetHandler.h"
 #include "SimOnPty.h"
@@ -54,6 +56,7 @@ protected:
         ProgForm = new TProgForm;
         ProgForm->SetFinishPause(0ms);
         ProgForm->Prepare(QStringLiteral("Reading settings"), QStringLiteral("Please wait"), 15);
+        reports.SetProgress(ProgForm);
     }
     void TearDown() override
     {
@@ -78,11 +81,11 @@ protected:
         comm.SetSerial(serial.get());
         comm.SetAnswerTimeout(2s);
     }
-    // Gives a handler the Communicator and the progress dialog, as the main window does.
+    // Gives a handler the Communicator and the error and progress dialogs, as the main window does.
     void attach(SetHandler& handler)
     {
         handler.SetCommunicator(&comm);
-        handler.SetProgress(ProgForm);
+        handler.SetReports(&reports);
     }
 
     // Connects to `profile` and gives `page` the capabilities the General page `general` derives from a read
@@ -96,10 +99,16 @@ protected:
         page.TakeCapabilities(general.Capabilities());
     }
     // The page reads the module and shows what it read.
-    static void readAndShow(SetHandler& page)
+    static void readAndShow(SetHandler& model, PageView& view)
     {
-        ASSERT_EQ(page.ReadFromDevice(), 1);
-        page.UpdateView();
+        ASSERT_EQ(model.ReadFromDevice(), 1);
+        view.UpdateView();
+    }
+    // The same for a page whose handler is its own view.
+    template <class Handler>
+    static void readAndShow(Handler& page)
+    {
+        readAndShow(page, page);
     }
 
     // The next error dialog is recorded into `shown` and closed with OK.
@@ -174,14 +183,16 @@ protected:
             page->grab().save(folder + u'/' + picture);
     }
 
-    // A control of a handler's page by its name.
+    // A control of a page's view by its name.
     template <class T>
-    static T* controlOf(const SetHandler& handler, const char* name)
+    static T* controlOf(const PageView& view, const char* name)
     {
-        return handler.Page()->findChild<T*>(QString::fromLatin1(name));
+        return view.Page()->findChild<T*>(QString::fromLatin1(name));
     }
 
     ScriptedPrompts prompts;
+    // What the pages report goes to the error and progress dialogs, as in the window.
+    DialogReports reports{&ErrorForm, nullptr};
     std::unique_ptr<SimOnPty> sim;
     std::unique_ptr<mSerial> serial;
     Communicator comm;

@@ -1,8 +1,6 @@
-#include "SetHandler.h"
+#include "PageView.h"
 
 #include "FieldMarks.h"
-#include "TErrorForm.h"
-#include "TProgForm.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -19,55 +17,7 @@
 
 #include <algorithm>
 
-int SetHandler::reportCommandFailure(bool writing, std::uint8_t opcode, int result)
-{
-    // A command held back by a stop is no failure of the module's: whoever asked for the stop says where
-    // it ended.
-    if (result == COMM_STOPPED)
-        return -1;
-    ErrorForm->Category = QStringLiteral("communication");
-    ErrorForm->ErrorTitle =
-        writing ? QStringLiteral("Could not write parameter") : QStringLiteral("Could not read parameter");
-    ErrorForm->ErrorCode = (writing ? 0x0200 : 0x0100) + opcode;
-    ErrorForm->ClearDescription();
-    ErrorForm->AddDescriptionLine(
-        writing ? QStringLiteral("A communication error occured when writing information to the device.")
-                : QStringLiteral("A communication error occured when reading information from the device."));
-    ErrorForm->AddDescriptionLine(QStringLiteral("The reason was: ") + comm->ResultText(result));
-    ErrorForm->ShowModal();
-    return -1;
-}
-
-int SetHandler::ReportReadFailure(std::uint8_t opcode, int result)
-{
-    return reportCommandFailure(false, opcode, result);
-}
-
-int SetHandler::ReportWriteFailure(std::uint8_t opcode, int result)
-{
-    return reportCommandFailure(true, opcode, result);
-}
-
-int SetHandler::ReportInputError(const QString& title, const QString& message, std::optional<int> helpContext)
-{
-    ErrorForm->Category = QStringLiteral("Invalid input value");
-    ErrorForm->ErrorTitle = title;
-    ErrorForm->ErrorCode = 0;
-    if (helpContext)
-        ErrorForm->ErrorHelpContext = *helpContext;
-    ErrorForm->ClearDescription();
-    ErrorForm->AddDescriptionLine(message);
-    ErrorForm->ShowModal();
-    return -1;
-}
-
-void SetHandler::ProgressStep()
-{
-    if (progress)
-        progress->Step();
-}
-
-void SetHandler::controlEvent(QObject* sender)
+void PageView::controlEvent(QObject* sender)
 {
     ControlChanged(sender);
     // A change raised by the view's own showing needs no second showing: the view is being shown.
@@ -78,58 +28,23 @@ void SetHandler::controlEvent(QObject* sender)
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// Validation and the marks of faulty fields
+// The marks of faulty fields
 
-void InputCheck::Fail(QWidget* field, const QString& title, const QString& message,
-                      std::optional<int> helpContext)
+void PageView::MarkFaultyFields(const QWidget* left)
 {
-    faults_.push_back(InputFault{field, title, message, helpContext});
-}
-
-bool InputCheck::Passed(std::initializer_list<const QWidget*> fields) const
-{
-    for (const InputFault& fault : faults_)
-        for (const QWidget* field : fields)
-            if (fault.field == field)
-                return false;
-    return true;
-}
-
-std::vector<InputFault> SetHandler::faultsFound() const
-{
-    InputCheck check;
-    CheckInput(check);
-    return check.Faults();
-}
-
-int SetHandler::ValidateInput()
-{
-    if (window)
-        window->PrepareFieldCheck(*this);
-    const std::vector<InputFault> faults = faultsFound();
-    showMarks(faults, nullptr);
-    if (faults.empty())
-        return 1;
-    const InputFault& first = faults.front();
-    return ReportInputError(first.title, first.message, first.helpContext);
-}
-
-void SetHandler::MarkFaultyFields(const QWidget* left)
-{
-    if (closing_ || (window && !window->PrepareFieldCheck(*this)))
+    if (closing_ || !model_.PrepareFieldCheck())
         return;
-    showMarks(faultsFound(), left);
+    showMarks(model_.Faults(), left);
 }
 
 // A field stays marked only while it still fails; no field is newly marked here.
-void SetHandler::unmarkMendedFields()
+void PageView::unmarkMendedFields()
 {
     if (marked_.empty() || closing_)
         return;
-    if (window)
-        window->PrepareFieldCheck(*this);
+    model_.PrepareFieldCheck();
     std::vector<InputFault> still;
-    for (const InputFault& fault : faultsFound()) {
+    for (const InputFault& fault : model_.Faults()) {
         const bool wasMarked = std::any_of(marked_.cbegin(), marked_.cend(),
                                            [&fault](const InputFault& m) { return m.field == fault.field; });
         if (wasMarked)
@@ -138,29 +53,38 @@ void SetHandler::unmarkMendedFields()
     showMarks(std::move(still), nullptr);
 }
 
+QWidget* PageView::fieldNamed(const QString& name) const
+{
+    if (name.isEmpty() || !Page())
+        return nullptr;
+    return Page()->findChild<QWidget*>(name);
+}
+
 // Each field is marked with the first of its faults; fields no longer among them lose their mark.
-void SetHandler::showMarks(std::vector<InputFault> faults, const QWidget* left)
+void PageView::showMarks(std::vector<InputFault> faults, const QWidget* left)
 {
     std::vector<InputFault> perField;
     for (InputFault& fault : faults) {
         const bool seen = std::any_of(perField.cbegin(), perField.cend(),
                                       [&fault](const InputFault& f) { return f.field == fault.field; });
-        if (fault.field && !seen)
+        if (fieldNamed(fault.field) && !seen)
             perField.push_back(std::move(fault));
     }
     for (const InputFault& old : marked_) {
         const bool still = std::any_of(perField.cbegin(), perField.cend(),
                                        [&old](const InputFault& f) { return f.field == old.field; });
         if (!still)
-            FieldMarks::Mark(*old.field, QString());
+            if (QWidget* field = fieldNamed(old.field))
+                FieldMarks::Mark(*field, QString());
     }
     for (const InputFault& fault : perField)
-        FieldMarks::Mark(*fault.field, fault.Reason());
+        FieldMarks::Mark(*fieldNamed(fault.field), fault.Reason());
     marked_ = std::move(perField);
     if (!window)
         return;
-    const auto leftOne = std::find_if(marked_.cbegin(), marked_.cend(),
-                                      [left](const InputFault& f) { return f.field == left; });
+    const auto leftOne = std::find_if(marked_.cbegin(), marked_.cend(), [left](const InputFault& f) {
+        return left && f.field == left->objectName();
+    });
     const InputFault* shown = leftOne != marked_.cend() ? &*leftOne
                               : marked_.empty()         ? nullptr
                                                         : &marked_.front();
@@ -210,14 +134,14 @@ private:
 };
 } // namespace
 
-void SetHandler::watchFieldsLeft(QWidget* page, QObject* context)
+void PageView::watchFieldsLeft(QWidget* page, QObject* context)
 {
     auto* watcher = new FieldLeaveWatcher(context, [this](QWidget* field) { MarkFaultyFields(field); });
     for (QWidget* field : ValueControlsOf(page))
         watcher->Watch(field);
 }
 
-void SetHandler::RouteControlEvents(QWidget* page, QObject* context)
+void PageView::RouteControlEvents(QWidget* page, QObject* context)
 {
     for (QLineEdit* edit : page->findChildren<QLineEdit*>()) {
         if (qobject_cast<QComboBox*>(edit->parentWidget()) ||
@@ -251,7 +175,7 @@ void SetHandler::RouteControlEvents(QWidget* page, QObject* context)
     watchFieldsLeft(page, context);
 }
 
-void SetHandler::RunDialog(const std::function<void()>& dialog)
+void PageView::RunDialog(const std::function<void()>& dialog)
 {
     if (window)
         window->RunPageDialog(*this, dialog);
@@ -259,12 +183,12 @@ void SetHandler::RunDialog(const std::function<void()>& dialog)
         dialog();
 }
 
-void SetHandler::TellDeviceModeChosen()
+void PageView::TellDeviceModeChosen()
 {
     if (window)
         window->DeviceModeChosen(*this);
     else
-        ActivateMode();
+        model_.ActivateMode();
 }
 
 QList<QWidget*> ValueControlsOf(const QWidget* page)

@@ -1,0 +1,118 @@
+#include "SetHandler.h"
+
+#include <algorithm>
+
+int SetHandler::reportCommandFailure(bool writing, std::uint8_t opcode, int result)
+{
+    // A command held back by a stop is no failure of the module's: whoever asked for the stop says where
+    // it ended.
+    if (result == COMM_STOPPED)
+        return -1;
+    if (reports) {
+        ErrorReport report;
+        report.category = QStringLiteral("communication");
+        report.title = writing ? QStringLiteral("Could not write parameter")
+                               : QStringLiteral("Could not read parameter");
+        report.code = (writing ? 0x0200 : 0x0100) + opcode;
+        report.lines << (writing
+                             ? QStringLiteral(
+                                   "A communication error occured when writing information to the device.")
+                             : QStringLiteral(
+                                   "A communication error occured when reading information from the device."))
+                     << QStringLiteral("The reason was: ") + comm->ResultText(result);
+        reports->ShowError(report);
+    }
+    return -1;
+}
+
+int SetHandler::ReportReadFailure(std::uint8_t opcode, int result)
+{
+    return reportCommandFailure(false, opcode, result);
+}
+
+int SetHandler::ReportWriteFailure(std::uint8_t opcode, int result)
+{
+    return reportCommandFailure(true, opcode, result);
+}
+
+int SetHandler::ReportInputError(const QString& title, const QString& message, std::optional<int> helpContext)
+{
+    if (reports)
+        reports->ShowError(
+            ErrorReport{QStringLiteral("Invalid input value"), title, 0, helpContext, {message}});
+    return -1;
+}
+
+void SetHandler::ProgressStep()
+{
+    if (reports)
+        reports->ProgressStep();
+}
+
+void SetHandler::RaiseProgressMaximum(int extra)
+{
+    if (reports)
+        reports->RaiseProgressMaximum(extra);
+}
+
+void SetHandler::ShowHeldValues()
+{
+    if (observer_)
+        observer_->UpdateView();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Validation
+
+void InputCheck::Fail(const QString& field, const QString& title, const QString& message,
+                      std::optional<int> helpContext)
+{
+    faults_.push_back(InputFault{field, title, message, helpContext});
+}
+
+void InputCheck::Fail(const QObject* field, const QString& title, const QString& message,
+                      std::optional<int> helpContext)
+{
+    Fail(field ? field->objectName() : QString(), title, message, helpContext);
+}
+
+bool InputCheck::failed(const QString& field) const
+{
+    return std::any_of(faults_.cbegin(), faults_.cend(),
+                       [&field](const InputFault& fault) { return fault.field == field; });
+}
+
+bool InputCheck::Passed(std::initializer_list<QString> fields) const
+{
+    return std::none_of(fields.begin(), fields.end(), [this](const QString& field) { return failed(field); });
+}
+
+bool InputCheck::Passed(std::initializer_list<const QObject*> fields) const
+{
+    return std::none_of(fields.begin(), fields.end(),
+                        [this](const QObject* field) { return field && failed(field->objectName()); });
+}
+
+std::vector<InputFault> SetHandler::Faults() const
+{
+    InputCheck check;
+    CheckInput(check);
+    return check.Faults();
+}
+
+bool SetHandler::PrepareFieldCheck()
+{
+    return host_ ? host_->PrepareFieldCheck(*this) : true;
+}
+
+int SetHandler::ValidateInput()
+{
+    PrepareFieldCheck();
+    const std::vector<InputFault> faults = Faults();
+    if (observer_)
+        observer_->FaultsChecked(faults);
+    if (faults.empty())
+        return 1;
+    const InputFault& first = faults.front();
+    return ReportInputError(first.title, first.message, first.helpContext);
+}
