@@ -8,6 +8,7 @@
 #include "EndpSetHandler.h"
 #include "Forms.h"
 #include "GenSetHandler.h"
+#include "GeneralView.h"
 #include "HCMSetHandler.h"
 #include "Help.h"
 #include "Links.h"
@@ -135,8 +136,9 @@ void TMainForm::FormCreate()
 // Communicator and its page right after.
 void TMainForm::createHandlers()
 {
-    genSetHandler = std::make_unique<GenSetHandler>(this);
-    placePage(GeneralPage, genSetHandler.get());
+    genSetHandler = std::make_unique<GenSetHandler>();
+    generalView = std::make_unique<GeneralView>(*genSetHandler, this);
+    placePage(GeneralPage, genSetHandler.get(), generalView.get());
     serSetHandler = std::make_unique<SerSetHandler>(this);
     placePage(SerialPage, serSetHandler.get());
     endpSetHandler = std::make_unique<EndpSetHandler>(this);

@@ -34,6 +34,7 @@ class TMainForm;
 }
 
 class GenSetHandler;
+class GeneralView;
 class SerSetHandler;
 class EndpSetHandler;
 class ConSetHandler;
@@ -94,6 +95,8 @@ public:
     std::unique_ptr<PsSetHandler> psSetHandler;
     std::unique_ptr<PowerSetHandler> powerSetHandler;
     std::unique_ptr<OtherSetHandler> otherSetHandler;
+    // The views of the pages whose model and view are apart (destroyed before their models).
+    std::unique_ptr<GeneralView> generalView;
     std::uint8_t ExitRequested = 0;
     std::uint8_t AdvancedShown = 0;
     QTimer StartTimer;

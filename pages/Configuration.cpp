@@ -109,7 +109,7 @@ std::unique_ptr<SetHandler> freshPage(PageId page)
 {
     switch (page) {
     case GeneralPage:
-        return std::make_unique<GenSetHandler>(nullptr);
+        return std::make_unique<GenSetHandler>();
     case SerialPage:
         return std::make_unique<SerSetHandler>(nullptr);
     case EndpointPage:

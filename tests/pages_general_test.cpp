@@ -3,6 +3,7 @@
 // file's section and load rules.
 
 #include "GenSetHandler.h"
+#include "GeneralView.h"
 #include "PageFixture.h"
 
 #include <QLabel>
@@ -42,11 +43,12 @@ protected:
     template <class T>
     T* control(const char* name)
     {
-        return controlOf<T>(handler, name);
+        return controlOf<T>(view, name);
     }
     QString labelText(const char* name) { return control<QLabel>(name)->text(); }
 
     GenSetHandler handler;
+    GeneralView view{handler};
 };
 
 const Frame kGetProductInfo{0x40, 0x00};
@@ -66,7 +68,7 @@ TEST_F(GeneralPage, ReadShowsTheModulesIdentityAndNames)
     EXPECT_EQ(ProgForm->bar()->maximum(), 22);
     EXPECT_EQ(ProgForm->bar()->value(), 5);
 
-    handler.UpdateView();
+    view.UpdateView();
     EXPECT_EQ(labelText("prodID"), QStringLiteral("QZ345"));
     EXPECT_EQ(labelText("hwVer"), QStringLiteral("1234.05.01-02"));
     EXPECT_EQ(labelText("swVer"), QStringLiteral("3.02"));
@@ -106,7 +108,7 @@ TEST_F(GeneralPage, ProductTable)
         SCOPED_TRACE(testing::Message() << std::hex << int{row.b0} << ' ' << int{row.b1});
         setProductInfo(row.b0, row.b1, {0x03, 0x02, 0x00, 0x00});
         ASSERT_EQ(handler.ReadFromDevice(), 1);
-        handler.UpdateView();
+        view.UpdateView();
         EXPECT_EQ(labelText("prodID"), QString::fromLatin1(row.model));
         EXPECT_EQ(handler.FamilyQZ300, row.family300);
         EXPECT_EQ(handler.ProductId5, row.product5);
@@ -144,7 +146,7 @@ TEST_F(GeneralPage, SoftwareVersionsGiveTextsCapabilitiesAndCommands)
         sim->clearRequests();
         ProgForm->Prepare(QStringLiteral("Reading settings"), QStringLiteral("Please wait"), 15);
         ASSERT_EQ(handler.ReadFromDevice(), 1);
-        handler.UpdateView();
+        view.UpdateView();
         EXPECT_EQ(labelText("swVer"), QString::fromLatin1(row.text));
         EXPECT_EQ(handler.FirmwareKnown, row.firmwareKnown);
         EXPECT_EQ(handler.Version302, row.version302);
@@ -193,7 +195,7 @@ TEST_F(GeneralPage, ModuleTextWithControlsIsKeptInTheNamesAndShownAsTextInTheLab
         m.SetSetting(0x1C, held);
     });
     ASSERT_EQ(handler.ReadFromDevice(), 1);
-    handler.UpdateView();
+    view.UpdateView();
     EXPECT_EQ(handler.DeviceName, QString::fromLatin1(name));
     EXPECT_EQ(control<QLineEdit>("genDeviceName")->text(), QString::fromLatin1(name));
     const auto* article = control<QLabel>("artNum");
@@ -252,7 +254,7 @@ TEST_F(GeneralPage, FailedReadCommandShowsItsCodeAndStops)
 TEST_F(GeneralPage, EditedNamesAreWrittenWithATerminatingZero)
 {
     ASSERT_EQ(handler.ReadFromDevice(), 1);
-    handler.UpdateView();
+    view.UpdateView();
     handler.Modified = 0;
     auto* deviceName = control<QLineEdit>("genDeviceName");
     deviceName->clear();
@@ -378,7 +380,7 @@ TEST_F(GeneralPage, LoadTakesOnlyTheNames)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_EQ(handler.ReadFromDevice(), 1);
-        handler.UpdateView();
+        view.UpdateView();
         handler.Modified = 0;
         EXPECT_EQ(handler.LoadFromFile(SettingsFile(row.file)), 1);
         EXPECT_EQ(handler.DeviceName, row.device);
@@ -438,9 +440,9 @@ TEST_F(GeneralPage, OverlongLoadedNameIsShownWholeAndItsWriteFails)
 TEST_F(GeneralPage, CaptionsFitThePage)
 {
     ASSERT_EQ(handler.ReadFromDevice(), 1);
-    handler.UpdateView();
+    view.UpdateView();
     expectControlsFit(
-        handler.Page(), [](const QWidget* w) { return qobject_cast<const QLabel*>(w) != nullptr; },
+        view.Page(), [](const QWidget* w) { return qobject_cast<const QLabel*>(w) != nullptr; },
         QStringLiteral("pages-general.png"));
 }
 

@@ -6,33 +6,22 @@
 // that decide which other pages and commands apply, and the software version that decides the protocol
 // generation. The main window copies the capabilities into the handlers that need them.
 
-#include "PageView.h"
+#include "SetHandler.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
 
-class QWidget;
-
-namespace Ui {
-class GeneralPage;
-}
-
 // The capabilities (ModuleCapabilities) are set by every successful product-information read.
-class GenSetHandler final : public PageHandler<Ui::GeneralPage>, public ModuleCapabilities
+class GenSetHandler final : public SetHandler, public ModuleCapabilities
 {
 public:
-    explicit GenSetHandler(QWidget* parent = nullptr);
-    ~GenSetHandler() override;
-
     int ReadFromDevice() override;
     int WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
     int SaveToFile(SettingsWriter& file) override;
     int LoadFromFile(const SettingsFile& file) override;
-    void UpdateView() override;
-    void ControlChanged(QObject* sender) override;
 
     // The capabilities, as the main window hands them to every page.
     const ModuleCapabilities& Capabilities() const { return *this; }
@@ -45,6 +34,9 @@ public:
     QString AddressText;         // "00 07 80 1A 2B 3C"
     QString DeviceName;          // 1 to 31 characters when valid
     QString ServiceName;         // 1 to 17 characters when valid
+    // The article number is read only from a module whose software is known; the page shows it greyed
+    // otherwise (and before the first read).
+    bool ArticleNumberAvailable = false;
 
     // The decoding of the product information, shared with whoever shows it elsewhere.
     static QString HardwareVersionTextOf(const std::array<std::uint8_t, 12>& info);
@@ -57,7 +49,4 @@ private:
     void takeProductInfo(const std::array<std::uint8_t, 12>& info);
     void takeModel(int productNumber);
     void deriveCapabilities();
-
-    int deviceNameLimit_ = 0; // what the edits take by typing
-    int serviceNameLimit_ = 0;
 };

@@ -3,15 +3,7 @@
 #include "AddressText.h"
 #include "NotAvailable.h"
 #include "Opcodes.h"
-#include "PageLayout.h"
-#include "PrintableText.h"
 #include "SendableText.h"
-#include "TProgForm.h"
-#include "ui_GeneralPage.h"
-
-#include <QGridLayout>
-#include <QLineEdit>
-#include <QWidget>
 
 #include <algorithm>
 #include <initializer_list>
@@ -52,19 +44,6 @@ QString moduleText(const ModuleText<N>& text, int limit = ModuleText<N>::Capacit
     return QString::fromLatin1(bytes.left(std::min<qsizetype>(zero < 0 ? bytes.size() : zero, limit)));
 }
 
-// The name edits limit what is typed. A longer name from a file is shown whole (its write is then refused
-// by the command), and typing cannot make it longer still.
-void fitTypingLimit(QLineEdit* edit, int typingLimit, qsizetype length)
-{
-    edit->setMaxLength(static_cast<int>(std::max<qsizetype>(typingLimit, length)));
-}
-
-void showName(QLineEdit* edit, int typingLimit, const QString& name)
-{
-    fitTypingLimit(edit, typingLimit, name.size());
-    edit->setText(name);
-}
-
 // A name as the set commands send it: its characters and one terminating zero byte.
 QByteArray nameWithTerminator(const QString& name)
 {
@@ -73,18 +52,6 @@ QByteArray nameWithTerminator(const QString& name)
     return bytes;
 }
 } // namespace
-
-GenSetHandler::GenSetHandler(QWidget* parent)
-    : PageHandler(parent)
-{
-    ui->artNum->setTextFormat(Qt::PlainText);
-    deviceNameLimit_ = ui->genDeviceName->maxLength();
-    serviceNameLimit_ = ui->genServName->maxLength();
-    ShareColumnWidths({ui->informationLayout, ui->namesLayout}, 1);
-    RouteControlEvents(Page(), Page());
-}
-
-GenSetHandler::~GenSetHandler() = default;
 
 // ---------------------------------------------------------------------------------------------------------
 // Reading and writing
@@ -109,7 +76,7 @@ int GenSetHandler::ReadFromDevice()
     } else {
         ArticleNumber = kNotAvailable;
     }
-    ui->artNum->setEnabled(FirmwareKnown != 0);
+    ArticleNumberAvailable = FirmwareKnown != 0;
 
     ModuleText<32> deviceName;
     if (const int result = comm->GetDeviceName(deviceName); result != COMM_OK)
@@ -153,17 +120,19 @@ void GenSetHandler::CheckInput(InputCheck& check) const
     constexpr qsizetype kMaxServiceName = 17;
     const struct
     {
-        QLineEdit* field;
+        QString field;
         const QString& name;
         qsizetype maxBytes;
         QString title;
         QString message;
         int help;
     } names[] = {
-        {ui->genDeviceName, DeviceName, kMaxDeviceName, QStringLiteral("Invalid Bluetooth name"),
+        {QStringLiteral("genDeviceName"), DeviceName, kMaxDeviceName,
+         QStringLiteral("Invalid Bluetooth name"),
          QStringLiteral("The field \"Bluetooth name\" must be a string with 1-31 characters"),
          kHelpDeviceName},
-        {ui->genServName, ServiceName, kMaxServiceName, QStringLiteral("Invalid Bluetooth service name"),
+        {QStringLiteral("genServName"), ServiceName, kMaxServiceName,
+         QStringLiteral("Invalid Bluetooth service name"),
          QStringLiteral("The field \"Bluetooth service name\" must be a string with 1-17 characters"),
          kHelpServiceName},
     };
@@ -263,40 +232,6 @@ QString GenSetHandler::SoftwareVersionTextOf(const std::array<std::uint8_t, 12>&
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// The page
-
-void GenSetHandler::UpdateView()
-{
-    const ShowingView showing(*this);
-    showName(ui->genDeviceName, deviceNameLimit_, DeviceName);
-    showName(ui->genServName, serviceNameLimit_, ServiceName);
-    ui->artNum->setText(PrintableText(ArticleNumber)); // the module's text, shown as text
-    ui->btAddr->setText(AddressText);
-    ui->hwVer->setText(HardwareVersionText);
-    ui->prodID->setText(ModelText);
-    ui->swVer->setText(SoftwareVersionText);
-}
-
-void GenSetHandler::ControlChanged(QObject* sender)
-{
-    // What the view's own showing raises marks the page as an edit would, and changes no held value.
-    if (ShowingValues()) {
-        if (sender == ui->genDeviceName || sender == ui->genServName)
-            Modified = 1;
-        return;
-    }
-    if (sender == ui->genDeviceName) {
-        DeviceName = ui->genDeviceName->text();
-        fitTypingLimit(ui->genDeviceName, deviceNameLimit_, DeviceName.size());
-        Modified = 1;
-    } else if (sender == ui->genServName) {
-        ServiceName = ui->genServName->text();
-        fitTypingLimit(ui->genServName, serviceNameLimit_, ServiceName.size());
-        Modified = 1;
-    }
-}
-
-// ---------------------------------------------------------------------------------------------------------
 // Settings file
 
 int GenSetHandler::SaveToFile(SettingsWriter& file)
@@ -321,6 +256,6 @@ int GenSetHandler::LoadFromFile(const SettingsFile& file)
         DeviceName = *name;
     if (const auto name = LookupSetting(file, "Bluetooth Service Name"))
         ServiceName = *name;
-    UpdateView();
+    ShowHeldValues();
     return 1;
 }
