@@ -76,7 +76,6 @@ TMainForm::TMainForm(QWidget* parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     terminateProgram = [] { QCoreApplication::exit(0); };
-    traffic.Attach(communicator);
     FormCreate();
 }
 
@@ -93,19 +92,13 @@ TMainForm::~TMainForm()
 void TMainForm::FormCreate()
 {
     ExitRequested = 0;
-    serPort.baudrate = mBaud38400;
-    serPort.databits = mData8;
-    serPort.parity = mParNone;
-    serPort.stopbits = mStop1;
-    serPort.WriteTimeout = 1000;
+    configuration_.SetObserver(this);
 
     // Every shown page keeps its tab in view: the window grows to the tabs rather than scrolling them,
     // as long as the screen has room (fitToContents).
     ui->PageControl1->setUsesScrollButtons(false);
     for (const PageRow& row : kPageTable)
         tabs_[row.id] = ui->PageControl1->findChild<QWidget*>(QLatin1String(row.tab));
-    for (int page = 0; page < PageCount; ++page)
-        captions_[page] = ui->PageControl1->tabText(ui->PageControl1->indexOf(tabs_[page]));
     createHandlers();
     // Every page is styled now, not at its first showing: the window's size does not change when the user
     // first visits a page.
@@ -116,9 +109,8 @@ void TMainForm::FormCreate()
     setWindowTitle(windowTitle() + QStringLiteral("[*]"));
     changeMarks_ = new ChangeMarks(*this, *ui->PageControl1);
 
-    clearModifiedFlags();
-    AdvancedShown = 0;
-    handAdvancedShownToPages();
+    configuration_.ClearModifiedFlags();
+    configuration_.SetAdvancedShown(false);
 
     for (int page = 0; page < PageCount; ++page)
         showPage(static_cast<PageId>(page), false);
@@ -169,9 +161,7 @@ void TMainForm::placePage(PageId page, SetHandler* model, PageView* view)
 {
     handlers_[page] = model;
     views_[page] = view;
-    model->SetCommunicator(&communicator);
-    model->SetReports(&reports_);
-    model->SetHost(this);
+    configuration_.PlaceModel(page, model, &reports_);
     view->SetWindow(this);
     tabs_[page]->layout()->addWidget(view->Page());
 }
@@ -255,7 +245,7 @@ void TMainForm::AttachProgressDialog()
 void TMainForm::FormShow()
 {
     AttachProgressDialog();
-    if (connected_)
+    if (Connected())
         return; // connected before the window was shown (by a tool that drives it): nothing to ask
     if (ConnectToDevice(false, Leaving::EndsProgram))
         StartTimer.start();
@@ -315,26 +305,14 @@ ConnectResult TMainForm::tryPort(const QString& device, int portNumber)
 
 ConnectResult TMainForm::ConnectPort(const QString& device, int portNumber, bool hardwareFlow)
 {
-    serPort.port = portNumber;
-    serPort.device = device;
-    communicator.SetSerial(&serPort);
-    serPort.handshake = hardwareFlow ? mHandHardware : mHandNone;
-
-    const bool opened = serPort.Open() == 0;
-    discardPendingInput();
-    if (!opened) {
-        serPort.Close();
+    const ConnectResult result = configuration_.ConnectPort(device, portNumber, hardwareFlow);
+    if (result == ConnectResult::PortError)
         showPortDiagnosis();
-        return ConnectResult::PortError;
+    if (result == ConnectResult::Connected) {
+        disconnected_ = false; // the pages' buttons follow their views again (the read that follows)
+        updateStatusLine();
     }
-    if (communicator.Ping() != 1) {
-        serPort.Close();
-        return ConnectResult::NoAnswer;
-    }
-    connected_ = true;
-    disconnected_ = false; // the pages' buttons follow their views again (the read that follows)
-    updateStatusLine();
-    return ConnectResult::Connected;
+    return result;
 }
 
 // The port error dialog says why this port would not open and what to do about it.
@@ -342,14 +320,6 @@ void TMainForm::showPortDiagnosis()
 {
     if (ComOpenError)
         ComOpenError->SetDiagnosis(serPort.OpenDiagnosis());
-}
-
-// Whatever the module sent before we asked anything (a boot message, half a frame) would spoil the first
-// answer: read and drop up to 100 bytes.
-void TMainForm::discardPendingInput()
-{
-    std::uint8_t junk[100];
-    serPort.ReadBuffer(junk, sizeof junk);
 }
 
 void TMainForm::StartTimerTimer()
@@ -389,7 +359,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (connected_)
+    if (Connected())
         communicator.EndSession();
     event->accept();
 }
@@ -399,30 +369,27 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 int TMainForm::ProtocolVersion() const
 {
-    return genSetHandler->ProtocolVersion();
+    return configuration_.ProtocolVersion();
 }
 
 bool TMainForm::FirmwareKnown() const
 {
-    return genSetHandler->FirmwareKnown != 0;
+    return configuration_.FirmwareKnown();
 }
 
 bool TMainForm::takesPart(PageId page, PageOperation operation) const
 {
-    return TakesPart(page, operation, ProtocolVersion(), FirmwareKnown());
+    return configuration_.TakesPart(page, operation);
 }
 
 bool TMainForm::AnyPageModified() const
 {
-    return std::any_of(handlers_.cbegin(), handlers_.cend(),
-                       [](const SetHandler* h) { return h && h->Modified; });
+    return configuration_.AnyPageModified();
 }
 
 void TMainForm::clearModifiedFlags()
 {
-    for (SetHandler* handler : handlers_)
-        if (handler)
-            handler->Modified = 0;
+    configuration_.ClearModifiedFlags();
 }
 
 bool TMainForm::IsPageShown(PageId page) const
@@ -499,62 +466,9 @@ void TMainForm::setButtonsEnabled(bool enabled)
     ui->writeConf->setEnabled(enabled && !disconnected_);
 }
 
-// The facts the General page derived from the product information, handed to every page.
-void TMainForm::handCapabilitiesToPages()
-{
-    const ModuleCapabilities& capabilities = genSetHandler->Capabilities();
-    for (SetHandler* handler : handlers_)
-        if (handler)
-            handler->TakeCapabilities(capabilities);
-    showPage(AudioPage, genSetHandler->AudioCapable && AdvancedShown);
-}
-
-void TMainForm::handAdvancedShownToPages()
-{
-    for (PageId page : OrderOf(PageOperation::TellAdvanced))
-        if (SetHandler* handler = handlers_[page])
-            handler->TakeAdvancedShown(AdvancedShown);
-}
-
-// The power mode table checks its states against the link supervision timeout of the Other page, as that
-// page holds it now.
-void TMainForm::handLinkTimeoutToPowerTable()
-{
-    SetHandler* other = handlers_[OtherPage];
-    SetHandler* powerTable = handlers_[PowerModePage];
-    if (!other || !powerTable)
-        return;
-    if (const std::optional<std::int32_t> slots = other->OfferedLinkTimeout())
-        powerTable->TakeLinkTimeout(*slots);
-}
-
-// While a page reads, checks or writes, help opened from the error dialog it may show is that page's (its
-// section of a topic that several pages share), whichever page is in front.
-int TMainForm::onPage(PageId page, int (SetHandler::*operation)())
-{
-    const QString inFront = Help::CurrentPage();
-    Help::SetCurrentPage(tabs_[page]->objectName());
-    const int result = (handlers_[page]->*operation)();
-    Help::SetCurrentPage(inFront);
-    return result;
-}
-
-TMainForm::StopBeforeEveryCommand::StopBeforeEveryCommand(Communicator& communicator,
-                                                          const std::function<bool()>& stop)
-    : communicator_(communicator)
-{
-    communicator_.SetStopBeforeCommand(stop);
-}
-
-TMainForm::StopBeforeEveryCommand::~StopBeforeEveryCommand()
-{
-    communicator_.SetStopBeforeCommand({});
-}
-
-// While a whole read or write runs, the pages' views can be new while the module's values are not noted
-// yet (the progress dialog's pause at the end runs events): the marks of changed fields wait for its end.
 TMainForm::WholeOperation::WholeOperation(TMainForm& window)
     : window_(window)
+    , busy_(window.configuration_)
 {
     ++window_.wholeOperations_;
 }
@@ -652,21 +566,6 @@ void TMainForm::RunPageDialog(PageView& page, const std::function<void()>& dialo
 // ---------------------------------------------------------------------------------------------------------
 // The whole read
 
-bool TMainForm::readRemainingPages()
-{
-    for (PageId page : OrderOf(PageOperation::Read)) {
-        if (page == GeneralPage || !takesPart(page, PageOperation::Read))
-            continue; // the General page was read first: it tells what the others are
-        // The power mode table checks its states against the link timeout the Other page has just read.
-        if (page == PowerModePage)
-            handLinkTimeoutToPowerTable();
-        SetHandler* handler = handlers_[page];
-        if (handler && onPage(page, &SetHandler::ReadFromDevice) != 1)
-            return false;
-    }
-    return true;
-}
-
 void TMainForm::updateViewsAfterRead()
 {
     for (PageId page : OrderOf(PageOperation::View)) {
@@ -684,38 +583,97 @@ Outcome TMainForm::FullRead()
 {
     const WholeOperation running(*this);
     setButtonsEnabled(false);
-    communicator.Ping();
-    if (AnyPageModified() && !Prompts::AskOkCancel(this, kWarningCaption, kUnwrittenChangesQuestion)) {
+    const Outcome outcome = configuration_.FullRead();
+    if (outcome != Outcome::Done) {
         setButtonsEnabled(true);
-        return Outcome::Cancelled;
+        return outcome;
     }
-    ProgForm->Prepare(QStringLiteral("Reading settings"),
-                      QStringLiteral("Please wait, reading settings from device"), 15);
-    ProgForm->ShowProgress();
-
-    const bool read = onPage(GeneralPage, &SetHandler::ReadFromDevice) == 1 && [this] {
-        ui->menuShowAdvanced->setEnabled(FirmwareKnown());
-        handCapabilitiesToPages();
-        return readRemainingPages();
-    }();
-    if (!read) {
-        ProgForm->CloseProgress();
-        setButtonsEnabled(true);
-        return Outcome::CommunicationError;
-    }
-    updateViewsAfterRead();
-    ProgForm->Finish();
-
-    // Filling the controls raised their change events, which marked the pages modified.
-    clearModifiedFlags();
     moduleRead_ = true;
     updateStatusLine();
-    noteModuleSettings();
     QCoreApplication::processEvents();
     setButtonsEnabled(true);
     focusFirstField();
     tellReadNotes();
     return Outcome::Done;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// What the configuration's whole operations show in the window
+
+bool TMainForm::ReadMayStart()
+{
+    return !AnyPageModified() || Prompts::AskOkCancel(this, kWarningCaption, kUnwrittenChangesQuestion);
+}
+
+void TMainForm::ProgressStarted(const QString& caption, const QString& label, int steps)
+{
+    ProgForm->Prepare(caption, label, steps);
+    ProgForm->ShowProgress();
+}
+
+void TMainForm::ProgressFinished()
+{
+    ProgForm->Finish();
+}
+
+void TMainForm::ProgressClosed()
+{
+    ProgForm->CloseProgress();
+}
+
+// While a page reads, checks or writes, help opened from the error dialog it may show is that page's (its
+// section of a topic that several pages share), whichever page is in front.
+void TMainForm::PageStarting(PageId page)
+{
+    helpPageBefore_ = Help::CurrentPage();
+    Help::SetCurrentPage(tabs_[page]->objectName());
+}
+
+void TMainForm::PageEnded(PageId page)
+{
+    (void)page;
+    Help::SetCurrentPage(helpPageBefore_);
+}
+
+void TMainForm::PageFailed(PageId page)
+{
+    ui->PageControl1->setCurrentWidget(tabs_[page]);
+}
+
+void TMainForm::GeneralRead()
+{
+    ui->menuShowAdvanced->setEnabled(FirmwareKnown());
+    showPage(AudioPage, genSetHandler->AudioCapable && configuration_.AdvancedShown());
+}
+
+void TMainForm::ValuesRead()
+{
+    updateViewsAfterRead();
+}
+
+// The Scan and Output power page shows the transmit powers the module applied.
+void TMainForm::ValuesWritten()
+{
+    if (PageView* scanOutput = views_[ScanOutputPage])
+        scanOutput->UpdateView();
+}
+
+void TMainForm::ValuesLoaded()
+{
+    changeMarks_->Refresh();
+}
+
+void TMainForm::ModuleSettingsNoted()
+{
+    changeMarks_->TakeModuleValues();
+}
+
+bool TMainForm::GoOnWithoutBackup(const QString& error)
+{
+    return backupFailed
+               ? backupFailed(error)
+               : Prompts::AskYesNo(this, QStringLiteral("Backup"),
+                                   error + QStringLiteral("\n\nWrite to the module without a backup?"));
 }
 
 // What a page could not take whole from the module is told once the read is done.
@@ -783,90 +741,21 @@ void TMainForm::readConfigClick()
 Outcome TMainForm::ValidateAll()
 {
     setButtonsEnabled(false);
-    // The power mode table checks against the link supervision timeout as the Other page holds it now.
-    handLinkTimeoutToPowerTable();
-    for (PageId page : OrderOf(PageOperation::Validate)) {
-        SetHandler* handler = handlers_[page];
-        if (handler && takesPart(page, PageOperation::Validate) &&
-            onPage(page, &SetHandler::ValidateInput) != 1) {
-            ui->PageControl1->setCurrentWidget(tabs_[page]);
-            setButtonsEnabled(true);
-            return Outcome::InvalidInput;
-        }
-    }
+    const Outcome outcome = configuration_.ValidateAll();
     setButtonsEnabled(true);
-    return Outcome::Done;
+    return outcome;
 }
 
 Outcome TMainForm::FullWrite()
 {
     const WholeOperation running(*this);
-    backupError_.clear();
-    if (const Outcome validated = ValidateAll(); validated != Outcome::Done)
-        return validated;
     setButtonsEnabled(false);
-    ProgForm->Prepare(QStringLiteral("Writing settings"),
-                      QStringLiteral("Please wait, writing settings to device"),
-                      6 + (FirmwareKnown() ? 3 : 0));
-    ProgForm->ShowProgress();
-    pagesWritten_.clear();
-    writeStoppedAt_.clear();
-    writtenInPart_.clear();
-    stoppedPageSent_ = false;
-    writeInterrupted_ = false;
-    if (!backUpBeforeWrite()) {
-        ProgForm->CloseProgress();
-        setButtonsEnabled(true);
-        return Outcome::Cancelled;
-    }
-    // A stop asked for during a command ends the write after that command: the next one is held back.
-    const StopBeforeEveryCommand stopping(communicator, stopRequested);
-    const auto interrupted = [this] {
-        ProgForm->CloseProgress();
-        setButtonsEnabled(true);
-        writeInterrupted_ = true;
-        return Outcome::Cancelled;
-    };
-    for (PageId page : OrderOf(PageOperation::Write)) {
-        SetHandler* handler = handlers_[page];
-        if (!handler || !takesPart(page, PageOperation::Write))
-            continue;
-        if (stopRequested && stopRequested())
-            return interrupted();
-        const QString caption = PageCaption(page);
-        const std::uint64_t sentBefore = communicator.CommandsSent();
-        const std::uint64_t refusedBefore = communicator.CommandsRefused();
-        const int written = onPage(page, &SetHandler::WriteToDevice);
-        // Whether the module may have taken any of the page's commands: one it refused it did not.
-        const bool pageSent =
-            communicator.CommandsSent() - sentBefore > communicator.CommandsRefused() - refusedBefore;
-        // A stop asked for while the command on the line failed (no answer in time) is a stop all the same:
-        // the module may have taken that command.
-        if (communicator.HeldBackCommand() || (written != 1 && stopRequested && stopRequested())) {
-            if (pageSent)
-                writtenInPart_ = caption;
-            return interrupted();
-        }
-        if (written != 1) {
-            ui->PageControl1->setCurrentWidget(tabs_[page]);
-            ProgForm->CloseProgress();
-            setButtonsEnabled(true);
-            writeStoppedAt_ = caption;
-            stoppedPageSent_ = pageSent;
-            showWriteResult(Outcome::CommunicationError);
-            return Outcome::CommunicationError;
-        }
-        pagesWritten_ << caption;
-    }
-    ProgForm->Finish();
-    // The Scan and Output power page shows the transmit powers the module applied.
-    if (PageView* scanOutput = views_[ScanOutputPage])
-        scanOutput->UpdateView();
-    clearModifiedFlags();
-    noteModuleSettings();
-    QCoreApplication::processEvents();
+    const Outcome outcome = configuration_.FullWrite();
+    if (outcome == Outcome::Done)
+        QCoreApplication::processEvents();
     setButtonsEnabled(true);
-    return Outcome::Done;
+    showWriteResult(outcome);
+    return outcome;
 }
 
 void TMainForm::writeConfClick()
@@ -898,63 +787,6 @@ void TMainForm::writeAndVerify()
 bool TMainForm::savedForThisModule(PageId page) const
 {
     return takesPart(page, PageOperation::File);
-}
-
-SettingsWriter TMainForm::settingsFile() const
-{
-    SettingsWriter file;
-    file.Header();
-    for (PageId page : OrderOf(PageOperation::File)) {
-        SetHandler* handler = handlers_[page];
-        if (handler && savedForThisModule(page))
-            handler->SaveToFile(file);
-    }
-    return file;
-}
-
-QByteArray TMainForm::SettingsFileBytes() const
-{
-    return settingsFile().Bytes();
-}
-
-bool TMainForm::SaveSettingsTo(const QString& path, QString* error)
-{
-    return settingsFile().SaveTo(path, error);
-}
-
-void TMainForm::LoadSettings(const SettingsFile& file)
-{
-    for (PageId page : OrderOf(PageOperation::File)) {
-        SetHandler* handler = handlers_[page];
-        if (handler && savedForThisModule(page))
-            handler->LoadFromFile(file);
-    }
-    changeMarks_->Refresh();
-}
-
-bool TMainForm::LoadSettingsFrom(const QString& path, QString* error, LoadReport* report)
-{
-    const std::optional<SettingsFile> file = SettingsFile::Load(path, error);
-    if (!file)
-        return false;
-    const LoadReport checked = CheckSettingsFile(*file, genSetHandler->Capabilities(), CanonicalSettings());
-    if (checked.nothingKnown) {
-        if (error)
-            *error = NothingKnownError(path);
-        return false;
-    }
-    LoadSettings(*file);
-    noteLoadWarnings(*file);
-    if (report)
-        *report = checked;
-    return true;
-}
-
-QString TMainForm::NothingKnownError(const QString& path)
-{
-    return QStringLiteral("The settings file \"%1\" holds no setting this program knows (it may be empty, "
-                          "binary, in another encoding or another program's file); nothing was loaded.")
-        .arg(QDir::toNativeSeparators(path));
 }
 
 // The file dialogs start in the user's documents folder, or in the home folder where there is none.
@@ -999,7 +831,7 @@ void TMainForm::menuLoadSettingsClick()
         return;
     }
     noteSettingsFile(chosen);
-    TLoadReportForm::ShowIfWanted(chosen, report.notTaken, loadWarnings_, this);
+    TLoadReportForm::ShowIfWanted(chosen, report.notTaken, LoadWarnings(), this);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -1039,9 +871,9 @@ void TMainForm::menuAboutClick()
 
 void TMainForm::ToggleAdvancedSettings()
 {
-    if (!AdvancedShown && Prompts::AskYesNo(this, kWarningCaption, kAdvancedQuestion))
+    if (!configuration_.AdvancedShown() && Prompts::AskYesNo(this, kWarningCaption, kAdvancedQuestion))
         showAdvancedPages(true);
-    else if (AdvancedShown)
+    else if (configuration_.AdvancedShown())
         showAdvancedPages(false);
     tellPagesAboutAdvanced(); // also after No: the check mark and the views follow in every case
 }
@@ -1054,7 +886,7 @@ void TMainForm::SetAdvancedShown(bool shown)
 
 void TMainForm::showAdvancedPages(bool shown)
 {
-    AdvancedShown = shown ? 1 : 0;
+    configuration_.SetAdvancedShown(shown);
     if (!shown) {
         for (PageId page : OrderOf(PageOperation::HideAdvanced))
             showPage(page, false);
@@ -1073,8 +905,8 @@ void TMainForm::showAdvancedPages(bool shown)
 // save advanced sections learn the state and refresh their views.
 void TMainForm::tellPagesAboutAdvanced()
 {
-    ui->menuShowAdvanced->setChecked(AdvancedShown != 0);
-    handAdvancedShownToPages();
+    ui->menuShowAdvanced->setChecked(configuration_.AdvancedShown());
+    configuration_.SetAdvancedShown(configuration_.AdvancedShown());
     for (PageId page : OrderOf(PageOperation::TellAdvanced))
         if (PageView* view = views_[page])
             view->UpdateView();
@@ -1126,8 +958,8 @@ void TMainForm::updateStatusLine()
 {
     if (!portStatus_)
         return;
-    portStatus_->setText(connected_ ? serPort.DeviceName() : QStringLiteral("Not connected"));
-    const bool known = connected_ && moduleRead_;
+    portStatus_->setText(Connected() ? serPort.DeviceName() : QStringLiteral("Not connected"));
+    const bool known = Connected() && moduleRead_;
     moduleStatus_->setText(
         known ? QStringLiteral("%1 %2").arg(genSetHandler->ModelText, genSetHandler->SoftwareVersionText)
               : QString());
@@ -1176,11 +1008,9 @@ bool TMainForm::offerReadRetry()
 
 void TMainForm::Disconnect()
 {
-    if (!connected_)
+    if (!Connected())
         return;
-    communicator.EndSession();
-    serPort.Close();
-    connected_ = false;
+    configuration_.Disconnect();
     moduleRead_ = false;
     updateStatusLine();
 }

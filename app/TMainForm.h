@@ -1,16 +1,15 @@
 #pragma once
-// The main window: owns the serial port, the Communicator and one settings handler per page; runs the
-// connect sequence when it is first shown; reads and writes the whole configuration in the fixed orders of
-// the pages; saves and loads settings files; shows the advanced pages behind a warning.
+// The main window: shows the module's configuration (ModuleConfiguration, which owns the serial port and the
+// Communicator) on one tab per page, each page a view of its model; runs the connect sequence when it is
+// first shown; runs the whole read and write with its dialogs around them; saves and loads settings files;
+// shows the advanced pages behind a warning.
 //
-// The whole read, the whole write, save and load are public so that the command-line tool runs exactly
-// what the window runs, without showing it.
-//
-// TMainForm.cpp holds the window, the pages and the whole read and write; TMainFormChanges.cpp the care of
-// the configuration as a whole: what differs from the module, the review, verifying, backups, comparing.
+// TMainForm.cpp holds the window, the pages and what the whole read and write show; TMainFormChanges.cpp the
+// window's side of the configuration as a whole: the review, verifying, backups, comparing.
 
 #include "Communicator.h"
 #include "DialogReports.h"
+#include "ModuleConfiguration.h"
 #include "PageTable.h"
 #include "PageView.h"
 #include "SetHandler.h"
@@ -53,35 +52,23 @@ struct LoadReport;
 // The file dialogs' filter for settings files.
 inline const QString kSettingsFilter = QStringLiteral("Configuration file (*.bcf);;All files (*.*)");
 
-// How a whole read or write ended.
-enum class Outcome
-{
-    Done,
-    Cancelled,
-    InvalidInput,
-    CommunicationError
-};
-
-// How opening the chosen port and checking the module ended.
-enum class ConnectResult
-{
-    Connected,
-    PortError,
-    NoAnswer
-};
-
-class TMainForm : public QMainWindow, public PageWindow, public PageHost
+class TMainForm : public QMainWindow, public PageWindow, private OperationObserver
 {
     Q_OBJECT
+    // The module's configuration, which the window shows (declared first: the references below are its).
+    ModuleConfiguration configuration_;
+
 public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    mSerial serPort;
-    Communicator communicator;
+    ModuleConfiguration& Configuration() { return configuration_; }
+    const ModuleConfiguration& Configuration() const { return configuration_; }
+    mSerial& serPort = configuration_.serPort;
+    Communicator& communicator = configuration_.communicator;
     // Every frame of the run, from the start, masked as the trace masks it: the last 10,000 for the traffic
-    // log window (and the command line's --trace, through its line sink).
-    TrafficLog traffic;
+    // log window.
+    TrafficLog& traffic = configuration_.traffic;
     std::unique_ptr<GenSetHandler> genSetHandler;
     std::unique_ptr<SerSetHandler> serSetHandler;
     std::unique_ptr<EndpSetHandler> endpSetHandler;
@@ -98,14 +85,13 @@ public:
     // The views of the pages whose model and view are apart (destroyed before their models).
     std::unique_ptr<GeneralView> generalView;
     std::uint8_t ExitRequested = 0;
-    std::uint8_t AdvancedShown = 0;
     QTimer StartTimer;
 
     // Opens `device`, drops what is already buffered and pings the module. The port stays open only when
     // the module answered.
     ConnectResult ConnectPort(const QString& device, int portNumber, bool hardwareFlow);
     // True from a successful connect: the module is there and the port stays open for the run.
-    bool Connected() const { return connected_; }
+    bool Connected() const { return configuration_.Connected(); }
     // Ends the session with the module (EndSession) and closes the port, which releases its lock; nothing
     // more is sent. Nothing happens when not connected.
     void Disconnect();
@@ -119,28 +105,28 @@ public:
     Outcome ValidateAll();
     // The warnings about the module that saved the settings file loaded last (another model, another
     // protocol generation), kept until the next whole read or write.
-    const QStringList& LoadWarnings() const { return loadWarnings_; }
+    const QStringList& LoadWarnings() const { return configuration_.LoadWarnings(); }
     // The captions of the pages the last whole write sent completely, in the order written; after a
     // failure, the pages the module already holds the new values of.
-    const QStringList& PagesWritten() const { return pagesWritten_; }
+    const QStringList& PagesWritten() const { return configuration_.PagesWritten(); }
     // Asked before each page and each command of a whole write: true stops the write there (the command on
     // the line is finished, nothing more is sent), and FullWrite returns Cancelled with WriteInterrupted()
     // true. Unset: never stops.
-    std::function<bool()> stopRequested;
+    std::function<bool()>& stopRequested = configuration_.stopRequested;
     // After an interrupted write, the page the module holds some of the new values of (empty when the
     // write stopped between pages).
-    const QString& PageWrittenInPart() const { return writtenInPart_; }
+    const QString& PageWrittenInPart() const { return configuration_.PageWrittenInPart(); }
     // Before the first set command of a whole write, the configuration the module held (as the last whole
     // read or write left it) is saved as a backup, unless this is false or backups are turned off.
-    bool backupBeforeWrite = true;
+    bool& backupBeforeWrite = configuration_.backupBeforeWrite;
     // The backup the last whole write made; empty when it made none.
-    const QString& LastBackup() const { return lastBackup_; }
+    const QString& LastBackup() const { return configuration_.LastBackup(); }
     // Asked with the reason when the backup before a write cannot be saved: true writes without one.
     // Unset: the user is asked (Yes/No). A write that does not go on sends no set command and returns
     // Cancelled with BackupError() set.
     std::function<bool(const QString& error)> backupFailed;
     // Why the last whole write stopped before its first set command for want of a backup; else empty.
-    const QString& BackupError() const { return backupError_; }
+    const QString& BackupError() const { return configuration_.BackupError(); }
     // The configuration in its canonical form: the settings file with every section included (as with the
     // advanced pages shown), whatever the window shows.
     QByteArray CanonicalSettings() const;
@@ -149,44 +135,52 @@ public:
     QByteArray PageSettings(PageId page) const;
     // The canonical configuration the module holds, as the last whole read or write left it (empty before
     // the first read), and one page's part of it.
-    const QByteArray& ModuleSettings() const { return moduleSettings_; }
-    const QByteArray& ModulePageSettings(PageId page) const { return modulePages_[page]; }
+    const QByteArray& ModuleSettings() const { return configuration_.ModuleSettings(); }
+    const QByteArray& ModulePageSettings(PageId page) const
+    {
+        return configuration_.ModulePageSettings(page);
+    }
     // Every key whose value the pages hold otherwise than the module (as the last whole read or write left
     // it), with the page that holds it, in the order of the settings file; empty before the first read.
-    struct PageChange
-    {
-        PageId page;
-        SettingDifference difference; // `first` is the module's value, `second` the page's
-    };
+    using PageChange = ModuleConfiguration::PageChange;
     QList<PageChange> Changes() const;
     QList<SettingDifference> ChangesOfPage(PageId page) const;
     // A page's caption as the window names it (its tab's caption without anything added to it).
-    QString PageCaption(PageId page) const { return captions_[page]; }
+    static QString PageCaption(PageId page) { return QString::fromLatin1(RowOf(page).caption); }
     // "Write configuration" reads the module again after a write and reports each key it did not take
     // (a setting of the program, on until turned off); kestrava-cli has --verify instead.
     static bool VerifyAfterWrite();
     static void SetVerifyAfterWrite(bool verify);
-    bool WriteInterrupted() const { return writeInterrupted_; }
+    bool WriteInterrupted() const { return configuration_.WriteInterrupted(); }
     // The sentence that says where a failed write stopped and what it had written; empty when it stopped
     // before anything was sent.
-    QString PartialWriteText() const;
+    QString PartialWriteText() const { return configuration_.PartialWriteText(); }
     // After an interrupted write: "interrupted; " and which pages the module holds the new values of.
-    QString InterruptedWriteText() const;
+    QString InterruptedWriteText() const { return configuration_.InterruptedWriteText(); }
     // "backup of the module's configuration: PATH" for the backup the last whole write made; empty when
     // it made none.
-    QString BackupText() const;
+    QString BackupText() const { return configuration_.BackupText(); }
     // The settings file that "Save settings..." writes now, and writing it to `path` (the name as given).
-    QByteArray SettingsFileBytes() const;
-    bool SaveSettingsTo(const QString& path, QString* error);
+    QByteArray SettingsFileBytes() const { return configuration_.SettingsFileBytes(); }
+    bool SaveSettingsTo(const QString& path, QString* error)
+    {
+        return configuration_.SaveSettingsTo(path, error);
+    }
     // That file whole: its bytes, the values it cannot carry and why it cannot then be saved.
-    SettingsWriter SettingsFileWriter() const { return settingsFile(); }
+    SettingsWriter SettingsFileWriter() const { return configuration_.SettingsFileWriter(); }
     // Every page takes its keys from `file`, in the load order.
-    void LoadSettings(const SettingsFile& file);
+    void LoadSettings(const SettingsFile& file) { configuration_.LoadSettings(file); }
     // Checked first (see CheckSettingsFile): a file with no setting any page knows is an error and changes
     // no page. `report`, when given, receives the lines that were not taken.
-    bool LoadSettingsFrom(const QString& path, QString* error, LoadReport* report = nullptr);
+    bool LoadSettingsFrom(const QString& path, QString* error, LoadReport* report = nullptr)
+    {
+        return configuration_.LoadSettingsFrom(path, error, report);
+    }
     // The sentence for a file that holds no setting any page knows.
-    static QString NothingKnownError(const QString& path);
+    static QString NothingKnownError(const QString& path)
+    {
+        return ModuleConfiguration::NothingKnownError(path);
+    }
 
     // Comparing with a settings file. The canonical configuration the pages would hold had they taken
     // `file` on top of the module's configuration (ModuleSettings()), every section included: found on a set
@@ -240,8 +234,6 @@ public:
     void DeviceModeChosen(PageView& page) override;
     void RunPageDialog(PageView& page, const std::function<void()>& dialog) override;
     void FieldFaultsMarked(PageView& page, const InputFault* shown) override;
-    // What the pages' models ask of the window (PageHost).
-    bool PrepareFieldCheck(SetHandler& page) override;
     // The device-mode radio buttons of the generation-3 pages: both pages learn the new mode, the chosen
     // page's first; a choice of either mode marks both pages modified.
     void EndpointSelectClick();
@@ -293,22 +285,26 @@ private:
 
     private:
         TMainForm& window_;
+        ModuleConfiguration::Busy busy_; // no page checks its fields on its own meanwhile
     };
     int wholeOperations_ = 0;
-    // For the length of a whole write, every command first asks whether to stop.
-    class StopBeforeEveryCommand
-    {
-    public:
-        StopBeforeEveryCommand(Communicator& communicator, const std::function<bool()>& stop);
-        ~StopBeforeEveryCommand();
-        StopBeforeEveryCommand(const StopBeforeEveryCommand&) = delete;
-        StopBeforeEveryCommand& operator=(const StopBeforeEveryCommand&) = delete;
-
-    private:
-        Communicator& communicator_;
-    };
     bool savedForThisModule(PageId page) const;
-    void noteModuleSettings();
+
+    // What the configuration's whole operations tell the window (OperationObserver).
+    bool ReadMayStart() override;
+    void ProgressStarted(const QString& caption, const QString& label, int steps) override;
+    void ProgressFinished() override;
+    void ProgressClosed() override;
+    void PageStarting(PageId page) override;
+    void PageEnded(PageId page) override;
+    void PageFailed(PageId page) override;
+    void GeneralRead() override;
+    void ValuesRead() override;
+    void ValuesWritten() override;
+    void ValuesLoaded() override;
+    void ModuleSettingsNoted() override;
+    bool GoOnWithoutBackup(const QString& error) override;
+    QString helpPageBefore_; // the page whose help the error dialog opened before a page's operation
 
     void FormCreate();
     void createHandlers();
@@ -325,7 +321,6 @@ private:
     static constexpr const char* kModuleButtons[] = {"endpFindButton", "endpPairButton",
                                                      "conFindDeviceButton", "conPairDevButton",
                                                      "ConEpFindDeviceButton"};
-    void discardPendingInput();
     void StartTimerTimer();
     void readConfigClick();
     void writeConfClick();
@@ -336,21 +331,14 @@ private:
     void menuWebsiteClick();
     void menuAboutClick();
     void setButtonsEnabled(bool enabled);
-    void handCapabilitiesToPages();
-    void handLinkTimeoutToPowerTable();
     std::optional<PageId> pageOf(const SetHandler& handler) const;
     std::optional<PageId> pageOf(const PageView& view) const;
-    int onPage(PageId page, int (SetHandler::*operation)());
     void focusFirstField();
     void tellReadNotes();
     void putButtonsAfterTheFields();
     QString settingsFolder() const;
-    SettingsWriter settingsFile() const;
-    SettingsWriter canonicalSettingsFile() const;
-    bool readRemainingPages();
     void updateViewsAfterRead();
     void clearModifiedFlags();
-    void handAdvancedShownToPages();
     void showAdvancedPages(bool shown);
     void tellPagesAboutAdvanced();
     void showPage(PageId page, bool shown);
@@ -376,31 +364,17 @@ private:
     void verifyAfterWrite(const QByteArray& wrote);
     void addConfigurationActions();
     void addRevertAction();
-    bool backUpBeforeWrite();
     void menuRestoreBackupClick();
 
     void addReviewActions();
     void menuReviewChangesClick();
     bool reviewChoosesWrite();
     void writeAndVerify();
-    void noteLoadWarnings(const SettingsFile& file);
     void addCompareAction();
     void menuCompareWithFileClick();
     class QAction* compareAction_ = nullptr;
 
     const QScopedPointer<Ui::TMainForm> ui;
-    QStringList pagesWritten_;
-    QString writeStoppedAt_;
-    QString writtenInPart_;
-    bool writeInterrupted_ = false;
-    bool stoppedPageSent_ = false; // the page the write stopped on sent at least one command
-    QByteArray moduleSettings_; // the canonical configuration the module holds, from the last read or write
-    QString moduleRefusal_; // why moduleSettings_ cannot be saved (a value no file can hold); empty: it can
-    std::array<QByteArray, PageCount> modulePages_{}; // and each page's part of it
-    std::array<QString, PageCount> captions_{};
-    QString lastBackup_;
-    QString backupError_;
-    QStringList loadWarnings_; // of the last settings file loaded, until the next whole read or write
     class QAction* reviewBeforeWriteAction_ = nullptr;
     class QAction* verifyAfterWriteAction_ = nullptr;
     std::array<SetHandler*, PageCount> handlers_{};
@@ -409,7 +383,6 @@ private:
     DialogReports reports_;
     std::array<QWidget*, PageCount> tabs_{};
     bool shownOnce_ = false;
-    bool connected_ = false;
     bool disconnected_ = false;   // the port in use was given up and no other connected (Change port)
     bool moduleRead_ = false;     // the module's identity on the status line is from a read of this port
     bool firstReadTried_ = false; // a read failing after the first one offers Retry

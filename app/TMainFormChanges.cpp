@@ -35,48 +35,12 @@
 
 QByteArray TMainForm::CanonicalSettings() const
 {
-    return canonicalSettingsFile().Bytes();
-}
-
-SettingsWriter TMainForm::canonicalSettingsFile() const
-{
-    // Only a module with advanced settings has their sections (others were never read).
-    const std::uint8_t every = FirmwareKnown() ? 1 : 0;
-    for (PageId page : OrderOf(PageOperation::TellAdvanced))
-        if (SetHandler* handler = handlers_[page])
-            handler->TakeAdvancedShown(every);
-    SettingsWriter file = settingsFile();
-    for (PageId page : OrderOf(PageOperation::TellAdvanced))
-        if (SetHandler* handler = handlers_[page])
-            handler->TakeAdvancedShown(AdvancedShown);
-    return file;
+    return configuration_.CanonicalSettings();
 }
 
 QByteArray TMainForm::PageSettings(PageId page) const
 {
-    SetHandler* handler = handlers_[page];
-    if (!handler || !savedForThisModule(page))
-        return {};
-    const bool advancedAware = PlaceOf(page, PageOperation::TellAdvanced).at >= 0;
-    if (advancedAware)
-        handler->TakeAdvancedShown(FirmwareKnown() ? 1 : 0); // every section, as CanonicalSettings
-    SettingsWriter file;
-    handler->SaveToFile(file);
-    if (advancedAware)
-        handler->TakeAdvancedShown(AdvancedShown);
-    return file.Bytes();
-}
-
-// What a whole read or write leaves is what the module holds: the whole configuration and each page's part.
-void TMainForm::noteModuleSettings()
-{
-    loadWarnings_.clear(); // they were about the pages' values before this read or write
-    const SettingsWriter canonical = canonicalSettingsFile();
-    moduleSettings_ = canonical.Bytes();
-    moduleRefusal_ = canonical.Refusal();
-    for (int page = 0; page < PageCount; ++page)
-        modulePages_[page] = PageSettings(static_cast<PageId>(page));
-    changeMarks_->TakeModuleValues();
+    return configuration_.PageSettings(page);
 }
 
 // "Revert all changes" in the Configuration menu, after the review of the changes; a control's and a tab's
@@ -96,27 +60,12 @@ void TMainForm::addRevertAction()
 
 QList<SettingDifference> TMainForm::ChangesOfPage(PageId page) const
 {
-    if (moduleSettings_.isEmpty())
-        return {};
-    // What the pages save for information only changes by the module's own doing (a pairing), never by a
-    // write: it is no change of the user's. Whether a feature is off may be told by another page (the
-    // generation-3 device mode): the whole configurations answer where the page's part does not.
-    const QByteArray pageSettings = PageSettings(page);
-    if (pageSettings == modulePages_[page])
-        return {};
-    QList<SettingDifference> changes =
-        CompareSettings(modulePages_[page], pageSettings, moduleSettings_, CanonicalSettings());
-    changes.removeIf([](const SettingDifference& change) { return InformationOnly(change.key); });
-    return changes;
+    return configuration_.ChangesOfPage(page);
 }
 
 QList<TMainForm::PageChange> TMainForm::Changes() const
 {
-    QList<PageChange> changes;
-    for (PageId page : OrderOf(PageOperation::File))
-        for (const SettingDifference& difference : ChangesOfPage(page))
-            changes << PageChange{page, difference};
-    return changes;
+    return configuration_.Changes();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -168,15 +117,6 @@ bool TMainForm::reviewChoosesWrite()
     return form.WriteChosen();
 }
 
-void TMainForm::noteLoadWarnings(const SettingsFile& file)
-{
-    loadWarnings_.clear();
-    const QString warning = IdentityWarning(
-        file, genSetHandler->ModelText, genSetHandler->SoftwareVersionText, genSetHandler->Capabilities());
-    if (!warning.isEmpty())
-        loadWarnings_ << warning;
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Verifying a write, and how a failed one left the module
 
@@ -218,46 +158,6 @@ void TMainForm::verifyAfterWrite(const QByteArray& wrote)
                       differences.join(u'\n'));
 }
 
-QString TMainForm::PartialWriteText() const
-{
-    if (writeStoppedAt_.isEmpty() || (pagesWritten_.isEmpty() && !stoppedPageSent_))
-        return QString();
-    QString text;
-    if (pagesWritten_.isEmpty())
-        text = QStringLiteral("The write stopped on the %1 page; the module may hold some of that page's new "
-                              "values.")
-                   .arg(writeStoppedAt_);
-    else
-        text = QStringLiteral("The write stopped on the %1 page; the module already holds the new values of: "
-                              "%2.")
-                   .arg(writeStoppedAt_, pagesWritten_.join(QStringLiteral(", ")));
-    if (!pagesWritten_.isEmpty() && stoppedPageSent_)
-        text += QStringLiteral(" It may hold some of the %1 page's new values.").arg(writeStoppedAt_);
-    if (!lastBackup_.isEmpty())
-        text += QStringLiteral(" The configuration before the write is in the backup %1.")
-                    .arg(QDir::toNativeSeparators(lastBackup_));
-    return text;
-}
-
-QString TMainForm::InterruptedWriteText() const
-{
-    QStringList parts;
-    if (!pagesWritten_.isEmpty())
-        parts << QStringLiteral("the module holds the new values of: %1")
-                     .arg(pagesWritten_.join(QStringLiteral(", ")));
-    if (!writtenInPart_.isEmpty())
-        parts << QStringLiteral("the %1 page was written in part").arg(writtenInPart_);
-    return parts.isEmpty() ? QStringLiteral("interrupted; nothing was written.")
-                           : QStringLiteral("interrupted; %1.").arg(parts.join(QStringLiteral("; ")));
-}
-
-QString TMainForm::BackupText() const
-{
-    return lastBackup_.isEmpty() ? QString()
-                                 : QStringLiteral("backup of the module's configuration: %1")
-                                       .arg(QDir::toNativeSeparators(lastBackup_));
-}
-
 // The status bar tells how a write that failed part-way left the module.
 void TMainForm::showWriteResult(Outcome outcome)
 {
@@ -267,32 +167,6 @@ void TMainForm::showWriteResult(Outcome outcome)
 
 // ---------------------------------------------------------------------------------------------------------
 // Backups
-
-// The configuration the module holds is kept before the first set command. A backup that cannot be saved
-// whole stops the write there, unless the user (or backupFailed) chooses to write without one: the
-// program promises a backup before every write. Returns whether the write goes on.
-bool TMainForm::backUpBeforeWrite()
-{
-    lastBackup_.clear();
-    if (!backupBeforeWrite || moduleSettings_.isEmpty() || !Backups::Enabled())
-        return true;
-    // A value no settings file can hold (a module's name with a line feed) would not load back as it was.
-    QString error = moduleRefusal_.isEmpty()
-                        ? QString()
-                        : QStringLiteral("The backup could not be saved: %1.").arg(moduleRefusal_);
-    if (error.isEmpty())
-        if (const std::optional<QString> path =
-                Backups::Save(moduleSettings_, genSetHandler->AddressText, &error)) {
-            lastBackup_ = *path;
-            return true;
-        }
-    if (backupFailed ? backupFailed(error)
-                     : Prompts::AskYesNo(this, QStringLiteral("Backup"),
-                                         error + QStringLiteral("\n\nWrite to the module without a backup?")))
-        return true;
-    backupError_ = error;
-    return false;
-}
 
 // "Restore backup..." and the setting that turns the backups off, in the File menu before its end.
 void TMainForm::addConfigurationActions()
@@ -325,7 +199,7 @@ void TMainForm::menuRestoreBackupClick()
         Prompts::Tell(this, QStringLiteral("Restore backup"), error);
         return;
     }
-    TLoadReportForm::ShowIfWanted(chosen, report.notTaken, loadWarnings_, this);
+    TLoadReportForm::ShowIfWanted(chosen, report.notTaken, LoadWarnings(), this);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -333,72 +207,22 @@ void TMainForm::menuRestoreBackupClick()
 
 QByteArray TMainForm::CanonicalWithFile(const SettingsFile& file) const
 {
-    if (moduleSettings_.isEmpty())
-        return {};
-    // Pages of their own, given what only a read from the module gives a page (the capabilities, the
-    // identity lines, the paired device, the gains' maxima); then the module's configuration and the file,
-    // as a load would give them.
-    const ModuleCapabilities& capabilities = genSetHandler->Capabilities();
-    PageSet pages(capabilities, FirmwareKnown() ? 1 : 0); // every section, as CanonicalSettings saves
-    GenSetHandler& general = pages.Page<GenSetHandler>();
-    static_cast<ModuleCapabilities&>(general) = capabilities;
-    general.ModelText = genSetHandler->ModelText;
-    general.HardwareVersionText = genSetHandler->HardwareVersionText;
-    general.SoftwareVersionText = genSetHandler->SoftwareVersionText;
-    general.ArticleNumber = genSetHandler->ArticleNumber;
-    general.AddressText = genSetHandler->AddressText;
-    if (const std::optional<BtAddress> paired = handlers_[EndpointPage]->SharedPairedDevice())
-        pages.Page<EndpSetHandler>().TakePairedDevice(*paired);
-    if (const std::optional<BtAddress> paired = handlers_[ConnectingPage]->SharedPairedDevice())
-        pages.Page<ConSetHandler>().TakePairedDevice(*paired);
-    pages.Page<ScoSetHandler>().Input.Max = scoSetHandler->Input.Max;
-    pages.Page<ScoSetHandler>().Output.Max = scoSetHandler->Output.Max;
-    pages.Page<SynchronousConnectionSetHandler>().Input.Max = synchronousConnectionSetHandler->Input.Max;
-    pages.Page<SynchronousConnectionSetHandler>().Output.Max = synchronousConnectionSetHandler->Output.Max;
-
-    pages.Load(SettingsFile(moduleSettings_), ProtocolVersion());
-    pages.Load(file, ProtocolVersion());
-    return pages.Save(ProtocolVersion());
+    return configuration_.CanonicalWithFile(file);
 }
 
 std::optional<PageId> TMainForm::PageOfSection(const QString& section) const
 {
-    // Every page saves each of its sections whatever its values: the module's part of a page names them.
-    for (PageId page : OrderOf(PageOperation::File))
-        if (savedForThisModule(page) && SectionTitles(modulePages_[page]).contains(section))
-            return page;
-    return std::nullopt;
+    return configuration_.PageOfSection(section);
 }
 
 QList<TMainForm::PageChange> TMainForm::DifferencesWithFile(const SettingsFile& file) const
 {
-    QList<PageChange> differences;
-    if (moduleSettings_.isEmpty())
-        return differences;
-    for (const SettingDifference& difference : CompareSettings(moduleSettings_, CanonicalWithFile(file)))
-        if (const std::optional<PageId> page = PageOfSection(difference.section))
-            differences << PageChange{*page, difference};
-    return differences;
+    return configuration_.DifferencesWithFile(file);
 }
 
 QList<TMainForm::PageChange> TMainForm::TakeFileValues(const QList<PageChange>& chosen)
 {
-    // The pages load their own configuration with the chosen values in it: a page that takes a missing key
-    // as a value of its own (the power mode table, whose states end at the first one missing) keeps what it
-    // holds.
-    QList<SettingDifference> values;
-    for (const PageChange& change : chosen)
-        values << change.difference;
-    LoadSettings(SettingsFile(WithValues(CanonicalSettings(), values)));
-    // A row is taken when the page saves the file's value for its key now.
-    QList<PageChange> notTaken;
-    for (const PageChange& change : chosen) {
-        const SettingsFile saved(PageSettings(change.page));
-        const std::optional<QString> held = saved.Value(change.difference.key.toLatin1().toStdString());
-        if (!change.difference.second || held != change.difference.second)
-            notTaken << change;
-    }
-    return notTaken;
+    return configuration_.TakeFileValues(chosen);
 }
 
 // "Compare with file..." in the File menu after "Load settings...", enabled once the module has been read.
@@ -412,12 +236,12 @@ void TMainForm::addCompareAction()
     file->insertAction(actions.value(actions.indexOf(ui->menuLoadSettings) + 1), compareAction_);
     connect(compareAction_, &QAction::triggered, this, &TMainForm::menuCompareWithFileClick);
     connect(file, &QMenu::aboutToShow, this,
-            [this] { compareAction_->setEnabled(!moduleSettings_.isEmpty()); });
+            [this] { compareAction_->setEnabled(!ModuleSettings().isEmpty()); });
 }
 
 void TMainForm::menuCompareWithFileClick()
 {
-    if (moduleSettings_.isEmpty())
+    if (ModuleSettings().isEmpty())
         return;
     const QString caption = QStringLiteral("Compare with file");
     const QString path = Prompts::ChooseOpenFile(this, caption, settingsFolder(), kSettingsFilter);

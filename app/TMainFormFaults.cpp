@@ -8,14 +8,6 @@
 #include <QStyle>
 #include <QTabWidget>
 
-bool TMainForm::PrepareFieldCheck(SetHandler& page)
-{
-    // The power mode table checks against the link supervision timeout as the Other page holds it now.
-    if (&page == handlers_[PowerModePage])
-        handLinkTimeoutToPowerTable();
-    return !WholeOperationRunning();
-}
-
 void TMainForm::FieldFaultsMarked(PageView& page, const InputFault* shown)
 {
     const std::optional<PageId> id = pageOf(page);

@@ -63,7 +63,7 @@ TEST_F(MainWindowOnSim, AdvancedGateRefreshesThePagesWhateverTheAnswer)
         if (row.asked)
             prompts.answer(row.answer);
         MainForm->ToggleAdvancedSettings();
-        EXPECT_EQ(MainForm->AdvancedShown, row.shownAfter ? 1 : 0);
+        EXPECT_EQ(MainForm->Configuration().AdvancedShown(), row.shownAfter);
         EXPECT_EQ(!serialControl<QGroupBox>("groupUserDefinedBaud")->isHidden(), row.shownAfter);
         EXPECT_EQ(parity->currentText(), heldParity);
         DestroyForms();

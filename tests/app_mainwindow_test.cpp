@@ -101,7 +101,7 @@ TEST_F(MainWindow, AdvancedGateShowsAfterYesHidesWithoutAskingAndKeepsEverything
     gate->trigger();
     EXPECT_EQ(shownPages(), kGen4Pages);
     EXPECT_FALSE(gate->isChecked());
-    EXPECT_EQ(MainForm->AdvancedShown, 0);
+    EXPECT_FALSE(MainForm->Configuration().AdvancedShown());
 
     prompts.answer(true);
     gate->trigger();
