@@ -39,7 +39,9 @@ class SerSetHandler;
 class EndpSetHandler;
 class ConSetHandler;
 class ConEpSetHandler;
+class ConnectionView;
 class NotificationSetHandler;
+class NotificationView;
 class HCMSetHandler;
 class SopSetHandler;
 class ScoSetHandler;
@@ -97,6 +99,8 @@ public:
     std::unique_ptr<OtherSetHandler> otherSetHandler;
     // The views of the pages whose model and view are apart (destroyed before their models).
     std::unique_ptr<GeneralView> generalView;
+    std::unique_ptr<ConnectionView> connectionView;
+    std::unique_ptr<NotificationView> notificationView;
     std::uint8_t ExitRequested = 0;
     std::uint8_t AdvancedShown = 0;
     QTimer StartTimer;
