@@ -5,6 +5,7 @@
 #include "ConSetHandler.h"
 #include "Configuration.h"
 #include "ConnectDialogs.h"
+#include "ConnectionView.h"
 #include "EndpSetHandler.h"
 #include "Forms.h"
 #include "GenSetHandler.h"
@@ -13,6 +14,7 @@
 #include "Help.h"
 #include "Links.h"
 #include "NotificationSetHandler.h"
+#include "NotificationView.h"
 #include "OtherSetHandler.h"
 #include "PowerSetHandler.h"
 #include "Prompts.h"
@@ -137,8 +139,9 @@ void TMainForm::createHandlers()
     placePage(EndpointPage, endpSetHandler.get());
     conSetHandler = std::make_unique<ConSetHandler>(this);
     placePage(ConnectingPage, conSetHandler.get());
-    conEpSetHandler = std::make_unique<ConEpSetHandler>(this);
-    placePage(ConnectionPage, conEpSetHandler.get());
+    conEpSetHandler = std::make_unique<ConEpSetHandler>();
+    connectionView = std::make_unique<ConnectionView>(*conEpSetHandler, this);
+    placePage(ConnectionPage, conEpSetHandler.get(), connectionView.get());
     psSetHandler = std::make_unique<PsSetHandler>(this);
     placePage(PowerSavePage, psSetHandler.get());
     powerSetHandler = std::make_unique<PowerSetHandler>(this);
@@ -149,8 +152,9 @@ void TMainForm::createHandlers()
     placePage(OtherPage, otherSetHandler.get());
     scoSetHandler = std::make_unique<ScoSetHandler>(this);
     placePage(AudioPage, scoSetHandler.get());
-    notificationSetHandler = std::make_unique<NotificationSetHandler>(this);
-    placePage(NotificationPage, notificationSetHandler.get());
+    notificationSetHandler = std::make_unique<NotificationSetHandler>();
+    notificationView = std::make_unique<NotificationView>(*notificationSetHandler, this);
+    placePage(NotificationPage, notificationSetHandler.get(), notificationView.get());
     hcmSetHandler = std::make_unique<HCMSetHandler>(this);
     placePage(HcmPage, hcmSetHandler.get());
     synchronousConnectionSetHandler = std::make_unique<SynchronousConnectionSetHandler>(this);

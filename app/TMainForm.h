@@ -38,7 +38,9 @@ class SerSetHandler;
 class EndpSetHandler;
 class ConSetHandler;
 class ConEpSetHandler;
+class ConnectionView;
 class NotificationSetHandler;
+class NotificationView;
 class HCMSetHandler;
 class SopSetHandler;
 class ScoSetHandler;
@@ -84,6 +86,8 @@ public:
     std::unique_ptr<OtherSetHandler> otherSetHandler;
     // The views of the pages whose model and view are apart (destroyed before their models).
     std::unique_ptr<GeneralView> generalView;
+    std::unique_ptr<ConnectionView> connectionView;
+    std::unique_ptr<NotificationView> notificationView;
     std::uint8_t ExitRequested = 0;
     QTimer StartTimer;
 

@@ -117,7 +117,7 @@ std::unique_ptr<SetHandler> freshPage(PageId page)
     case ConnectingPage:
         return std::make_unique<ConSetHandler>(nullptr);
     case ConnectionPage:
-        return std::make_unique<ConEpSetHandler>(nullptr);
+        return std::make_unique<ConEpSetHandler>();
     case PowerSavePage:
         return std::make_unique<PsSetHandler>(nullptr);
     case PowerModePage:
@@ -129,7 +129,7 @@ std::unique_ptr<SetHandler> freshPage(PageId page)
     case AudioPage:
         return std::make_unique<ScoSetHandler>(nullptr);
     case NotificationPage:
-        return std::make_unique<NotificationSetHandler>(nullptr);
+        return std::make_unique<NotificationSetHandler>();
     case HcmPage:
         return std::make_unique<HCMSetHandler>(nullptr);
     case SyncPage:

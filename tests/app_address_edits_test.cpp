@@ -4,6 +4,7 @@
 
 #include "ConEpSetHandler.h"
 #include "ConSetHandler.h"
+#include "ConnectionView.h"
 #include "EndpSetHandler.h"
 #include "KeyFilter.h"
 #include "MainWindowFixture.h"
@@ -62,10 +63,10 @@ const AddressPage kPages[] = {
      [] { return MainForm->conSetHandler->ConnectAddress; }},
     {"Connection", "qz345-4.01", "ConEpca",
      [] {
-         ConEpSetHandler& page = *MainForm->conEpSetHandler;
-         page.Master = 1;
-         page.UpdateView();
-         return page.Page();
+         MainForm->conEpSetHandler->Master = 1;
+         ConnectionView& view = *MainForm->connectionView;
+         view.UpdateView();
+         return view.Page();
      },
      [] { return MainForm->conEpSetHandler->ConnectAddress; }},
 };

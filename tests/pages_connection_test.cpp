@@ -4,6 +4,7 @@
 // files of both generations.
 
 #include "ConEpSetHandler.h"
+#include "ConnectionView.h"
 #include "PageFixture.h"
 #include "UserInput.h"
 
@@ -53,7 +54,7 @@ protected:
     }
     void read()
     {
-        readAndShow(page);
+        readAndShow(page, view);
         sim->clearRequests();
     }
     void setHeld(const Held& h)
@@ -67,12 +68,12 @@ protected:
         page.Passkey = QString::fromLatin1(h.passkey);
         page.ConnectAddress = kRemote;
         page.AcceptAddress = kOther;
-        page.UpdateView();
+        view.UpdateView();
     }
     template <class T>
     T* control(const char* name)
     {
-        return controlOf<T>(page, name);
+        return controlOf<T>(view, name);
     }
     QString shownAddress()
     {
@@ -84,6 +85,7 @@ protected:
     QByteArray saved() { return sectionOf(page); }
 
     ConEpSetHandler page;
+    ConnectionView view{page};
 };
 
 TEST_F(ConnectionPage, ReadShowsMasterAndSlave)
@@ -469,8 +471,55 @@ TEST_F(ConnectionPage, ServerChannelGroupOnlyWithTheAdvancedSettings)
     EXPECT_TRUE(control<QGroupBox>("groupConEpRFCServCH")->isHidden());
     EXPECT_TRUE(saved().contains("Remote RFCOMM server channel: 3\r\n"));
     page.TakeAdvancedShown(1);
-    page.UpdateView();
+    view.UpdateView();
     EXPECT_FALSE(control<QGroupBox>("groupConEpRFCServCH")->isHidden());
+}
+
+// The page's checks name the fields they fault: each fault marks the control it is about, an address fault
+// the first empty address edit (else the first). An address edit left empty stays so until the address is
+// shown anew, as switching the device mode does.
+TEST_F(ConnectionPage, FaultsMarkTheFieldsTheyAreAbout)
+{
+    struct Case
+    {
+        const char* name;
+        Held held;
+        std::function<void()> change;
+        QStringList marked;
+    };
+    const auto clearEdits = [this] {
+        control<QLineEdit>("ConEpca5")->clear();
+        control<QLineEdit>("ConEpca3")->clear();
+    };
+    const auto clearThenSwitch = [this] {
+        control<QLineEdit>("ConEpca3")->clear();
+        control<QRadioButton>("ConEpSlave")->click();
+        control<QRadioButton>("ConEpMaster")->click();
+    };
+    const Case cases[] = {
+        {"master, empty address edits", {1, 0, 0, 0, 0, "", ""}, clearEdits, {"ConEpca3"}},
+        {"master, zero address", {1, 0, 0, 0, 0, "", ""}, [this] { page.ConnectAddress = {}; }, {"ConEpca1"}},
+        {"master, channel and passkey",
+         {1, 2, 0, 0, 1, "300", ""},
+         [] {},
+         {"ConEpTextRFCServerCH", "ConEpPinCodeText"}},
+        {"slave, passkey and empty address edit", {0, 3, 0, 0, 0, "", ""}, clearEdits, {"ConEpPinCodeText"}},
+        {"slave, empty address edit", {0, 1, 0, 0, 0, "", ""}, clearEdits, {"ConEpca3"}},
+        {"an empty edit is filled when the address is shown anew",
+         {1, 0, 0, 0, 0, "", ""},
+         clearThenSwitch,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setHeld(c.held);
+        c.change();
+        view.MarkFaultyFields();
+        QStringList marked;
+        for (const InputFault& fault : view.MarkedFaults())
+            marked << fault.field;
+        EXPECT_EQ(marked, c.marked);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "HCMSetHandler.h"
 #include "NotificationSetHandler.h"
+#include "NotificationView.h"
 #include "PageFixture.h"
 #include "UserInput.h"
 
@@ -51,13 +52,13 @@ protected:
     }
     void read()
     {
-        readAndShow(page);
+        readAndShow(page, view);
         sim->clearRequests();
     }
     template <class T>
     T* control(const char* name)
     {
-        return controlOf<T>(page, name);
+        return controlOf<T>(view, name);
     }
     // The established notification's controls as the user sees them.
     struct Shown
@@ -79,6 +80,7 @@ protected:
     }
 
     NotificationSetHandler page;
+    NotificationView view{page};
 };
 
 // What the module reports is shown, and a write right after a read sends it back unchanged.
@@ -110,7 +112,7 @@ TEST_F(NotificationPage, ReadShowsTheModulesNotificationsAndWritesThemBack)
         connect(row.profile);
         sim->with([&row](ModuleSimulator& m) { m.SetSetting(0x22, row.established); });
         ASSERT_EQ(page.ReadFromDevice(), 1);
-        page.UpdateView();
+        view.UpdateView();
         EXPECT_EQ(sim->requests(), (std::vector<Frame>{{0x22, 0}, {0x24, 0}}));
         EXPECT_EQ(established(), row.shown);
         sim->clearRequests();
@@ -302,12 +304,44 @@ TEST_F(NotificationPage, LongTextFromAFileIsRefusedNotCut)
                              "Connection established notification mode: Notification\r\n"
                              "Connection established notification: " +
                              text.toLatin1() + "\r\n"));
-    EXPECT_EQ(controlOf<QLineEdit>(page, "EditBTConnectedNotification")->text(), text);
+    EXPECT_EQ(controlOf<QLineEdit>(view, "EditBTConnectedNotification")->text(), text);
     EXPECT_EQ(page.Established.Text, text);
     ShownError shown;
     expectErrorDialog(shown);
     EXPECT_EQ(page.ValidateInput(), -1);
     EXPECT_EQ(shown.title, QStringLiteral("Invalid notification text"));
+}
+
+// Each fault marks the control of the notification it is about.
+TEST_F(NotificationPage, FaultsMarkTheFieldsTheyAreAbout)
+{
+    using N = NotificationSetHandler::Notification;
+    struct Case
+    {
+        const char* name;
+        N established, closed;
+        QStringList marked;
+    };
+    const Case cases[] = {
+        {"established without a mode", {1, 0, "x"}, {0, 0, ""}, {"ComboBoxBTConnectedNotificationMode"}},
+        {"closed with an empty text", {0, 0, ""}, {1, 3, ""}, {"EditBTDisconnectedNotification"}},
+        {"both",
+         {1, 1, ""},
+         {1, 7, "x", 1},
+         {"EditBTConnectedNotification", "ComboBoxBTDisconnectedNotificationMode"}},
+        {"valid", {1, 2, ""}, {1, 1, "x"}, {}},
+    };
+    page.TakeCapabilities(kGeneration4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page.Established = c.established;
+        page.Closed = c.closed;
+        view.MarkFaultyFields();
+        QStringList marked;
+        for (const InputFault& fault : view.MarkedFaults())
+            marked << fault.field;
+        EXPECT_EQ(marked, c.marked);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // before anything is sent, a full list, and the same search run without the dialog.
 
 #include "ConEpSetHandler.h"
+#include "ConnectionView.h"
 #include "Help.h"
 #include "InquiryHandler_v4_0.h"
 #include "MainWindowFixture.h"
@@ -143,7 +144,7 @@ TEST_F(Gen4Search, OpensIdleAndCancelSendsNothing)
         EXPECT_FALSE(d.d.isVisible());
     });
     EXPECT_TRUE(sim->requests().empty());
-    EXPECT_EQ(page->Search().SelectedAddress, BtAddress{});
+    EXPECT_EQ(MainForm->connectionView->Search().SelectedAddress, BtAddress{});
     EXPECT_NE(Help::CurrentPage(), QStringLiteral("TinqFormv4_0"));
 }
 

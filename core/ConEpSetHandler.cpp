@@ -1,24 +1,9 @@
 #include "ConEpSetHandler.h"
 
-#include "AddressEdits.h"
 #include "AddressText.h"
 #include "FileValues.h"
-#include "GreyCaption.h"
-#include "KeyFilter.h"
 #include "Opcodes.h"
-#include "PageLayout.h"
 #include "SendableText.h"
-#include "ui_ConnectionPage.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFontMetrics>
-#include <QGridLayout>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QValidator>
-#include <QWidget>
 
 #include <algorithm>
 #include <array>
@@ -42,12 +27,6 @@ constexpr std::array<const char*, 2> kDeviceModes{"Connecting (master)", "Endpoi
 const QString kMasterText = QString::fromLatin1(kDeviceModes[0]);
 const QString kSlaveText = QString::fromLatin1(kDeviceModes[1]);
 
-// A list position the module or a file gave: an entry of `count`, or none.
-int entryOrNone(int position, int count)
-{
-    return position >= 0 && position < count ? position : -1;
-}
-
 template <std::size_t N>
 QString textOrLast(const std::array<const char*, N>& texts, int value)
 {
@@ -68,27 +47,20 @@ std::optional<std::uint8_t> channelFrom(const QString& text)
     return static_cast<std::uint8_t>(value);
 }
 
-// A longer passkey from a file is shown whole, so that validation sees it as it is; typing cannot make it
-// longer still.
-void fitTypingLimit(QLineEdit* edit, int typingLimit, qsizetype length)
+// All zero: no device.
+bool isNoAddress(const BtAddress& address)
 {
-    edit->setMaxLength(static_cast<int>(std::max<qsizetype>(typingLimit, length)));
+    return address == BtAddress{};
+}
+
+// The address edit a fault of the address is shown on: the first empty one, else the first.
+QString addressFieldOf(const std::array<bool, 6>& empty)
+{
+    const auto first = std::find(empty.begin(), empty.end(), true);
+    const auto byte = first == empty.end() ? 0 : first - empty.begin();
+    return QStringLiteral("ConEpca%1").arg(byte + 1);
 }
 } // namespace
-
-ConEpSetHandler::ConEpSetHandler(QWidget* parent)
-    : PageHandler(parent)
-    , addressEdits_{ui->ConEpca1, ui->ConEpca2, ui->ConEpca3, ui->ConEpca4, ui->ConEpca5, ui->ConEpca6}
-{
-    passkeyTypingLimit_ = ui->ConEpPinCodeText->maxLength();
-    ShareColumnWidths({ui->deviceModeLayout, ui->passkeyLayout, ui->rfcommLayout}, 1);
-    InstallAddressEditing(addressEdits_, KeyVerdict::RefuseWithBeep);
-    RouteControlEvents(Page(), Page());
-    QObject::connect(ui->ConEpFindDeviceButton, &QPushButton::clicked, Page(),
-                     [this] { RunDialog([this] { FindDevice(); }); });
-}
-
-ConEpSetHandler::~ConEpSetHandler() = default;
 
 // ---------------------------------------------------------------------------------------------------------
 // Reading and writing
@@ -126,7 +98,7 @@ int ConEpSetHandler::ReadFromDevice()
 
     if (const int result = comm->GetAcceptAddress(AcceptAddress); result != COMM_OK)
         return ReportReadFailure(Opcode::GetAcceptAddress, result);
-    AcceptAll = IsNoAddress(AcceptAddress) ? 1 : 0;
+    AcceptAll = isNoAddress(AcceptAddress) ? 1 : 0;
     ProgressStep();
     ProgressStep();
 
@@ -137,7 +109,8 @@ int ConEpSetHandler::ReadFromDevice()
     Passkey = bytes.isEmpty() || bytes.front() == '\0' ? QString() : QString::fromLatin1(bytes);
     ProgressStep();
 
-    UpdateView();
+    AddressByteEmpty = {}; // the address is shown anew, every byte of it
+    ShowHeldValues();
     return 1;
 }
 
@@ -182,35 +155,39 @@ void ConEpSetHandler::checkPasskey(InputCheck& check) const
     const QString title = QStringLiteral("Invalid PIN code");
     const qsizetype length = passkeyBytes(Passkey).size();
     if (length == 0)
-        check.Fail(ui->ConEpPinCodeText, title,
+        check.Fail(QStringLiteral("ConEpPinCodeText"), title,
                    QStringLiteral("When the device is configured to require PIN code, a PIN code "
                                   "must be entered"),
                    kHelpPasskey);
     if (length > kMaxPasskeyLength)
-        check.Fail(ui->ConEpPinCodeText, title,
+        check.Fail(QStringLiteral("ConEpPinCodeText"), title,
                    QStringLiteral("The field \"Passkey\" must be a string with 1-16 characters"),
                    kHelpPasskey);
     if (const std::optional<QString> character = FirstUnsendableCharacter(Passkey))
-        check.Fail(ui->ConEpPinCodeText, title, UnsendableCharacterMessage(*character), kHelpPasskey);
+        check.Fail(QStringLiteral("ConEpPinCodeText"), title, UnsendableCharacterMessage(*character),
+                   kHelpPasskey);
 }
 
 void ConEpSetHandler::CheckInput(InputCheck& check) const
 {
-    QLineEdit* const addressField = FirstEmptyOrFirst(addressEdits_);
+    const QString addressField = addressFieldOf(AddressByteEmpty);
+    const bool addressByteEmpty =
+        std::find(AddressByteEmpty.begin(), AddressByteEmpty.end(), true) != AddressByteEmpty.end();
     if (Master) {
         const QString title = QStringLiteral("Invalid connecting address");
-        if (AnyAddressEditEmpty(addressEdits_))
+        if (addressByteEmpty)
             check.Fail(addressField, title,
                        QStringLiteral("The device is configured to connect without passkey but one "
                                       "or more of the address fields is empty"),
                        kHelpConnectAddress);
-        if (IsNoAddress(ConnectAddress))
+        if (isNoAddress(ConnectAddress))
             check.Fail(addressField, title,
                        QStringLiteral("The device is configured to connect without passkey but one "
                                       "or more of the address value is invalid"),
                        kHelpConnectAddress);
         if (RfcommEnabled && !channelFrom(RfcommChannel))
-            check.Fail(ui->ConEpTextRFCServerCH, QStringLiteral("Invalid remote RFCOMM server channel"),
+            check.Fail(QStringLiteral("ConEpTextRFCServerCH"),
+                       QStringLiteral("Invalid remote RFCOMM server channel"),
                        QStringLiteral("The field \"Server channel\" must have a value between 0 - "
                                       "255 when remote RFCOMM server channel mode is enabled"),
                        kHelpServerChannel);
@@ -218,96 +195,11 @@ void ConEpSetHandler::CheckInput(InputCheck& check) const
         return;
     }
     checkPasskey(check);
-    if (SecurityMode <= 1 && !AcceptAll && (AnyAddressEditEmpty(addressEdits_) || IsNoAddress(AcceptAddress)))
+    if (SecurityMode <= 1 && !AcceptAll && (addressByteEmpty || isNoAddress(AcceptAddress)))
         check.Fail(addressField, QStringLiteral("Invalid endpoint accept address"),
                    QStringLiteral("The device is configured to accept connections from a specific "
                                   "device but with an invalid accept address"),
                    kHelpAcceptAddress);
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// The page
-
-void ConEpSetHandler::UpdateView()
-{
-    const ShowingView showing(*this);
-    ui->ConEpSecBox->setCurrentIndex(entryOrNone(SecurityMode, ui->ConEpSecBox->count()));
-    ui->ConEpEncBox->setCurrentIndex(entryOrNone(EncryptionMode, ui->ConEpEncBox->count()));
-
-    ui->ConEpMaster->setChecked(Master != 0);
-    ui->ConEpSlave->setChecked(Master == 0);
-    ui->ConEpAccAll->setVisible(Master == 0);
-    ui->ConEpAccAll->setChecked(AcceptAll != 0);
-
-    const bool remoteActive = Master || !AcceptAll;
-    SetCaptionGrey(ui->ConEpgroupRemote, !remoteActive);
-    ui->ConEpconnectToLabel->setEnabled(remoteActive);
-    for (QLineEdit* edit : addressEdits_)
-        edit->setEnabled(remoteActive);
-    ui->ConEpFindDeviceButton->setEnabled(remoteActive);
-
-    const bool secure = SecurityMode != 0;
-    ui->ConEpEncLabel->setEnabled(secure);
-    ui->ConEpEncBox->setEnabled(secure);
-    ui->ConEpPinCodeLabel->setEnabled(secure);
-    ui->ConEpPinCodeText->setEnabled(secure);
-
-    ui->groupConEpRFCServCH->setVisible(AdvancedShown != 0);
-    ui->ConEpCheckBoxRFCServerCHenable->setChecked(RfcommEnabled != 0);
-    SetCaptionGrey(ui->groupConEpRFCServCH, Master == 0);
-    ui->ConEpCheckBoxRFCServerCHenable->setEnabled(Master != 0);
-    ui->ConEpLabelRFCServerCH->setEnabled(Master && RfcommEnabled);
-    ui->ConEpTextRFCServerCH->setEnabled(Master && RfcommEnabled);
-    ui->ConEpTextRFCServerCH->setText(RfcommChannel);
-
-    fitTypingLimit(ui->ConEpPinCodeText, passkeyTypingLimit_, Passkey.size());
-    ui->ConEpPinCodeText->setText(Passkey);
-    ShowAddress(addressEdits_, editedAddress());
-    ui->ConEpPairDev->setText(PairedDeviceText(PairedDevice));
-}
-
-void ConEpSetHandler::ControlChanged(QObject* sender)
-{
-    // Every control of the settings marks the page, also when the view's own showing raised the event;
-    // showing changes no held value. The paired-device field only shows.
-    if (sender == ui->ConEpPairDev)
-        return;
-    Modified = 1;
-    if (ShowingValues())
-        return;
-    if (sender == ui->ConEpSecBox) {
-        SecurityMode = ui->ConEpSecBox->currentIndex();
-        UpdateView();
-    } else if (sender == ui->ConEpEncBox) {
-        EncryptionMode = ui->ConEpEncBox->currentIndex();
-    } else if (sender == ui->ConEpCheckBoxRFCServerCHenable) {
-        RfcommEnabled = ui->ConEpCheckBoxRFCServerCHenable->isChecked() ? 1 : 0;
-        UpdateView();
-    } else if (sender == ui->ConEpMaster || sender == ui->ConEpSlave) {
-        Master = ui->ConEpMaster->isChecked() ? 1 : 0;
-        UpdateView();
-    } else if (sender == ui->ConEpAccAll) {
-        AcceptAll = ui->ConEpAccAll->isChecked() ? 1 : 0;
-        UpdateView();
-    } else if (sender == ui->ConEpPinCodeText) {
-        Passkey = ui->ConEpPinCodeText->text();
-        fitTypingLimit(ui->ConEpPinCodeText, passkeyTypingLimit_, Passkey.size());
-    } else if (sender == ui->ConEpTextRFCServerCH) {
-        RfcommChannel = ui->ConEpTextRFCServerCH->text();
-    } else {
-        const auto edit = std::find(addressEdits_.begin(), addressEdits_.end(), sender);
-        if (edit != addressEdits_.end()) {
-            const QString text = (*edit)->text();
-            editedAddress()[static_cast<std::size_t>(edit - addressEdits_.begin())] =
-                text.isEmpty() ? 0 : static_cast<std::uint8_t>(text.toUInt(nullptr, 16));
-        }
-    }
-}
-
-void ConEpSetHandler::FindDevice()
-{
-    search_.SearchInto(comm, editedAddress());
-    UpdateView();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -376,6 +268,7 @@ int ConEpSetHandler::LoadFromFile(const SettingsFile& file)
             AcceptAll = 0;
         }
     }
-    UpdateView();
+    AddressByteEmpty = {};
+    ShowHeldValues();
     return 1;
 }

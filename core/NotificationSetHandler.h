@@ -3,35 +3,20 @@
 // connection has been established and when it has been closed: a text of the user's choice, the remote
 // device's address, or both; each notification with its own switch, mode and text.
 
-#include "PageView.h"
+#include "SetHandler.h"
 
 #include <QString>
 
 #include <cstdint>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QWidget;
-
-namespace Ui {
-class NotificationPage;
-}
-
-class NotificationSetHandler final : public PageHandler<Ui::NotificationPage>
+class NotificationSetHandler final : public SetHandler
 {
 public:
-    explicit NotificationSetHandler(QWidget* parent = nullptr);
-    ~NotificationSetHandler() override;
-
     int ReadFromDevice() override;
     int WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
     int SaveToFile(SettingsWriter& file) override;
     int LoadFromFile(const SettingsFile& file) override;
-    void UpdateView() override;
-    void ControlChanged(QObject* sender) override;
     void TakeCapabilities(const ModuleCapabilities& capabilities) override;
 
     // One notification. Both start disabled with an empty text.
@@ -49,14 +34,15 @@ public:
     // The page is written only to generation-4 modules with known firmware; only then is it checked.
     std::uint8_t WrittenToModule = 0;
 
+    // The mode that sends the notification's text (1 and 3).
+    static bool ModeUsesText(std::uint8_t mode) { return mode == 1 || mode == 3; }
+
 private:
-    struct Controls
+    // The fields a notification's faults are shown on (the object names of the page's controls).
+    struct Fields
     {
-        QCheckBox* enabled;
-        QLabel* modeLabel;
-        QComboBox* mode;
-        QLabel* textLabel;
-        QLineEdit* text;
+        const char* mode;
+        const char* text;
     };
     struct FileKeys
     {
@@ -67,16 +53,9 @@ private:
 
     int readNotification(bool established, Notification& held);
     int writeNotification(bool established, const Notification& held);
-    void checkNotification(InputCheck& check, const Controls& controls, const Notification& held) const;
+    void checkNotification(InputCheck& check, const Fields& fields, const Notification& held) const;
     // An enabled notification whose mode is the module's own and outside the list: not written, not checked.
     static bool leftAsTheModuleHasIt(const Notification& held);
     void saveNotification(SettingsWriter& file, const FileKeys& keys, const Notification& held) const;
     void loadNotification(const SettingsFile& file, const FileKeys& keys, Notification& held) const;
-    void showNotification(const Controls& controls, const Notification& held);
-    void enableControls(const Controls& controls, const Notification& held);
-    bool takeChange(QObject* sender, const Controls& controls, Notification& held);
-
-    Controls established_;
-    Controls closed_;
-    int textTypingLimit_ = 0;
 };

@@ -3,15 +3,7 @@
 #include "FileValues.h"
 #include "Opcodes.h"
 #include "SendableText.h"
-#include "ui_NotificationPage.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QWidget>
-
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -22,16 +14,9 @@ constexpr int kMaxTextLength = 20;
 // The list's items stand for modes 1 to 3; the file also knows mode 0.
 constexpr std::array<const char*, 4> kModeTexts{"Disabled", "Notification", "Remote Bluetooth address",
                                                 "Notification + remote Bluetooth address"};
-const QString kChooseMode = QStringLiteral("Choose mode");
-
 bool modeInList(std::uint8_t mode)
 {
     return mode >= 1 && mode <= 3;
-}
-
-bool modeUsesText(std::uint8_t mode)
-{
-    return mode == 1 || mode == 3;
 }
 
 // Where the module does not send a text, the commands carry one zero byte.
@@ -42,14 +27,6 @@ QByteArray textBytes(const QString& text)
     return SentBytes(text);
 }
 
-// The edit limits what is typed; a longer text from a file is shown whole, so that validation sees it as
-// it is, and typing cannot make it longer still.
-void showText(QLineEdit* edit, int typingLimit, const QString& text)
-{
-    edit->setMaxLength(static_cast<int>(std::max<qsizetype>(typingLimit, text.size())));
-    edit->setText(text);
-}
-
 const char kEstablishedEnabled[] = "Connection established notification enabled";
 const char kEstablishedMode[] = "Connection established notification mode";
 const char kEstablishedText[] = "Connection established notification";
@@ -57,23 +34,6 @@ const char kClosedEnabled[] = "Connection closed notification enabled";
 const char kClosedMode[] = "Connection closed notification mode";
 const char kClosedText[] = "Connection closed notification";
 } // namespace
-
-NotificationSetHandler::NotificationSetHandler(QWidget* parent)
-    : PageHandler(parent)
-    , established_{ui->CheckBoxBTConnectedNotificationEnabled, ui->LabelNotificationModeEstablished,
-                   ui->ComboBoxBTConnectedNotificationMode, ui->LabelNotificationEstablished,
-                   ui->EditBTConnectedNotification}
-    , closed_{ui->CheckBoxBTDisconnectedNotificationEnabled, ui->LabelNotificationModeClosed,
-              ui->ComboBoxBTDisconnectedNotificationMode, ui->LabelNotificationClosed,
-              ui->EditBTDisconnectedNotification}
-{
-    textTypingLimit_ = ui->EditBTConnectedNotification->maxLength();
-    for (const Controls* controls : {&established_, &closed_})
-        controls->mode->lineEdit()->setPlaceholderText(kChooseMode);
-    RouteControlEvents(Page(), Page());
-}
-
-NotificationSetHandler::~NotificationSetHandler() = default;
 
 void NotificationSetHandler::TakeCapabilities(const ModuleCapabilities& capabilities)
 {
@@ -125,7 +85,7 @@ int NotificationSetHandler::writeNotification(bool established, const Notificati
         return 1;
     }
     const std::uint8_t mode = held.Enabled ? held.Mode : 0;
-    const QByteArray text = modeUsesText(mode) ? textBytes(held.Text) : kNoText;
+    const QByteArray text = ModeUsesText(mode) ? textBytes(held.Text) : kNoText;
     const int result =
         established ? comm->SetConnectNotification(mode, text) : comm->SetDisconnectNotification(mode, text);
     if (result != COMM_OK)
@@ -139,90 +99,38 @@ void NotificationSetHandler::CheckInput(InputCheck& check) const
 {
     if (!WrittenToModule)
         return;
-    checkNotification(check, established_, Established);
-    checkNotification(check, closed_, Closed);
+    checkNotification(check, {"ComboBoxBTConnectedNotificationMode", "EditBTConnectedNotification"},
+                      Established);
+    checkNotification(check, {"ComboBoxBTDisconnectedNotificationMode", "EditBTDisconnectedNotification"},
+                      Closed);
 }
 
 // A mode outside the list that the module reported and nobody changed is left out of the write, as the
 // module holds it; one chosen or loaded must be one of the list.
-void NotificationSetHandler::checkNotification(InputCheck& check, const Controls& controls,
+void NotificationSetHandler::checkNotification(InputCheck& check, const Fields& fields,
                                                const Notification& held) const
 {
     if (!held.Enabled || leftAsTheModuleHasIt(held))
         return;
     if (!modeInList(held.Mode))
-        check.Fail(controls.mode, QStringLiteral("Invalid notification mode"),
+        check.Fail(QString::fromLatin1(fields.mode), QStringLiteral("Invalid notification mode"),
                    QStringLiteral("The field \"Notification mode\" must be selected"), kHelpNotification);
-    if (!modeUsesText(held.Mode))
+    if (!ModeUsesText(held.Mode))
         return;
     const QString title = QStringLiteral("Invalid notification text");
     const qsizetype length = textBytes(held.Text).size();
     if (length < 1 || length > kMaxTextLength)
-        check.Fail(controls.text, title,
+        check.Fail(QString::fromLatin1(fields.text), title,
                    QStringLiteral("The field \"Notification\" must be a string with 1-20 characters"),
                    kHelpNotification);
     if (const std::optional<QString> character = FirstUnsendableCharacter(held.Text))
-        check.Fail(controls.text, title, UnsendableCharacterMessage(*character), kHelpNotification);
+        check.Fail(QString::fromLatin1(fields.text), title, UnsendableCharacterMessage(*character),
+                   kHelpNotification);
 }
 
 bool NotificationSetHandler::leftAsTheModuleHasIt(const Notification& held)
 {
     return held.Enabled && held.Mode > kModeTexts.size() - 1 && !held.ModeChosen;
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// The page
-
-void NotificationSetHandler::UpdateView()
-{
-    const ShowingView showing(*this);
-    showNotification(established_, Established);
-    showNotification(closed_, Closed);
-}
-
-void NotificationSetHandler::showNotification(const Controls& controls, const Notification& held)
-{
-    controls.enabled->setChecked(held.Enabled != 0);
-    controls.mode->setCurrentIndex(modeInList(held.Mode) ? held.Mode - 1 : -1);
-    showText(controls.text, textTypingLimit_, held.Text);
-    enableControls(controls, held);
-}
-
-// The mode list follows the switch; the text edit also needs a mode that sends the text.
-void NotificationSetHandler::enableControls(const Controls& controls, const Notification& held)
-{
-    const bool on = held.Enabled != 0;
-    controls.modeLabel->setEnabled(on);
-    controls.mode->setEnabled(on);
-    controls.textLabel->setEnabled(on);
-    controls.text->setEnabled(on && modeUsesText(held.Mode));
-}
-
-void NotificationSetHandler::ControlChanged(QObject* sender)
-{
-    if (!takeChange(sender, established_, Established))
-        takeChange(sender, closed_, Closed);
-}
-
-// The switch leaves the mode as it is; a typed mode that matches no item is no mode.
-bool NotificationSetHandler::takeChange(QObject* sender, const Controls& controls, Notification& held)
-{
-    if (sender != controls.enabled && sender != controls.mode && sender != controls.text)
-        return false;
-    Modified = 1;
-    if (ShowingValues())
-        return true;
-    if (sender == controls.enabled) {
-        held.Enabled = controls.enabled->isChecked() ? 1 : 0;
-    } else if (sender == controls.mode) {
-        held.Mode = static_cast<std::uint8_t>(ChosenEntry(controls.mode) + 1);
-        held.ModeChosen = 1;
-    } else {
-        held.Text = controls.text->text();
-        showText(controls.text, textTypingLimit_, held.Text);
-    }
-    enableControls(controls, held);
-    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -254,7 +162,7 @@ int NotificationSetHandler::LoadFromFile(const SettingsFile& file)
 {
     loadNotification(file, {kEstablishedEnabled, kEstablishedMode, kEstablishedText}, Established);
     loadNotification(file, {kClosedEnabled, kClosedMode, kClosedText}, Closed);
-    UpdateView();
+    ShowHeldValues();
     return 1;
 }
 

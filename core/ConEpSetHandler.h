@@ -4,40 +4,25 @@
 // accepting all units as slave, the security and encryption modes, the passkey, the remote RFCOMM server
 // channel used as master (an advanced setting), and the module's paired device for display.
 //
-// "Find device..." runs the generation-4 device search; the address picked there becomes the address the
-// page is editing.
+// The page's view runs the generation-4 device search ("Find device..."); the address picked there
+// becomes the address the page is editing (EditedAddress).
 
-#include "InquiryHandler_v4_0.h"
-#include "PageView.h"
+#include "SetHandler.h"
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
-class QLineEdit;
-class QWidget;
-
-namespace Ui {
-class ConnectionPage;
-}
-
-class ConEpSetHandler final : public PageHandler<Ui::ConnectionPage>
+class ConEpSetHandler final : public SetHandler
 {
 public:
-    explicit ConEpSetHandler(QWidget* parent = nullptr);
-    ~ConEpSetHandler() override;
-
     int ReadFromDevice() override;
     int WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
     int SaveToFile(SettingsWriter& file) override;
     int LoadFromFile(const SettingsFile& file) override;
-    void UpdateView() override;
-    void ControlChanged(QObject* sender) override;
     void TakeAdvancedShown(std::uint8_t shown) override { AdvancedShown = shown; }
-
-    // "Find device...": the search, and the address picked there into the address being edited.
-    void FindDevice();
 
     std::uint8_t AdvancedShown = 0;
 
@@ -53,14 +38,17 @@ public:
     QString RfcommChannel; // the channel edit's text: as read, loaded or typed
     QString Passkey;       // plain text, 1 to 16 characters when sent
 
-    InquiryHandler_v4_0& Search() { return search_; }
+    // Which bytes of the edited address the user left empty (the held byte is 0 there): an address with
+    // an empty byte is refused before a write. Showing the address fills every byte, so none is empty.
+    std::array<bool, 6> AddressByteEmpty{};
+
+    // The address the page is editing: the connect address as master, the accept address as slave.
+    const BtAddress& EditedAddress() const { return Master ? ConnectAddress : AcceptAddress; }
+    BtAddress& EditedAddress() { return Master ? ConnectAddress : AcceptAddress; }
+
+    // The link the page reads and writes through, for the device search its view runs.
+    Communicator* Link() const { return comm; }
 
 private:
-    const BtAddress& editedAddress() const { return Master ? ConnectAddress : AcceptAddress; }
-    BtAddress& editedAddress() { return Master ? ConnectAddress : AcceptAddress; }
     void checkPasskey(InputCheck& check) const;
-
-    std::array<QLineEdit*, 6> addressEdits_{};
-    int passkeyTypingLimit_ = 0;
-    InquiryHandler_v4_0 search_;
 };
