@@ -37,7 +37,9 @@ class GenSetHandler;
 class GeneralView;
 class SerSetHandler;
 class EndpSetHandler;
+class EndpointView;
 class ConSetHandler;
+class ConnectingView;
 class ConEpSetHandler;
 class NotificationSetHandler;
 class HCMSetHandler;
@@ -97,6 +99,8 @@ public:
     std::unique_ptr<OtherSetHandler> otherSetHandler;
     // The views of the pages whose model and view are apart (destroyed before their models).
     std::unique_ptr<GeneralView> generalView;
+    std::unique_ptr<EndpointView> endpointView;
+    std::unique_ptr<ConnectingView> connectingView;
     std::uint8_t ExitRequested = 0;
     std::uint8_t AdvancedShown = 0;
     QTimer StartTimer;

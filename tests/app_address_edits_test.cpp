@@ -4,7 +4,9 @@
 
 #include "ConEpSetHandler.h"
 #include "ConSetHandler.h"
+#include "ConnectingView.h"
 #include "EndpSetHandler.h"
+#include "EndpointView.h"
 #include "KeyFilter.h"
 #include "MainWindowFixture.h"
 #include "QtPrinters.h"
@@ -47,8 +49,8 @@ const AddressPage kPages[] = {
          page.EndpointMode = 1;
          page.SecurityMode = 1;
          page.AcceptAll = 0;
-         page.UpdateView();
-         return page.Page();
+         MainForm->endpointView->UpdateView();
+         return MainForm->endpointView->Page();
      },
      [] { return MainForm->endpSetHandler->AcceptAddress; }},
     {"Connecting", "qz345-3.02", "ca",
@@ -56,8 +58,8 @@ const AddressPage kPages[] = {
          ConSetHandler& page = *MainForm->conSetHandler;
          page.ConnectingMode = 1;
          page.SecurityMode = 1;
-         page.UpdateView();
-         return page.Page();
+         MainForm->connectingView->UpdateView();
+         return MainForm->connectingView->Page();
      },
      [] { return MainForm->conSetHandler->ConnectAddress; }},
     {"Connection", "qz345-4.01", "ConEpca",
