@@ -5,8 +5,10 @@
 #include "ConSetHandler.h"
 #include "Configuration.h"
 #include "ConnectDialogs.h"
+#include "ConnectingView.h"
 #include "ConnectionView.h"
 #include "EndpSetHandler.h"
+#include "EndpointView.h"
 #include "Forms.h"
 #include "GenSetHandler.h"
 #include "GeneralView.h"
@@ -135,10 +137,12 @@ void TMainForm::createHandlers()
     placePage(GeneralPage, genSetHandler.get(), generalView.get());
     serSetHandler = std::make_unique<SerSetHandler>(this);
     placePage(SerialPage, serSetHandler.get());
-    endpSetHandler = std::make_unique<EndpSetHandler>(this);
-    placePage(EndpointPage, endpSetHandler.get());
-    conSetHandler = std::make_unique<ConSetHandler>(this);
-    placePage(ConnectingPage, conSetHandler.get());
+    endpSetHandler = std::make_unique<EndpSetHandler>();
+    endpointView = std::make_unique<EndpointView>(*endpSetHandler, this);
+    placePage(EndpointPage, endpSetHandler.get(), endpointView.get());
+    conSetHandler = std::make_unique<ConSetHandler>();
+    connectingView = std::make_unique<ConnectingView>(*conSetHandler, this);
+    placePage(ConnectingPage, conSetHandler.get(), connectingView.get());
     conEpSetHandler = std::make_unique<ConEpSetHandler>();
     connectionView = std::make_unique<ConnectionView>(*conEpSetHandler, this);
     placePage(ConnectionPage, conEpSetHandler.get(), connectionView.get());

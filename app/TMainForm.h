@@ -36,7 +36,9 @@ class GenSetHandler;
 class GeneralView;
 class SerSetHandler;
 class EndpSetHandler;
+class EndpointView;
 class ConSetHandler;
+class ConnectingView;
 class ConEpSetHandler;
 class ConnectionView;
 class NotificationSetHandler;
@@ -88,6 +90,8 @@ public:
     std::unique_ptr<GeneralView> generalView;
     std::unique_ptr<ConnectionView> connectionView;
     std::unique_ptr<NotificationView> notificationView;
+    std::unique_ptr<EndpointView> endpointView;
+    std::unique_ptr<ConnectingView> connectingView;
     std::uint8_t ExitRequested = 0;
     QTimer StartTimer;
 

@@ -1,7 +1,5 @@
 #include "AddressEdits.h"
 
-#include "InquiryHandler.h"
-
 #include <QClipboard>
 #include <QEvent>
 #include <QFontMetrics>
@@ -328,16 +326,6 @@ void ShowAddress(const AddressEditSet& edits, const BtAddress& address)
 {
     for (std::size_t i = 0; i < edits.size(); ++i)
         edits[i]->setText(QString::asprintf("%02X", address[i]));
-}
-
-bool IsNoAddress(const BtAddress& address)
-{
-    return address == BtAddress{};
-}
-
-QString PairedDeviceText(const BtAddress& address)
-{
-    return IsNoAddress(address) ? QStringLiteral("Device not paired") : AddressText(address);
 }
 
 void InstallAddressEditing(const AddressEditSet& edits, KeyVerdict refusal)

@@ -4,6 +4,7 @@
 
 #include "AddressText.h"
 #include "Communicator.h"
+#include "DeviceAddress.h"
 #include "KeyFilter.h"
 
 #include <QString>
@@ -49,11 +50,6 @@ void ShowUpperCase(QLineEdit& edit);
 bool AnyAddressEditEmpty(const AddressEditSet& edits);
 // Each byte with "%02X" in its edit.
 void ShowAddress(const AddressEditSet& edits, const BtAddress& address);
-
-// All zero: no device.
-bool IsNoAddress(const BtAddress& address);
-// "%02X %02X %02X %02X %02X %02X", or "Device not paired" for no device.
-QString PairedDeviceText(const BtAddress& address);
 
 // Selects or clears a radio button that is alone in its group (a lone exclusive button cannot be cleared).
 void SetRadioChecked(QRadioButton& button, bool checked);

@@ -113,9 +113,9 @@ std::unique_ptr<SetHandler> freshPage(PageId page)
     case SerialPage:
         return std::make_unique<SerSetHandler>(nullptr);
     case EndpointPage:
-        return std::make_unique<EndpSetHandler>(nullptr);
+        return std::make_unique<EndpSetHandler>();
     case ConnectingPage:
-        return std::make_unique<ConSetHandler>(nullptr);
+        return std::make_unique<ConSetHandler>();
     case ConnectionPage:
         return std::make_unique<ConEpSetHandler>();
     case PowerSavePage:

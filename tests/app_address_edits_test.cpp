@@ -4,8 +4,10 @@
 
 #include "ConEpSetHandler.h"
 #include "ConSetHandler.h"
+#include "ConnectingView.h"
 #include "ConnectionView.h"
 #include "EndpSetHandler.h"
+#include "EndpointView.h"
 #include "KeyFilter.h"
 #include "MainWindowFixture.h"
 #include "QtPrinters.h"
@@ -48,8 +50,8 @@ const AddressPage kPages[] = {
          page.EndpointMode = 1;
          page.SecurityMode = 1;
          page.AcceptAll = 0;
-         page.UpdateView();
-         return page.Page();
+         MainForm->endpointView->UpdateView();
+         return MainForm->endpointView->Page();
      },
      [] { return MainForm->endpSetHandler->AcceptAddress; }},
     {"Connecting", "qz345-3.02", "ca",
@@ -57,8 +59,8 @@ const AddressPage kPages[] = {
          ConSetHandler& page = *MainForm->conSetHandler;
          page.ConnectingMode = 1;
          page.SecurityMode = 1;
-         page.UpdateView();
-         return page.Page();
+         MainForm->connectingView->UpdateView();
+         return MainForm->connectingView->Page();
      },
      [] { return MainForm->conSetHandler->ConnectAddress; }},
     {"Connection", "qz345-4.01", "ConEpca",

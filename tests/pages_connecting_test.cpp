@@ -3,6 +3,7 @@
 // settings-file section with its load rules.
 
 #include "ConSetHandler.h"
+#include "ConnectingView.h"
 #include "KeyFilter.h"
 #include "PageFixture.h"
 #include "UserInput.h"
@@ -36,7 +37,7 @@ protected:
     template <class T>
     T* control(const char* name)
     {
-        return controlOf<T>(handler, name);
+        return controlOf<T>(view, name);
     }
     bool on(const char* name) { return control<QWidget>(name)->isEnabled(); }
     QString addressShown()
@@ -53,10 +54,11 @@ protected:
         handler.ConnectAddress = address;
         handler.PairedDevice = paired;
         handler.RequireEncryption = encryption;
-        handler.UpdateView();
+        view.UpdateView();
     }
 
     ConSetHandler handler;
+    ConnectingView view{handler};
 };
 
 TEST_F(ConnectingPage, ReadShowsTheModulesSettings)
@@ -89,7 +91,7 @@ TEST_F(ConnectingPage, ReadShowsTheModulesSettings)
         EXPECT_EQ(on("ca1"), row.connecting && row.entry == 0);
         EXPECT_EQ(on("conPairDevButton"), row.connecting && row.entry == 1);
         EXPECT_EQ(on("connectingRadio"), true);
-        EXPECT_FALSE(control<QGroupBox>("groupConRFCServCH")->isVisibleTo(handler.Page()));
+        EXPECT_FALSE(control<QGroupBox>("groupConRFCServCH")->isVisibleTo(view.Page()));
     }
 }
 
@@ -155,6 +157,26 @@ TEST_F(ConnectingPage, ValidationFindsEachFault)
     }
 }
 
+// The page holds which address bytes the user left empty, as the edits change: both address rules mark
+// the first empty edit, a byte typed again takes its mark away, and showing the address again mends all.
+TEST_F(ConnectingPage, EmptiedAddressBytesAreHeldUntilFilledOrShownAgain)
+{
+    const auto markedFields = [this] {
+        QStringList fields;
+        for (const InputFault& fault : handler.Faults())
+            fields << fault.field;
+        return fields;
+    };
+    hold(1, kNobody, kNobody);
+    control<QLineEdit>("ca5")->clear();
+    control<QLineEdit>("ca2")->clear();
+    EXPECT_EQ(markedFields(), (QStringList{"ca2", "ca2"}));
+    control<QLineEdit>("ca2")->setText(QStringLiteral("1B"));
+    EXPECT_EQ(markedFields(), QStringList{"ca5"});
+    view.UpdateView();
+    EXPECT_EQ(markedFields(), QStringList());
+}
+
 // Hexadecimal digits and Backspace pass; every other key is refused with the beep; the security list
 // switches the groups; the user's edits mark the page modified.
 TEST_F(ConnectingPage, EditsAndTheirKeyFilter)
@@ -162,7 +184,7 @@ TEST_F(ConnectingPage, EditsAndTheirKeyFilter)
     int beeps = 0;
     SetKeyBeep([&beeps] { ++beeps; });
     hold(1, kDock, kNobody);
-    handler.Page()->show();
+    view.Page()->show();
     handler.Modified = 0;
     auto* ca2 = control<QLineEdit>("ca2");
     ca2->clear();

@@ -3,6 +3,7 @@
 // address edits' key filter, the user's edits, and the two settings-file sections with their load rules.
 
 #include "EndpSetHandler.h"
+#include "EndpointView.h"
 #include "KeyFilter.h"
 #include "PageFixture.h"
 #include "UserInput.h"
@@ -34,11 +35,11 @@ protected:
         attach(handler);
         sim->clearRequests();
     }
-    void readPage() { readAndShow(handler); }
+    void readPage() { readAndShow(handler, view); }
     template <class T>
     T* control(const char* name)
     {
-        return controlOf<T>(handler, name);
+        return controlOf<T>(view, name);
     }
     QString edit(const char* name) { return control<QLineEdit>(name)->text(); }
     bool on(const char* name) { return control<QWidget>(name)->isEnabled(); }
@@ -67,10 +68,11 @@ protected:
         handler.Passkey = passkey;
         handler.PairedDevice = paired;
         handler.RequireEncryption = encryption;
-        handler.UpdateView();
+        view.UpdateView();
     }
 
     EndpSetHandler handler;
+    EndpointView view{handler};
 };
 
 const BtAddress kSomeone{0x00, 0x1B, 0xDC, 0x0F, 0x22, 0x31};
@@ -262,7 +264,7 @@ TEST_F(EndpointPage, EditsTakeTheirValues)
 {
     connect("qz345-3.02");
     readPage();
-    handler.Page()->show();
+    view.Page()->show();
     handler.Modified = 0;
 
     chooseSecurity(0);
@@ -289,13 +291,55 @@ TEST_F(EndpointPage, EditsTakeTheirValues)
     EXPECT_EQ(handler.Passkey, QStringLiteral("2468"));
     control<QCheckBox>("reqEncCheck")->click();
     EXPECT_EQ(handler.RequireEncryption, 0);
-    handler.UpdateView();
+    view.UpdateView();
     EXPECT_FALSE(control<QCheckBox>("pairReqEnc")->isChecked());
     chooseSecurity(2);
     control<QCheckBox>("pairReqEnc")->click();
-    handler.UpdateView();
+    view.UpdateView();
     EXPECT_TRUE(control<QCheckBox>("reqEncCheck")->isChecked());
     EXPECT_EQ(handler.RequireEncryption, 1);
+}
+
+// The page holds which address bytes the user left empty, as the edits change: the accept address rule
+// marks the first empty edit, a byte typed again or the address shown again mends it, and a page without a
+// view has no empty byte.
+TEST_F(EndpointPage, EmptiedAddressBytesAreHeldUntilFilledOrShownAgain)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<const char*> emptied;
+        const char* typedAgain;
+        QString marked; // none: the address passes
+    };
+    const Row rows[] = {
+        {"none emptied", {}, nullptr, QString()},
+        {"one emptied", {"ea4"}, nullptr, QStringLiteral("ea4")},
+        {"the first of two marks", {"ea5", "ea2"}, nullptr, QStringLiteral("ea2")},
+        {"typed again", {"ea3"}, "ea3", QString()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        hold(1, false, kSomeone, {}, kNobody);
+        for (const char* name : row.emptied)
+            control<QLineEdit>(name)->clear();
+        if (row.typedAgain)
+            control<QLineEdit>(row.typedAgain)->setText(QStringLiteral("DC"));
+        const std::vector<InputFault> faults = handler.Faults();
+        if (row.marked.isEmpty()) {
+            EXPECT_TRUE(faults.empty());
+        } else {
+            ASSERT_FALSE(faults.empty());
+            EXPECT_EQ(faults.front().field, row.marked);
+        }
+        view.UpdateView();
+        EXPECT_TRUE(handler.Faults().empty());
+    }
+    EndpSetHandler alone;
+    alone.EndpointMode = 1;
+    alone.SecurityMode = 1;
+    alone.AcceptAddress = kSomeone;
+    EXPECT_TRUE(alone.Faults().empty());
 }
 
 // Hexadecimal digits and Backspace pass; every other key is refused, without the beep on this page (a
@@ -305,7 +349,7 @@ TEST_F(EndpointPage, AddressEditsTakeHexadecimalDigitsSilently)
     int beeps = 0;
     SetKeyBeep([&beeps] { ++beeps; });
     hold(1, false, kNobody, {}, kNobody);
-    handler.Page()->show();
+    view.Page()->show();
     auto* ea1 = control<QLineEdit>("ea1");
     ea1->clear();
     ea1->setFocus();

@@ -1,31 +1,17 @@
 #include "EndpSetHandler.h"
 
-#include "AddressEdits.h"
+#include "AddressText.h"
 #include "FileValues.h"
-#include "GreyCaption.h"
-#include "KeyFilter.h"
 #include "Opcodes.h"
-#include "PageLayout.h"
 #include "SendableText.h"
-#include "ui_EndpointPage.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 
 #include <array>
-#include <initializer_list>
 
 namespace {
 
 constexpr int kHelpAcceptAddress = 44;
 constexpr int kHelpPasskey = 45;
 constexpr int kHelpPairedDevice = 46;
-
-// What the module and its commands take as a passkey.
-constexpr int kMaxPasskeyBytes = 16;
 
 constexpr std::array<const char*, 3> kSecurityModes{"No authentication", "Require passkey",
                                                     "Require paired device"};
@@ -47,16 +33,10 @@ QByteArray passkeyBytes(const QString& passkey)
 }
 } // namespace
 
-EndpSetHandler::EndpSetHandler(QWidget* parent)
-    : DeviceModePage(parent)
+EndpSetHandler::EndpSetHandler()
 {
-    ShareColumnWidths({ui->modeLayout, ui->passkeyLayout, ui->pairedLayout}, 1);
-    TakeParts({EndpointMode, false, AcceptAddress, *ui->endpointRadio,
-               AddressEdits(*ui->ea1, *ui->ea2, *ui->ea3, *ui->ea4, *ui->ea5, *ui->ea6), *ui->endpFindButton,
-               *ui->endpPairButton, KeyVerdict::Refuse});
+    TakeParts({EndpointMode, false, AcceptAddress, {"ea1", "ea2", "ea3", "ea4", "ea5", "ea6"}});
 }
-
-EndpSetHandler::~EndpSetHandler() = default;
 
 // ---------------------------------------------------------------------------------------------------------
 // Reading and writing
@@ -120,88 +100,29 @@ void EndpSetHandler::CheckInput(InputCheck& check) const
 {
     if (!EndpointMode)
         return;
-    const AddressEditSet& accept = addressEdits();
-    if (SecurityMode == 1 && !AcceptAll && (AnyAddressEditEmpty(accept) || IsNoAddress(AcceptAddress)))
-        check.Fail(FirstEmptyOrFirst(accept), kAcceptAddressTitle, kAcceptAddressMessage, kHelpAcceptAddress);
+    if (SecurityMode == 1 && !AcceptAll && (anyAddressByteEmpty() || IsNoAddress(AcceptAddress)))
+        check.Fail(addressFaultField(), kAcceptAddressTitle, kAcceptAddressMessage, kHelpAcceptAddress);
     if (SecurityMode == 2) {
+        const QString field = QStringLiteral("pinCodeText");
         const QString title = QStringLiteral("Invalid PIN code");
         const qsizetype length = passkeyBytes(Passkey).size();
         if (length == 0)
-            check.Fail(ui->pinCodeText, title,
+            check.Fail(field, title,
                        QStringLiteral("When the device is configured to require PIN code, a PIN code must be "
                                       "entered"),
                        kHelpPasskey);
         if (length > kMaxPasskeyBytes)
-            check.Fail(ui->pinCodeText, title, QStringLiteral("The PIN code can have at most 16 characters"),
+            check.Fail(field, title, QStringLiteral("The PIN code can have at most 16 characters"),
                        kHelpPasskey);
         if (const std::optional<QString> character = FirstUnsendableCharacter(Passkey))
-            check.Fail(ui->pinCodeText, title, UnsendableCharacterMessage(*character), kHelpPasskey);
+            check.Fail(field, title, UnsendableCharacterMessage(*character), kHelpPasskey);
     }
     if (SecurityMode == 3)
         checkPairedDevice(
-            check, ui->endpPairDev, QStringLiteral("Invalid endpoint security setting"),
+            check, QStringLiteral("endpPairDev"), QStringLiteral("Invalid endpoint security setting"),
             QStringLiteral("The device is configured to accept connection from a paired device, but the "
                            "device is not paired"),
             kHelpPairedDevice);
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// The page
-
-// Setting the edits' texts and the check boxes' states raises their change events, which come back
-// through ControlChanged as a user's edit would; the security list's selection raises none.
-void EndpSetHandler::UpdateView()
-{
-    const ShowingView showing(*this);
-    const bool endpoint = EndpointMode != 0;
-    ui->secLabel->setEnabled(endpoint);
-    ui->secBox->setEnabled(endpoint);
-    SetRadioChecked(*ui->endpointRadio, endpoint);
-
-    ui->secBox->setCurrentIndex(SecurityMode >= 1 && SecurityMode <= 3 ? SecurityMode - 1 : -1);
-
-    const bool noAuth = endpoint && SecurityMode == 1;
-    SetCaptionGrey(ui->groupEndpNoAuth, !noAuth);
-    ui->allowAllAddrCheck->setEnabled(noAuth);
-    setEnabled({ui->ea1, ui->ea2, ui->ea3, ui->ea4, ui->ea5, ui->ea6, ui->endAddrLabel, ui->endpFindButton},
-               noAuth && !AcceptAll);
-
-    const bool passkey = endpoint && SecurityMode == 2;
-    SetCaptionGrey(ui->groupEndpPasskey, !passkey);
-    setEnabled({ui->reqEncCheck, ui->PinCodeLabel1, ui->pinCodeText}, passkey);
-
-    const bool paired = endpoint && SecurityMode == 3;
-    SetCaptionGrey(ui->groupEndpPaired, !paired);
-    setEnabled({ui->pairReqEnc, ui->pairedLabel, ui->endpPairDev, ui->endpPairButton}, paired);
-
-    showAddresses(*ui->endpPairDev);
-    ui->allowAllAddrCheck->setChecked(AcceptAll != 0);
-    ui->pairReqEnc->setChecked(RequireEncryption != 0);
-    ui->reqEncCheck->setChecked(RequireEncryption != 0);
-    // A longer passkey (from a file) is shown whole, so that validation sees it, not a cut one.
-    ui->pinCodeText->setMaxLength(static_cast<int>(std::max<qsizetype>(kMaxPasskeyBytes, Passkey.size())));
-    ui->pinCodeText->setText(Passkey);
-}
-
-void EndpSetHandler::ControlChanged(QObject* sender)
-{
-    if (!takeControlEvent(
-            sender, {ui->allowAllAddrCheck, ui->reqEncCheck, ui->pairReqEnc, ui->pinCodeText, ui->secBox}))
-        return;
-    if (sender == ui->secBox) {
-        if (const int entry = ui->secBox->currentIndex(); entry >= 0 && entry < 3)
-            SecurityMode = entry + 1;
-        UpdateView();
-    } else if (sender == ui->allowAllAddrCheck) {
-        AcceptAll = ui->allowAllAddrCheck->isChecked() ? 1 : 0;
-        UpdateView();
-    } else if (sender == ui->reqEncCheck) {
-        RequireEncryption = ui->reqEncCheck->isChecked() ? 1 : 0;
-    } else if (sender == ui->pairReqEnc) {
-        RequireEncryption = ui->pairReqEnc->isChecked() ? 1 : 0;
-    } else if (sender == ui->pinCodeText) {
-        Passkey = ui->pinCodeText->text();
-    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -254,6 +175,6 @@ int EndpSetHandler::LoadFromFile(const SettingsFile& file)
         RequireEncryption = *required;
     if (const auto text = LookupSetting(file, "Passkey"))
         Passkey = *text;
-    UpdateView();
+    ShowHeldValues();
     return 1;
 }

@@ -1,21 +1,10 @@
 #include "ConSetHandler.h"
 
-#include "AddressEdits.h"
+#include "AddressText.h"
 #include "FileValues.h"
-#include "GreyCaption.h"
-#include "KeyFilter.h"
 #include "Opcodes.h"
-#include "PageLayout.h"
-#include "ui_ConnectingPage.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 
 #include <array>
-#include <initializer_list>
 
 namespace {
 
@@ -30,16 +19,10 @@ const QString kNo = QStringLiteral("No");
 const QString kConnectAddressTitle = QStringLiteral("Invalid connecting address");
 } // namespace
 
-ConSetHandler::ConSetHandler(QWidget* parent)
-    : DeviceModePage(parent)
+ConSetHandler::ConSetHandler()
 {
-    ShareColumnWidths({ui->modeLayout, ui->pairedLayout}, 1);
-    TakeParts({ConnectingMode, true, ConnectAddress, *ui->connectingRadio,
-               AddressEdits(*ui->ca1, *ui->ca2, *ui->ca3, *ui->ca4, *ui->ca5, *ui->ca6),
-               *ui->conFindDeviceButton, *ui->conPairDevButton, KeyVerdict::RefuseWithBeep});
+    TakeParts({ConnectingMode, true, ConnectAddress, {"ca1", "ca2", "ca3", "ca4", "ca5", "ca6"}});
 }
-
-ConSetHandler::~ConSetHandler() = default;
 
 // ---------------------------------------------------------------------------------------------------------
 // Reading and writing
@@ -57,7 +40,7 @@ int ConSetHandler::ReadFromDevice()
         return -1;
     SecurityMode = security->authentication == 1 ? 3 : 1;
     RequireEncryption = security->encryption == 1 ? 1 : 0;
-    UpdateView();
+    ShowHeldValues();
     return 1;
 }
 
@@ -82,66 +65,23 @@ void ConSetHandler::CheckInput(InputCheck& check) const
     if (!ConnectingMode)
         return;
     if (SecurityMode == 1) {
-        const AddressEditSet& address = addressEdits();
-        if (AnyAddressEditEmpty(address))
-            check.Fail(FirstEmptyOrFirst(address), kConnectAddressTitle,
+        if (anyAddressByteEmpty())
+            check.Fail(addressFaultField(), kConnectAddressTitle,
                        QStringLiteral("The device is configured to connect without passkey but one "
                                       "or more of the address fields is empty"),
                        kHelpConnectAddress);
         if (IsNoAddress(ConnectAddress))
-            check.Fail(FirstEmptyOrFirst(address), kConnectAddressTitle,
+            check.Fail(addressFaultField(), kConnectAddressTitle,
                        QStringLiteral("The device is configured to connect without passkey but one "
                                       "or more of the address value is invalid"),
                        kHelpConnectAddress);
         return;
     }
     checkPairedDevice(
-        check, ui->conPairDev, QStringLiteral("Invalid connecting security setting"),
+        check, QStringLiteral("conPairDev"), QStringLiteral("Invalid connecting security setting"),
         QStringLiteral("The device is configured to connect to paired device, but the device is not "
                        "paired"),
         kHelpPairedDevice);
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// The page
-
-void ConSetHandler::UpdateView()
-{
-    const ShowingView showing(*this);
-    ui->conSecBox->setCurrentIndex(SecurityMode == 1 ? 0 : 1);
-
-    const bool connecting = ConnectingMode != 0;
-    ui->conSecBox->setEnabled(connecting);
-    ui->conSecLabel->setEnabled(connecting);
-    SetRadioChecked(*ui->connectingRadio, connecting);
-
-    const bool noAuth = connecting && SecurityMode == 1;
-    SetCaptionGrey(ui->groupConNoAuth, !noAuth);
-    setEnabled(
-        {ui->connectToLabel, ui->ca1, ui->ca2, ui->ca3, ui->ca4, ui->ca5, ui->ca6, ui->conFindDeviceButton},
-        noAuth);
-
-    const bool paired = connecting && SecurityMode == 3;
-    SetCaptionGrey(ui->groupConToPaired, !paired);
-    setEnabled({ui->conReqEncCheck, ui->conDevicePairedLabel, ui->conPairDev, ui->conPairDevButton}, paired);
-
-    ui->groupConRFCServCH->hide();
-
-    showAddresses(*ui->conPairDev);
-    ui->conReqEncCheck->setChecked(RequireEncryption != 0);
-}
-
-void ConSetHandler::ControlChanged(QObject* sender)
-{
-    // The server channel is not served.
-    if (!takeControlEvent(sender, {ui->conSecBox, ui->conReqEncCheck}))
-        return;
-    if (sender == ui->conSecBox) {
-        SecurityMode = ui->conSecBox->currentIndex() == 0 ? 1 : 3;
-        UpdateView();
-    } else if (sender == ui->conReqEncCheck) {
-        RequireEncryption = ui->conReqEncCheck->isChecked() ? 1 : 0;
-    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -174,6 +114,6 @@ int ConSetHandler::LoadFromFile(const SettingsFile& file)
     }
     if (const std::optional<std::uint8_t> required = YesNo(file, "Require encryption when connecting paired"))
         RequireEncryption = *required;
-    UpdateView();
+    ShowHeldValues();
     return 1;
 }

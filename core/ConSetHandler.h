@@ -2,32 +2,23 @@
 // The "Connecting" page of generation-3 modules: whether the module is the connecting side (it initiates
 // connections) and how it connects: to one given address without a passkey, or to its paired device. It is
 // the counterpart of the "Endpoint" page: the two share the device mode (exactly one of them is active) and
-// show the same paired device. Its "Find device..." button runs the device search, its "Pair device..."
-// button the pairing wizard.
+// show the same paired device. Its view's "Find device..." button runs the device search into the connect
+// address, its "Pair device..." button the pairing wizard.
 
-#include "DeviceModePage.h"
+#include "DeviceModeModel.h"
 
 #include <cstdint>
 
-class QWidget;
-
-namespace Ui {
-class ConnectingPage;
-}
-
-class ConSetHandler final : public DeviceModePage<Ui::ConnectingPage>
+class ConSetHandler final : public DeviceModeModel
 {
 public:
-    explicit ConSetHandler(QWidget* parent = nullptr);
-    ~ConSetHandler() override;
+    ConSetHandler();
 
     int ReadFromDevice() override;
     int WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
     int SaveToFile(SettingsWriter& file) override;
     int LoadFromFile(const SettingsFile& file) override;
-    void UpdateView() override;
-    void ControlChanged(QObject* sender) override;
     void TakeAdvancedShown(std::uint8_t shown) override { AdvancedShown = shown; }
 
     // The main window's advanced-settings state (the remote server channel group stays hidden here: the
