@@ -36,12 +36,14 @@ class TMainForm;
 class GenSetHandler;
 class GeneralView;
 class SerSetHandler;
+class SerialView;
 class EndpSetHandler;
 class ConSetHandler;
 class ConEpSetHandler;
 class NotificationSetHandler;
 class HCMSetHandler;
 class SopSetHandler;
+class ScanOutputView;
 class ScoSetHandler;
 class SynchronousConnectionSetHandler;
 class PsSetHandler;
@@ -97,6 +99,8 @@ public:
     std::unique_ptr<OtherSetHandler> otherSetHandler;
     // The views of the pages whose model and view are apart (destroyed before their models).
     std::unique_ptr<GeneralView> generalView;
+    std::unique_ptr<SerialView> serialView;
+    std::unique_ptr<ScanOutputView> scanOutputView;
     std::uint8_t ExitRequested = 0;
     std::uint8_t AdvancedShown = 0;
     QTimer StartTimer;
