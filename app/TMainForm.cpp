@@ -21,8 +21,10 @@
 #include "PowerSetHandler.h"
 #include "Prompts.h"
 #include "PsSetHandler.h"
+#include "ScanOutputView.h"
 #include "ScoSetHandler.h"
 #include "SerSetHandler.h"
+#include "SerialView.h"
 #include "SettingsFile.h"
 #include "SopSetHandler.h"
 #include "SynchronousConnectionSetHandler.h"
@@ -135,8 +137,9 @@ void TMainForm::createHandlers()
     genSetHandler = std::make_unique<GenSetHandler>();
     generalView = std::make_unique<GeneralView>(*genSetHandler, this);
     placePage(GeneralPage, genSetHandler.get(), generalView.get());
-    serSetHandler = std::make_unique<SerSetHandler>(this);
-    placePage(SerialPage, serSetHandler.get());
+    serSetHandler = std::make_unique<SerSetHandler>();
+    serialView = std::make_unique<SerialView>(*serSetHandler, this);
+    placePage(SerialPage, serSetHandler.get(), serialView.get());
     endpSetHandler = std::make_unique<EndpSetHandler>();
     endpointView = std::make_unique<EndpointView>(*endpSetHandler, this);
     placePage(EndpointPage, endpSetHandler.get(), endpointView.get());
@@ -150,8 +153,9 @@ void TMainForm::createHandlers()
     placePage(PowerSavePage, psSetHandler.get());
     powerSetHandler = std::make_unique<PowerSetHandler>(this);
     placePage(PowerModePage, powerSetHandler.get());
-    sopSetHandler = std::make_unique<SopSetHandler>(this);
-    placePage(ScanOutputPage, sopSetHandler.get());
+    sopSetHandler = std::make_unique<SopSetHandler>();
+    scanOutputView = std::make_unique<ScanOutputView>(*sopSetHandler, this);
+    placePage(ScanOutputPage, sopSetHandler.get(), scanOutputView.get());
     otherSetHandler = std::make_unique<OtherSetHandler>(this);
     placePage(OtherPage, otherSetHandler.get());
     scoSetHandler = std::make_unique<ScoSetHandler>(this);

@@ -35,6 +35,7 @@ class TMainForm;
 class GenSetHandler;
 class GeneralView;
 class SerSetHandler;
+class SerialView;
 class EndpSetHandler;
 class EndpointView;
 class ConSetHandler;
@@ -45,6 +46,7 @@ class NotificationSetHandler;
 class NotificationView;
 class HCMSetHandler;
 class SopSetHandler;
+class ScanOutputView;
 class ScoSetHandler;
 class SynchronousConnectionSetHandler;
 class PsSetHandler;
@@ -92,6 +94,8 @@ public:
     std::unique_ptr<NotificationView> notificationView;
     std::unique_ptr<EndpointView> endpointView;
     std::unique_ptr<ConnectingView> connectingView;
+    std::unique_ptr<SerialView> serialView;
+    std::unique_ptr<ScanOutputView> scanOutputView;
     std::uint8_t ExitRequested = 0;
     QTimer StartTimer;
 

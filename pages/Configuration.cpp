@@ -111,7 +111,7 @@ std::unique_ptr<SetHandler> freshPage(PageId page)
     case GeneralPage:
         return std::make_unique<GenSetHandler>();
     case SerialPage:
-        return std::make_unique<SerSetHandler>(nullptr);
+        return std::make_unique<SerSetHandler>();
     case EndpointPage:
         return std::make_unique<EndpSetHandler>();
     case ConnectingPage:
@@ -123,7 +123,7 @@ std::unique_ptr<SetHandler> freshPage(PageId page)
     case PowerModePage:
         return std::make_unique<PowerSetHandler>(nullptr);
     case ScanOutputPage:
-        return std::make_unique<SopSetHandler>(nullptr);
+        return std::make_unique<SopSetHandler>();
     case OtherPage:
         return std::make_unique<OtherSetHandler>(nullptr);
     case AudioPage:

@@ -5,6 +5,7 @@
 
 #include "MainWindowFixture.h"
 #include "PageFixture.h"
+#include "ScanOutputView.h"
 #include "SopSetHandler.h"
 
 #include <QCheckBox>
@@ -65,17 +66,18 @@ protected:
     template <class T>
     T* control(const char* name)
     {
-        return controlOf<T>(handler, name);
+        return controlOf<T>(view, name);
     }
     QString text(const char* edit) { return control<QLineEdit>(edit)->text(); }
     void setHeld(const Held& h)
     {
         setHeldOn(handler, h);
-        handler.UpdateView();
+        view.UpdateView();
     }
     QByteArray savedSection() { return sectionOf(handler); }
 
     SopSetHandler handler;
+    ScanOutputView view{handler};
 };
 
 TEST_F(ScanOutputPage, ReadShowsTheScansAndPowers)
@@ -98,17 +100,18 @@ TEST_F(ScanOutputPage, ReadShowsTheScansAndPowers)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.profile);
         SopSetHandler page;
+        ScanOutputView pageView{page};
         page.SetReports(&reports);
         connect(row.profile);
         page.SetCommunicator(&comm);
         const int stepsBefore = ProgForm->bar()->value();
         ASSERT_EQ(page.ReadFromDevice(), 1);
-        page.UpdateView();
+        pageView.UpdateView();
         EXPECT_EQ(sim->requests(), (std::vector<Frame>{{0xC4, 0}, {0xC6, 0}, {0xD2, 0}, {0xD4, 0}}));
         EXPECT_EQ(ProgForm->bar()->value() - stepsBefore, 4);
         EXPECT_EQ(heldOf(page), row.held);
-        auto find = [&page](const char* name) {
-            return page.Page()->findChild<QWidget*>(QString::fromLatin1(name));
+        auto find = [&pageView](const char* name) {
+            return pageView.Page()->findChild<QWidget*>(QString::fromLatin1(name));
         };
         EXPECT_EQ(static_cast<QLineEdit*>(find("inqScanInt"))->text(), QString::fromLatin1(row.inqInterval));
         EXPECT_EQ(static_cast<QLineEdit*>(find("pageScanInt"))->text(),
@@ -186,7 +189,7 @@ TEST_F(ScanOutputPage, WriteSendsTheScansAndTakesTheAppliedPowers)
         EXPECT_EQ(ProgForm->bar()->value(), 4);
         EXPECT_EQ(handler.MaxTxPower, row.appliedMax);
         EXPECT_EQ(handler.DefaultTxPower, row.appliedDefault);
-        handler.UpdateView();
+        view.UpdateView();
         EXPECT_EQ(text("maxTxPower"), QString::number(row.appliedMax));
         EXPECT_EQ(text("defaultTxPowerText"), QString::number(row.appliedDefault));
     }
@@ -329,6 +332,28 @@ TEST_F(ScanOutputPage, ValidationRules)
     }
 }
 
+// The rules see what the edits hold now: a field emptied by the user fails until the page shows a value in
+// it again, and a page without a view checks its held numbers alone.
+TEST_F(ScanOutputPage, RulesFollowTheEditsAsTheyAreShown)
+{
+    setHeld({1, 18, 18, 1, 4096, 4096, 20, -90});
+    control<QLineEdit>("inqScanWind")->setText(QString());
+    control<QLineEdit>("maxTxPower")->setText(QStringLiteral("-"));
+    EXPECT_EQ(refusedInput(handler).lines,
+              QStringList{QStringLiteral(
+                  "The field \"Scan window\" must have a value when inquiry scan is enabled")});
+    EXPECT_EQ(handler.LoadFromFile(SettingsFile("Inquiry scan window: 18\r\nMax TX Power: 5\r\n")), 1);
+    EXPECT_EQ(handler.ValidateInput(), 1);
+
+    SopSetHandler alone;
+    alone.SetReports(&reports);
+    setHeldOn(alone, {1, 18, 18, 1, 4096, 4096, 20, -90});
+    EXPECT_EQ(alone.ValidateInput(), 1);
+    alone.MaxTxPower = 21;
+    EXPECT_EQ(refusedInput(alone).lines,
+              QStringList{QStringLiteral("The field \"Max TX Power\" must have a value between -90 and 20")});
+}
+
 TEST_F(ScanOutputPage, KeyFilter)
 {
     struct Row
@@ -355,11 +380,11 @@ TEST_F(ScanOutputPage, KeyFilter)
         SCOPED_TRACE(std::string(row.edit) + " " + row.before);
         auto* edit = control<QLineEdit>(row.edit);
         edit->setText(QString::fromLatin1(row.before));
-        EXPECT_EQ(handler.FilterKey(*edit, row.key), row.verdict);
+        EXPECT_EQ(view.FilterKey(*edit, row.key), row.verdict);
     }
 
     // Through the keyboard: the fourth character of a power is refused.
-    handler.Page()->show();
+    view.Page()->show();
     auto* edit = control<QLineEdit>("maxTxPower");
     edit->clear();
     edit->setFocus();

@@ -6,6 +6,7 @@
 #include "KeyFilter.h"
 #include "PageFixture.h"
 #include "SerSetHandler.h"
+#include "SerialView.h"
 #include "UserInput.h"
 
 #include <QCheckBox>
@@ -79,7 +80,7 @@ protected:
         handler.AdvancedShown = advancedShown ? 1 : 0;
         sim->clearRequests();
     }
-    void readPage() { readAndShow(handler); }
+    void readPage() { readAndShow(handler, view); }
     // The user picks entry `index` of a combo box.
     void choose(const char* box, int index)
     {
@@ -89,7 +90,7 @@ protected:
     template <class T>
     T* control(const char* name)
     {
-        return controlOf<T>(handler, name);
+        return controlOf<T>(view, name);
     }
     Held held() const
     {
@@ -101,6 +102,7 @@ protected:
 
     GenSetHandler general;
     SerSetHandler handler;
+    SerialView view{handler};
 };
 
 TEST_F(SerialPage, ReadShowsTheModulesSettings)
@@ -164,6 +166,7 @@ TEST_F(SerialPage, ReadShowsTheModulesSettings)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.profile);
         SerSetHandler page;
+        SerialView pageView{page};
         page.SetReports(&reports);
         connect(row.profile);
         page.SetCommunicator(&comm);
@@ -173,12 +176,12 @@ TEST_F(SerialPage, ReadShowsTheModulesSettings)
         page.AdvancedShown = 1;
         const int stepsBefore = ProgForm->bar()->value();
         ASSERT_EQ(page.ReadFromDevice(), 1);
-        page.UpdateView();
+        pageView.UpdateView();
         EXPECT_EQ(sim->requests(), row.requests);
         EXPECT_EQ(ProgForm->bar()->value() - stepsBefore, general.FirmwareKnown ? 1 : 0);
 
-        auto find = [&page](const char* name) {
-            return page.Page()->findChild<QWidget*>(QString::fromLatin1(name));
+        auto find = [&pageView](const char* name) {
+            return pageView.Page()->findChild<QWidget*>(QString::fromLatin1(name));
         };
         auto* baud = static_cast<QComboBox*>(find("BaudrateBox"));
         QStringList shownEntries = row.rates;
@@ -212,13 +215,29 @@ TEST_F(SerialPage, FamilyQz300HasFlowControlOn)
     EXPECT_TRUE(savedSection().contains("Serial flow control: On\r\n"));
 }
 
+// Without a view (as the command-line tool runs the page), a read or a load on a QZ300-family module holds
+// flow control on all the same, and the section it saves says so.
+TEST_F(SerialPage, FamilyQz300HoldsFlowControlOnWithoutAView)
+{
+    connect("qz345-3.02");
+    sim->with([](ModuleSimulator& m) { m.SetSetting(0x14, {5, 0, 0, 8, 1}); });
+    SerSetHandler alone;
+    attach(alone);
+    alone.TakeCapabilities(general.Capabilities());
+    ASSERT_EQ(alone.ReadFromDevice(), 1);
+    EXPECT_EQ(alone.FlowControl, 1);
+    EXPECT_EQ(alone.LoadFromFile(SettingsFile("Serial flow control: Off\r\n")), 1);
+    EXPECT_EQ(alone.FlowControl, 1);
+    EXPECT_TRUE(sectionOf(alone).contains("Serial flow control: On\r\n"));
+}
+
 TEST_F(SerialPage, AdvancedSettingsShowTheUserDefinedRate)
 {
     connect("qz345-3.02", false);
     readPage();
     EXPECT_TRUE(control<QGroupBox>("groupUserDefinedBaud")->isHidden());
     handler.AdvancedShown = 1;
-    handler.UpdateView();
+    view.UpdateView();
     EXPECT_FALSE(control<QGroupBox>("groupUserDefinedBaud")->isHidden());
 }
 
@@ -241,18 +260,19 @@ TEST_F(SerialPage, BaudListGrowsOnceWithTheCapabilities)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         SerSetHandler page;
-        auto* baud = page.Page()->findChild<QComboBox*>(QStringLiteral("BaudrateBox"));
+        SerialView pageView{page};
+        auto* baud = pageView.Page()->findChild<QComboBox*>(QStringLiteral("BaudrateBox"));
         page.UserBaudEnabled = row.userEnabledBefore;
         page.UserBaudValue = 225;
-        page.UpdateView();
+        pageView.UpdateView();
         page.FamilyQZ300 = row.family300;
         page.ProductId5 = row.product5;
         page.BaudIndex = 8;
-        page.UpdateView();
-        page.UpdateView();
+        pageView.UpdateView();
+        pageView.UpdateView();
         EXPECT_EQ(entries(baud), row.rates);
         if (row.userEnabledBefore) {
-            EXPECT_EQ(page.UserBaudEntry, 11);
+            EXPECT_EQ(pageView.UserBaudEntry, 11);
             EXPECT_EQ(baud->currentText(), QStringLiteral("User defined"));
         } else {
             // Index 8 is 230400 where the list has it, else nothing is selected.
@@ -267,7 +287,7 @@ TEST_F(SerialPage, UserDefinedRateTakesAnEntryOfItsOwn)
     sim->with([](ModuleSimulator& m) { m.SetSetting(0xD8, {1, 0x00, 0xE1}); }); // on, 225
     readPage();
     auto* baud = control<QComboBox>("BaudrateBox");
-    EXPECT_EQ(handler.UserBaudEntry, 11);
+    EXPECT_EQ(view.UserBaudEntry, 11);
     EXPECT_EQ(baud->count(), 12);
     EXPECT_EQ(baud->currentIndex(), 11);
     EXPECT_EQ(baud->currentText(), QStringLiteral("User defined"));
@@ -284,7 +304,7 @@ TEST_F(SerialPage, UserDefinedRateTakesAnEntryOfItsOwn)
     choose("BaudrateBox", 5);
     EXPECT_EQ(handler.BaudIndex, 6);
     EXPECT_EQ(handler.UserBaudEnabled, 0);
-    EXPECT_EQ(handler.UserBaudEntry, -1);
+    EXPECT_EQ(view.UserBaudEntry, -1);
     EXPECT_EQ(handler.Modified, 1);
     EXPECT_FALSE(control<QCheckBox>("udbEnabled")->isChecked());
     EXPECT_EQ(entries(baud), kStandardRates + kHigherRates);
@@ -321,7 +341,7 @@ TEST_F(SerialPage, ValueEditTakesFourDigits)
 {
     connect("qz345-3.02");
     readPage();
-    handler.Page()->show();
+    view.Page()->show();
     control<QCheckBox>("udbEnabled")->click();
     auto* value = control<QLineEdit>("baudvalue");
     value->clear();
@@ -470,9 +490,10 @@ TEST_F(SerialPage, LoadRules)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         SerSetHandler page;
+        SerialView pageView{page};
         page.FirmwareKnown = 1;
         setHeldOn(page, start);
-        page.UpdateView();
+        pageView.UpdateView();
         EXPECT_EQ(page.LoadFromFile(SettingsFile(row.file)), 1);
         const Held got{page.BaudIndex,   page.Parity,          page.DataBits,     page.StopBits,
                        page.FlowControl, page.UserBaudEnabled, page.UserBaudValue};
@@ -483,7 +504,7 @@ TEST_F(SerialPage, LoadRules)
 // Data bits of 9 from a file stay held: no entry shows them and the section leaves them out.
 TEST_F(SerialPage, LoadedDataBitsOutOfRangeSelectNothing)
 {
-    handler.UpdateView();
+    view.UpdateView();
     handler.LoadFromFile(SettingsFile("Serial databits: 9\r\nSerial baudrate: 57600\r\n"));
     EXPECT_EQ(handler.DataBits, 9);
     EXPECT_EQ(control<QComboBox>("dataBitsBox")->currentText(), QStringLiteral("8"));
@@ -499,7 +520,7 @@ TEST_F(SerialPage, CaptionsFitThePage)
     sim->with([](ModuleSimulator& m) { m.SetSetting(0xD8, {1, 0x00, 0xE1}); });
     readPage();
     expectControlsFit(
-        handler.Page(),
+        view.Page(),
         [](const QWidget* w) {
             return qobject_cast<const QLabel*>(w) || qobject_cast<const QComboBox*>(w) ||
                    qobject_cast<const QCheckBox*>(w);
@@ -523,7 +544,7 @@ protected:
         connectWithCapabilities("p5-4.00", general, handler);
         handler.AdvancedShown = 1;
         ASSERT_EQ(handler.ReadFromDevice(), 1);
-        handler.UpdateView();
+        view.UpdateView();
         handler.Modified = 0;
     }
     Held held() const
@@ -534,11 +555,12 @@ protected:
     template <class T>
     T* control(const char* name)
     {
-        return controlOf<T>(handler, name);
+        return controlOf<T>(view, name);
     }
 
     GenSetHandler general;
     SerSetHandler handler;
+    SerialView view{handler};
 };
 
 TEST_F(SerialChoices, EachListChangesItsOwnSettingAlone)
@@ -578,7 +600,7 @@ TEST_F(SerialChoices, EachListChangesItsOwnSettingAlone)
         handler.Parity = read.parity;
         handler.StopBits = read.stopBits;
         handler.FlowControl = read.flow;
-        handler.UpdateView();
+        view.UpdateView();
         handler.Modified = 0;
     }
 }
@@ -598,7 +620,7 @@ TEST_F(SerialChoices, TheDisabledListTakesNoChoice)
 
 TEST_F(SerialChoices, ValueEditBeepsOnlyBeyondTheFourthDigit)
 {
-    handler.Page()->show();
+    view.Page()->show();
     control<QCheckBox>("udbEnabled")->click();
     auto* value = control<QLineEdit>("baudvalue");
     value->clear();

@@ -2,33 +2,24 @@
 // The "Serial port" page: the module's own UART settings (baud rate, parity, data bits, stop bits, flow
 // control) and, on modules with software 3.x or 4.x, a user-defined baud rate given as a divisor value.
 //
-// The list of baud rates grows with the module's capabilities (four higher rates on the QZ300 family,
-// 230400 on product 5), and flow control is fixed to on for the QZ300 family. While the user-defined rate
-// is on, the list carries a "User defined" entry after the rates, which is selected.
+// The rates a module takes grow with its capabilities (four higher rates on the QZ300 family, 230400 on
+// product 5), and flow control is fixed to on for the QZ300 family: a read, a load or the capabilities
+// set it so, whatever the module or the file said.
 
-#include "PageView.h"
+#include "SetHandler.h"
+
+#include <QString>
 
 #include <cstdint>
 
-class QWidget;
-
-namespace Ui {
-class SerialPage;
-}
-
-class SerSetHandler final : public PageHandler<Ui::SerialPage>
+class SerSetHandler final : public SetHandler
 {
 public:
-    explicit SerSetHandler(QWidget* parent = nullptr);
-    ~SerSetHandler() override;
-
     int ReadFromDevice() override;
     int WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
     int SaveToFile(SettingsWriter& file) override;
     int LoadFromFile(const SettingsFile& file) override;
-    void UpdateView() override;
-    void ControlChanged(QObject* sender) override;
     void TakeCapabilities(const ModuleCapabilities& capabilities) override;
     void TakeAdvancedShown(std::uint8_t shown) override { AdvancedShown = shown; }
 
@@ -46,10 +37,11 @@ public:
     int StopBits = 0;     // 1 or 2
     int FlowControl = -1; // 0 off, 1 on (hardware handshake)
     int UserBaudEnabled = 0;
-    std::uint32_t UserBaudValue = 0;  // divisor, valid 1 to 6144: the rate is value x 244.140625 bit/s
-    int UserBaudEntry = -1;           // position of "User defined" in the baud list, -1 while there is none
-    std::uint8_t ExtraRatesAdded = 0; // once the higher rates are in the list they stay for the run
+    std::uint32_t UserBaudValue = 0; // divisor, valid 1 to 6144: the rate is value x 244.140625 bit/s
 
+    // Baud indexes 1 to 7 are the standard rates every module takes, 8 to 11 the higher ones.
+    static constexpr int StandardRateCount = 7;
+    static constexpr int RateCount = 11;
     // The rate of a baud index ("38400"), or an empty text for an index outside 1 to 11.
     static QString RateText(int baudIndex);
     // "%10.2f" of the rate a divisor value gives.
@@ -57,9 +49,5 @@ public:
 
 private:
     int highestBaudIndex() const;
-    void showUserRateControls(bool enabled);
-    void addHigherRates();
-    void selectBaudEntry();
-    int rateEntryCount() const;
-    void selectChoices();
+    void fixFlowControl();
 };

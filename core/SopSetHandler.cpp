@@ -2,13 +2,7 @@
 
 #include "FileValues.h"
 #include "Opcodes.h"
-#include "PageLayout.h"
-#include "ui_ScanOutputPage.h"
 
-#include <QLineEdit>
-#include <QWidget>
-
-#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
@@ -22,11 +16,8 @@ constexpr std::int32_t kMinScan = 18;
 constexpr std::int32_t kMaxScan = 4096;
 constexpr std::int32_t kMinTxPower = -90;
 constexpr std::int32_t kMaxTxPower = 20;
-// What StrToIntDef gives for a power text that is not a number.
+// What StrToIntDef gives for a text that is not a number.
 constexpr int kNotAPower = -10000;
-// The longest texts typing makes: "-90" for a power, "4096" for a scan value.
-constexpr int kMaxPowerCharacters = 3;
-constexpr int kMaxScanCharacters = 4;
 
 // A held scan value as the command's 16 bits; one that does not fit becomes 0xFFFF, which the command
 // refuses, so it is never sent cut to its low bits (validation refuses it first).
@@ -50,8 +41,10 @@ QString numberText(std::int32_t value)
 // not above the interval. `scan` names it in the messages ("inquiry scan", "page scan").
 struct ScanCheck
 {
-    QLineEdit* intervalEdit;
-    QLineEdit* windowEdit;
+    QString intervalEdit;
+    QString windowEdit;
+    SopSetHandler::FieldText intervalText;
+    SopSetHandler::FieldText windowText;
     std::int32_t interval;
     std::int32_t window;
     const char* scan;
@@ -63,12 +56,12 @@ void checkScan(InputCheck& check, const ScanCheck& c)
 {
     const QString when = QStringLiteral(" when %1 is enabled").arg(QLatin1String(c.scan));
     const QString title = QLatin1String(c.title);
-    const auto fail = [&](QLineEdit* field, const QString& message) {
+    const auto fail = [&](const QString& field, const QString& message) {
         check.Fail(field, title, message + when, c.help);
     };
-    if (c.intervalEdit->text().isEmpty())
+    if (c.intervalText == SopSetHandler::FieldText::Empty)
         fail(c.intervalEdit, QStringLiteral("The field \"Scan interval\" must have a value"));
-    if (c.windowEdit->text().isEmpty())
+    if (c.windowText == SopSetHandler::FieldText::Empty)
         fail(c.windowEdit, QStringLiteral("The field \"Scan window\" must have a value"));
     if (c.interval > kMaxScan || c.interval < kMinScan)
         fail(c.intervalEdit, QStringLiteral("The field \"Scan interval\" must have a value between 18-4096"));
@@ -80,21 +73,12 @@ void checkScan(InputCheck& check, const ScanCheck& c)
 }
 } // namespace
 
-SopSetHandler::SopSetHandler(QWidget* parent)
-    : PageHandler(parent)
+SopSetHandler::FieldText SopSetHandler::FieldTextOf(const QString& text)
 {
-    ShareColumnWidths({ui->inquiryLayout, ui->pageLayout, ui->powerLayout}, 2);
-    RouteControlEvents(Page(), Page());
-    for (QLineEdit* edit : {ui->inqScanInt, ui->inqScanWind, ui->pageScanInt, ui->pageScanWind,
-                            ui->maxTxPower, ui->defaultTxPowerText})
-        InstallKeyFilter(edit,
-                         [this](QChar typed, const QLineEdit& sender) { return FilterKey(sender, typed); });
-    // The page shows its start values from the beginning, so that showing them later changes nothing.
-    UpdateView();
-    Modified = 0;
+    if (text.isEmpty())
+        return FieldText::Empty;
+    return StrToIntDef(text, kNotAPower) == kNotAPower ? FieldText::NotANumber : FieldText::Number;
 }
-
-SopSetHandler::~SopSetHandler() = default;
 
 // ---------------------------------------------------------------------------------------------------------
 // Reading and writing
@@ -175,111 +159,32 @@ int SopSetHandler::WriteToDevice()
 void SopSetHandler::CheckInput(InputCheck& check) const
 {
     if (InquiryScanEnabled)
-        checkScan(check, {ui->inqScanInt, ui->inqScanWind, InquiryScanInterval, InquiryScanWindow,
-                          "inquiry scan", "Invalid inquiry scan parameter", kHelpInquiryScan});
+        checkScan(check, {QStringLiteral("inqScanInt"), QStringLiteral("inqScanWind"), InquiryIntervalText,
+                          InquiryWindowText, InquiryScanInterval, InquiryScanWindow, "inquiry scan",
+                          "Invalid inquiry scan parameter", kHelpInquiryScan});
     if (PageScanEnabled)
-        checkScan(check, {ui->pageScanInt, ui->pageScanWind, PageScanInterval, PageScanWindow, "page scan",
+        checkScan(check, {QStringLiteral("pageScanInt"), QStringLiteral("pageScanWind"), PageIntervalText,
+                          PageWindowText, PageScanInterval, PageScanWindow, "page scan",
                           "Invalid page scan parameter", kHelpPageScan});
 
-    QLineEdit* max = ui->maxTxPower;
-    QLineEdit* standard = ui->defaultTxPowerText;
+    const QString max = QStringLiteral("maxTxPower");
+    const QString standard = QStringLiteral("defaultTxPowerText");
     const QString title = QStringLiteral("Invalid power settings parameter");
-    const auto fail = [&](QLineEdit* field, const QString& message) {
+    const auto fail = [&](const QString& field, const QString& message) {
         check.Fail(field, title, message, kHelpPower);
     };
-    const bool maxIsNumber = StrToIntDef(max->text(), kNotAPower) != kNotAPower;
-    const bool defaultIsNumber = StrToIntDef(standard->text(), kNotAPower) != kNotAPower;
-    if (max->text().isEmpty())
+    if (MaxTxPowerText == FieldText::Empty)
         fail(max, QStringLiteral("The field \"Max TX Power\" must have a value"));
-    else if (!maxIsNumber)
+    else if (MaxTxPowerText == FieldText::NotANumber)
         fail(max, QStringLiteral("The field \"Max TX Power\" has an invalid value"));
-    if (standard->text().isEmpty())
+    if (DefaultTxPowerText == FieldText::Empty)
         fail(standard, QStringLiteral("The field \"Default TX Power\" must have a value"));
-    else if (!defaultIsNumber)
+    else if (DefaultTxPowerText == FieldText::NotANumber)
         fail(standard, QStringLiteral("The field \"Defualt TX Power\" has an invalid value"));
     if (MaxTxPower > kMaxTxPower || MaxTxPower < kMinTxPower)
         fail(max, QStringLiteral("The field \"Max TX Power\" must have a value between -90 and 20"));
     if (DefaultTxPower > kMaxTxPower || DefaultTxPower < kMinTxPower)
         fail(standard, QStringLiteral("The field \"Default TX Power\" must have a value between -90 and 20"));
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// The page
-
-// Setting an edit's text or a check box's state here raises its change event, which reaches
-// ControlChanged as the page's own showing and changes no held value.
-void SopSetHandler::UpdateView()
-{
-    const ShowingView showing(*this);
-    auto showScan = [](bool enabled, std::int32_t interval, std::int32_t scanWindow, QLineEdit* intervalEdit,
-                       QLineEdit* windowEdit) {
-        intervalEdit->setText(enabled ? numberText(interval) : QString());
-        windowEdit->setText(enabled ? numberText(scanWindow) : QString());
-    };
-    showScan(InquiryScanEnabled, InquiryScanInterval, InquiryScanWindow, ui->inqScanInt, ui->inqScanWind);
-    showScan(PageScanEnabled, PageScanInterval, PageScanWindow, ui->pageScanInt, ui->pageScanWind);
-    ui->defaultTxPowerText->setText(numberText(DefaultTxPower));
-    ui->maxTxPower->setText(numberText(MaxTxPower));
-
-    ui->inqScanEnabled->setChecked(InquiryScanEnabled != 0);
-    for (QWidget* control :
-         {static_cast<QWidget*>(ui->inqScanLabel1), static_cast<QWidget*>(ui->inqScanLabel2),
-          static_cast<QWidget*>(ui->inqScanLabel3), static_cast<QWidget*>(ui->inqScanInt),
-          static_cast<QWidget*>(ui->inqScanWind)})
-        control->setEnabled(InquiryScanEnabled != 0);
-    ui->pageScanBox->setChecked(PageScanEnabled != 0);
-    for (QWidget* control :
-         {static_cast<QWidget*>(ui->pageScanLabel1), static_cast<QWidget*>(ui->pageScanLabel2),
-          static_cast<QWidget*>(ui->pageScanLabel3), static_cast<QWidget*>(ui->pageScanInt),
-          static_cast<QWidget*>(ui->pageScanWind)})
-        control->setEnabled(PageScanEnabled != 0);
-}
-
-// Emptying the fields of a scan that is off leaves its held values, so switching it on shows them again.
-void SopSetHandler::ControlChanged(QObject* sender)
-{
-    Modified = 1;
-    if (ShowingValues())
-        return;
-    auto typed = [](const QLineEdit* edit) { return StrToIntDef(edit->text(), 0); };
-    if (sender == ui->inqScanEnabled) {
-        InquiryScanEnabled = ui->inqScanEnabled->isChecked() ? 1 : 0;
-        UpdateView();
-    } else if (sender == ui->pageScanBox) {
-        PageScanEnabled = ui->pageScanBox->isChecked() ? 1 : 0;
-        UpdateView();
-    } else if (sender == ui->inqScanInt) {
-        if (InquiryScanEnabled)
-            InquiryScanInterval = typed(ui->inqScanInt);
-    } else if (sender == ui->inqScanWind) {
-        if (InquiryScanEnabled)
-            InquiryScanWindow = typed(ui->inqScanWind);
-    } else if (sender == ui->pageScanInt) {
-        if (PageScanEnabled)
-            PageScanInterval = typed(ui->pageScanInt);
-    } else if (sender == ui->pageScanWind) {
-        if (PageScanEnabled)
-            PageScanWindow = typed(ui->pageScanWind);
-    } else if (sender == ui->maxTxPower) {
-        MaxTxPower = typed(ui->maxTxPower);
-    } else if (sender == ui->defaultTxPowerText) {
-        DefaultTxPower = typed(ui->defaultTxPowerText);
-    }
-}
-
-// Digits, backspace and '-' (8 is backspace). A power takes '-' only as its first character and at most
-// three characters ("-90"); a scan value at most four. A key beyond the limit is refused with a beep.
-KeyVerdict SopSetHandler::FilterKey(const QLineEdit& sender, QChar key) const
-{
-    const bool power = &sender == ui->maxTxPower || &sender == ui->defaultTxPowerText;
-    if (!IsDigitKey(key) && !IsBackspaceKey(key) && key != u'-')
-        return KeyVerdict::Refuse;
-    if (power && key == u'-' && !sender.text().isEmpty())
-        return KeyVerdict::Refuse;
-    const int limit = power ? kMaxPowerCharacters : kMaxScanCharacters;
-    if (sender.text().size() >= limit && !IsBackspaceKey(key))
-        return KeyVerdict::RefuseWithBeep;
-    return KeyVerdict::Accept;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -332,6 +237,6 @@ int SopSetHandler::LoadFromFile(const SettingsFile& file)
     scanValueFrom("Page scan window", PageScanWindow);
     powerFrom("Max TX Power", MaxTxPower);
     powerFrom("Default TX Power", DefaultTxPower);
-    UpdateView();
+    ShowHeldValues();
     return 1;
 }

@@ -1,20 +1,9 @@
 #include "SerSetHandler.h"
 
 #include "FileValues.h"
-#include "KeyFilter.h"
-#include "NotAvailable.h"
 #include "Opcodes.h"
-#include "PageLayout.h"
-#include "ui_SerialPage.h"
 
-#include <QGridLayout>
-#include <QLineEdit>
-#include <QStringList>
-#include <QWidget>
-
-#include <algorithm>
 #include <array>
-#include <initializer_list>
 
 namespace {
 
@@ -22,17 +11,13 @@ constexpr int kHelpUserBaudrate = 94;
 constexpr std::uint32_t kMinUserBaudValue = 1;
 constexpr std::uint32_t kMaxUserBaudValue = 6144;
 constexpr double kBitsPerSecondPerUnit = 244.140625; // value / 0.004096
-constexpr int kMaxTypedDigits = 4;
 
 // The rates of baud indexes 1 to 11, as the list and the settings file show them.
 constexpr std::array<const char*, 11> kRates{"2400",   "4800",   "9600",   "19200",  "38400",  "57600",
                                              "115200", "230400", "460800", "921600", "1382400"};
-constexpr int kStandardRateCount = 7;
+static_assert(kRates.size() == SerSetHandler::RateCount);
 constexpr std::array<const char*, 3> kParities{"None", "Odd", "Even"};
 constexpr std::array<const char*, 2> kFlowControls{"Off", "On"};
-
-const QString kUserDefinedEntry = QStringLiteral("User defined");
-const QString kNotAvailable = NotAvailableText();
 
 template <std::size_t N>
 QString textAt(const std::array<const char*, N>& texts, int index)
@@ -54,34 +39,21 @@ std::uint16_t commandValue(std::uint32_t value)
 {
     return value <= 0xFFFF ? static_cast<std::uint16_t>(value) : std::uint16_t{0xFFFF};
 }
-
-// The value edit: digits and backspace only, at most four digits by typing; a key beyond the fourth is
-// refused with a beep.
-KeyVerdict baudValueKey(QChar typed, const QLineEdit& edit)
-{
-    if (!IsBackspaceKey(typed) && edit.text().size() >= kMaxTypedDigits)
-        return KeyVerdict::RefuseWithBeep;
-    if (!IsDigitKey(typed) && !IsBackspaceKey(typed))
-        return KeyVerdict::Refuse;
-    return KeyVerdict::Accept;
-}
 } // namespace
-
-SerSetHandler::SerSetHandler(QWidget* parent)
-    : PageHandler(parent)
-{
-    ShareColumnWidths({ui->settingsLayout, ui->userRateLayout}, 2);
-    RouteControlEvents(Page(), Page());
-    InstallKeyFilter(ui->baudvalue, baudValueKey);
-}
-
-SerSetHandler::~SerSetHandler() = default;
 
 void SerSetHandler::TakeCapabilities(const ModuleCapabilities& capabilities)
 {
     FirmwareKnown = capabilities.FirmwareKnown;
     FamilyQZ300 = capabilities.FamilyQZ300;
     ProductId5 = capabilities.ProductId5;
+    fixFlowControl();
+}
+
+// The QZ300 family has hardware handshake always on.
+void SerSetHandler::fixFlowControl()
+{
+    if (FamilyQZ300)
+        FlowControl = 1;
 }
 
 QString SerSetHandler::RateText(int baudIndex)
@@ -107,6 +79,7 @@ int SerSetHandler::ReadFromDevice()
     Parity = settings.parity;
     DataBits = settings.dataBits;
     StopBits = settings.stopBits;
+    fixFlowControl();
 
     if (FirmwareKnown) {
         std::uint8_t enabled = 0;
@@ -142,8 +115,8 @@ int SerSetHandler::WriteToDevice()
 int SerSetHandler::highestBaudIndex() const
 {
     if (FamilyQZ300)
-        return static_cast<int>(kRates.size());
-    return ProductId5 ? kStandardRateCount + 1 : kStandardRateCount;
+        return RateCount;
+    return ProductId5 ? StandardRateCount + 1 : StandardRateCount;
 }
 
 // Besides the user-defined rate, the values a loaded file can give that this module's serial command
@@ -153,7 +126,7 @@ void SerSetHandler::CheckInput(InputCheck& check) const
 {
     if (BaudIndex < 1 || BaudIndex > highestBaudIndex())
         check.Fail(
-            ui->BaudrateBox, QStringLiteral("Invalid baudrate"),
+            QStringLiteral("BaudrateBox"), QStringLiteral("Invalid baudrate"),
             QStringLiteral("The baudrate %1 is not available on this module; choose one of the rates in "
                            "the list")
                 .arg(RateText(BaudIndex).isEmpty() ? QStringLiteral("given") : RateText(BaudIndex)),
@@ -162,7 +135,8 @@ void SerSetHandler::CheckInput(InputCheck& check) const
     const bool outOfList[] = {Parity < 0 || Parity >= static_cast<int>(kParities.size()),
                               DataBits < 5 || DataBits > 8, StopBits < 1 || StopBits > 2,
                               FlowControl < 0 || FlowControl > 1};
-    QComboBox* const lists[] = {ui->ParityBox, ui->dataBitsBox, ui->stopBitsBox, ui->flowBox};
+    const QString lists[] = {QStringLiteral("ParityBox"), QStringLiteral("dataBitsBox"),
+                             QStringLiteral("stopBitsBox"), QStringLiteral("flowBox")};
     for (std::size_t i = 0; i < std::size(lists); ++i)
         if (outOfList[i])
             check.Fail(
@@ -171,148 +145,10 @@ void SerSetHandler::CheckInput(InputCheck& check) const
                                "lists"),
                 std::nullopt);
     if (UserBaudEnabled && (UserBaudValue < kMinUserBaudValue || UserBaudValue > kMaxUserBaudValue))
-        check.Fail(ui->baudvalue, QStringLiteral("Invalid user defined baudrate"),
+        check.Fail(QStringLiteral("baudvalue"), QStringLiteral("Invalid user defined baudrate"),
                    QStringLiteral("The field \"Value\" must have a value between 1 - 6144 when user "
                                   "defined baudrate is enabled"),
                    kHelpUserBaudrate);
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// The page
-
-// Setting the value edit's text or the check box's state from here raises their change events, which come
-// back through ControlChanged as a user's edit would (and run this again); the combo boxes' selections
-// raise none.
-void SerSetHandler::UpdateView()
-{
-    const ShowingView showing(*this);
-    ui->groupUserDefinedBaud->setVisible(FirmwareKnown && AdvancedShown);
-
-    if (UserBaudValue != 0) {
-        ui->baudCap->setText(UserRateText(UserBaudValue));
-        ui->baudvalue->setText(QString::asprintf("%d", static_cast<int>(UserBaudValue)));
-    } else {
-        ui->baudCap->setText(kNotAvailable);
-    }
-
-    ui->udbEnabled->setChecked(UserBaudEnabled != 0);
-    showUserRateControls(UserBaudEnabled != 0);
-
-    addHigherRates();
-    selectBaudEntry();
-    selectChoices();
-
-    if (FamilyQZ300) {
-        ui->flowBox->setCurrentIndex(1);
-        ui->flowBox->setEnabled(false);
-        FlowControl = 1;
-    }
-}
-
-// The higher rates go after the rates already listed, before a "User defined" entry if there is one.
-void SerSetHandler::addHigherRates()
-{
-    QStringList rates;
-    if (FamilyQZ300 && !ExtraRatesAdded) {
-        for (std::size_t i = kStandardRateCount; i < kRates.size(); ++i)
-            rates << QString::fromLatin1(kRates[i]);
-    } else if (ProductId5 && !ExtraRatesAdded) {
-        rates << QString::fromLatin1(kRates[kStandardRateCount]);
-    }
-    if (rates.isEmpty())
-        return;
-    ui->BaudrateBox->insertItems(rateEntryCount(), rates);
-    if (UserBaudEntry != -1)
-        UserBaudEntry += static_cast<int>(rates.size());
-    ExtraRatesAdded = 1;
-}
-
-void SerSetHandler::selectBaudEntry()
-{
-    QComboBox* box = ui->BaudrateBox;
-    if (BaudIndex >= 1 && BaudIndex <= static_cast<int>(kRates.size()))
-        box->setCurrentIndex(BaudIndex - 1 < box->count() ? BaudIndex - 1 : -1);
-    if (UserBaudEnabled && UserBaudEntry == -1) {
-        box->addItem(kUserDefinedEntry);
-        UserBaudEntry = box->count() - 1;
-        box->setCurrentIndex(UserBaudEntry);
-    }
-    if (!UserBaudEnabled && UserBaudEntry != -1) {
-        box->removeItem(UserBaudEntry);
-        UserBaudEntry = -1;
-    }
-    if (UserBaudEnabled)
-        box->setCurrentIndex(UserBaudEntry);
-}
-
-int SerSetHandler::rateEntryCount() const
-{
-    return ui->BaudrateBox->count() - (UserBaudEntry != -1 ? 1 : 0);
-}
-
-// A held value outside a box's entries leaves that box as it was.
-void SerSetHandler::selectChoices()
-{
-    auto select = [](QComboBox* box, int entry) {
-        if (entry >= 0 && entry < box->count())
-            box->setCurrentIndex(entry);
-    };
-    select(ui->ParityBox, Parity);
-    select(ui->dataBitsBox, DataBits - 5);
-    select(ui->stopBitsBox, StopBits - 1);
-    select(ui->flowBox, FlowControl);
-}
-
-void SerSetHandler::showUserRateControls(bool enabled)
-{
-    for (QWidget* control : {static_cast<QWidget*>(ui->baudvalue), static_cast<QWidget*>(ui->udbLabel1),
-                             static_cast<QWidget*>(ui->udbLabel2), static_cast<QWidget*>(ui->udbLabel3),
-                             static_cast<QWidget*>(ui->ubdLabel4), static_cast<QWidget*>(ui->baudCap)})
-        control->setEnabled(enabled);
-}
-
-void SerSetHandler::ControlChanged(QObject* sender)
-{
-    // What the view's own showing raises marks the page as an edit would, and changes no held value.
-    if (ShowingValues()) {
-        if (sender == ui->udbEnabled || sender == ui->baudvalue)
-            Modified = 1;
-        return;
-    }
-    // The value edit's text as a divisor: 0 when it is empty or not a number.
-    auto typedValue = [this] { return static_cast<std::uint32_t>(StrToIntDef(ui->baudvalue->text(), 0)); };
-
-    if (sender == ui->udbEnabled) {
-        Modified = 1;
-        UserBaudEnabled = ui->udbEnabled->isChecked() ? 1 : 0;
-        showUserRateControls(UserBaudEnabled != 0);
-        UserBaudValue = typedValue();
-        UpdateView();
-    } else if (sender == ui->baudvalue) {
-        Modified = 1;
-        UserBaudValue = typedValue();
-        UpdateView();
-    } else if (sender == ui->BaudrateBox) {
-        Modified = 1;
-        const int entry = ui->BaudrateBox->currentIndex();
-        if (entry >= 0 && entry < rateEntryCount()) {
-            BaudIndex = entry + 1;
-            UserBaudEnabled = 0;
-        }
-        UpdateView();
-    } else if (sender == ui->ParityBox) {
-        Modified = 1;
-        Parity = ui->ParityBox->currentIndex();
-    } else if (sender == ui->dataBitsBox) {
-        Modified = 1;
-        DataBits = ui->dataBitsBox->currentIndex() + 5;
-    } else if (sender == ui->stopBitsBox) {
-        Modified = 1;
-        StopBits = ui->stopBitsBox->currentIndex() + 1;
-    } else if (sender == ui->flowBox) {
-        Modified = 1;
-        FlowControl = ui->flowBox->currentIndex();
-    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -359,6 +195,7 @@ int SerSetHandler::LoadFromFile(const SettingsFile& file)
         UserBaudValue = static_cast<std::uint32_t>(value.value());
     if (const std::optional<std::uint8_t> enabled = YesOrNo(file, "User defined baudrate"))
         UserBaudEnabled = *enabled;
-    UpdateView();
+    fixFlowControl();
+    ShowHeldValues();
     return 1;
 }

@@ -6,35 +6,21 @@
 // The module may apply another transmit power than the one asked for: the answer to each power command
 // carries the applied value, which becomes the held one, so the page shows it after a write.
 
-#include "KeyFilter.h"
-#include "PageView.h"
+#include "SetHandler.h"
+
+#include <QString>
 
 #include <cstdint>
 
-class QLineEdit;
-class QWidget;
-
-namespace Ui {
-class ScanOutputPage;
-}
-
-class SopSetHandler final : public PageHandler<Ui::ScanOutputPage>
+class SopSetHandler final : public SetHandler
 {
 public:
-    explicit SopSetHandler(QWidget* parent = nullptr);
-    ~SopSetHandler() override;
-
     int ReadFromDevice() override;
     int WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
     int SaveToFile(SettingsWriter& file) override;
     int LoadFromFile(const SettingsFile& file) override;
-    void UpdateView() override;
-    void ControlChanged(QObject* sender) override;
     void TakeAdvancedShown(std::uint8_t shown) override { AdvancedShown = shown; }
-
-    // What a typed character does in one of the page's edits (the page's key filter).
-    KeyVerdict FilterKey(const QLineEdit& sender, QChar key) const;
 
     // The scans as the module's commands code them: slots of 0.625 ms, valid 18 to 4096, the window not
     // above the interval. A scan that is off keeps its last interval and window.
@@ -50,6 +36,24 @@ public:
 
     // The main window's advanced-settings state, set whenever that changes.
     std::uint8_t AdvancedShown = 0;
+
+    // What an edit of the page holds besides the number taken from it, where the rules ask: a field left
+    // empty, or a text that is no number (a lone "-"). The view sets these from its edits whenever it
+    // shows the held values and whenever the user types; a page without a view holds numbers only.
+    enum class FieldText : std::uint8_t
+    {
+        Number,
+        Empty,
+        NotANumber,
+    };
+    FieldText InquiryIntervalText = FieldText::Number;
+    FieldText InquiryWindowText = FieldText::Number;
+    FieldText PageIntervalText = FieldText::Number;
+    FieldText PageWindowText = FieldText::Number;
+    FieldText MaxTxPowerText = FieldText::Number;
+    FieldText DefaultTxPowerText = FieldText::Number;
+    // What an edit's text is to the rules.
+    static FieldText FieldTextOf(const QString& text);
 
 private:
     int writeScan(bool inquiry);
