@@ -14,6 +14,8 @@
 #include "Links.h"
 #include "NotificationSetHandler.h"
 #include "OtherSetHandler.h"
+#include "PowerModeView.h"
+#include "PowerSaveView.h"
 #include "PowerSetHandler.h"
 #include "Prompts.h"
 #include "PsSetHandler.h"
@@ -147,10 +149,12 @@ void TMainForm::createHandlers()
     placePage(ConnectingPage, conSetHandler.get());
     conEpSetHandler = std::make_unique<ConEpSetHandler>(this);
     placePage(ConnectionPage, conEpSetHandler.get());
-    psSetHandler = std::make_unique<PsSetHandler>(this);
-    placePage(PowerSavePage, psSetHandler.get());
-    powerSetHandler = std::make_unique<PowerSetHandler>(this);
-    placePage(PowerModePage, powerSetHandler.get());
+    psSetHandler = std::make_unique<PsSetHandler>();
+    powerSaveView = std::make_unique<PowerSaveView>(*psSetHandler, this);
+    placePage(PowerSavePage, psSetHandler.get(), powerSaveView.get());
+    powerSetHandler = std::make_unique<PowerSetHandler>();
+    powerModeView = std::make_unique<PowerModeView>(*powerSetHandler, this);
+    placePage(PowerModePage, powerSetHandler.get(), powerModeView.get());
     sopSetHandler = std::make_unique<SopSetHandler>(this);
     placePage(ScanOutputPage, sopSetHandler.get());
     otherSetHandler = std::make_unique<OtherSetHandler>(this);

@@ -45,7 +45,9 @@ class SopSetHandler;
 class ScoSetHandler;
 class SynchronousConnectionSetHandler;
 class PsSetHandler;
+class PowerSaveView;
 class PowerSetHandler;
+class PowerModeView;
 class OtherSetHandler;
 class SettingsFile;
 struct LoadReport;
@@ -97,6 +99,8 @@ public:
     std::unique_ptr<OtherSetHandler> otherSetHandler;
     // The views of the pages whose model and view are apart (destroyed before their models).
     std::unique_ptr<GeneralView> generalView;
+    std::unique_ptr<PowerSaveView> powerSaveView;
+    std::unique_ptr<PowerModeView> powerModeView;
     std::uint8_t ExitRequested = 0;
     std::uint8_t AdvancedShown = 0;
     QTimer StartTimer;
