@@ -18,6 +18,8 @@
 #include "NotificationSetHandler.h"
 #include "NotificationView.h"
 #include "OtherSetHandler.h"
+#include "PowerModeView.h"
+#include "PowerSaveView.h"
 #include "PowerSetHandler.h"
 #include "Prompts.h"
 #include "PsSetHandler.h"
@@ -149,10 +151,12 @@ void TMainForm::createHandlers()
     conEpSetHandler = std::make_unique<ConEpSetHandler>();
     connectionView = std::make_unique<ConnectionView>(*conEpSetHandler, this);
     placePage(ConnectionPage, conEpSetHandler.get(), connectionView.get());
-    psSetHandler = std::make_unique<PsSetHandler>(this);
-    placePage(PowerSavePage, psSetHandler.get());
-    powerSetHandler = std::make_unique<PowerSetHandler>(this);
-    placePage(PowerModePage, powerSetHandler.get());
+    psSetHandler = std::make_unique<PsSetHandler>();
+    powerSaveView = std::make_unique<PowerSaveView>(*psSetHandler, this);
+    placePage(PowerSavePage, psSetHandler.get(), powerSaveView.get());
+    powerSetHandler = std::make_unique<PowerSetHandler>();
+    powerModeView = std::make_unique<PowerModeView>(*powerSetHandler, this);
+    placePage(PowerModePage, powerSetHandler.get(), powerModeView.get());
     sopSetHandler = std::make_unique<SopSetHandler>();
     scanOutputView = std::make_unique<ScanOutputView>(*sopSetHandler, this);
     placePage(ScanOutputPage, sopSetHandler.get(), scanOutputView.get());

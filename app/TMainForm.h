@@ -50,7 +50,9 @@ class ScanOutputView;
 class ScoSetHandler;
 class SynchronousConnectionSetHandler;
 class PsSetHandler;
+class PowerSaveView;
 class PowerSetHandler;
+class PowerModeView;
 class OtherSetHandler;
 class SettingsFile;
 struct LoadReport;
@@ -96,6 +98,8 @@ public:
     std::unique_ptr<ConnectingView> connectingView;
     std::unique_ptr<SerialView> serialView;
     std::unique_ptr<ScanOutputView> scanOutputView;
+    std::unique_ptr<PowerSaveView> powerSaveView;
+    std::unique_ptr<PowerModeView> powerModeView;
     std::uint8_t ExitRequested = 0;
     QTimer StartTimer;
 

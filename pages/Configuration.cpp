@@ -119,9 +119,9 @@ std::unique_ptr<SetHandler> freshPage(PageId page)
     case ConnectionPage:
         return std::make_unique<ConEpSetHandler>();
     case PowerSavePage:
-        return std::make_unique<PsSetHandler>(nullptr);
+        return std::make_unique<PsSetHandler>();
     case PowerModePage:
-        return std::make_unique<PowerSetHandler>(nullptr);
+        return std::make_unique<PowerSetHandler>();
     case ScanOutputPage:
         return std::make_unique<SopSetHandler>();
     case OtherPage:

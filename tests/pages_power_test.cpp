@@ -4,6 +4,8 @@
 
 #include "GenSetHandler.h"
 #include "PageFixture.h"
+#include "PowerModeView.h"
+#include "PowerSaveView.h"
 #include "PowerSetHandler.h"
 #include "PsSetHandler.h"
 #include "UserInput.h"
@@ -62,7 +64,7 @@ protected:
     template <class T>
     T* control(const std::string& name)
     {
-        return controlOf<T>(handler, name.c_str());
+        return controlOf<T>(view, name.c_str());
     }
     QComboBox* box(int state) { return control<QComboBox>("Box" + std::to_string(state)); }
     QLineEdit* edit(int state, int column)
@@ -76,12 +78,13 @@ protected:
         std::size_t i = 0;
         for (const State& s : states)
             handler.States[i++] = s;
-        handler.UpdateView();
+        view.UpdateView();
     }
     QByteArray savedSection() { return sectionOf(handler); }
 
     GenSetHandler general;
     PowerSetHandler handler;
+    PowerModeView view{handler};
 };
 
 // The count byte and 11 bytes per state in use, for 0 to 4 states.
@@ -394,7 +397,7 @@ TEST_F(PowerModePage, LoadedDisabledStateInUseIsSentAsHeld)
 TEST_F(PowerModePage, ValueEditsTakeFiveCharacters)
 {
     setStates({kSniff});
-    handler.Page()->show();
+    view.Page()->show();
     QLineEdit* value = edit(1, 2);
     value->clear();
     value->setFocus();
@@ -427,11 +430,11 @@ protected:
         handler.AdvancedShown = 1;
         sim->clearRequests();
     }
-    void readPage() { readAndShow(handler); }
+    void readPage() { readAndShow(handler, view); }
     template <class T>
     T* control(const char* name)
     {
-        return controlOf<T>(handler, name);
+        return controlOf<T>(view, name);
     }
     QStringList fields()
     {
@@ -445,6 +448,7 @@ protected:
 
     GenSetHandler general;
     PsSetHandler handler;
+    PowerSaveView view{handler};
 };
 
 TEST_F(PowerSavePage, ReadShowsTheModesAndAWriteSendsThemBack)
@@ -481,6 +485,7 @@ TEST_F(PowerSavePage, ReadShowsTheModesAndAWriteSendsThemBack)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.profile);
         PsSetHandler page;
+        PowerSaveView pageView{page};
         page.SetReports(&reports);
         connect(row.profile);
         attach(page);
@@ -489,16 +494,16 @@ TEST_F(PowerSavePage, ReadShowsTheModesAndAWriteSendsThemBack)
             sim->with([&row](ModuleSimulator& m) { m.SetSetting(0xC8, row.sniff); });
         ProgForm->Prepare(QStringLiteral("Reading settings"), QStringLiteral("Please wait"), 15);
         ASSERT_EQ(page.ReadFromDevice(), 1);
-        page.UpdateView();
+        pageView.UpdateView();
         EXPECT_EQ(ProgForm->bar()->value(), 2);
         EXPECT_EQ(page.SniffEnabled, row.sniffOn);
         EXPECT_EQ(page.ParkEnabled, row.parkOn);
         QStringList texts;
         for (const char* name :
              {"sniffMaxInt", "sniffMinInt", "sniffAttempt", "sniffTimeout", "parkBeaMax", "parkBeaMin"})
-            texts << page.Page()->findChild<QLineEdit*>(QString::fromLatin1(name))->text();
+            texts << pageView.Page()->findChild<QLineEdit*>(QString::fromLatin1(name))->text();
         EXPECT_EQ(texts, row.fields);
-        EXPECT_EQ(page.Page()->findChild<QLineEdit*>(QStringLiteral("sniffMaxInt"))->isEnabled(),
+        EXPECT_EQ(pageView.Page()->findChild<QLineEdit*>(QStringLiteral("sniffMaxInt"))->isEnabled(),
                   row.sniffOn);
 
         sim->clearRequests();
@@ -533,7 +538,7 @@ TEST_F(PowerSavePage, EachModesFieldsFollowItsOwnCheckBox)
             SCOPED_TRACE(testing::Message() << "sniff " << sniff << ", park " << park);
             handler.SniffEnabled = sniff;
             handler.ParkEnabled = park;
-            handler.UpdateView();
+            view.UpdateView();
             EXPECT_EQ(parkFields(), std::vector<bool>(5, park));
             EXPECT_EQ(sniffFields(), std::vector<bool>(10, sniff));
 
@@ -625,14 +630,15 @@ TEST_F(PowerSavePage, Validation)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         PsSetHandler page;
+        PowerSaveView pageView{page};
         page.SetReports(&reports);
-        page.UpdateView();
+        pageView.UpdateView();
         if (row.sniff)
-            page.Page()->findChild<QCheckBox*>(QStringLiteral("sniffModeEnabled"))->click();
+            pageView.Page()->findChild<QCheckBox*>(QStringLiteral("sniffModeEnabled"))->click();
         if (row.park)
-            page.Page()->findChild<QCheckBox*>(QStringLiteral("parkModeEnabled"))->click();
+            pageView.Page()->findChild<QCheckBox*>(QStringLiteral("parkModeEnabled"))->click();
         for (std::size_t i = 0; i < row.texts.size(); ++i)
-            page.Page()
+            pageView.Page()
                 ->findChild<QLineEdit*>(QString::fromLatin1(names[i]))
                 ->setText(QString::fromLatin1(row.texts[i]));
         if (!row.message) {
@@ -651,7 +657,7 @@ TEST_F(PowerSavePage, Validation)
 // Switched on before any value was read or loaded: empty fields, and a write is stopped by validation.
 TEST_F(PowerSavePage, SniffSwitchedOnWithoutValues)
 {
-    handler.UpdateView();
+    view.UpdateView();
     control<QCheckBox>("sniffModeEnabled")->click();
     EXPECT_EQ(fields(), (QStringList{"", "", "", "", "", ""}));
     EXPECT_TRUE(control<QLineEdit>("sniffMaxInt")->isEnabled());
@@ -661,6 +667,38 @@ TEST_F(PowerSavePage, SniffSwitchedOnWithoutValues)
     EXPECT_EQ(shown.lines.value(0),
               QStringLiteral("The field \"Max interval\" must have a value when sniff mode is "
                              "enabled"));
+}
+
+// A field has no value while it shows no text, one field at a time: what the user typed into a mode without
+// values counts, an emptied field has none though its number reads 0, and showing the values fills it again.
+TEST_F(PowerSavePage, EmptyFieldsAreTheOnesWithoutAValue)
+{
+    const auto faultyFields = [this] {
+        QStringList names;
+        for (const InputFault& fault : handler.Faults())
+            if (!names.contains(fault.field))
+                names << fault.field;
+        return names;
+    };
+    view.UpdateView();
+    control<QCheckBox>("sniffModeEnabled")->click();
+    control<QLineEdit>("sniffMinInt")->setText(QStringLiteral("400"));
+    EXPECT_EQ(faultyFields(), (QStringList{"sniffMaxInt", "sniffAttempt", "sniffTimeout"}));
+
+    connect("qz310-3.01");
+    readPage();
+    EXPECT_TRUE(faultyFields().isEmpty());
+    control<QLineEdit>("sniffAttempt")->clear();
+    EXPECT_EQ(handler.SniffAttempt, 0);
+    ASSERT_FALSE(handler.Faults().empty());
+    EXPECT_EQ(handler.Faults().front().message,
+              QStringLiteral("The field \"Attempt\" must have a value when sniff mode is enabled"));
+    view.UpdateView(); // shows "0": a value, out of range
+    EXPECT_EQ(control<QLineEdit>("sniffAttempt")->text(), QStringLiteral("0"));
+    ASSERT_EQ(handler.Faults().size(), 1u);
+    EXPECT_EQ(
+        handler.Faults().front().message,
+        QStringLiteral("The field \"Attempt\" must have a value between 1-32767 when sniff mode is enabled"));
 }
 
 TEST_F(PowerSavePage, FailedReadAndWriteShowTheirCodes)
@@ -716,8 +754,8 @@ TEST_F(PowerSavePage, FieldsTakeFiveCharacters)
 {
     handler.SniffEnabled = 1;
     handler.SniffMaxInterval = 1;
-    handler.UpdateView();
-    handler.Page()->show();
+    view.UpdateView();
+    view.Page()->show();
     auto* field = control<QLineEdit>("sniffMinInt");
     field->clear();
     field->setFocus();

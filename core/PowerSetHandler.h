@@ -7,32 +7,22 @@
 // takes at most four. The sniff intervals are checked against the link supervision timeout that the Other
 // page holds, which the main window hands over before the table is read and before every validation.
 
-#include "PageView.h"
+#include "SetHandler.h"
+
+#include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
 
-class QComboBox;
-class QLineEdit;
-class QWidget;
-
-namespace Ui {
-class PowerModePage;
-}
-
-class PowerSetHandler final : public PageHandler<Ui::PowerModePage>
+class PowerSetHandler final : public SetHandler
 {
 public:
-    explicit PowerSetHandler(QWidget* parent = nullptr);
-    ~PowerSetHandler() override;
-
     int ReadFromDevice() override;
     int WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
     int SaveToFile(SettingsWriter& file) override;
     int LoadFromFile(const SettingsFile& file) override;
-    void UpdateView() override;
-    void ControlChanged(QObject* sender) override;
     void TakeCapabilities(const ModuleCapabilities& capabilities) override
     {
         (void)capabilities;
@@ -68,6 +58,21 @@ public:
     // How many states a write sends: those in use from state 1 on.
     int StatesInUse() const;
 
+    // The user chose a power mode for state `index` (0 to 4): Active and Passive put the state in use with
+    // only its duration kept, Sniff puts it in use with its values, and ModeDisabledChosen takes it and
+    // every later state out of use.
+    void ChooseMode(int index, std::uint8_t mode);
+
+    // A state's value by its column on the page: 0 min interval, 1 max interval, 2 attempt, 3 timeout,
+    // 4 duration.
+    static constexpr int ValueColumns = 5;
+    static std::uint16_t& ValueOf(PowerState& state, int column);
+    static std::uint16_t ValueOf(const PowerState& state, int column);
+    // The object name of the control that shows a state's value (Edit2_1 is state 2's min interval) or
+    // mode (Box2).
+    static QString ValueFieldName(int index, int column);
+    static QString ModeFieldName(int index);
+
     // After a read of a module whose table holds more states than the page shows: what the user must know
     // (the window shows it, the command-line tool prints it); empty otherwise.
     QString ReadNote;
@@ -75,15 +80,4 @@ public:
     {
         return ReadNote.isEmpty() ? QStringList() : QStringList{ReadNote};
     }
-
-private:
-    struct StateControls
-    {
-        QComboBox* mode;
-        std::array<QLineEdit*, 5> values; // min, max, attempt, timeout, duration
-    };
-    static std::uint16_t& valueOf(PowerState& state, int column);
-    void showState(int index);
-
-    std::array<StateControls, StateCount> controls_{};
 };

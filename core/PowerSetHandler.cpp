@@ -1,13 +1,7 @@
 #include "PowerSetHandler.h"
 
 #include "FileValues.h"
-#include "KeyFilter.h"
 #include "Opcodes.h"
-#include "ui_PowerModePage.h"
-
-#include <QComboBox>
-#include <QFontMetrics>
-#include <QLineEdit>
 
 #include <algorithm>
 #include <array>
@@ -17,18 +11,8 @@ namespace {
 
 constexpr int kHelpPowerTable = 84;
 constexpr int kRecordSize = 11;
-constexpr int kMaxTypedCharacters = 5;
 constexpr std::uint16_t kMaxSniffAttempt = 32767;
 constexpr std::uint16_t kMaxSniffTimeout = 32767;
-
-// The entries of each mode list.
-enum ModeEntry : int
-{
-    EntryActive,
-    EntrySniff,
-    EntryPassive,
-    EntryDisabled
-};
 
 QString modeText(std::uint8_t mode)
 {
@@ -63,11 +47,12 @@ std::string keyOf(int state, const char* setting)
 
 constexpr const char* kValueKeys[] = {"Min interval", "Max interval", "Attempt", "Timeout", "Duration"};
 
-// The modes as the file holds them, in the order of the mode lists, and what each is held as.
+// The modes as the file holds them, and what each is held as.
 constexpr std::array<const char*, 4> kModeFileTexts{"Active", "Sniff", "Passive", "Disabled"};
 constexpr std::array<std::uint8_t, 4> kModeOfEntry{PowerSetHandler::ModeActive, PowerSetHandler::ModeSniff,
                                                    PowerSetHandler::ModePassive,
                                                    PowerSetHandler::ModeDisabledRead};
+constexpr int kDisabledFileText = 3; // a mode the file names otherwise is "Disabled"
 
 // Whether the file holds a power table at all: its section title, the line of an empty table or any of a
 // state's keys. A file without one (saved by a generation-3 module, or with the section cut out) leaves
@@ -86,30 +71,7 @@ bool holdsTable(const SettingsFile& file)
 }
 } // namespace
 
-PowerSetHandler::PowerSetHandler(QWidget* parent)
-    : PageHandler(parent)
-{
-    controls_ = {{
-        {ui->Box1, {ui->Edit1_1, ui->Edit1_2, ui->Edit1_3, ui->Edit1_4, ui->Edit1_5}},
-        {ui->Box2, {ui->Edit2_1, ui->Edit2_2, ui->Edit2_3, ui->Edit2_4, ui->Edit2_5}},
-        {ui->Box3, {ui->Edit3_1, ui->Edit3_2, ui->Edit3_3, ui->Edit3_4, ui->Edit3_5}},
-        {ui->Box4, {ui->Edit4_1, ui->Edit4_2, ui->Edit4_3, ui->Edit4_4, ui->Edit4_5}},
-        {ui->Box5, {ui->Edit5_1, ui->Edit5_2, ui->Edit5_3, ui->Edit5_4, ui->Edit5_5}},
-    }};
-    // The value columns are as wide as their captions, and at least as wide as six digits.
-    for (const StateControls& state : controls_) {
-        for (QLineEdit* edit : state.values) {
-            edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
-            edit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-            InstallKeyFilter(edit, NumberKeys(kMaxTypedCharacters, true));
-        }
-    }
-    RouteControlEvents(Page(), Page());
-}
-
-PowerSetHandler::~PowerSetHandler() = default;
-
-std::uint16_t& PowerSetHandler::valueOf(PowerState& state, int column)
+std::uint16_t& PowerSetHandler::ValueOf(PowerState& state, int column)
 {
     switch (column) {
     case 0:
@@ -123,6 +85,22 @@ std::uint16_t& PowerSetHandler::valueOf(PowerState& state, int column)
     default:
         return state.duration;
     }
+}
+
+std::uint16_t PowerSetHandler::ValueOf(const PowerState& state, int column)
+{
+    PowerState copy = state;
+    return ValueOf(copy, column);
+}
+
+QString PowerSetHandler::ValueFieldName(int index, int column)
+{
+    return QStringLiteral("Edit%1_%2").arg(index + 1).arg(column + 1);
+}
+
+QString PowerSetHandler::ModeFieldName(int index)
+{
+    return QStringLiteral("Box%1").arg(index + 1);
 }
 
 int PowerSetHandler::StatesInUse() const
@@ -167,7 +145,7 @@ int PowerSetHandler::ReadFromDevice()
         state.timeout = u16At(record + 7);
         state.duration = u16At(record + 9);
     }
-    UpdateView();
+    ShowHeldValues();
     return 1;
 }
 
@@ -193,10 +171,9 @@ void PowerSetHandler::CheckInput(InputCheck& check) const
 {
     for (int i = 0; i < StatesInUse(); ++i) {
         const PowerState& state = States[static_cast<std::size_t>(i)];
-        const StateControls& controls = controls_[static_cast<std::size_t>(i)];
-        QLineEdit* maxInterval = controls.values[1];
-        QLineEdit* attempt = controls.values[2];
-        QLineEdit* timeout = controls.values[3];
+        const QString maxInterval = ValueFieldName(i, 1);
+        const QString attempt = ValueFieldName(i, 2);
+        const QString timeout = ValueFieldName(i, 3);
         if (state.minInterval != 0 && state.maxInterval != 0 && state.minInterval >= state.maxInterval)
             check.Fail(maxInterval, QStringLiteral("Invalid Min/Max parameter"),
                        QStringLiteral("The field \"Max interval\" must be more than \" Min interval\""),
@@ -218,104 +195,36 @@ void PowerSetHandler::CheckInput(InputCheck& check) const
                        kHelpPowerTable);
     }
     if (StatesInUse() > MaxStatesInUse)
-        check.Fail(controls_.back().mode, QStringLiteral("Too many power states"),
+        check.Fail(ModeFieldName(StateCount - 1), QStringLiteral("Too many power states"),
                    QStringLiteral("The module takes at most 4 power states: set the \"Power mode\" "
                                   "of state 5 to \"Disabled\""),
                    kHelpPowerTable);
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// The page
+// The user's choices
 
-void PowerSetHandler::UpdateView()
+void PowerSetHandler::ChooseMode(int index, std::uint8_t mode)
 {
-    const ShowingView showing(*this);
-    for (int i = 0; i < StateCount; ++i)
-        showState(i);
-    controls_[0].mode->setEnabled(true);
-}
-
-void PowerSetHandler::showState(int index)
-{
-    const PowerState& state = States[static_cast<std::size_t>(index)];
-    const StateControls& controls = controls_[static_cast<std::size_t>(index)];
-    auto enableValues = [&controls](bool timing, bool duration) {
-        for (int column = 0; column < 4; ++column)
-            controls.values[static_cast<std::size_t>(column)]->setEnabled(timing);
-        controls.values[4]->setEnabled(duration);
-    };
-    if (state.inUse) {
-        controls.mode->setEnabled(true);
-        switch (state.mode) {
-        case ModeActive:
-            controls.mode->setCurrentIndex(EntryActive);
-            enableValues(false, true);
-            break;
-        case ModeSniff:
-            controls.mode->setCurrentIndex(EntrySniff);
-            enableValues(true, true);
-            break;
-        case ModePassive:
-            controls.mode->setCurrentIndex(EntryPassive);
-            enableValues(false, true);
-            break;
-        default: // a mode without an entry: the list and the edits stay as they are
-            break;
-        }
-    } else {
-        const PowerState* previous = index > 0 ? &States[static_cast<std::size_t>(index - 1)] : nullptr;
-        controls.mode->setEnabled(previous && previous->inUse && previous->duration != 0);
-        controls.mode->setCurrentIndex(EntryDisabled);
-        enableValues(false, false);
-    }
-    PowerState shown = state;
-    for (int column = 0; column < 5; ++column) {
-        QLineEdit* edit = controls.values[static_cast<std::size_t>(column)];
-        const int value = valueOf(shown, column);
-        // What is being typed stays as typed while it says the same number.
-        if (StrToIntDef(edit->text(), 0) != value)
-            edit->setText(QString::asprintf("%d", value));
-    }
-}
-
-void PowerSetHandler::ControlChanged(QObject* sender)
-{
-    Modified = 1;
-    // What the view's own showing raises changes no held value.
-    if (ShowingValues())
+    if (index < 0 || index >= StateCount)
         return;
-    for (int i = 0; i < StateCount; ++i) {
-        const StateControls& controls = controls_[static_cast<std::size_t>(i)];
-        PowerState& state = States[static_cast<std::size_t>(i)];
-        if (sender == controls.mode) {
-            switch (controls.mode->currentIndex()) {
-            case EntryActive:
-                state = {1, ModeActive, 0, 0, 0, 0, state.duration};
-                break;
-            case EntrySniff:
-                state.inUse = 1;
-                state.mode = ModeSniff;
-                break;
-            case EntryPassive:
-                state = {1, ModePassive, 0, 0, 0, 0, state.duration};
-                break;
-            case EntryDisabled:
-                for (int later = i; later < StateCount; ++later)
-                    States[static_cast<std::size_t>(later)] = {0, ModeDisabledChosen, 0, 0, 0, 0, 0};
-                break;
-            default:
-                break;
-            }
-            break;
-        }
-        for (int column = 0; column < 5; ++column) {
-            if (sender == controls.values[static_cast<std::size_t>(column)]) {
-                const int typed = StrToIntDef(controls.values[static_cast<std::size_t>(column)]->text(), 0);
-                valueOf(state, column) = static_cast<std::uint16_t>(typed & 0xFFFF);
-            }
-        }
+    PowerState& state = States[static_cast<std::size_t>(index)];
+    switch (mode) {
+    case ModeActive:
+    case ModePassive:
+        state = {1, mode, 0, 0, 0, 0, state.duration};
+        break;
+    case ModeSniff:
+        state.inUse = 1;
+        state.mode = ModeSniff;
+        break;
+    case ModeDisabledChosen:
+        for (int later = index; later < StateCount; ++later)
+            States[static_cast<std::size_t>(later)] = {0, ModeDisabledChosen, 0, 0, 0, 0, 0};
+        break;
+    default:
+        break;
     }
-    UpdateView();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -347,7 +256,7 @@ int PowerSetHandler::SaveToFile(SettingsWriter& file)
 int PowerSetHandler::LoadFromFile(const SettingsFile& file)
 {
     if (!holdsTable(file)) {
-        UpdateView();
+        ShowHeldValues();
         return 1;
     }
     bool chainBroken = false;
@@ -356,7 +265,7 @@ int PowerSetHandler::LoadFromFile(const SettingsFile& file)
         const int n = i + 1;
         // A mode that is not one of the list is "Disabled".
         if (const std::optional<int> entry =
-                FileValues::ChoiceOr(file, keyOf(n, "Power mode"), kModeFileTexts, EntryDisabled)) {
+                FileValues::ChoiceOr(file, keyOf(n, "Power mode"), kModeFileTexts, kDisabledFileText)) {
             state.inUse = chainBroken ? 0 : 1;
             state.mode = kModeOfEntry[static_cast<std::size_t>(*entry)];
         } else {
@@ -368,8 +277,8 @@ int PowerSetHandler::LoadFromFile(const SettingsFile& file)
         for (int column = 0; column < 5; ++column)
             if (const std::optional<int> value =
                     FileValues::NumberWithin(file, keyOf(n, kValueKeys[column]), 0, 0xFFFF))
-                valueOf(state, column) = static_cast<std::uint16_t>(*value);
+                ValueOf(state, column) = static_cast<std::uint16_t>(*value);
     }
-    UpdateView();
+    ShowHeldValues();
     return 1;
 }

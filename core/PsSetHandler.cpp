@@ -1,13 +1,7 @@
 #include "PsSetHandler.h"
 
 #include "FileValues.h"
-#include "KeyFilter.h"
 #include "Opcodes.h"
-#include "ui_PowerSavePage.h"
-
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
 
 #include <initializer_list>
 
@@ -16,7 +10,6 @@ namespace {
 constexpr int kHelpSniffMode = 82;
 constexpr int kHelpParkMode = 83;
 constexpr std::uint32_t kFirstGeneration4Version = 0x04000000;
-constexpr int kMaxTypedCharacters = 5;
 
 bool inRange(int value, int low, int high)
 {
@@ -29,16 +22,25 @@ bool fitsU16(int value)
 }
 } // namespace
 
-PsSetHandler::PsSetHandler(QWidget* parent)
-    : PageHandler(parent)
+QString PsSetHandler::FieldName(Field field)
 {
-    RouteControlEvents(Page(), Page());
-    for (QLineEdit* edit : {ui->sniffMaxInt, ui->sniffMinInt, ui->sniffAttempt, ui->sniffTimeout,
-                            ui->parkBeaMax, ui->parkBeaMin})
-        InstallKeyFilter(edit, NumberKeys(kMaxTypedCharacters, true));
+    switch (field) {
+    case SniffMaxField:
+        return QStringLiteral("sniffMaxInt");
+    case SniffMinField:
+        return QStringLiteral("sniffMinInt");
+    case SniffAttemptField:
+        return QStringLiteral("sniffAttempt");
+    case SniffTimeoutField:
+        return QStringLiteral("sniffTimeout");
+    case BeaconMaxField:
+        return QStringLiteral("parkBeaMax");
+    case BeaconMinField:
+    case FieldCount:
+        break;
+    }
+    return QStringLiteral("parkBeaMin");
 }
-
-PsSetHandler::~PsSetHandler() = default;
 
 bool PsSetHandler::sendsNothing() const
 {
@@ -116,22 +118,23 @@ void PsSetHandler::CheckInput(InputCheck& check) const
 {
     struct Rule
     {
-        QLineEdit* field;
+        Field field;
         bool fails;
         const char* message;
     };
     const auto run = [&check](std::initializer_list<Rule> rules, const QString& title, int help) {
         for (const Rule& rule : rules)
             if (rule.fails)
-                check.Fail(rule.field, title, QString::fromLatin1(rule.message), help);
+                check.Fail(FieldName(rule.field), title, QString::fromLatin1(rule.message), help);
     };
+    const auto blank = [this](Field field) { return Blank[static_cast<std::size_t>(field)]; };
     if (ParkEnabled) {
-        QLineEdit* max = ui->parkBeaMax;
-        QLineEdit* min = ui->parkBeaMin;
+        const Field max = BeaconMaxField;
+        const Field min = BeaconMinField;
         const QString title = QStringLiteral("Invalid park mode parameter");
-        run({{max, max->text().isEmpty(),
+        run({{max, blank(max),
               "The field \"Beacon max interval\" must have a value when park mode is enabled"},
-             {min, min->text().isEmpty(),
+             {min, blank(min),
               "The field \"Beacon min interval\" must have a value when park mode is enabled"},
              {max, !inRange(BeaconMaxInterval, 1, 65535),
               "The field \"Beacon max interval\" must have a value between 1-65535 when park mode is "
@@ -140,25 +143,21 @@ void PsSetHandler::CheckInput(InputCheck& check) const
               "The field \"Beacon min interval\" must have a value between 1-65535 when park mode is "
               "enabled"}},
             title, kHelpParkMode);
-        run({{min, check.Passed({max, min}) && BeaconMinInterval > BeaconMaxInterval,
+        run({{min, check.Passed({FieldName(max), FieldName(min)}) && BeaconMinInterval > BeaconMaxInterval,
               "The field \"Beacon min interval\" must have a value equal or less that \"Beacon max "
               "interval\" when park mode is enabled"}},
             title, kHelpParkMode);
     }
     if (SniffEnabled) {
-        QLineEdit* max = ui->sniffMaxInt;
-        QLineEdit* min = ui->sniffMinInt;
-        QLineEdit* attempt = ui->sniffAttempt;
-        QLineEdit* timeout = ui->sniffTimeout;
+        const Field max = SniffMaxField;
+        const Field min = SniffMinField;
+        const Field attempt = SniffAttemptField;
+        const Field timeout = SniffTimeoutField;
         const QString title = QStringLiteral("Invalid sniff mode parameter");
-        run({{max, max->text().isEmpty(),
-              "The field \"Max interval\" must have a value when sniff mode is enabled"},
-             {min, min->text().isEmpty(),
-              "The field \"Min interval\" must have a value when sniff mode is enabled"},
-             {attempt, attempt->text().isEmpty(),
-              "The field \"Attempt\" must have a value when sniff mode is enabled"},
-             {timeout, timeout->text().isEmpty(),
-              "The field \"Timeout\" must have a value when sniff mode is enabled"},
+        run({{max, blank(max), "The field \"Max interval\" must have a value when sniff mode is enabled"},
+             {min, blank(min), "The field \"Min interval\" must have a value when sniff mode is enabled"},
+             {attempt, blank(attempt), "The field \"Attempt\" must have a value when sniff mode is enabled"},
+             {timeout, blank(timeout), "The field \"Timeout\" must have a value when sniff mode is enabled"},
              {min, !inRange(SniffMinInterval, 1, 65535),
               "The field \"Min interval\" must have a value between 1-65535 when sniff mode is enabled"},
              {max, !inRange(SniffMaxInterval, 1, 65535),
@@ -169,80 +168,10 @@ void PsSetHandler::CheckInput(InputCheck& check) const
              {timeout, !inRange(SniffTimeout, 0, 32767),
               "The field \"Timeout\" must have a value between 1-32767 when sniff mode is enabled"}},
             title, kHelpSniffMode);
-        run({{min, check.Passed({max, min}) && SniffMaxInterval < SniffMinInterval,
+        run({{min, check.Passed({FieldName(max), FieldName(min)}) && SniffMaxInterval < SniffMinInterval,
               "The field \"Min interval\" must have a value equal or less that \"Max interval\" when park "
               "mode is enabled"}},
             title, kHelpSniffMode);
-    }
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// The page
-
-void PsSetHandler::UpdateView()
-{
-    const ShowingView showing(*this);
-    showValues();
-
-    ui->sniffModeEnabled->setChecked(SniffEnabled != 0);
-    for (QWidget* control :
-         {static_cast<QWidget*>(ui->sniffLabel1), static_cast<QWidget*>(ui->sniffLabel2),
-          static_cast<QWidget*>(ui->sniffLabel3), static_cast<QWidget*>(ui->sniffLabel4),
-          static_cast<QWidget*>(ui->sniffLabel5), static_cast<QWidget*>(ui->sniffLabel6),
-          static_cast<QWidget*>(ui->sniffMaxInt), static_cast<QWidget*>(ui->sniffMinInt),
-          static_cast<QWidget*>(ui->sniffAttempt), static_cast<QWidget*>(ui->sniffTimeout)})
-        control->setEnabled(SniffEnabled != 0);
-
-    ui->parkModeEnabled->setChecked(ParkEnabled != 0);
-    for (QWidget* control :
-         {static_cast<QWidget*>(ui->parkModeLabel1), static_cast<QWidget*>(ui->parkModeLabel2),
-          static_cast<QWidget*>(ui->parkModeLabel3), static_cast<QWidget*>(ui->parkBeaMax),
-          static_cast<QWidget*>(ui->parkBeaMin)})
-        control->setEnabled(ParkEnabled != 0);
-}
-
-// A mode that is off, or has no values yet, shows empty fields.
-void PsSetHandler::showValues()
-{
-    auto show = [](QLineEdit* edit, const QString& text) {
-        if (edit->text() != text)
-            edit->setText(text);
-    };
-    const bool park = ParkEnabled && BeaconMaxInterval != -1;
-    show(ui->parkBeaMax, park ? QString::asprintf("%d", BeaconMaxInterval) : QString());
-    show(ui->parkBeaMin, park ? QString::asprintf("%d", BeaconMinInterval) : QString());
-    const bool sniff = SniffEnabled && SniffMaxInterval != -1;
-    show(ui->sniffMaxInt, sniff ? QString::asprintf("%d", SniffMaxInterval) : QString());
-    show(ui->sniffMinInt, sniff ? QString::asprintf("%d", SniffMinInterval) : QString());
-    show(ui->sniffAttempt, sniff ? QString::asprintf("%d", SniffAttempt) : QString());
-    show(ui->sniffTimeout, sniff ? QString::asprintf("%d", SniffTimeout) : QString());
-}
-
-void PsSetHandler::ControlChanged(QObject* sender)
-{
-    Modified = 1;
-    // What the view's own showing raises changes no held value.
-    if (ShowingValues())
-        return;
-    auto typed = [](const QLineEdit* edit) { return StrToIntDef(edit->text(), 0); };
-    if (sender == ui->sniffModeEnabled) {
-        SniffEnabled = ui->sniffModeEnabled->isChecked() ? 1 : 0;
-        UpdateView();
-    } else if (sender == ui->parkModeEnabled) {
-        ParkEnabled = ui->parkModeEnabled->isChecked() ? 1 : 0;
-        UpdateView();
-    } else if (ParkEnabled && sender == ui->parkBeaMax) {
-        BeaconMaxInterval = typed(ui->parkBeaMax);
-    } else if (ParkEnabled && sender == ui->parkBeaMin) {
-        BeaconMinInterval = typed(ui->parkBeaMin);
-    } else if (SniffEnabled && sender == ui->sniffMaxInt) {
-        SniffMaxInterval = typed(ui->sniffMaxInt);
-    } else if (SniffEnabled && sender == ui->sniffMinInt) {
-        SniffMinInterval = typed(ui->sniffMinInt);
-    } else if (SniffEnabled && sender == ui->sniffAttempt) {
-        SniffAttempt = typed(ui->sniffAttempt);
-    } else if (SniffEnabled && sender == ui->sniffTimeout) {
-        SniffTimeout = typed(ui->sniffTimeout);
     }
 }
 
@@ -296,6 +225,6 @@ int PsSetHandler::LoadFromFile(const SettingsFile& file)
     flag("Park mode enabled", ParkEnabled);
     number("Park max interval", BeaconMaxInterval);
     number("Park min interval", BeaconMinInterval);
-    UpdateView();
+    ShowHeldValues();
     return 1;
 }

@@ -5,29 +5,21 @@
 // A mode is off on the wire when all its values are 0; the page keeps the values last held while a mode is
 // off. On software 4.0 and later the page sends nothing (the power mode table takes its place).
 
-#include "PageView.h"
+#include "SetHandler.h"
 
+#include <QString>
+
+#include <array>
 #include <cstdint>
 
-class QWidget;
-
-namespace Ui {
-class PowerSavePage;
-}
-
-class PsSetHandler final : public PageHandler<Ui::PowerSavePage>
+class PsSetHandler final : public SetHandler
 {
 public:
-    explicit PsSetHandler(QWidget* parent = nullptr);
-    ~PsSetHandler() override;
-
     int ReadFromDevice() override;
     int WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
     int SaveToFile(SettingsWriter& file) override;
     int LoadFromFile(const SettingsFile& file) override;
-    void UpdateView() override;
-    void ControlChanged(QObject* sender) override;
     void TakeCapabilities(const ModuleCapabilities& capabilities) override
     {
         SoftwareVersion = capabilities.SoftwareVersion;
@@ -48,7 +40,24 @@ public:
     int BeaconMaxInterval = -1;
     int BeaconMinInterval = 0;
 
+    // The page's value fields, in the order of the page.
+    enum Field : int
+    {
+        SniffMaxField,
+        SniffMinField,
+        SniffAttemptField,
+        SniffTimeoutField,
+        BeaconMaxField,
+        BeaconMinField,
+        FieldCount
+    };
+    // The object name of a field's control, as the faults name it.
+    static QString FieldName(Field field);
+    // Which fields show no text: a field left empty has no value, whatever its number holds (an empty text
+    // reads as 0). The view sets them as it shows the values and as the user types; the page starts with
+    // every field empty.
+    std::array<bool, FieldCount> Blank{true, true, true, true, true, true};
+
 private:
     bool sendsNothing() const;
-    void showValues();
 };
