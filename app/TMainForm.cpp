@@ -1,5 +1,6 @@
 #include "TMainForm.h"
 
+#include "AudioView.h"
 #include "ChangeMarks.h"
 #include "ConEpSetHandler.h"
 #include "ConSetHandler.h"
@@ -14,6 +15,7 @@
 #include "Links.h"
 #include "NotificationSetHandler.h"
 #include "OtherSetHandler.h"
+#include "OtherView.h"
 #include "PowerSetHandler.h"
 #include "Prompts.h"
 #include "PsSetHandler.h"
@@ -153,10 +155,12 @@ void TMainForm::createHandlers()
     placePage(PowerModePage, powerSetHandler.get());
     sopSetHandler = std::make_unique<SopSetHandler>(this);
     placePage(ScanOutputPage, sopSetHandler.get());
-    otherSetHandler = std::make_unique<OtherSetHandler>(this);
-    placePage(OtherPage, otherSetHandler.get());
-    scoSetHandler = std::make_unique<ScoSetHandler>(this);
-    placePage(AudioPage, scoSetHandler.get());
+    otherSetHandler = std::make_unique<OtherSetHandler>();
+    otherView = std::make_unique<OtherView>(*otherSetHandler, this);
+    placePage(OtherPage, otherSetHandler.get(), otherView.get());
+    scoSetHandler = std::make_unique<ScoSetHandler>();
+    audioView = std::make_unique<AudioView>(*scoSetHandler, this);
+    placePage(AudioPage, scoSetHandler.get(), audioView.get());
     notificationSetHandler = std::make_unique<NotificationSetHandler>(this);
     placePage(NotificationPage, notificationSetHandler.get());
     hcmSetHandler = std::make_unique<HCMSetHandler>(this);

@@ -43,10 +43,12 @@ class NotificationSetHandler;
 class HCMSetHandler;
 class SopSetHandler;
 class ScoSetHandler;
+class AudioView;
 class SynchronousConnectionSetHandler;
 class PsSetHandler;
 class PowerSetHandler;
 class OtherSetHandler;
+class OtherView;
 class SettingsFile;
 struct LoadReport;
 
@@ -97,6 +99,8 @@ public:
     std::unique_ptr<OtherSetHandler> otherSetHandler;
     // The views of the pages whose model and view are apart (destroyed before their models).
     std::unique_ptr<GeneralView> generalView;
+    std::unique_ptr<OtherView> otherView;
+    std::unique_ptr<AudioView> audioView;
     std::uint8_t ExitRequested = 0;
     std::uint8_t AdvancedShown = 0;
     QTimer StartTimer;
