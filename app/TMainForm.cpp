@@ -1,5 +1,6 @@
 #include "TMainForm.h"
 
+#include "AudioView.h"
 #include "ChangeMarks.h"
 #include "ConEpSetHandler.h"
 #include "ConSetHandler.h"
@@ -20,6 +21,7 @@
 #include "OtherSetHandler.h"
 #include "PowerModeView.h"
 #include "PowerSaveView.h"
+#include "OtherView.h"
 #include "PowerSetHandler.h"
 #include "Prompts.h"
 #include "PsSetHandler.h"
@@ -160,10 +162,12 @@ void TMainForm::createHandlers()
     sopSetHandler = std::make_unique<SopSetHandler>();
     scanOutputView = std::make_unique<ScanOutputView>(*sopSetHandler, this);
     placePage(ScanOutputPage, sopSetHandler.get(), scanOutputView.get());
-    otherSetHandler = std::make_unique<OtherSetHandler>(this);
-    placePage(OtherPage, otherSetHandler.get());
-    scoSetHandler = std::make_unique<ScoSetHandler>(this);
-    placePage(AudioPage, scoSetHandler.get());
+    otherSetHandler = std::make_unique<OtherSetHandler>();
+    otherView = std::make_unique<OtherView>(*otherSetHandler, this);
+    placePage(OtherPage, otherSetHandler.get(), otherView.get());
+    scoSetHandler = std::make_unique<ScoSetHandler>();
+    audioView = std::make_unique<AudioView>(*scoSetHandler, this);
+    placePage(AudioPage, scoSetHandler.get(), audioView.get());
     notificationSetHandler = std::make_unique<NotificationSetHandler>();
     notificationView = std::make_unique<NotificationView>(*notificationSetHandler, this);
     placePage(NotificationPage, notificationSetHandler.get(), notificationView.get());

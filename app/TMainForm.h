@@ -48,12 +48,14 @@ class HCMSetHandler;
 class SopSetHandler;
 class ScanOutputView;
 class ScoSetHandler;
+class AudioView;
 class SynchronousConnectionSetHandler;
 class PsSetHandler;
 class PowerSaveView;
 class PowerSetHandler;
 class PowerModeView;
 class OtherSetHandler;
+class OtherView;
 class SettingsFile;
 struct LoadReport;
 
@@ -100,6 +102,8 @@ public:
     std::unique_ptr<ScanOutputView> scanOutputView;
     std::unique_ptr<PowerSaveView> powerSaveView;
     std::unique_ptr<PowerModeView> powerModeView;
+    std::unique_ptr<OtherView> otherView;
+    std::unique_ptr<AudioView> audioView;
     std::uint8_t ExitRequested = 0;
     QTimer StartTimer;
 

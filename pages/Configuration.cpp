@@ -125,9 +125,9 @@ std::unique_ptr<SetHandler> freshPage(PageId page)
     case ScanOutputPage:
         return std::make_unique<SopSetHandler>();
     case OtherPage:
-        return std::make_unique<OtherSetHandler>(nullptr);
+        return std::make_unique<OtherSetHandler>();
     case AudioPage:
-        return std::make_unique<ScoSetHandler>(nullptr);
+        return std::make_unique<ScoSetHandler>();
     case NotificationPage:
         return std::make_unique<NotificationSetHandler>();
     case HcmPage:

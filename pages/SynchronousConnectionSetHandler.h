@@ -14,7 +14,7 @@
 // QZ300 family that have synchronous connections. The gains' maxima are saved but come from the module
 // only, never from a file.
 
-#include "CodecGains.h"
+#include "CodecGainBars.h"
 #include "KeyFilter.h"
 #include "PageView.h"
 

@@ -3,6 +3,8 @@
 // synchronous connection page), the settings file's section and load rules; and through the main window,
 // a read, an edit and the whole write of an audio module, and a loaded gain the module cannot take.
 
+#include "AudioView.h"
+#include "CodecGainBars.h"
 #include "CodecGains.h"
 #include "Help.h"
 #include "MainWindowFixture.h"
@@ -112,7 +114,7 @@ protected:
     template <class T>
     T* control(const char* name)
     {
-        return controlOf<T>(handler, name);
+        return controlOf<T>(view, name);
     }
     void setHeld(std::uint8_t enabled, std::int32_t type, CodecGain input, CodecGain output)
     {
@@ -120,18 +122,19 @@ protected:
         handler.PacketType = type;
         handler.Input = input;
         handler.Output = output;
-        handler.UpdateView();
+        view.UpdateView();
     }
     QByteArray savedSection() { return sectionOf(handler); }
 
     ScoSetHandler handler;
+    AudioView view{handler};
 };
 
 TEST_F(AudioPage, ReadShowsTheAudioSettingsWithoutProgressSteps)
 {
     connect();
     ASSERT_EQ(handler.ReadFromDevice(), 1);
-    handler.UpdateView();
+    view.UpdateView();
     EXPECT_EQ(sim->requests(), (std::vector<Frame>{{0xF0, 0}, {0xF2, 0}, {0xF3, 0}, {0xF5, 0}, {0xF6, 0}}));
     EXPECT_EQ(ProgForm->bar()->value(), 0);
     EXPECT_EQ(handler.ScoEnabled, 1);

@@ -5,6 +5,7 @@
 
 #include "GenSetHandler.h"
 #include "OtherSetHandler.h"
+#include "OtherView.h"
 #include "PageFixture.h"
 #include "UserInput.h"
 
@@ -40,7 +41,7 @@ protected:
         handler.AdvancedShown = 1;
         sim->clearRequests();
     }
-    void readPage() { readAndShow(handler); }
+    void readPage() { readAndShow(handler, view); }
     // Shows `cod` as a read would have held it.
     void showClassOfDevice(std::uint32_t cod)
     {
@@ -59,7 +60,7 @@ protected:
     template <class T>
     T* control(const char* name)
     {
-        return controlOf<T>(handler, name);
+        return controlOf<T>(view, name);
     }
     QString shown(const char* box) { return control<QComboBox>(box)->currentText(); }
     int entry(const char* box) { return control<QComboBox>(box)->currentIndex(); }
@@ -74,6 +75,7 @@ protected:
 
     GenSetHandler general;
     OtherSetHandler handler;
+    OtherView view{handler};
 };
 
 // Every major class, minor entries found by their ranges, several service bits: the lists show the value as
@@ -128,7 +130,7 @@ TEST_F(OtherPage, ClassOfDeviceIsShownAndKeptExactly)
         }
     }
     // A read followed by a write sends what was read; bits 24 to 31 never go out.
-    handler.UpdateView();
+    view.UpdateView();
     ASSERT_EQ(handler.WriteToDevice(), 1);
     EXPECT_EQ(sentFrame(0xCD), (Frame{0xCD, 4, 0x00, 0x5A, 0x02, 0x0C}));
     EXPECT_TRUE(savedSection().contains("Class of device: 2136605196\r\n"));
@@ -179,7 +181,7 @@ TEST_F(OtherPage, TypedClassOfDeviceIsWhatAWriteSends)
 {
     connect("qz345-3.02");
     readPage();
-    handler.Page()->show();
+    view.Page()->show();
     control<QCheckBox>("checkManCod")->click();
     EXPECT_EQ(handler.ManualCod, 1);
     auto* hex = control<QLineEdit>("codValueBox");
@@ -365,20 +367,21 @@ TEST_F(OtherPage, ReadAndWriteOnEachKindOfModule)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.profile);
         OtherSetHandler page;
+        OtherView pageView{page};
         page.SetReports(&reports);
         connect(row.profile);
         attach(page);
         page.TakeCapabilities(general.Capabilities());
         ProgForm->Prepare(QStringLiteral("Reading settings"), QStringLiteral("Please wait"), 15);
         ASSERT_EQ(page.ReadFromDevice(), 1);
-        page.UpdateView();
+        pageView.UpdateView();
         std::vector<std::uint8_t> reads;
         for (const Frame& frame : sim->requests())
             reads.push_back(frame.at(0));
         EXPECT_EQ(reads, row.reads);
         EXPECT_EQ(ProgForm->bar()->value(), static_cast<int>(row.reads.size()));
-        auto find = [&page](const char* name) {
-            return page.Page()->findChild<QWidget*>(QString::fromLatin1(name));
+        auto find = [&pageView](const char* name) {
+            return pageView.Page()->findChild<QWidget*>(QString::fromLatin1(name));
         };
         EXPECT_EQ(!find("groupEmuSerialHand")->isHidden(), row.emulationShown);
         EXPECT_EQ(!find("comboQoS")->isHidden(), row.qosShown);
@@ -391,15 +394,58 @@ TEST_F(OtherPage, ReadAndWriteOnEachKindOfModule)
     }
 }
 
+// Without a view the model holds what the list and the latency field would show: a read or a load sets them
+// as the page would show them, so the model alone checks and saves as the page does.
+TEST_F(OtherPage, ModelWithoutAViewHoldsWhatItsControlsWouldShow)
+{
+    struct Row
+    {
+        const char* name;
+        const char* file;
+        const char* refusal; // nullptr: passes
+    };
+    const Row rows[] = {
+        {"latency loaded", "Quality of service mode: Best effort\r\nQuality of service latency: 300\r\n",
+         nullptr},
+        {"disabled: no latency needed", "Quality of service mode: Disabled\r\n", nullptr},
+        {"no latency given", "Quality of service mode: Guaranteed\r\n",
+         "The field \"Latency\" does not contain a valid integer value"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        OtherSetHandler page;
+        page.SetReports(&reports);
+        page.Version302 = 1;
+        page.LoadFromFile(SettingsFile(row.file));
+        if (!row.refusal) {
+            EXPECT_EQ(page.ValidateInput(), 1);
+            continue;
+        }
+        EXPECT_EQ(refusedInput(page).lines, QStringList{QString::fromLatin1(row.refusal)});
+    }
+
+    // No type chosen: the list's first entry counts, and after a read of DCE that entry.
+    OtherSetHandler page;
+    page.AdvancedShown = 1;
+    page.LoadFromFile(SettingsFile("Emulate serial handshake: Yes\r\n"));
+    EXPECT_TRUE(sectionOf(page).contains("Emulate serial handshake: Yes\r\nEmulate serial type: DTE\r\n"));
+    connect("qz345-3.02"); // emulation DCE
+    attach(page);
+    page.TakeCapabilities(general.Capabilities());
+    ASSERT_EQ(page.ReadFromDevice(), 1);
+    page.SerialEmulationType = 0;
+    EXPECT_TRUE(sectionOf(page).contains("Emulate serial handshake: Yes\r\nEmulate serial type: DCE\r\n"));
+}
+
 // Without QoS the Performance group is shorter: it holds only the optimisation.
 TEST_F(OtherPage, PerformanceGroupFollowsTheQosControls)
 {
     handler.Version302 = 1;
-    handler.UpdateView();
+    view.UpdateView();
     auto* group = control<QGroupBox>("groupPerformance");
     const int withQos = group->sizeHint().height();
     handler.Version302 = 0;
-    handler.UpdateView();
+    view.UpdateView();
     EXPECT_LT(group->sizeHint().height(), withQos);
     EXPECT_TRUE(control<QComboBox>("comboQoS")->isHidden());
     EXPECT_TRUE(control<QLabel>("labelQosLatency")->isHidden());
@@ -424,12 +470,13 @@ TEST_F(OtherPage, QosLatencyValidation)
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << int{row.version302} << '/' << row.modeEntry << '/' << row.text);
         OtherSetHandler page;
+        OtherView pageView{page};
         page.SetReports(&reports);
         page.Version302 = 1;
-        page.UpdateView();
-        auto* mode = page.Page()->findChild<QComboBox*>(QStringLiteral("comboQoS"));
+        pageView.UpdateView();
+        auto* mode = pageView.Page()->findChild<QComboBox*>(QStringLiteral("comboQoS"));
         ChooseEntry(*mode, row.modeEntry);
-        page.Page()
+        pageView.Page()
             ->findChild<QLineEdit*>(QStringLiteral("textQoSLatency"))
             ->setText(QString::fromLatin1(row.text));
         page.Version302 = row.version302;
@@ -448,8 +495,8 @@ TEST_F(OtherPage, LatencyTakesSevenDigitsByTyping)
 {
     handler.Version302 = 1;
     handler.QosMode = 1;
-    handler.UpdateView();
-    handler.Page()->show();
+    view.UpdateView();
+    view.Page()->show();
     auto* latency = control<QLineEdit>("textQoSLatency");
     latency->clear();
     latency->setFocus();
@@ -585,6 +632,7 @@ TEST_F(OtherPage, LoadRules)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         OtherSetHandler page;
+        OtherView pageView{page};
         page.SetReports(&reports);
         page.ClassOfDevice = start.cod;
         page.SerialEmulationEnabled = static_cast<std::uint8_t>(start.emuEnabled);
@@ -594,7 +642,7 @@ TEST_F(OtherPage, LoadRules)
         page.LinkTimeout = start.lt;
         page.QosMode = start.qosMode;
         page.QosLatency = start.qosLatency;
-        page.UpdateView();
+        pageView.UpdateView();
         EXPECT_EQ(page.LoadFromFile(SettingsFile(row.file)), 1);
         const Held got{page.ClassOfDevice,
                        page.SerialEmulationEnabled,
@@ -605,7 +653,7 @@ TEST_F(OtherPage, LoadRules)
                        page.QosMode,
                        page.QosLatency};
         EXPECT_TRUE(got == row.expected);
-        EXPECT_EQ(page.Page()->findChild<QLineEdit*>(QStringLiteral("codValueBox"))->text(),
+        EXPECT_EQ(pageView.Page()->findChild<QLineEdit*>(QStringLiteral("codValueBox"))->text(),
                   QString::asprintf("%08x", got.cod));
     }
 }
@@ -630,7 +678,7 @@ TEST_F(OtherPage, CaptionsFitThePage)
     connect("qz345-3.02");
     readPage();
     expectControlsFit(
-        handler.Page(),
+        view.Page(),
         [](const QWidget* w) {
             return qobject_cast<const QLabel*>(w) || qobject_cast<const QCheckBox*>(w) ||
                    qobject_cast<const QRadioButton*>(w);

@@ -585,12 +585,12 @@ void shootAdvancedPages(QTabWidget* pages)
     const std::uint8_t qos = other.Version302;
     for (std::uint8_t shown : {std::uint8_t{1}, std::uint8_t{0}}) {
         other.Version302 = shown;
-        other.UpdateView();
+        MainForm->View(OtherPage)->UpdateView();
         save(MainForm,
              QStringLiteral("main-advanced-adv3") + (shown ? QString() : QStringLiteral("-without-qos")));
     }
     other.Version302 = qos;
-    other.UpdateView();
+    MainForm->View(OtherPage)->UpdateView();
     pages->setCurrentIndex(0);
 }
 } // namespace

@@ -1,28 +1,23 @@
 #include "ScoSetHandler.h"
 
 #include "FileValues.h"
-#include "GreyCaption.h"
 #include "Opcodes.h"
-#include "ui_AudioPage.h"
-
-#include <QWidget>
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace {
 
 constexpr int kHelpPacketType = 112;
 
-// The packet types in the order of the list, and as the settings file names them.
-constexpr std::array<std::int32_t, 4> kPacketTypes{ScoSetHandler::HV1, ScoSetHandler::HV2, ScoSetHandler::HV3,
-                                                   ScoSetHandler::DV};
+// The packet types as the settings file names them.
 constexpr std::array<const char*, 4> kPacketTypeTexts{"HV1", "HV2", "HV3", "DV"};
 
 std::optional<std::size_t> packetTypeEntry(std::int32_t packetType)
 {
-    for (std::size_t i = 0; i < kPacketTypes.size(); ++i)
-        if (kPacketTypes[i] == packetType)
+    for (std::size_t i = 0; i < ScoSetHandler::PacketTypes.size(); ++i)
+        if (ScoSetHandler::PacketTypes[i] == packetType)
             return i;
     return std::nullopt;
 }
@@ -34,34 +29,17 @@ bool sendable(std::int32_t packetType)
 }
 } // namespace
 
-ScoSetHandler::ScoSetHandler(QWidget* parent)
-    : PageHandler(parent)
-{
-    CodecGains::SetUpBar(ui->trackInputGain);
-    CodecGains::SetUpBar(ui->trackOutputGain);
-    RouteControlEvents(Page(), Page());
-    // Every change shows the page again: the bars, labels and lists follow the check box and each other.
-    SetViewFollowsChanges(true);
-    UpdateView();
-    Modified = 0;
-}
-
-ScoSetHandler::~ScoSetHandler() = default;
-
 void ScoSetHandler::TakeCapabilities(const ModuleCapabilities& capabilities)
 {
     FamilyQZ300 = capabilities.FamilyQZ300;
     AudioCapable = capabilities.AudioCapable;
 }
 
-GainControls ScoSetHandler::inputControls() const
+void ScoSetHandler::SetScoEnabled(bool enabled)
 {
-    return {ui->trackInputGain, ui->labelInputGainMax, ui->labelInputGainMin, ui->labelInputGainValue};
-}
-
-GainControls ScoSetHandler::outputControls() const
-{
-    return {ui->trackOutputGain, ui->labelOutputGainMax, ui->labelOutputGainMin, ui->labelOutputGainValue};
+    ScoEnabled = enabled ? 1 : 0;
+    if (ScoEnabled && PacketType == 0)
+        PacketType = HV1;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -116,60 +94,16 @@ void ScoSetHandler::CheckInput(InputCheck& check) const
     if (!takesPart())
         return;
     if (ScoEnabled && !sendable(PacketType))
-        check.Fail(ui->comboSCOPacketType, QStringLiteral("Invalid SCO packet type"),
+        check.Fail(QStringLiteral("comboSCOPacketType"), QStringLiteral("Invalid SCO packet type"),
                    QStringLiteral("The field \"SCO packet type\" must be HV1, HV2, HV3 or DV when "
                                   "audio (SCO) connection is enabled"),
                    kHelpPacketType);
-    const std::pair<GainChannel, QWidget*> bars[] = {{GainChannel::Output, ui->trackOutputGain},
-                                                     {GainChannel::Input, ui->trackInputGain}};
+    const std::pair<GainChannel, QString> bars[] = {{GainChannel::Output, QStringLiteral("trackOutputGain")},
+                                                    {GainChannel::Input, QStringLiteral("trackInputGain")}};
     for (const auto& [channel, bar] : bars)
         if (const std::optional<GainFault> fault =
                 CodecGains::Check(channel, channel == GainChannel::Output ? Output : Input))
             check.Fail(bar, fault->title, fault->message, CodecGains::kHelpContext);
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// The page
-
-// A track bar's position and a check box's state set here raise their change events, which change no
-// held value (the page's own showing); the list's selection raises none.
-void ScoSetHandler::UpdateView()
-{
-    const ShowingView showing(*this);
-    ui->checkEnableSCO->setChecked(ScoEnabled != 0);
-
-    const bool on = ScoEnabled != 0;
-    CodecGains::SetEnabled(outputControls(), on && Output.Adjustable());
-    CodecGains::SetEnabled(inputControls(), on && Input.Adjustable());
-    ui->labelSCOPacketType->setEnabled(on);
-    ui->comboSCOPacketType->setEnabled(on);
-    SetCaptionGrey(ui->groupCodecGains, !on);
-
-    if (const std::optional<std::size_t> entry = packetTypeEntry(PacketType))
-        ui->comboSCOPacketType->setCurrentIndex(static_cast<int>(*entry));
-
-    CodecGains::Show(inputControls(), GainChannel::Input, Input);
-    CodecGains::Show(outputControls(), GainChannel::Output, Output);
-}
-
-void ScoSetHandler::ControlChanged(QObject* sender)
-{
-    Modified = 1;
-    if (ShowingValues())
-        return;
-    if (sender == ui->checkEnableSCO) {
-        ScoEnabled = ui->checkEnableSCO->isChecked() ? 1 : 0;
-        if (ScoEnabled && PacketType == 0)
-            PacketType = HV1;
-    } else if (sender == ui->trackInputGain) {
-        Input.Gain = ui->trackInputGain->value();
-    } else if (sender == ui->trackOutputGain) {
-        Output.Gain = ui->trackOutputGain->value();
-    } else if (sender == ui->comboSCOPacketType) {
-        const int entry = ui->comboSCOPacketType->currentIndex();
-        if (entry >= 0 && entry < static_cast<int>(kPacketTypes.size()))
-            PacketType = kPacketTypes[static_cast<std::size_t>(entry)];
-    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -206,7 +140,7 @@ int ScoSetHandler::LoadFromFile(const SettingsFile& file)
     if (const std::optional<std::uint8_t> enabled = YesOrNo(file, "SCO Connection enabled")) {
         ScoEnabled = *enabled;
         if (const std::optional<int> entry = Choice(file, "SCO Packet type", kPacketTypeTexts))
-            PacketType = kPacketTypes[static_cast<std::size_t>(*entry)];
+            PacketType = PacketTypes[static_cast<std::size_t>(*entry)];
         auto gain = [&file](std::string_view key, std::int32_t& held) {
             if (const std::optional<int> value = Number(file, key))
                 held = *value;
@@ -214,6 +148,6 @@ int ScoSetHandler::LoadFromFile(const SettingsFile& file)
         gain("Codec input gain", Input.Gain);
         gain("Codec output gain", Output.Gain);
     }
-    UpdateView();
+    ShowHeldValues();
     return 1;
 }

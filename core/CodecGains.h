@@ -1,10 +1,10 @@
 #pragma once
 // The input and output gain of the module's audio codec, as both audio pages (generation 3's audio page
-// and generation 4's synchronous connection page) hold, read, write, show and check them.
+// and generation 4's synchronous connection page) hold, read, write and check them. How a page shows a
+// gain is in the pages' CodecGainBars.h.
 //
 // The module reports a maximum for each gain; a maximum of 0 means the gain cannot be adjusted, and then
-// it is neither shown nor sent. Each gain is shown on a vertical track bar from 0 at the bottom to the
-// maximum at the top; the bar's value is the gain, so its filled part shows how high the gain is.
+// it is neither shown nor sent.
 
 #include <QString>
 
@@ -13,8 +13,6 @@
 #include <optional>
 
 class Communicator;
-class QLabel;
-class QSlider;
 
 enum class GainChannel
 {
@@ -29,15 +27,6 @@ struct CodecGain
     std::int32_t Max = 0;
 
     bool Adjustable() const { return Max != 0; }
-};
-
-// The bar and its three labels of one gain.
-struct GainControls
-{
-    QSlider* bar = nullptr;
-    QLabel* maxLabel = nullptr;   // above the bar
-    QLabel* minLabel = nullptr;   // below the bar
-    QLabel* valueLabel = nullptr; // "Input gain: 5"
 };
 
 // An input fault found by Check: the error dialog's title and message.
@@ -68,12 +57,6 @@ std::uint8_t SetOpcode(GainChannel channel);
 // settings file above the maximum is refused here, never cut to it.
 std::optional<GainFault> Check(GainChannel channel, const CodecGain& gain);
 
-// Shows `gain` on its bar and labels: the maximum above, "0" below, the value beside, or "N/A" when the
-// gain is not adjustable (the bar then has the range 0 ... 0). A gain outside 0 ... maximum shows the bar
-// at its nearest end and the label with the gain held.
-void Show(const GainControls& controls, GainChannel channel, const CodecGain& gain);
-// Enables or disables the bar with its three labels.
-void SetEnabled(const GainControls& controls, bool enabled);
-// Sets up a bar as the pages use it: vertical, a tick at every gain, the highest gain at the top.
-void SetUpBar(QSlider* bar);
+// "Input gain" or "Output gain", as the page's labels and the check's messages name the gain.
+QString ChannelName(GainChannel channel);
 } // namespace CodecGains

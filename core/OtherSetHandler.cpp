@@ -1,19 +1,10 @@
 #include "OtherSetHandler.h"
 
 #include "FileValues.h"
-#include "KeyFilter.h"
 #include "Opcodes.h"
-#include "ui_OtherPage.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QSlider>
 
 #include <array>
-#include <span>
+#include <cstddef>
 
 namespace {
 
@@ -21,7 +12,6 @@ constexpr int kHelpQosLatency = 22;
 constexpr int kHelpSerialHandshake = 94;
 constexpr int kHelpLinkTimeout = 95;
 constexpr int kSlotsPerBarStep = 1600; // one second
-constexpr int kMaxTypedLatency = 7;    // characters
 constexpr std::int32_t kMinLatency = 1;
 constexpr std::int32_t kMaxLatency = 1000000;
 
@@ -89,11 +79,6 @@ constexpr std::array<MinorClasses, 6> kMinorClasses{{
     {kImagingEntries, kImagingValues, 0},
 }};
 
-bool hasMinorClasses(int majorEntry)
-{
-    return majorEntry >= 1 && majorEntry <= 6;
-}
-
 const MinorClasses& minorClassesOf(int majorEntry)
 {
     return kMinorClasses[static_cast<std::size_t>(majorEntry - 1)];
@@ -112,8 +97,28 @@ std::uint32_t minorClass(std::uint32_t cod)
     return (cod >> 2) & 0x3F;
 }
 
+// The major class replaces bits 8 to 12; bits 24 to 31 are cleared.
+std::uint32_t withMajorClass(std::uint32_t cod, std::uint32_t major)
+{
+    return (cod & 0x00FFE0FFu) | (major << 8);
+}
+
+// The minor class replaces bits 0 to 7 (the format bits become 0); bits 24 to 31 are cleared.
+std::uint32_t withMinorClass(std::uint32_t cod, std::uint32_t minor)
+{
+    return (cod & 0x00FFFF00u) | (minor << 2);
+}
+
+// As the field's key filter takes them: 0-9, a-f, A-F.
+bool isHexDigit(QChar typed)
+{
+    return (typed >= u'0' && typed <= u'9') || (typed >= u'a' && typed <= u'f') ||
+           (typed >= u'A' && typed <= u'F');
+}
+} // namespace
+
 // The service entry that shows the service bits: none for several bits at once.
-int serviceEntryOf(std::uint32_t cod)
+int OtherSetHandler::ServiceEntryOf(std::uint32_t cod)
 {
     const std::uint32_t bits = serviceBits(cod);
     if (bits == 0)
@@ -125,7 +130,7 @@ int serviceEntryOf(std::uint32_t cod)
 }
 
 // The major entry that shows the major class, or -1 for a class the list does not have.
-int majorEntryOf(std::uint32_t cod)
+int OtherSetHandler::MajorEntryOf(std::uint32_t cod)
 {
     const std::uint32_t major = majorClass(cod);
     if (major <= 6)
@@ -134,8 +139,9 @@ int majorEntryOf(std::uint32_t cod)
 }
 
 // The minor entry of a major entry (1 to 6) that shows the minor class, or -1 when none does.
-int minorEntryOf(int majorEntry, std::uint32_t minor)
+int OtherSetHandler::MinorEntryOf(int majorEntry, std::uint32_t cod)
 {
+    const std::uint32_t minor = minorClass(cod);
     switch (majorEntry) {
     case 1:
         return minor <= 6 ? static_cast<int>(minor) : -1;
@@ -169,48 +175,29 @@ int minorEntryOf(int majorEntry, std::uint32_t minor)
     }
 }
 
-// The major class replaces bits 8 to 12; bits 24 to 31 are cleared.
-std::uint32_t withMajorClass(std::uint32_t cod, std::uint32_t major)
+bool OtherSetHandler::HasMinorClasses(int majorEntry)
 {
-    return (cod & 0x00FFE0FFu) | (major << 8);
+    return majorEntry >= 1 && majorEntry <= 6;
 }
 
-// The minor class replaces bits 0 to 7 (the format bits become 0); bits 24 to 31 are cleared.
-std::uint32_t withMinorClass(std::uint32_t cod, std::uint32_t minor)
+std::span<const char* const> OtherSetHandler::MinorEntriesOf(int majorEntry)
 {
-    return (cod & 0x00FFFF00u) | (minor << 2);
+    if (!HasMinorClasses(majorEntry))
+        return {};
+    return minorClassesOf(majorEntry).entries;
 }
 
-// The hexadecimal field's text as a class of device: its leading hexadecimal digits, 0 for an empty text,
-// nothing for a text that starts with something else.
-std::optional<std::uint32_t> typedClassOfDevice(const QString& text)
+std::optional<std::uint32_t> OtherSetHandler::TypedClassOfDevice(const QString& text)
 {
     if (text.isEmpty())
         return 0u;
     qsizetype digits = 0;
-    while (digits < text.size() && digits < 8 && IsHexDigitKey(text.at(digits)))
+    while (digits < text.size() && digits < 8 && isHexDigit(text.at(digits)))
         ++digits;
     if (digits == 0)
         return std::nullopt;
     return text.left(digits).toUInt(nullptr, 16);
 }
-
-QString hexText(std::uint32_t cod)
-{
-    return QString::asprintf("%08x", cod);
-}
-} // namespace
-
-OtherSetHandler::OtherSetHandler(QWidget* parent)
-    : PageHandler(parent)
-{
-    RouteControlEvents(Page(), Page());
-    SetViewFollowsChanges(true);
-    InstallKeyFilter(ui->textQoSLatency, NumberKeys(kMaxTypedLatency));
-    InstallKeyFilter(ui->codValueBox, HexKeys(KeyVerdict::Refuse));
-}
-
-OtherSetHandler::~OtherSetHandler() = default;
 
 void OtherSetHandler::TakeCapabilities(const ModuleCapabilities& capabilities)
 {
@@ -237,14 +224,23 @@ int OtherSetHandler::emulationTypeToSend() const
         return 0;
     if (SerialEmulationType != 0)
         return SerialEmulationType;
-    switch (ui->emuSerChoose->currentIndex()) {
-    case 0:
-        return 1;
-    case 1:
-        return 2;
-    default:
-        return 0;
-    }
+    return ListedEmulationType;
+}
+
+// While emulation is on, the list shows the type chosen (DTE or DCE).
+void OtherSetHandler::followEmulationType()
+{
+    if (SerialEmulationEnabled && (SerialEmulationType == 1 || SerialEmulationType == 2))
+        ListedEmulationType = SerialEmulationType;
+}
+
+// A latency from the module or a file is what the field shows from then on; a negative one is not shown
+// and leaves the field as it is.
+void OtherSetHandler::takeLatency(std::int32_t latency)
+{
+    QosLatency = latency;
+    if (latency >= 0)
+        QosLatencyIsNumber = true;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -262,7 +258,7 @@ int OtherSetHandler::ReadFromDevice()
     if (const int result = comm->GetClassOfDevice(cod); result != COMM_OK)
         return ReportReadFailure(Opcode::GetClassOfDevice, result);
     ClassOfDevice = cod;
-    codTextStale_ = true;
+    ++ClassOfDeviceReplaced;
     ProgressStep();
 
     if (FamilyQZ300) {
@@ -271,6 +267,7 @@ int OtherSetHandler::ReadFromDevice()
             return ReportReadFailure(Opcode::GetSerialEmulation, result);
         SerialEmulationType = emulation;
         SerialEmulationEnabled = emulation != 0 ? 1 : 0;
+        followEmulationType();
         ProgressStep();
     }
 
@@ -289,7 +286,7 @@ int OtherSetHandler::ReadFromDevice()
         if (const int result = comm->GetQualityOfService(qosMode, latency); result != COMM_OK)
             return ReportReadFailure(Opcode::GetQualityOfService, result);
         QosMode = qosMode;
-        QosLatency = static_cast<std::int32_t>(latency);
+        takeLatency(static_cast<std::int32_t>(latency));
         ProgressStep();
     }
     return 1;
@@ -341,7 +338,7 @@ void OtherSetHandler::CheckInput(InputCheck& check) const
     if (FamilyQZ300) {
         const int type = emulationTypeToSend();
         if (type < 0 || type > 2)
-            check.Fail(ui->emuSerChoose, QStringLiteral("Invalid serial handshake emulation"),
+            check.Fail(QStringLiteral("emuSerChoose"), QStringLiteral("Invalid serial handshake emulation"),
                        QStringLiteral("The field \"Local device emulates\" must be \"DTE\" or \"DCE\" when "
                                       "serial handshake is emulated"),
                        kHelpSerialHandshake);
@@ -350,122 +347,40 @@ void OtherSetHandler::CheckInput(InputCheck& check) const
     // come only from a settings file.
     if (LinkTimeoutEnabled && (LinkTimeout < 1 || LinkTimeout > 0xFFFF))
         check.Fail(
-            ui->lstBar, QStringLiteral("Invalid link supervision timeout"),
+            QStringLiteral("lstBar"), QStringLiteral("Invalid link supervision timeout"),
             QStringLiteral("The field \"Link timeout value\" must be between 1 - 65535 when link timeout "
                            "is enabled"),
             kHelpLinkTimeout);
     if (!Version302 || QosMode == 0)
         return;
     const QString title = QStringLiteral("Invalid Quality of service latency");
-    if (StrToIntDef(ui->textQoSLatency->text(), -1) == -1)
-        check.Fail(ui->textQoSLatency, title,
+    if (!QosLatencyIsNumber)
+        check.Fail(QStringLiteral("textQoSLatency"), title,
                    QStringLiteral("The field \"Latency\" does not contain a valid integer value"),
                    kHelpQosLatency);
     if (QosLatency < kMinLatency || QosLatency > kMaxLatency)
-        check.Fail(ui->textQoSLatency, title,
+        check.Fail(QStringLiteral("textQoSLatency"), title,
                    QStringLiteral("The field \"Latency\" must be an integer between 1 - 1000000"),
                    kHelpQosLatency);
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// The page
+// The user's edits
 
-// Every routed change of the page runs this afterwards. What it sets raises change events of its own,
-// which mark the page modified and change no held value.
-void OtherSetHandler::UpdateView()
+void OtherSetHandler::SetLinkTimeoutEnabled(bool enabled)
 {
-    const ShowingView showing(*this);
-    ui->groupEmuSerialHand->setVisible(FamilyQZ300 != 0);
-
-    ui->linkTimeoutEnabled->setChecked(LinkTimeoutEnabled != 0);
-    for (QWidget* control : {static_cast<QWidget*>(ui->lstBar), static_cast<QWidget*>(ui->lstValue),
-                             static_cast<QWidget*>(ui->lstScale0), static_cast<QWidget*>(ui->lstScale10),
-                             static_cast<QWidget*>(ui->lstScale20), static_cast<QWidget*>(ui->lstScale30),
-                             static_cast<QWidget*>(ui->lstScale40)})
-        control->setEnabled(LinkTimeoutEnabled != 0);
-
-    (PerformanceMode ? ui->optTp : ui->optLa)->setChecked(true);
-
-    ui->emuSerEnabled->setChecked(SerialEmulationEnabled != 0);
-    ui->emuSerLabel->setEnabled(SerialEmulationEnabled != 0);
-    ui->emuSerChoose->setEnabled(SerialEmulationEnabled != 0);
-    if (SerialEmulationEnabled && (SerialEmulationType == 1 || SerialEmulationType == 2))
-        ui->emuSerChoose->setCurrentIndex(SerialEmulationType - 1);
-
-    // A timeout above the bar's 40 seconds puts the bar at its end; the label says how many.
-    const int seconds = LinkTimeoutSeconds(LinkTimeout);
-    ui->lstBar->setValue(seconds);
-    ui->lstValue->setText(QString::asprintf("%d sec", seconds));
-
-    const bool qos = Version302 != 0;
-    for (QWidget* control :
-         {static_cast<QWidget*>(ui->labelQoSMode), static_cast<QWidget*>(ui->comboQoS),
-          static_cast<QWidget*>(ui->labelQosLatency), static_cast<QWidget*>(ui->textQoSLatency)})
-        control->setVisible(qos);
-    if (qos) {
-        ui->comboQoS->setCurrentIndex(QosMode >= 0 && QosMode <= 2 ? QosMode : -1);
-        const bool latencyApplies = ui->comboQoS->currentIndex() != 0;
-        ui->labelQosLatency->setEnabled(latencyApplies);
-        ui->textQoSLatency->setEnabled(latencyApplies);
-        // What is being typed stays as typed while it says the same number.
-        if (QosLatency >= 0 && StrToIntDef(ui->textQoSLatency->text(), -1) != QosLatency)
-            ui->textQoSLatency->setText(QString::asprintf("%d", QosLatency));
-    }
-
-    showClassOfDevice();
+    LinkTimeoutEnabled = enabled ? 1 : 0;
+    if (LinkTimeoutEnabled && LinkTimeout <= 0)
+        LinkTimeout = kSlotsPerBarStep;
 }
 
-// The lists show the class of device as near as they can: a class they do not have shows "Unknown" (no
-// entry selected). The held value stays exactly as it is.
-void OtherSetHandler::showClassOfDevice()
+void OtherSetHandler::SetLinkTimeoutSeconds(int seconds)
 {
-    const std::uint32_t cod = ClassOfDevice;
-    if (codTextStale_ || typedClassOfDevice(ui->codValueBox->text()) != cod) {
-        codTextStale_ = false;
-        ui->codValueBox->setText(hexText(cod));
-    }
-
-    ui->codMajorService->setCurrentIndex(serviceEntryOf(cod));
-    const int majorEntry = majorEntryOf(cod);
-    ui->codMajorDev->setCurrentIndex(majorEntry);
-    fillMinorList(majorEntry);
-    if (hasMinorClasses(majorEntry))
-        ui->codMinorDev->setCurrentIndex(minorEntryOf(majorEntry, minorClass(cod)));
-    else
-        ui->codMinorDev->setCurrentIndex(majorEntry == -1 ? -1 : 0);
-
-    const bool manual = ManualCod != 0;
-    ui->checkManCod->setChecked(manual);
-    for (QWidget* control :
-         {static_cast<QWidget*>(ui->labelMajorService), static_cast<QWidget*>(ui->codMajorService),
-          static_cast<QWidget*>(ui->labelMajorDevice), static_cast<QWidget*>(ui->codMajorDev)})
-        control->setEnabled(!manual);
-    const bool minorApplies = !manual && hasMinorClasses(majorEntry);
-    ui->codMinorLabel->setEnabled(minorApplies);
-    ui->codMinorDev->setEnabled(minorApplies);
-    ui->labelCoD->setEnabled(manual);
-    ui->codValueBox->setEnabled(manual);
-}
-
-// The minor list holds the entries of the major class shown ("-" for the two without minor classes, none
-// for a class the major list does not have).
-void OtherSetHandler::fillMinorList(int majorEntry)
-{
-    if (majorEntry == minorListMajor_)
-        return;
-    minorListMajor_ = majorEntry;
-    QComboBox* minor = ui->codMinorDev;
-    minor->clear();
-    if (hasMinorClasses(majorEntry)) {
-        for (const char* entry : minorClassesOf(majorEntry).entries)
-            minor->addItem(QString::fromLatin1(entry));
-    } else if (majorEntry != -1) {
-        minor->addItem(QStringLiteral("-"));
-    }
+    LinkTimeout = seconds * kSlotsPerBarStep;
 }
 
 // One service class: bits 13 to 31 become that class's bit alone (none for "Miscellaneous").
-void OtherSetHandler::chooseService(int entry)
+void OtherSetHandler::ChooseService(int entry)
 {
     if (entry < 0 || entry > 8)
         return;
@@ -474,11 +389,11 @@ void OtherSetHandler::chooseService(int entry)
 }
 
 // A major class comes with its default minor class; "Uncategorized" keeps the minor bits as they are.
-void OtherSetHandler::chooseMajor(int entry)
+void OtherSetHandler::ChooseMajor(int entry)
 {
     if (entry == kMajorMiscellaneous) {
         ClassOfDevice = withMinorClass(withMajorClass(ClassOfDevice, 0), 0);
-    } else if (hasMinorClasses(entry)) {
+    } else if (HasMinorClasses(entry)) {
         const MinorClasses& minor = minorClassesOf(entry);
         ClassOfDevice = withMajorClass(ClassOfDevice, static_cast<std::uint32_t>(entry));
         ClassOfDevice =
@@ -488,10 +403,9 @@ void OtherSetHandler::chooseMajor(int entry)
     }
 }
 
-void OtherSetHandler::chooseMinor(int entry)
+void OtherSetHandler::ChooseMinor(int majorEntry, int entry)
 {
-    const int majorEntry = ui->codMajorDev->currentIndex();
-    if (!hasMinorClasses(majorEntry))
+    if (!HasMinorClasses(majorEntry))
         return;
     const MinorClasses& minor = minorClassesOf(majorEntry);
     if (entry < 0 || entry >= static_cast<int>(minor.values.size()))
@@ -499,61 +413,11 @@ void OtherSetHandler::chooseMinor(int entry)
     ClassOfDevice = withMinorClass(ClassOfDevice, minor.values[static_cast<std::size_t>(entry)]);
 }
 
-// What is typed is the class of device, exactly ("00000124" is 0x124, whatever the lists can show).
-void OtherSetHandler::takeTypedClassOfDevice()
+// "00000124" is 0x124, whatever the lists can show.
+void OtherSetHandler::TakeTypedClassOfDevice(const QString& text)
 {
-    if (const std::optional<std::uint32_t> typed = typedClassOfDevice(ui->codValueBox->text()))
+    if (const std::optional<std::uint32_t> typed = TypedClassOfDevice(text))
         ClassOfDevice = *typed;
-}
-
-void OtherSetHandler::ControlChanged(QObject* sender)
-{
-    Modified = 1;
-    // What the view's own showing raises changes no held value.
-    if (ShowingValues())
-        return;
-
-    if (sender == ui->linkTimeoutEnabled) {
-        LinkTimeoutEnabled = ui->linkTimeoutEnabled->isChecked() ? 1 : 0;
-        // A write with the timeout off leaves 0 held, which is the module's "off": switched on again, the
-        // timeout starts at the bar's first position.
-        if (LinkTimeoutEnabled && LinkTimeout <= 0)
-            LinkTimeout = kSlotsPerBarStep;
-    } else if (sender == ui->lstBar) {
-        // 0 seconds is no timeout: the bar goes to 1 (a change of its own, which sets the timeout).
-        if (ui->lstBar->value() == 0) {
-            ui->lstBar->setValue(1);
-            return;
-        }
-        LinkTimeout = ui->lstBar->value() * kSlotsPerBarStep;
-    } else if (sender == ui->optTp) {
-        PerformanceMode = 1;
-    } else if (sender == ui->optLa) {
-        PerformanceMode = 0;
-    } else if (sender == ui->emuSerEnabled) {
-        SerialEmulationEnabled = ui->emuSerEnabled->isChecked() ? 1 : 0;
-    } else if (sender == ui->emuSerChoose) {
-        if (const int entry = ui->emuSerChoose->currentIndex(); entry == 0 || entry == 1)
-            SerialEmulationType = entry + 1;
-    } else if (sender == ui->codMajorService) {
-        chooseService(ui->codMajorService->currentIndex());
-        codTextStale_ = true;
-    } else if (sender == ui->codMajorDev) {
-        chooseMajor(ui->codMajorDev->currentIndex());
-        codTextStale_ = true;
-    } else if (sender == ui->codMinorDev) {
-        chooseMinor(ui->codMinorDev->currentIndex());
-        codTextStale_ = true;
-    } else if (sender == ui->comboQoS) {
-        if (const int entry = ui->comboQoS->currentIndex(); entry >= 0 && entry <= 2)
-            QosMode = entry;
-    } else if (sender == ui->textQoSLatency) {
-        QosLatency = StrToIntDef(ui->textQoSLatency->text(), -1);
-    } else if (sender == ui->checkManCod) {
-        ManualCod = ui->checkManCod->isChecked() ? 1 : 0;
-    } else if (sender == ui->codValueBox) {
-        takeTypedClassOfDevice();
-    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -618,7 +482,7 @@ int OtherSetHandler::LoadFromFile(const SettingsFile& file)
         SerialEmulationType = *type + 1;
     if (const std::optional<int> value = Number(file, "Class of device")) {
         ClassOfDevice = static_cast<std::uint32_t>(*value);
-        codTextStale_ = true;
+        ++ClassOfDeviceReplaced;
     }
     if (const std::optional<int> mode = Choice(file, "Performance optimazation", kPerformanceModes))
         PerformanceMode = *mode;
@@ -630,10 +494,11 @@ int OtherSetHandler::LoadFromFile(const SettingsFile& file)
     if (const std::optional<int> mode = Choice(file, "Quality of service mode", kQosModes)) {
         QosMode = *mode;
         if (QosMode == 0)
-            QosLatency = 0;
+            takeLatency(0);
         else if (const std::optional<int> latency = Number(file, "Quality of service latency"))
-            QosLatency = *latency;
+            takeLatency(*latency);
     }
-    UpdateView();
+    followEmulationType();
+    ShowHeldValues();
     return 1;
 }

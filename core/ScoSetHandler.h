@@ -7,33 +7,29 @@
 // every module of the QZ300 family. The gains' maxima come from the module only, never from a file.
 
 #include "CodecGains.h"
-#include "PageView.h"
+#include "SetHandler.h"
 
+#include <array>
 #include <cstdint>
 
-class QWidget;
-
-namespace Ui {
-class AudioPage;
-}
-
-class ScoSetHandler final : public PageHandler<Ui::AudioPage>
+class ScoSetHandler final : public SetHandler
 {
 public:
-    explicit ScoSetHandler(QWidget* parent = nullptr);
-    ~ScoSetHandler() override;
-
     int ReadFromDevice() override;
     int WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
     int SaveToFile(SettingsWriter& file) override;
     int LoadFromFile(const SettingsFile& file) override;
-    void UpdateView() override;
-    void ControlChanged(QObject* sender) override;
     void TakeCapabilities(const ModuleCapabilities& capabilities) override;
 
-    // The packet types as the module codes them (0: none chosen).
+    // The packet types as the module codes them (0: none chosen), and in the order the page's list and the
+    // settings file name them.
     static constexpr std::int32_t HV1 = 0x20, HV2 = 0x40, HV3 = 0x80, DV = 0x100;
+    static constexpr std::array<std::int32_t, 4> PacketTypes{HV1, HV2, HV3, DV};
+
+    // The user switches the audio connection on or off; switched on with no packet type chosen, it takes
+    // HV1.
+    void SetScoEnabled(bool enabled);
 
     // Capabilities the main window copies from the General page before each full read.
     std::uint8_t FamilyQZ300 = 0;
@@ -49,6 +45,4 @@ public:
 private:
     // Whether the module's audio commands apply: reading, checking and writing.
     bool takesPart() const { return FamilyQZ300 && AudioCapable; }
-    GainControls inputControls() const;
-    GainControls outputControls() const;
 };
