@@ -9,6 +9,7 @@
 #include "ui_TinqFormv4_0.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -19,8 +20,6 @@
 #include <chrono>
 #include <iterator>
 #include <limits>
-
-TinqFormv4_0* inqFormv4_0 = nullptr;
 
 namespace {
 
@@ -123,7 +122,6 @@ TinqFormv4_0::TinqFormv4_0(QWidget* parent)
 {
     ui->setupUi(this);
     useFixedDialogFrame();
-    SearchTimer.setInterval(SearchLoop::kGeneration4Tick);
     InstallKeyFilter(ui->codFilter, HexKeys(KeyVerdict::RefuseWithBeep));
     fitColumns();
 
@@ -134,6 +132,8 @@ TinqFormv4_0::TinqFormv4_0(QWidget* parent)
     connect(ui->DeviceList, &QTreeWidget::itemSelectionChanged, this, &TinqFormv4_0::DeviceListSelectItem);
     connect(ui->DeviceList, &QTreeWidget::itemDoubleClicked, this, &TinqFormv4_0::DeviceListDoubleClick);
     connect(ui->DeviceList->header(), &QHeaderView::sectionClicked, this, &TinqFormv4_0::DeviceListSortClick);
+    connect(ui->ComboInqMode, &QComboBox::currentIndexChanged, this,
+            [this](int index) { Q_EMIT RssiModeChosen(index == 1); });
 
     // F1 opens the topic of the focused control, else the dialog's.
     auto* contextHelp = new QAction(this);
@@ -179,10 +179,15 @@ void TinqFormv4_0::fitColumns()
 
 void TinqFormv4_0::request(int code)
 {
-    RequestCode = code;
-    ++RequestCount;
-    if (RequestMade)
-        RequestMade();
+    Q_EMIT Requested(static_cast<Request>(code));
+}
+
+void TinqFormv4_0::Follow(const DeviceSearch4& search)
+{
+    connect(&search, &DeviceSearch4::Progressed, this, &TinqFormv4_0::AdvanceBar);
+    connect(&search, &DeviceSearch4::Shown, this, &TinqFormv4_0::ShowRecord);
+    connect(&search, &DeviceSearch4::Ticked, this,
+            [this, &search] { SelectRow(SelectedIndex < search.Count() ? SelectedIndex : -1); });
 }
 
 void TinqFormv4_0::buttonStopSearchClick()
