@@ -348,11 +348,11 @@ void PairHandler::actLocalPasskeyPage()
             break;
         }
         page.ShowStatus(QStringLiteral("Pairing..."));
-        request_ = TformPairLocal3::PairingInProgress;
+        request_ = PairingInProgress;
         setPairing(true);
         break;
     }
-    case TformPairLocal3::PairingInProgress: {
+    case PairingInProgress: {
         const int state = comm->PollPairingResult();
         if (state == PAIRING_CANCELLED) {
             request_ = 0;
@@ -367,11 +367,11 @@ void PairHandler::actLocalPasskeyPage()
     }
     case TformPairLocal3::Back:
         if (pairing_)
-            cancelPairing(TformPairLocal3::BackDuringPairing);
+            cancelPairing(BackDuringPairing);
         else
             endPage(Outcome::Back);
         break;
-    case TformPairLocal3::BackDuringPairing:
+    case BackDuringPairing:
         if (pairingOver()) {
             setPairing(false);
             endPage(Outcome::Back);
@@ -379,13 +379,13 @@ void PairHandler::actLocalPasskeyPage()
         break;
     case TformPairLocal3::Cancel:
         if (pairing_) {
-            cancelPairing(TformPairLocal3::CancelDuringPairing);
+            cancelPairing(CancelDuringPairing);
         } else {
             request_ = 0;
             endPage(Outcome::Cancel);
         }
         break;
-    case TformPairLocal3::CancelDuringPairing:
+    case CancelDuringPairing:
         if (pairingOver()) {
             setPairing(false);
             endPage(Outcome::Cancel);
@@ -444,11 +444,11 @@ void PairHandler::actRemotePasskeyPage()
             showRemoteResult(PAIRING_ERROR);
             break;
         }
-        request_ = TformPairRemote2::PairingInProgress;
+        request_ = PairingInProgress;
         setPairing(true);
         break;
     }
-    case TformPairRemote2::PairingInProgress: {
+    case PairingInProgress: {
         const int state = comm->PollPairingResult();
         if (isFinal(state)) {
             request_ = 0;
@@ -459,11 +459,11 @@ void PairHandler::actRemotePasskeyPage()
     }
     case TformPairRemote2::Back:
         if (pairing_)
-            cancelPairing(TformPairRemote2::BackDuringPairing);
+            cancelPairing(BackDuringPairing);
         else
             endPage(Outcome::Back);
         break;
-    case TformPairRemote2::BackDuringPairing:
+    case BackDuringPairing:
         if (pairingOver()) {
             setPairing(false);
             endPage(Outcome::Back);
@@ -471,11 +471,11 @@ void PairHandler::actRemotePasskeyPage()
         break;
     case TformPairRemote2::Cancel:
         if (pairing_)
-            cancelPairing(TformPairRemote2::CancelDuringPairing);
+            cancelPairing(CancelDuringPairing);
         else
             endPage(Outcome::Cancel);
         break;
-    case TformPairRemote2::CancelDuringPairing:
+    case CancelDuringPairing:
         if (pairingOver()) {
             setPairing(false);
             endPage(Outcome::Cancel);

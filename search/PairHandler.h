@@ -67,6 +67,13 @@ private:
         Finish
     };
     using Action = void (PairHandler::*)();
+    // What a passkey page waits for, in place of a request of its own (no page makes these).
+    enum Waiting : int
+    {
+        PairingInProgress = 100,
+        BackDuringPairing,
+        CancelDuringPairing
+    };
 
     Outcome runPage(RequestDialog& page, Action action);
     void actOnRequest();

@@ -20,10 +20,7 @@ public:
         Pair = 1,
         Back = 3,
         Cancel = 4,
-        PairingInProgress = 9,
-        Finish = 11,
-        BackDuringPairing = 12,
-        CancelDuringPairing = 13
+        Finish = 11
     };
 
     explicit TformPairLocal3(QWidget* parent = nullptr);

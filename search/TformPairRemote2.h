@@ -21,10 +21,7 @@ public:
         Back = 1,
         Pair = 2,
         Finish = 3,
-        Cancel = 4,
-        PairingInProgress = 9,
-        CancelDuringPairing = 11,
-        BackDuringPairing = 12
+        Cancel = 4
     };
 
     explicit TformPairRemote2(QWidget* parent = nullptr);
