@@ -16,7 +16,6 @@
 #include "StopSignals.h"
 #include "TMainForm.h"
 #include "TProgForm.h"
-#include "TinqFormv4_0.h"
 #include "TrafficLog.h"
 #include "mSerial.h"
 
@@ -545,7 +544,7 @@ int search3(Communicator& link, const Options& options)
 // "00 1B DC 0F 22 31  -52  name", the line of a device with its latest RSSI.
 QString deviceLineWithRssi(const InquiryRecord4& record)
 {
-    return AddressText(record.address) + QStringLiteral("  ") + TinqFormv4_0::RecordTexts(record).value(5) +
+    return AddressText(record.address) + QStringLiteral("  ") + InquiryRecordTexts(record).value(5) +
            QStringLiteral("  ") + QString::fromLatin1(record.Name());
 }
 

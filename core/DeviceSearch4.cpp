@@ -1,8 +1,14 @@
 #include "DeviceSearch4.h"
 
+#include "AddressText.h"
+#include "NotAvailable.h"
+#include "PrintableText.h"
+
 #include <QEventLoop>
+#include <QStringList>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 using namespace std::chrono_literals;
@@ -10,6 +16,23 @@ using namespace std::chrono_literals;
 // How often a search run to its end asks whether it is to stop: far more often than the ticks, so that a
 // stop feels at once.
 constexpr auto kAskStopInterval = 100ms;
+
+QString pageScanRepetitionText(std::uint8_t mode)
+{
+    return mode <= 2 ? QStringLiteral("R%1").arg(mode) : QStringLiteral("Unknown");
+}
+
+QString pageScanModeText(std::uint8_t mode)
+{
+    static const std::array<const char*, 4> kModes{"Mandatory", "Optional I", "Optional II", "Optional III"};
+    return mode < kModes.size() ? QString::fromLatin1(kModes[mode]) : QStringLiteral("Unknown");
+}
+
+QString rssiText(std::uint16_t raw)
+{
+    const auto rssi = static_cast<std::int16_t>(raw);
+    return rssi == kRssiNotAvailable ? NotAvailableText() : QString::number(rssi);
+}
 
 bool ended(int state)
 {
@@ -128,4 +151,17 @@ void DeviceSearch4::tick()
         searching_ = false;
         Q_EMIT Ended(comm_->LineFailed() ? SearchEnd::LineFailed : SearchEnd::Reported);
     }
+}
+
+QStringList InquiryRecordTexts(const InquiryRecord4& r)
+{
+    return {
+        AddressText(r.address),
+        QString::asprintf("0x%08X", static_cast<unsigned>(r.classOfDevice)),
+        QString::asprintf("%04d", static_cast<int>(r.clockOffset)),
+        pageScanRepetitionText(r.pageScanRepetitionMode),
+        pageScanModeText(r.pageScanMode),
+        rssiText(r.rssi),
+        PrintableModuleText(r.Name()),
+    };
 }

@@ -8,6 +8,7 @@
 #include "DeviceSearch.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 #include <array>
@@ -28,6 +29,11 @@ struct InquiryParameters4
     std::uint8_t inquiryMode = 0; // 0 standard, 1 with RSSI
     std::uint8_t nameRequest = 0; // 1: ask each device for its name
 };
+
+// The texts of a record's columns, as the search dialog and the command-line tool show them: address,
+// class of device, clock offset, page scan repetition mode, page scan mode, RSSI (N/A where the module gave
+// none) and name.
+QStringList InquiryRecordTexts(const InquiryRecord4& record);
 
 class DeviceSearch4 : public QObject
 {

@@ -1,10 +1,7 @@
 #include "TinqFormv4_0.h"
 
-#include "AddressText.h"
 #include "Help.h"
 #include "KeyFilter.h"
-#include "NotAvailable.h"
-#include "PrintableText.h"
 #include "SearchLoop.h"
 #include "ui_TinqFormv4_0.h"
 
@@ -30,23 +27,6 @@ constexpr int kMaxResponsesWhenNotANumber = 255;
 constexpr std::array<int, 7> kColumnWidths{106, 90, 75, 145, 100, 50, 230};
 constexpr std::array<const char*, 7> kWidestValues{"DD DD DD DD DD DD", "0xDDDDDDDD", "65535", "Unknown",
                                                    "Optional III",      "-128",       ""};
-
-QString pageScanRepetitionText(std::uint8_t mode)
-{
-    return mode <= 2 ? QStringLiteral("R%1").arg(mode) : QStringLiteral("Unknown");
-}
-
-QString pageScanModeText(std::uint8_t mode)
-{
-    static const std::array<const char*, 4> kModes{"Mandatory", "Optional I", "Optional II", "Optional III"};
-    return mode < kModes.size() ? QString::fromLatin1(kModes[mode]) : QStringLiteral("Unknown");
-}
-
-QString rssiText(std::uint16_t raw)
-{
-    const auto rssi = static_cast<std::int16_t>(raw);
-    return rssi == kRssiNotAvailable ? NotAvailableText() : QString::number(rssi);
-}
 
 // A row of the list: the index of the record it shows, and what each column sorts by (numbers as numbers,
 // an RSSI the module did not give after every value, names without regard to case).
@@ -398,15 +378,7 @@ int TinqFormv4_0::RowCount() const
 
 QStringList TinqFormv4_0::RecordTexts(const InquiryRecord4& r)
 {
-    return {
-        AddressText(r.address),
-        QString::asprintf("0x%08X", static_cast<unsigned>(r.classOfDevice)),
-        QString::asprintf("%04d", static_cast<int>(r.clockOffset)),
-        pageScanRepetitionText(r.pageScanRepetitionMode),
-        pageScanModeText(r.pageScanMode),
-        rssiText(r.rssi),
-        PrintableModuleText(r.Name()),
-    };
+    return InquiryRecordTexts(r);
 }
 
 void TinqFormv4_0::ShowRecord(int record, const InquiryRecord4& shown)
