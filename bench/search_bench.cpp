@@ -39,19 +39,19 @@ bool benchSearch(const QString& simulator)
         std::fprintf(stderr, "no module on %s\n", qPrintable(sim.device()));
         return false;
     }
+    InquiryHandler search;
+    search.SetCommunicator(&MainForm->communicator);
+    TinqForm* inqForm = &search.Dialog();
     // The user waits for the end of the search, then cancels.
     QTimer user;
     user.setInterval(50);
-    QObject::connect(&user, &QTimer::timeout, inqForm, [] {
+    QObject::connect(&user, &QTimer::timeout, inqForm, [inqForm] {
         if (inqForm->isVisible() &&
             inqForm->findChild<QStatusBar*>(QStringLiteral("statusBar"))->currentMessage() ==
                 QStringLiteral("Search completed"))
             inqForm->findChild<QPushButton*>(QStringLiteral("buttonCancel"))->click();
     });
     user.start();
-
-    InquiryHandler search;
-    search.SetCommunicator(&MainForm->communicator);
     Stopwatch watch;
     search.RunSearch();
     const double wall = watch.wallSeconds();

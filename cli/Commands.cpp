@@ -6,10 +6,10 @@
 #include "Configuration.h"
 #include "ConnectDialogs.h"
 #include "Console.h"
+#include "DeviceSearch3.h"
+#include "DeviceSearch4.h"
 #include "Forms.h"
 #include "GenSetHandler.h"
-#include "InquiryHandler.h"
-#include "InquiryHandler_v4_0.h"
 #include "JsonReport.h"
 #include "SettingsDiff.h"
 #include "SettingsFile.h"
@@ -482,19 +482,9 @@ int searchEnd(Communicator& link)
     return ExitCommunication;
 }
 
-// How the search ended, for the exit code: the module reported its end, or it was stopped at the
-// deadline, or a signal stopped it.
-enum class SearchEnd
-{
-    Completed,
-    Refused,
-    NotEnded,
-    Interrupted
-};
-
 int searchExit(Communicator& link, SearchEnd end)
 {
-    if (end == SearchEnd::Interrupted) {
+    if (end == SearchEnd::Asked) {
         printFailure(QStringLiteral("interrupted; the module's search was cancelled."));
         return ExitInterrupted;
     }
@@ -506,13 +496,15 @@ int searchExit(Communicator& link, SearchEnd end)
     if (link.LineFailed())
         return searchEnd(link);
     switch (end) {
-    case SearchEnd::Completed:
+    case SearchEnd::Reported:
+    case SearchEnd::LineFailed:
         return ExitSuccess;
     case SearchEnd::Refused:
         printFailure(QStringLiteral("the module refused to start the device search."));
         return ExitCommunication;
-    case SearchEnd::NotEnded:
-    case SearchEnd::Interrupted:
+    case SearchEnd::Deadline:
+    case SearchEnd::Asked:
+    case SearchEnd::Unavailable:
         break;
     }
     printFailure(QStringLiteral("the module did not report the end of the device search; the search was "
@@ -529,57 +521,36 @@ int searchExitWithJson(Communicator& link, SearchEnd end, int generation, const 
     return searchExit(link, end);
 }
 
-// The search dialog's own search, without the window: each device as the dialog lists it (one a tick, the
-// most recently reported first when several wait). A module that never reports the end is stopped once,
-// as the dialog's stop button stops it; so is a search that a signal ends.
+// The generation-3 search without a window: each device as it is taken (one a tick, the most recently
+// reported first when several wait). A module that never reports the end is stopped once, as the dialog's
+// stop button stops it; so is a search that a signal ends.
 int search3(Communicator& link, const Options& options)
 {
-    InquiryHandler search;
+    DeviceSearch3 search;
     search.SetCommunicator(&link);
     const auto deadline = std::chrono::duration_cast<std::chrono::milliseconds>(
         kInquiryLength3 * kInquiryUnit + kSearchEndMargin);
     QJsonArray devices;
-    const int ended = search.RunBatchSearch(
-        deadline,
-        [&](const deviceType& device) {
-            if (options.json)
-                devices.append(Json::FoundDevice(device.address, device.name, std::nullopt));
-            else
-                Console::OutLine(deviceLine(device.address, device.name));
-        },
-        [] { return StopSignals::Signalled(); });
-    const SearchEnd end = ended == 1   ? SearchEnd::Completed
-                          : ended == 0 ? SearchEnd::Interrupted
-                                       : SearchEnd::NotEnded;
+    QObject::connect(&search, &DeviceSearch3::Found, &search, [&](const deviceType& device) {
+        if (options.json)
+            devices.append(Json::FoundDevice(device.address, device.name, std::nullopt));
+        else
+            Console::OutLine(deviceLine(device.address, device.name));
+    });
+    const SearchEnd end = search.Run(deadline, [] { return StopSignals::Signalled(); });
     return options.json ? searchExitWithJson(link, end, 3, devices) : searchExit(link, end);
 }
 
 // "00 1B DC 0F 22 31  -52  name", the line of a device with its latest RSSI.
 QString deviceLineWithRssi(const InquiryRecord4& record)
 {
-    return AddressText(record.address) + QStringLiteral("  ") + TinqFormv4_0::RecordTexts(record).value(5) +
+    return AddressText(record.address) + QStringLiteral("  ") + InquiryRecordTexts(record).value(5) +
            QStringLiteral("  ") + QString::fromLatin1(record.Name());
 }
 
-SearchEnd searchEndOf(InquiryHandler_v4_0::BatchOutcome outcome)
-{
-    switch (outcome) {
-    case InquiryHandler_v4_0::BatchOutcome::Completed:
-        return SearchEnd::Completed;
-    case InquiryHandler_v4_0::BatchOutcome::Refused:
-        return SearchEnd::Refused;
-    case InquiryHandler_v4_0::BatchOutcome::Interrupted:
-        return SearchEnd::Interrupted;
-    case InquiryHandler_v4_0::BatchOutcome::NotEnded:
-    case InquiryHandler_v4_0::BatchOutcome::Unavailable:
-        break;
-    }
-    return SearchEnd::NotEnded;
-}
-
-// The search dialog's own search, without the dialog: each device once, when it first appears among the
-// link's records (one record per address); with --rssi each device with its latest RSSI once the search
-// is over; with --json every device with all its fields, once the search is over.
+// The generation-4 search without a window: each device once, when it first appears among the link's
+// records (one record per address); with --rssi each device with its latest RSSI once the search is over;
+// with --json every device with all its fields, once the search is over.
 int search4(Communicator& link, const Options& options)
 {
     InquiryParameters4 parameters;
@@ -588,18 +559,18 @@ int search4(Communicator& link, const Options& options)
     parameters.inquiryLength = kInquiryLength4;
     parameters.inquiryMode = options.rssi ? 1 : kStandardInquiryMode;
     parameters.nameRequest = options.names ? 1 : kNoRemoteNameRequest;
-    InquiryHandler_v4_0 search;
+    DeviceSearch4 search;
     search.SetCommunicator(&link);
     const bool listAtEnd = options.rssi || options.json;
     if (!listAtEnd)
-        search.NewDevice = [](const InquiryRecord4& record) {
+        QObject::connect(&search, &DeviceSearch4::Found, &search, [](const InquiryRecord4& record) {
             Console::OutLine(deviceLine(record.address, record.Name()));
-        };
-    const SearchEnd end = searchEndOf(
-        search.RunBatch(parameters, std::chrono::duration_cast<std::chrono::milliseconds>(kSearchEndMargin),
-                        [] { return StopSignals::Signalled(); }));
+        });
+    const SearchEnd end =
+        search.Run(parameters, std::chrono::duration_cast<std::chrono::milliseconds>(kSearchEndMargin),
+                   [] { return StopSignals::Signalled(); });
     const auto found = [&search] {
-        return std::span(search.Records).first(static_cast<std::size_t>(std::max(search.ShownCount, 0)));
+        return std::span(search.Records()).first(static_cast<std::size_t>(std::max(search.Count(), 0)));
     };
     if (options.json) {
         QJsonArray devices;

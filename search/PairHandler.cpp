@@ -1,20 +1,13 @@
 #include "PairHandler.h"
 
+#include "AddressText.h"
+#include "PairingWizard.h"
 #include "PrintableText.h"
 #include "Prompts.h"
+#include "SearchForms.h"
 #include "SearchLoop.h"
 #include "SendableText.h"
 #include "TErrorForm.h"
-#include "TformPair1.h"
-#include "TformPairLocal2.h"
-#include "TformPairLocal3.h"
-#include "TformPairRemote2.h"
-#include "ui_TformPair1.h"
-#include "ui_TformPairLocal2.h"
-#include "ui_TformPairLocal3.h"
-#include "ui_TformPairRemote2.h"
-
-#include <QTreeWidget>
 
 namespace {
 // While a pairing's result is awaited the module is asked this often (each look waits briefly for it).
@@ -22,7 +15,6 @@ constexpr std::chrono::milliseconds kResultLookInterval{100};
 
 using SearchLoop::kCanceledText;
 using SearchLoop::kCancelingText;
-using SearchLoop::kCompletedText;
 
 bool isFinal(int state)
 {
@@ -48,6 +40,7 @@ QString failureText(int state)
 PairHandler::PairHandler()
 {
     resultTimer_.setInterval(kResultLookInterval);
+    search_.SetTakeAllAtEnd(true);
 }
 
 PairHandler::~PairHandler() = default;
@@ -70,7 +63,26 @@ bool PairHandler::passkeySendable(const QString& passkey)
 int PairHandler::SetCommunicator(Communicator* communicator)
 {
     comm = communicator;
+    search_.SetCommunicator(communicator);
     return 1;
+}
+
+PairingWizard& PairHandler::Wizard()
+{
+    if (!wizard_) {
+        wizard_ = std::make_unique<PairingWizard>(SearchDialogOwner());
+        wizard_->SearchPage().Follow(search_);
+        for (RequestDialog* page :
+             std::initializer_list<RequestDialog*>{&wizard_->First(), &wizard_->SearchPage(),
+                                                   &wizard_->LocalPasskey(), &wizard_->RemotePasskey()})
+            QObject::connect(page, &RequestDialog::Requested, page, [this, page](int code) {
+                if (page != page_)
+                    return;
+                request_ = code;
+                actOnRequest();
+            });
+    }
+    return *wizard_;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -92,7 +104,7 @@ int PairHandler::RunPairing()
     for (;;) {
         if (StartStep != 1 && runFirstPage() == Outcome::Cancel)
             break;
-        if (formPair1->ui->radioLocalPair->isChecked()) {
+        if (Wizard().First().LocalChosen()) {
             const Outcome search = runSearchPage();
             if (search == Outcome::Back) {
                 StartStep = 0;
@@ -137,20 +149,19 @@ PairHandler::Outcome PairHandler::runPage(RequestDialog& page, Action action)
     action_ = action;
     ended_ = false;
     outcome_ = Outcome::Cancel;
-    page.RequestCode = 0;
+    request_ = 0;
     page.MayClose = 0;
-    const QMetaObject::Connection requests =
-        QObject::connect(&page, &RequestDialog::RequestChanged, &page, [this] { actOnRequest(); });
     const QMetaObject::Connection looks =
         QObject::connect(&resultTimer_, &QTimer::timeout, &page, [this] { actOnRequest(); });
     Prompts::RunModal(page);
     if (!ended_) {
         // The page went away without the wizard closing it: as its Cancel, and what that waits for.
-        if (page.RequestCode == 0)
-            page.MakeRequest(page.CloseRequest());
+        if (request_ == 0) {
+            request_ = page.CloseRequest();
+            actOnRequest();
+        }
         SearchLoop::WaitForEvents([this] { return ended_; });
     }
-    QObject::disconnect(requests);
     QObject::disconnect(looks);
     resultTimer_.stop();
     page_ = nullptr;
@@ -179,13 +190,14 @@ void PairHandler::endPage(Outcome outcome)
 
 PairHandler::Outcome PairHandler::runFirstPage()
 {
-    formPair1->Reset();
-    return runPage(*formPair1, &PairHandler::actFirstPage);
+    TformPair1& page = Wizard().First();
+    page.Reset();
+    return runPage(page, &PairHandler::actFirstPage);
 }
 
 void PairHandler::actFirstPage()
 {
-    switch (formPair1->RequestCode) {
+    switch (request_) {
     case TformPair1::Next:
         endPage(Outcome::Next);
         break;
@@ -202,61 +214,51 @@ void PairHandler::actFirstPage()
 
 PairHandler::Outcome PairHandler::runSearchPage()
 {
-    TformPairLocal2& page = *formPairLocal2;
-    const QMetaObject::Connection ticks =
-        QObject::connect(&page.SearchTimer, &QTimer::timeout, &page, [this] { OnSearchTick(); });
-    page.ui->buttonBack->setEnabled(true);
+    TformPairLocal2& page = Wizard().SearchPage();
+    page.SetBackEnabled(true);
     startSearch();
-    const Outcome outcome = runPage(page, &PairHandler::actSearchPage);
-    page.SearchTimer.stop();
-    QObject::disconnect(ticks);
-    return outcome;
+    return runPage(page, &PairHandler::actSearchPage);
 }
 
 void PairHandler::startSearch()
 {
-    Ui::TformPairLocal2& ui = *formPairLocal2->ui;
-    SearchLoop::ShowSearchStarted(ui, *ui.buttonNext);
-    DeviceCount = 0;
-    SearchLoop::StartInquiry3(*comm);
-    formPairLocal2->SearchTimer.start();
+    Wizard().SearchPage().ShowSearchStarted();
+    search_.Start();
 }
 
 void PairHandler::actSearchPage()
 {
-    TformPairLocal2& page = *formPairLocal2;
-    Ui::TformPairLocal2& ui = *page.ui;
-    switch (page.RequestCode) {
+    TformPairLocal2& page = Wizard().SearchPage();
+    switch (request_) {
     case TformPairLocal2::StopSearch:
-        page.RequestCode = 0;
-        ui.buttonStopSearch->setEnabled(false);
-        ui.statusBar->showMessage(kCancelingText);
+        request_ = 0;
+        page.ShowStopping();
         stopSearch();
-        SearchLoop::ShowSearchEnded(ui, kCanceledText);
+        page.ShowSearchEnded(kCanceledText);
         break;
     case TformPairLocal2::SearchAgain:
-        page.RequestCode = 0;
+        request_ = 0;
         startSearch();
         break;
     case TformPairLocal2::Cancel:
         // The module is told to stop even when the search has ended: it then reports the end at once.
-        ui.statusBar->showMessage(kCancelingText);
+        page.ShowStatus(kCancelingText);
         stopSearch();
-        ui.statusBar->showMessage(kCanceledText);
+        page.ShowStatus(kCanceledText);
         endPage(Outcome::Cancel);
         break;
     case TformPairLocal2::SelectionChanged:
-        ui.buttonNext->setEnabled(page.SelectedRow() >= 0);
-        page.RequestCode = 0;
+        page.SetNextEnabled(page.SelectedRow() >= 0);
+        request_ = 0;
         break;
     case TformPairLocal2::Next: {
-        page.RequestCode = 0;
-        if (page.SearchTimer.isActive()) {
-            ui.statusBar->showMessage(kCancelingText);
+        request_ = 0;
+        if (search_.Searching()) {
+            page.ShowStatus(kCancelingText);
             stopSearch();
-            ui.statusBar->showMessage(kCanceledText);
+            page.ShowStatus(kCanceledText);
         }
-        const deviceType* picked = DeviceInRow(Devices, DeviceCount, page.SelectedRow());
+        const deviceType* picked = search_.DeviceInRow(page.SelectedRow());
         if (!picked)
             break; // nothing picked: the page stays, its search stopped
         PairedAddress = picked->address;
@@ -265,10 +267,10 @@ void PairHandler::actSearchPage()
         break;
     }
     case TformPairLocal2::Back:
-        if (page.SearchTimer.isActive()) {
-            ui.statusBar->showMessage(kCancelingText);
+        if (search_.Searching()) {
+            page.ShowStatus(kCancelingText);
             stopSearch();
-            ui.statusBar->showMessage(kCanceledText);
+            page.ShowStatus(kCanceledText);
         }
         endPage(Outcome::Back);
         break;
@@ -277,36 +279,10 @@ void PairHandler::actSearchPage()
     }
 }
 
-// The stop sequence: the timer stops, the module is told to stop, and the page waits for its report.
+// The stop sequence: no more takes, the module is told to stop, and the page waits for its report.
 void PairHandler::stopSearch()
 {
-    formPairLocal2->SearchTimer.stop();
-    SearchLoop::StopInquiry3(*comm);
-}
-
-// One result per tick while results come in; once the module has reported the end, every result it still
-// holds is listed before the search is shown completed.
-void PairHandler::OnSearchTick()
-{
-    Ui::TformPairLocal2& ui = *formPairLocal2->ui;
-    SearchLoop::AdvanceBar(*ui.inqBar);
-    if (comm->PollInquiry3() == SEARCH_FOUND) {
-        TakeAndListResult(*comm, Devices, DeviceCount, *ui.DeviceList);
-        return;
-    }
-    if (comm->PollInquiry3() == SEARCH_ENDED_FOUND) {
-        TakeAndListAllResults(*comm, Devices, DeviceCount, *ui.DeviceList);
-        searchCompleted();
-        return;
-    }
-    if (comm->PollInquiry3() == SEARCH_ENDED_EMPTY)
-        searchCompleted();
-}
-
-void PairHandler::searchCompleted()
-{
-    SearchLoop::ShowSearchEnded(*formPairLocal2->ui, kCompletedText);
-    formPairLocal2->SearchTimer.stop();
+    search_.Stop();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -315,8 +291,8 @@ void PairHandler::searchCompleted()
 void PairHandler::setPairing(bool pairing)
 {
     pairing_ = pairing ? 1 : 0;
-    formPairLocal3->Pairing = pairing_;
-    formPairRemote2->Pairing = pairing_;
+    Wizard().LocalPasskey().SetPairing(pairing);
+    Wizard().RemotePasskey().SetPairing(pairing);
     if (pairing)
         resultTimer_.start();
     else
@@ -328,7 +304,7 @@ void PairHandler::cancelPairing(int waitRequest)
 {
     comm->CancelInquiry3();
     cancelDeadline_.setRemainingTime(cancelWait_);
-    page_->RequestCode = waitRequest;
+    request_ = waitRequest;
     resultTimer_.start();
 }
 
@@ -344,47 +320,46 @@ bool PairHandler::pairingOver()
 
 PairHandler::Outcome PairHandler::runLocalPasskeyPage()
 {
-    Ui::TformPairLocal3& ui = *formPairLocal3->ui;
-    ui.labelRemoteDevice->setText(PrintableModuleText(RemoteName) + QStringLiteral("(") +
-                                  AddressText(PairedAddress) + QStringLiteral(")"));
-    ui.finnishButton->setEnabled(false);
-    ui.cancelButton->setEnabled(true);
-    ui.pairStatus->setText(QStringLiteral("Device not paired"));
+    TformPairLocal3& page = Wizard().LocalPasskey();
+    page.ShowRemoteDevice(PrintableModuleText(RemoteName) + QStringLiteral("(") + AddressText(PairedAddress) +
+                          QStringLiteral(")"));
+    page.SetFinishEnabled(false);
+    page.SetCancelEnabled(true);
+    page.ShowStatus(QStringLiteral("Device not paired"));
     setPairing(false);
-    formPairLocal3->textPinCodeChange();
-    return runPage(*formPairLocal3, &PairHandler::actLocalPasskeyPage);
+    page.textPinCodeChange();
+    return runPage(page, &PairHandler::actLocalPasskeyPage);
 }
 
 void PairHandler::actLocalPasskeyPage()
 {
-    TformPairLocal3& page = *formPairLocal3;
-    Ui::TformPairLocal3& ui = *page.ui;
-    switch (page.RequestCode) {
+    TformPairLocal3& page = Wizard().LocalPasskey();
+    switch (request_) {
     case TformPairLocal3::Pair: {
-        if (!passkeySendable(ui.textPinCode->text())) {
-            page.RequestCode = 0;
+        if (!passkeySendable(page.Passkey())) {
+            request_ = 0;
             break;
         }
-        const int sent = comm->InitiatePairing(PairedAddress, SentBytes(ui.textPinCode->text()));
-        ui.pairButton->setEnabled(false);
+        const int sent = comm->InitiatePairing(PairedAddress, SentBytes(page.Passkey()));
+        page.SetPairEnabled(false);
         if (sent != COMM_OK) {
-            page.RequestCode = 0;
+            request_ = 0;
             showLocalResult(PAIRING_ERROR);
             break;
         }
-        ui.pairStatus->setText(QStringLiteral("Pairing..."));
-        page.RequestCode = TformPairLocal3::PairingInProgress;
+        page.ShowStatus(QStringLiteral("Pairing..."));
+        request_ = PairingInProgress;
         setPairing(true);
         break;
     }
-    case TformPairLocal3::PairingInProgress: {
+    case PairingInProgress: {
         const int state = comm->PollPairingResult();
         if (state == PAIRING_CANCELLED) {
-            page.RequestCode = 0;
+            request_ = 0;
             setPairing(false);
             endPage(Outcome::Cancel);
         } else if (isFinal(state)) {
-            page.RequestCode = 0;
+            request_ = 0;
             setPairing(false);
             showLocalResult(state);
         }
@@ -392,11 +367,11 @@ void PairHandler::actLocalPasskeyPage()
     }
     case TformPairLocal3::Back:
         if (pairing_)
-            cancelPairing(TformPairLocal3::BackDuringPairing);
+            cancelPairing(BackDuringPairing);
         else
             endPage(Outcome::Back);
         break;
-    case TformPairLocal3::BackDuringPairing:
+    case BackDuringPairing:
         if (pairingOver()) {
             setPairing(false);
             endPage(Outcome::Back);
@@ -404,13 +379,13 @@ void PairHandler::actLocalPasskeyPage()
         break;
     case TformPairLocal3::Cancel:
         if (pairing_) {
-            cancelPairing(TformPairLocal3::CancelDuringPairing);
+            cancelPairing(CancelDuringPairing);
         } else {
-            page.RequestCode = 0;
+            request_ = 0;
             endPage(Outcome::Cancel);
         }
         break;
-    case TformPairLocal3::CancelDuringPairing:
+    case CancelDuringPairing:
         if (pairingOver()) {
             setPairing(false);
             endPage(Outcome::Cancel);
@@ -426,15 +401,15 @@ void PairHandler::actLocalPasskeyPage()
 
 void PairHandler::showLocalResult(int state)
 {
-    Ui::TformPairLocal3& ui = *formPairLocal3->ui;
+    TformPairLocal3& page = Wizard().LocalPasskey();
     if (state == PAIRING_PAIRED) {
-        ui.pairStatus->setText(QStringLiteral("Pairing complete"));
-        ui.finnishButton->setEnabled(true);
-        ui.cancelButton->setEnabled(false);
+        page.ShowStatus(QStringLiteral("Pairing complete"));
+        page.SetFinishEnabled(true);
+        page.SetCancelEnabled(false);
         return;
     }
-    ui.pairStatus->setText(failureText(state));
-    formPairLocal3->textPinCodeChange();
+    page.ShowStatus(failureText(state));
+    page.textPinCodeChange();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -442,42 +417,41 @@ void PairHandler::showLocalResult(int state)
 
 PairHandler::Outcome PairHandler::runRemotePasskeyPage()
 {
-    Ui::TformPairRemote2& ui = *formPairRemote2->ui;
-    ui.finnishButton->setEnabled(false);
-    ui.cancelButton->setEnabled(true);
-    ui.backButton->setEnabled(true);
-    ui.pairStatus->setText(QStringLiteral("Enter passkey and press pair button"));
+    TformPairRemote2& page = Wizard().RemotePasskey();
+    page.SetFinishEnabled(false);
+    page.SetCancelEnabled(true);
+    page.SetBackEnabled(true);
+    page.ShowStatus(QStringLiteral("Enter passkey and press pair button"));
     setPairing(false);
-    formPairRemote2->textPinCodeChange();
-    return runPage(*formPairRemote2, &PairHandler::actRemotePasskeyPage);
+    page.textPinCodeChange();
+    return runPage(page, &PairHandler::actRemotePasskeyPage);
 }
 
 void PairHandler::actRemotePasskeyPage()
 {
-    TformPairRemote2& page = *formPairRemote2;
-    Ui::TformPairRemote2& ui = *page.ui;
-    switch (page.RequestCode) {
+    TformPairRemote2& page = Wizard().RemotePasskey();
+    switch (request_) {
     case TformPairRemote2::Pair: {
-        if (!passkeySendable(ui.textPinCode->text())) {
-            page.RequestCode = 0;
+        if (!passkeySendable(page.Passkey())) {
+            request_ = 0;
             break;
         }
-        ui.finnishButton->setEnabled(false);
-        ui.pairButton->setEnabled(false);
-        ui.pairStatus->setText(QStringLiteral("Waiting for remote device to pair"));
-        if (comm->AcceptPairing(SentBytes(ui.textPinCode->text())) != COMM_OK) {
-            page.RequestCode = 0;
+        page.SetFinishEnabled(false);
+        page.SetPairEnabled(false);
+        page.ShowStatus(QStringLiteral("Waiting for remote device to pair"));
+        if (comm->AcceptPairing(SentBytes(page.Passkey())) != COMM_OK) {
+            request_ = 0;
             showRemoteResult(PAIRING_ERROR);
             break;
         }
-        page.RequestCode = TformPairRemote2::PairingInProgress;
+        request_ = PairingInProgress;
         setPairing(true);
         break;
     }
-    case TformPairRemote2::PairingInProgress: {
+    case PairingInProgress: {
         const int state = comm->PollPairingResult();
         if (isFinal(state)) {
-            page.RequestCode = 0;
+            request_ = 0;
             setPairing(false);
             showRemoteResult(state);
         }
@@ -485,11 +459,11 @@ void PairHandler::actRemotePasskeyPage()
     }
     case TformPairRemote2::Back:
         if (pairing_)
-            cancelPairing(TformPairRemote2::BackDuringPairing);
+            cancelPairing(BackDuringPairing);
         else
             endPage(Outcome::Back);
         break;
-    case TformPairRemote2::BackDuringPairing:
+    case BackDuringPairing:
         if (pairingOver()) {
             setPairing(false);
             endPage(Outcome::Back);
@@ -497,11 +471,11 @@ void PairHandler::actRemotePasskeyPage()
         break;
     case TformPairRemote2::Cancel:
         if (pairing_)
-            cancelPairing(TformPairRemote2::CancelDuringPairing);
+            cancelPairing(CancelDuringPairing);
         else
             endPage(Outcome::Cancel);
         break;
-    case TformPairRemote2::CancelDuringPairing:
+    case CancelDuringPairing:
         if (pairingOver()) {
             setPairing(false);
             endPage(Outcome::Cancel);
@@ -517,14 +491,14 @@ void PairHandler::actRemotePasskeyPage()
 
 void PairHandler::showRemoteResult(int state)
 {
-    Ui::TformPairRemote2& ui = *formPairRemote2->ui;
+    TformPairRemote2& page = Wizard().RemotePasskey();
     if (state == PAIRING_PAIRED) {
         ReadPairedDevice();
-        ui.pairStatus->setText(QStringLiteral("Device paired with ") + AddressText(PairedAddress));
-        ui.finnishButton->setEnabled(true);
-        ui.cancelButton->setEnabled(false);
+        page.ShowStatus(QStringLiteral("Device paired with ") + AddressText(PairedAddress));
+        page.SetFinishEnabled(true);
+        page.SetCancelEnabled(false);
         return;
     }
-    ui.pairStatus->setText(failureText(state));
-    formPairRemote2->textPinCodeChange();
+    page.ShowStatus(failureText(state));
+    page.textPinCodeChange();
 }

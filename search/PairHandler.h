@@ -2,13 +2,14 @@
 // The pairing wizard of generation-3 modules: the local module pairs with a device the user picks from a
 // search (three pages), or the module accepts the pairing a remote device initiates (two pages), with a
 // passkey. However the wizard ends, the module's paired device is read and handed back in PairedAddress.
-// Each of the two generation-3 pages owns one; the four wizard pages exist once for the whole program.
+// Each of the two generation-3 pages owns one, and each handler owns its wizard's pages (made when first
+// shown, children of the search dialogs' owner, SearchForms.h).
 //
-// Each page runs modally; its buttons set the page's request code and the handler acts on it at once. While
-// a pairing's result is awaited, a timer looks for it.
+// Each page runs modally; its buttons tell the handler what the user asked for (Requested) and the handler
+// acts on it at once. While a pairing's result is awaited, a timer looks for it.
 
 #include "Communicator.h"
-#include "InquiryHandler.h"
+#include "DeviceSearch3.h"
 #include "SearchLoop.h"
 
 #include <QByteArray>
@@ -17,7 +18,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 
+class PairingWizard;
 class RequestDialog;
 
 class PairHandler
@@ -42,14 +45,17 @@ public:
     // paired device.
     BtAddress PairedAddress{};
     QByteArray RemoteName;
-    FoundDevices Devices{};
-    int DeviceCount = 0;
     // Where the next run begins: 0 the first page, 1 the search page.
     int StartStep = 0;
 
     // How long a pairing that was cancelled (or left with Back) waits for the module's last result before
     // the wizard goes on without it (4 s unless set).
     void SetCancelWait(std::chrono::milliseconds wait) { cancelWait_ = wait; }
+
+    // The search of the wizard's search page.
+    DeviceSearch3& Search() { return search_; }
+    // The wizard's pages (made on first use).
+    PairingWizard& Wizard();
 
 private:
     static bool passkeySendable(const QString& passkey);
@@ -61,6 +67,13 @@ private:
         Finish
     };
     using Action = void (PairHandler::*)();
+    // What a passkey page waits for, in place of a request of its own (no page makes these).
+    enum Waiting : int
+    {
+        PairingInProgress = 100,
+        BackDuringPairing,
+        CancelDuringPairing
+    };
 
     Outcome runPage(RequestDialog& page, Action action);
     void actOnRequest();
@@ -71,8 +84,6 @@ private:
     Outcome runSearchPage();
     void actSearchPage();
     void startSearch();
-    void OnSearchTick();
-    void searchCompleted();
     void stopSearch();
     Outcome runLocalPasskeyPage();
     void actLocalPasskeyPage();
@@ -87,7 +98,11 @@ private:
     void ReadPairedDevice();
 
     Communicator* comm = nullptr;
+    DeviceSearch3 search_;
+    std::unique_ptr<PairingWizard> wizard_;
     RequestDialog* page_ = nullptr;
+    // The request acted on: the page's last one, or what the handler waits for meanwhile.
+    int request_ = 0;
     Action action_ = nullptr;
     Outcome outcome_ = Outcome::Cancel;
     bool ended_ = false;

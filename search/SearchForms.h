@@ -1,15 +1,18 @@
 #pragma once
-// The device search dialogs and the pairing wizard's pages. Each exists once, from start-up to exit, reached
-// through one global pointer of its class; start-up creates them in its order, between the program's other
-// forms (app/Forms.cpp).
+// The device search dialogs and the pairing wizard belong to whoever runs them (the search and pairing
+// handlers create them when first needed). They are children of one owner, the main window, on which they
+// are centred; start-up names it here, in its order between the program's other forms (app/Forms.cpp).
 
 class QWidget;
 
-// The generation-3 search dialog, then the pairing wizard's pages, as children of `owner` (the main
-// window, on which they are centred).
+// The window the search dialogs and the pairing wizard's pages are made children of (nullptr: none).
+QWidget* SearchDialogOwner();
+
+// The owner of the generation-3 search dialogs and the pairing wizard's pages from now on; nullptr again
+// with Destroy.
 void CreateGen3SearchForms(QWidget* owner);
 void DestroyGen3SearchForms();
 
-// The generation-4 search dialog, a child of `owner`.
+// The owner of the generation-4 search dialogs from now on; nullptr again with Destroy.
 void CreateGen4SearchForms(QWidget* owner);
 void DestroyGen4SearchForms();

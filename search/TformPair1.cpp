@@ -2,8 +2,6 @@
 
 #include "ui_TformPair1.h"
 
-TformPair1* formPair1 = nullptr;
-
 TformPair1::TformPair1(QWidget* parent)
     : RequestDialog(parent)
     , ui(new Ui::TformPair1)
@@ -30,8 +28,12 @@ void TformPair1::Reset()
     ui->radioRemotePair->setAutoExclusive(true);
     ui->buttonNext->setEnabled(false);
     setWindowTitle(QStringLiteral("Pair device wizard"));
-    RequestCode = 0;
     MayClose = 0;
+}
+
+bool TformPair1::LocalChosen() const
+{
+    return ui->radioLocalPair->isChecked();
 }
 
 void TformPair1::radioLocalPairClick()

@@ -1,6 +1,6 @@
 #pragma once
 // The pairing wizard's first page: whether the local module or the remote device initiates the pairing.
-// Next is enabled once a choice is made in this showing; its event handlers only set the request code.
+// Next is enabled once a choice is made in this showing; its buttons only tell the wizard (Requested).
 
 #include "SearchLoop.h"
 
@@ -23,16 +23,16 @@ public:
     explicit TformPair1(QWidget* parent = nullptr);
     ~TformPair1() override;
 
-    // A new showing: no choice made, Next disabled, no request, the plain caption.
+    // A new showing: no choice made, Next disabled, the plain caption.
     void Reset();
-
-    const QScopedPointer<Ui::TformPair1> ui;
+    // True when the local module is to initiate the pairing.
+    bool LocalChosen() const;
 
 private:
     void radioLocalPairClick();
     void radioRemotePairClick();
     void buttonNextClick();
     void buttonCancelClick();
-};
 
-extern TformPair1* formPair1;
+    const QScopedPointer<Ui::TformPair1> ui;
+};

@@ -2,8 +2,6 @@
 
 #include "ui_TformPairLocal2.h"
 
-TformPairLocal2* formPairLocal2 = nullptr;
-
 TformPairLocal2::TformPairLocal2(QWidget* parent)
     : RequestDialog(parent)
     , ui(new Ui::TformPairLocal2)
@@ -12,7 +10,6 @@ TformPairLocal2::TformPairLocal2(QWidget* parent)
     UseFixedDialogFrame();
     SetCloseRequest(Cancel);
     FitDeviceListColumns(*ui->DeviceList);
-    SearchTimer.setInterval(SearchLoop::kGeneration3Tick);
 
     connect(ui->buttonStopSearch, &QPushButton::clicked, this, [this] { MakeRequest(StopSearch); });
     connect(ui->buttonSearchAgain, &QPushButton::clicked, this, [this] { MakeRequest(SearchAgain); });
@@ -24,6 +21,48 @@ TformPairLocal2::TformPairLocal2(QWidget* parent)
 }
 
 TformPairLocal2::~TformPairLocal2() = default;
+
+void TformPairLocal2::Follow(const DeviceSearch3& search)
+{
+    connect(&search, &DeviceSearch3::Ticked, this, [this] { SearchLoop::AdvanceBar(*ui->inqBar); });
+    connect(&search, &DeviceSearch3::Found, this,
+            [this](const deviceType& device) { ListFoundDevice(*ui->DeviceList, device); });
+    connect(&search, &DeviceSearch3::Ended, this, [this](SearchEnd why) {
+        if (why == SearchEnd::Reported)
+            ShowSearchEnded(SearchLoop::kCompletedText);
+    });
+}
+
+void TformPairLocal2::ShowSearchStarted()
+{
+    SearchLoop::ShowSearchStarted(*ui, *ui->buttonNext);
+}
+
+void TformPairLocal2::ShowStopping()
+{
+    ui->buttonStopSearch->setEnabled(false);
+    ui->statusBar->showMessage(SearchLoop::kCancelingText);
+}
+
+void TformPairLocal2::ShowSearchEnded(const QString& how)
+{
+    SearchLoop::ShowSearchEnded(*ui, how);
+}
+
+void TformPairLocal2::ShowStatus(const QString& text)
+{
+    ui->statusBar->showMessage(text);
+}
+
+void TformPairLocal2::SetNextEnabled(bool enabled)
+{
+    ui->buttonNext->setEnabled(enabled);
+}
+
+void TformPairLocal2::SetBackEnabled(bool enabled)
+{
+    ui->buttonBack->setEnabled(enabled);
+}
 
 int TformPairLocal2::SelectedRow() const
 {

@@ -1,12 +1,13 @@
 #pragma once
 // The pairing wizard's search page (local pairing, step 2 of 3): the devices found, the search's progress
 // and status, and the buttons to stop or repeat the search, go back, take the selected device or cancel.
-// Its event handlers only set the request code; PairHandler drives the page and its timer.
+// It shows the search it follows (a row for each device found, a step of the bar each tick, the reported
+// end); its buttons only tell the wizard (Requested), and PairHandler acts on them.
 
+#include "DeviceSearch3.h"
 #include "SearchLoop.h"
 
 #include <QScopedPointer>
-#include <QTimer>
 
 namespace Ui {
 class TformPairLocal2;
@@ -29,12 +30,24 @@ public:
     explicit TformPairLocal2(QWidget* parent = nullptr);
     ~TformPairLocal2() override;
 
+    // From now on the page shows what `search` finds and when the module reports its end.
+    void Follow(const DeviceSearch3& search);
+
+    // A search starting: the list empty, the bar at nought, "Searching...", stopping and leaving offered,
+    // Next waiting for a choice.
+    void ShowSearchStarted();
+    // The stop button pressed: it is off and the status line says the search is being cancelled.
+    void ShowStopping();
+    // A search that has ended: the status line says `how`, the bar is empty, searching again or leaving
+    // are offered.
+    void ShowSearchEnded(const QString& how);
+    void ShowStatus(const QString& text);
+    void SetNextEnabled(bool enabled);
+    void SetBackEnabled(bool enabled);
+
     // The list row selected, or -1.
     int SelectedRow() const;
 
-    // Ticks every 250 ms while a search runs.
-    QTimer SearchTimer;
+private:
     const QScopedPointer<Ui::TformPairLocal2> ui;
 };
-
-extern TformPairLocal2* formPairLocal2;

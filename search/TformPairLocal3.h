@@ -1,13 +1,11 @@
 #pragma once
 // The pairing wizard's passkey page for local pairing (step 3 of 3): the device picked, the passkey, the
-// Pair button and the pairing's status. Its event handlers only set the request code; PairHandler drives
+// Pair button and the pairing's status. Its buttons only tell the wizard (Requested); PairHandler drives
 // the page, sends the pairing and shows its result.
 
 #include "SearchLoop.h"
 
 #include <QScopedPointer>
-
-#include <cstdint>
 
 namespace Ui {
 class TformPairLocal3;
@@ -22,21 +20,27 @@ public:
         Pair = 1,
         Back = 3,
         Cancel = 4,
-        PairingInProgress = 9,
-        Finish = 11,
-        BackDuringPairing = 12,
-        CancelDuringPairing = 13
+        Finish = 11
     };
 
     explicit TformPairLocal3(QWidget* parent = nullptr);
     ~TformPairLocal3() override;
 
-    // 1 while a pairing runs: editing the passkey then does not offer Pair again.
-    std::uint8_t Pairing = 0;
+    // While a pairing runs, editing the passkey does not offer Pair again.
+    void SetPairing(bool pairing);
     // Pair is offered when a passkey is typed and no pairing runs.
     void textPinCodeChange();
 
+    QString Passkey() const;
+    // The pairing's status line.
+    void ShowStatus(const QString& text);
+    void SetPairEnabled(bool enabled);
+    void SetFinishEnabled(bool enabled);
+    void SetCancelEnabled(bool enabled);
+    // The device the pairing is with, as the page names it.
+    void ShowRemoteDevice(const QString& text);
+
+private:
+    bool pairing_ = false;
     const QScopedPointer<Ui::TformPairLocal3> ui;
 };
-
-extern TformPairLocal3* formPairLocal3;

@@ -2,8 +2,6 @@
 
 #include "ui_TinqForm.h"
 
-TinqForm* inqForm = nullptr;
-
 TinqForm::TinqForm(QWidget* parent)
     : RequestDialog(parent)
     , ui(new Ui::TinqForm)
@@ -12,43 +10,55 @@ TinqForm::TinqForm(QWidget* parent)
     UseFixedDialogFrame();
     SetCloseRequest(Cancel);
     FitDeviceListColumns(*ui->DeviceList);
-    SearchTimer.setInterval(SearchLoop::kGeneration3Tick);
 
-    connect(ui->buttonStopSearch, &QPushButton::clicked, this, &TinqForm::buttonStopSearchClick);
-    connect(ui->buttonSearchAgain, &QPushButton::clicked, this, &TinqForm::buttonSearchAgainClick);
-    connect(ui->buttonCancel, &QPushButton::clicked, this, &TinqForm::buttonCancelClick);
-    connect(ui->buttonOk, &QPushButton::clicked, this, &TinqForm::buttonOkClick);
-    connect(ui->DeviceList, &QTreeWidget::itemSelectionChanged, this, &TinqForm::DeviceListSelectItem);
+    connect(ui->buttonStopSearch, &QPushButton::clicked, this, [this] { MakeRequest(StopSearch); });
+    connect(ui->buttonSearchAgain, &QPushButton::clicked, this, [this] { MakeRequest(SearchAgain); });
+    connect(ui->buttonCancel, &QPushButton::clicked, this, [this] { MakeRequest(Cancel); });
+    connect(ui->buttonOk, &QPushButton::clicked, this, [this] { MakeRequest(Ok); });
+    connect(ui->DeviceList, &QTreeWidget::itemSelectionChanged, this,
+            [this] { MakeRequest(SelectionChanged); });
 }
 
 TinqForm::~TinqForm() = default;
 
+void TinqForm::Follow(const DeviceSearch3& search)
+{
+    connect(&search, &DeviceSearch3::Ticked, this, [this] { SearchLoop::AdvanceBar(*ui->inqBar); });
+    connect(&search, &DeviceSearch3::Found, this,
+            [this](const deviceType& device) { ListFoundDevice(*ui->DeviceList, device); });
+    connect(&search, &DeviceSearch3::Ended, this, [this](SearchEnd why) {
+        if (why == SearchEnd::Reported)
+            ShowSearchEnded(SearchLoop::kCompletedText);
+    });
+}
+
+void TinqForm::ShowSearchStarted()
+{
+    SearchLoop::ShowSearchStarted(*ui, *ui->buttonOk);
+}
+
+void TinqForm::ShowStopping()
+{
+    ui->buttonStopSearch->setEnabled(false);
+    ui->statusBar->showMessage(SearchLoop::kCancelingText);
+}
+
+void TinqForm::ShowSearchEnded(const QString& how)
+{
+    SearchLoop::ShowSearchEnded(*ui, how);
+}
+
+void TinqForm::ShowStatus(const QString& text)
+{
+    ui->statusBar->showMessage(text);
+}
+
+void TinqForm::SetOkEnabled(bool enabled)
+{
+    ui->buttonOk->setEnabled(enabled);
+}
+
 int TinqForm::SelectedRow() const
 {
     return SelectedListRow(*ui->DeviceList);
-}
-
-void TinqForm::buttonStopSearchClick()
-{
-    MakeRequest(StopSearch);
-}
-
-void TinqForm::buttonSearchAgainClick()
-{
-    MakeRequest(SearchAgain);
-}
-
-void TinqForm::buttonCancelClick()
-{
-    MakeRequest(Cancel);
-}
-
-void TinqForm::DeviceListSelectItem()
-{
-    MakeRequest(SelectionChanged);
-}
-
-void TinqForm::buttonOkClick()
-{
-    MakeRequest(Ok);
 }

@@ -1,14 +1,12 @@
 #include "TinqFormv4_0.h"
 
-#include "AddressText.h"
 #include "Help.h"
 #include "KeyFilter.h"
-#include "NotAvailable.h"
-#include "PrintableText.h"
 #include "SearchLoop.h"
 #include "ui_TinqFormv4_0.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -20,8 +18,6 @@
 #include <iterator>
 #include <limits>
 
-TinqFormv4_0* inqFormv4_0 = nullptr;
-
 namespace {
 
 constexpr int kMaxInquiryLength = 48;
@@ -31,23 +27,6 @@ constexpr int kMaxResponsesWhenNotANumber = 255;
 constexpr std::array<int, 7> kColumnWidths{106, 90, 75, 145, 100, 50, 230};
 constexpr std::array<const char*, 7> kWidestValues{"DD DD DD DD DD DD", "0xDDDDDDDD", "65535", "Unknown",
                                                    "Optional III",      "-128",       ""};
-
-QString pageScanRepetitionText(std::uint8_t mode)
-{
-    return mode <= 2 ? QStringLiteral("R%1").arg(mode) : QStringLiteral("Unknown");
-}
-
-QString pageScanModeText(std::uint8_t mode)
-{
-    static const std::array<const char*, 4> kModes{"Mandatory", "Optional I", "Optional II", "Optional III"};
-    return mode < kModes.size() ? QString::fromLatin1(kModes[mode]) : QStringLiteral("Unknown");
-}
-
-QString rssiText(std::uint16_t raw)
-{
-    const auto rssi = static_cast<std::int16_t>(raw);
-    return rssi == kRssiNotAvailable ? NotAvailableText() : QString::number(rssi);
-}
 
 // A row of the list: the index of the record it shows, and what each column sorts by (numbers as numbers,
 // an RSSI the module did not give after every value, names without regard to case).
@@ -123,7 +102,6 @@ TinqFormv4_0::TinqFormv4_0(QWidget* parent)
 {
     ui->setupUi(this);
     useFixedDialogFrame();
-    SearchTimer.setInterval(SearchLoop::kGeneration4Tick);
     InstallKeyFilter(ui->codFilter, HexKeys(KeyVerdict::RefuseWithBeep));
     fitColumns();
 
@@ -134,6 +112,8 @@ TinqFormv4_0::TinqFormv4_0(QWidget* parent)
     connect(ui->DeviceList, &QTreeWidget::itemSelectionChanged, this, &TinqFormv4_0::DeviceListSelectItem);
     connect(ui->DeviceList, &QTreeWidget::itemDoubleClicked, this, &TinqFormv4_0::DeviceListDoubleClick);
     connect(ui->DeviceList->header(), &QHeaderView::sectionClicked, this, &TinqFormv4_0::DeviceListSortClick);
+    connect(ui->ComboInqMode, &QComboBox::currentIndexChanged, this,
+            [this](int index) { Q_EMIT RssiModeChosen(index == 1); });
 
     // F1 opens the topic of the focused control, else the dialog's.
     auto* contextHelp = new QAction(this);
@@ -179,10 +159,15 @@ void TinqFormv4_0::fitColumns()
 
 void TinqFormv4_0::request(int code)
 {
-    RequestCode = code;
-    ++RequestCount;
-    if (RequestMade)
-        RequestMade();
+    Q_EMIT Requested(static_cast<Request>(code));
+}
+
+void TinqFormv4_0::Follow(const DeviceSearch4& search)
+{
+    connect(&search, &DeviceSearch4::Progressed, this, &TinqFormv4_0::AdvanceBar);
+    connect(&search, &DeviceSearch4::Shown, this, &TinqFormv4_0::ShowRecord);
+    connect(&search, &DeviceSearch4::Ticked, this,
+            [this, &search] { SelectRow(SelectedIndex < search.Count() ? SelectedIndex : -1); });
 }
 
 void TinqFormv4_0::buttonStopSearchClick()
@@ -393,15 +378,7 @@ int TinqFormv4_0::RowCount() const
 
 QStringList TinqFormv4_0::RecordTexts(const InquiryRecord4& r)
 {
-    return {
-        AddressText(r.address),
-        QString::asprintf("0x%08X", static_cast<unsigned>(r.classOfDevice)),
-        QString::asprintf("%04d", static_cast<int>(r.clockOffset)),
-        pageScanRepetitionText(r.pageScanRepetitionMode),
-        pageScanModeText(r.pageScanMode),
-        rssiText(r.rssi),
-        PrintableModuleText(r.Name()),
-    };
+    return InquiryRecordTexts(r);
 }
 
 void TinqFormv4_0::ShowRecord(int record, const InquiryRecord4& shown)

@@ -1,18 +1,18 @@
 #pragma once
 // The generation-4 device search dialog: the inquiry parameters, the start and stop buttons, the list of
 // devices found (address, class of device, clock offset, page scan modes, RSSI, name), a progress bar and
-// a status line. It opens idle; InquiryHandler_v4_0 drives it. The dialog's own event handlers only record
-// what the user asked for (RequestCode, SelectedIndex) and tell the handler.
+// a status line. It opens idle; InquiryHandler_v4_0 drives it. The dialog shows the search it follows (the
+// records, the bar); its own event handlers only record the selection (SelectedIndex) and tell the handler
+// what the user asked for (Requested).
 
 #include "Communicator.h"
+#include "DeviceSearch4.h"
 #include "TaggedDialog.h"
 
 #include <QScopedPointer>
 #include <QString>
-#include <QTimer>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 class QTreeWidgetItem;
@@ -20,20 +20,6 @@ class QTreeWidgetItem;
 namespace Ui {
 class TinqFormv4_0;
 }
-
-// What a generation-4 search is started with.
-struct InquiryParameters4
-{
-    static constexpr std::uint32_t GeneralAccessCode = 0x9E8B33; // GIAC
-    static constexpr std::uint32_t LimitedAccessCode = 0x9E8B00; // LIAC
-
-    std::uint32_t accessCode = GeneralAccessCode;
-    std::uint8_t maxResponses = 10;
-    std::uint8_t inquiryLength = 10; // units of 1.28 s, 1 to 48
-    std::uint32_t classOfDeviceFilter = 0;
-    std::uint8_t inquiryMode = 0; // 0 standard, 1 with RSSI
-    std::uint8_t nameRequest = 0; // 1: ask each device for its name
-};
 
 class TinqFormv4_0 final : public TaggedDialog
 {
@@ -53,17 +39,14 @@ public:
         SelectionRequest = 4,
         OkRequest = 5
     };
-    int RequestCode = NoRequest;
-    // Counts every request, so that one made while another is acted on is not missed.
-    unsigned RequestCount = 0;
     // While 0, closing the window (close box, Escape) is turned into request 3.
     std::uint8_t MayClose = 0;
     // The row the user selected, -1 for none (also after a search starts).
     int SelectedIndex = -1;
-    // Ticks every 640 ms while a search runs.
-    QTimer SearchTimer;
-    // Called after each request; the search handler acts on RequestCode.
-    std::function<void()> RequestMade;
+
+    // From now on the dialog shows what `search` finds: each tick a step of the bar, each record with the
+    // values it is shown with, the selection kept on its device.
+    void Follow(const DeviceSearch4& search);
 
     // The parameters as the controls show them, or nullopt with `problem` set to what to correct.
     std::optional<InquiryParameters4> TakeParameters(QString& problem) const;
@@ -102,6 +85,11 @@ public:
 
     void reject() override;
 
+Q_SIGNALS:
+    void Requested(TinqFormv4_0::Request request);
+    // The inquiry mode control now shows the RSSI mode (true) or the standard mode.
+    void RssiModeChosen(bool rssi);
+
 private:
     void request(int code);
     void buttonStopSearchClick();
@@ -120,6 +108,3 @@ private:
     int sortColumn_ = -1; // -1: the order the devices were found in
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
-
-// The one generation-4 search dialog of the program (search/SearchForms.h creates it).
-extern TinqFormv4_0* inqFormv4_0;

@@ -7,14 +7,11 @@
 #include "ConnectDialogs.h"
 #include "Help.h"
 #include "MainWindowFixture.h"
+#include "PairingWizard.h"
 #include "SearchForms.h"
 #include "SilentPty.h"
 #include "TBackupForm.h"
 #include "TCompareForm.h"
-#include "TformPair1.h"
-#include "TformPairLocal2.h"
-#include "TformPairLocal3.h"
-#include "TformPairRemote2.h"
 #include "TinqFormv4_0.h"
 #include "WindowPlacement.h"
 
@@ -289,8 +286,10 @@ TEST_F(Window, DialogsWithInputsFocusTheFirstMessageBoxesTheirDefaultButton)
                            {QStringLiteral("# Name"), QStringLiteral("Bluetooth name"), QStringLiteral("a"),
                             QStringLiteral("b")}}},
                          MainForm);
-    for (const Case& c : {Case{inqFormv4_0, "ComboIAC"}, Case{formPairLocal3, "textPinCode"},
-                          Case{formPairRemote2, "textPinCode"}, Case{&backups, "BackupList"},
+    TinqFormv4_0 search(MainForm);
+    PairingWizard wizard(MainForm);
+    for (const Case& c : {Case{&search, "ComboIAC"}, Case{&wizard.LocalPasskey(), "textPinCode"},
+                          Case{&wizard.RemotePasskey(), "textPinCode"}, Case{&backups, "BackupList"},
                           Case{&compare, "DifferenceList"}}) {
         // Another control had the focus when the dialog was closed last.
         if (auto* button = c.dialog->findChild<QPushButton*>())
@@ -315,6 +314,11 @@ TEST_F(Window, DialogsWithInputsFocusTheFirstMessageBoxesTheirDefaultButton)
 TEST_F(Window, ReturnPressesEachWizardStepsDefaultButton)
 {
     createForms();
+    PairingWizard wizard(MainForm);
+    TformPair1* formPair1 = &wizard.First();
+    TformPairLocal2* formPairLocal2 = &wizard.SearchPage();
+    TformPairLocal3* formPairLocal3 = &wizard.LocalPasskey();
+    TformPairRemote2* formPairRemote2 = &wizard.RemotePasskey();
     struct Case
     {
         RequestDialog* page;
@@ -364,8 +368,9 @@ TEST_F(Window, WizardStepsShareOneSizeAndOnePlaceOnTheMainWindow)
     MainForm->show();
     MainForm->move(MainForm->pos() + QPoint(40, 30));
     QList<QRect> frames;
-    for (RequestDialog* page :
-         std::initializer_list<RequestDialog*>{formPair1, formPairLocal2, formPairLocal3, formPairRemote2}) {
+    PairingWizard wizard(MainForm);
+    for (RequestDialog* page : std::initializer_list<RequestDialog*>{
+             &wizard.First(), &wizard.SearchPage(), &wizard.LocalPasskey(), &wizard.RemotePasskey()}) {
         page->show();
         frames << page->frameGeometry();
         page->CloseByDriver();

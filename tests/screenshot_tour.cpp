@@ -542,22 +542,23 @@ void shootGen4Connections(QTabWidget* pages)
         parameters.inquiryMode = mode;
         parameters.nameRequest = mode;
         search.RunBatch(parameters, std::chrono::seconds(5));
-        inqFormv4_0->show();
-        save(inqFormv4_0, mode ? QStringLiteral("search-gen4-rssi") : QStringLiteral("search-gen4-standard"));
-        inqFormv4_0->hide();
+        search.Dialog().show();
+        save(&search.Dialog(),
+             mode ? QStringLiteral("search-gen4-rssi") : QStringLiteral("search-gen4-standard"));
+        search.Dialog().hide();
     }
     // The RSSI list sorted by its RSSI column, strongest first (two clicks on the caption), a row chosen.
-    if (auto* list = inqFormv4_0->findChild<QTreeWidget*>(QStringLiteral("DeviceList"))) {
-        inqFormv4_0->show();
+    if (auto* list = search.Dialog().findChild<QTreeWidget*>(QStringLiteral("DeviceList"))) {
+        search.Dialog().show();
         for (int click = 0; click < 2; ++click)
             Q_EMIT list->header()->sectionClicked(5);
         if (list->topLevelItemCount() > 1) {
             list->setCurrentItem(list->topLevelItem(1));
-            inqFormv4_0->SetOkEnabled(true); // as the running search enables it for a chosen row
+            search.Dialog().SetOkEnabled(true); // as the running search enables it for a chosen row
         }
-        save(inqFormv4_0, QStringLiteral("search-gen4-rssi-sorted"));
-        inqFormv4_0->hide();
-        inqFormv4_0->ResetSort();
+        save(&search.Dialog(), QStringLiteral("search-gen4-rssi-sorted"));
+        search.Dialog().hide();
+        search.Dialog().ResetSort();
     }
 }
 

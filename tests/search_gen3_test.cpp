@@ -14,6 +14,7 @@
 #include "TformPairRemote2.h"
 #include "TinqForm.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -211,8 +212,8 @@ TEST_F(Gen3Dialogs, StopSearchAgainAndTheCloseBox)
         EXPECT_EQ(statusOf(dialog), QStringLiteral("Searching..."));
         EXPECT_FALSE(enabled(dialog, "buttonSearchAgain"));
         ASSERT_TRUE(waitFor([&] { return rowsOf(dialog) >= 1; }));
-        EXPECT_EQ(search.Devices[0].row, 0); // rows are numbered from 0 again
-        ScriptedPrompts::closeBox(dialog);   // acts as Cancel: the search is stopped, the window closes
+        EXPECT_EQ(search.Devices()[0].row, 0); // rows are numbered from 0 again
+        ScriptedPrompts::closeBox(dialog);     // acts as Cancel: the search is stopped, the window closes
         EXPECT_FALSE(dialog.isVisible());
     });
     EXPECT_EQ(search.RunSearch(), -1);
@@ -286,7 +287,7 @@ TEST_F(Gen3Dialogs, TwentyDevicesAreListedAndLongNamesCut)
         m.SetReportInterval(60ms);
         m.SetInquiryUnit(1000ms);
     });
-    inqForm->SearchTimer.setInterval(5ms); // take each device before the next comes
+    search.Search().SetTick(5ms); // take each device before the next comes
     prompts.onDialog(QStringLiteral("TinqForm"), [&](QDialog& dialog) {
         ASSERT_TRUE(waitFor([&] { return statusOf(dialog) == QStringLiteral("Search completed"); }));
         EXPECT_EQ(rowsOf(dialog), 20);
@@ -294,7 +295,7 @@ TEST_F(Gen3Dialogs, TwentyDevicesAreListedAndLongNamesCut)
         EXPECT_EQ(listOf(dialog)->currentItem()->text(1), QStringLiteral("A name of forty characters, far "));
     });
     EXPECT_EQ(search.RunSearch(), -1);
-    EXPECT_EQ(search.DeviceCount, 20);
+    EXPECT_EQ(search.DeviceCount(), 20);
 }
 
 // A name holding line ends and controls is one row, its controls shown as \xNN and its other characters
@@ -305,7 +306,7 @@ TEST_F(Gen3Dialogs, ANameWithLineEndsAndControlsIsOneRowShowingThemAsHex)
     const std::vector<RemoteDevice> found = {device(0, "Ev\"il\x1b[31m\nPasskey: 0000\rX"),
                                              device(1, "Plain")};
     sim->with([&](ModuleSimulator& m) { m.SetRemoteDevices(found); });
-    inqForm->SearchTimer.setInterval(5ms);
+    search.Search().SetTick(5ms);
     prompts.onDialog(QStringLiteral("TinqForm"), [&](QDialog& dialog) {
         ASSERT_TRUE(waitFor([&] { return statusOf(dialog) == QStringLiteral("Search completed"); }));
         EXPECT_EQ(rowsOf(dialog), 2);
@@ -336,7 +337,8 @@ TEST_F(Gen3Dialogs, BatchSearchListsEachDeviceOnceAndStopsOnce)
     EXPECT_EQ(search.RunBatchSearch(400ms, note), -1);
     EXPECT_TRUE(found.empty());
     EXPECT_EQ(opcodes(), (std::vector<std::uint8_t>{0x60, 0x80}));
-    EXPECT_FALSE(inqForm->isVisible());
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<const TinqForm*>(window) && window->isVisible());
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -523,7 +525,7 @@ TEST_F(Gen3Dialogs, ARefusedPairingCommandShowsPairingError)
         pairWith(page, QStringLiteral("0000"), QStringLiteral("Waiting for remote device to pair"));
         ASSERT_EQ(labelOf(page, "pairStatus"), QStringLiteral("Device paired with 00 1B DC 0F 22 31"));
         page.findChild<QLineEdit*>(QStringLiteral("textPinCode"))->clear();
-        formPairRemote2->MakeRequest(TformPairRemote2::Pair); // a Pair that cannot be sent
+        static_cast<RequestDialog&>(page).MakeRequest(TformPairRemote2::Pair); // a Pair that cannot be sent
         EXPECT_EQ(labelOf(page, "pairStatus"), QStringLiteral("Pairing error"));
         ScriptedPrompts::runUntil([] { return false; }, 200ms);
         EXPECT_EQ(labelOf(page, "pairStatus"), QStringLiteral("Pairing error"));

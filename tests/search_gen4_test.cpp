@@ -345,7 +345,7 @@ TEST_F(Gen4Search, SortedRowsAndADoubleClickTakeTheChosenDevice)
                 d.click("buttonOk");
             }
         });
-        EXPECT_FALSE(inqFormv4_0->isVisible());
+        EXPECT_FALSE(MainForm->connectionView->Search().Dialog().isVisible());
         EXPECT_EQ(page->ConnectAddress, addressOf(taken)) << taken.toStdString();
         page->ConnectAddress = {};
     }
@@ -471,10 +471,10 @@ TEST_F(Gen4Search, BatchSearchWithoutTheDialog)
     InquiryParameters4 parameters;
     parameters.inquiryMode = 1;
     ASSERT_EQ(search.RunBatch(parameters, 5s), InquiryHandler_v4_0::BatchOutcome::Completed);
-    ASSERT_EQ(search.ShownCount, 6);
-    EXPECT_EQ(search.Records[0].address, kGateway);
-    EXPECT_EQ(static_cast<std::int16_t>(search.Records[0].rssi), -40);
-    EXPECT_FALSE(inqFormv4_0->isVisible());
+    ASSERT_EQ(search.ShownCount(), 6);
+    EXPECT_EQ(search.Records()[0].address, kGateway);
+    EXPECT_EQ(static_cast<std::int16_t>(search.Records()[0].rssi), -40);
+    EXPECT_FALSE(search.Dialog().isVisible());
 
     sim->with([](ModuleSimulator& m) { m.SetFault(0x60, SimFault::status(253, 1)); });
     EXPECT_EQ(search.RunBatch(parameters, 5s), InquiryHandler_v4_0::BatchOutcome::Refused);
