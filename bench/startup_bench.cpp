@@ -271,7 +271,7 @@ bool benchCli(const QString& simulator, const std::string& cli, int rounds)
     PacedSimulator sim(simulator, QStringLiteral("qz345-4.01"));
     const std::string line = sim.device().toStdString();
     CliFigures info, read;
-    std::vector<double> versionMs;
+    std::vector<double> versionMs, versionCpuMs, versionPeakMb;
     bool ran = true;
     for (int round = 0; round < rounds && ran; ++round) {
         for (auto [command, figures] : {std::pair{"info", &info}, std::pair{"read", &read}}) {
@@ -294,6 +294,8 @@ bool benchCli(const QString& simulator, const std::string& cli, int rounds)
         const ChildRun version = runChild({cli, "--version"}, nullptr, false);
         ran &= succeeded(version, "kestrava-cli --version");
         versionMs.push_back(secondsBetween(version.start, version.exit) * 1000);
+        versionCpuMs.push_back(version.cpuSeconds * 1000);
+        versionPeakMb.push_back(version.peakMegabytes);
     }
     if (!ran)
         return false;
@@ -310,7 +312,11 @@ bool benchCli(const QString& simulator, const std::string& cli, int rounds)
     bool met = Report("kestrava-cli read: CPU time", Median(read.cpuMs), "ms", 30.0);
     met &= Report("kestrava-cli read: peak resident memory",
                   *std::max_element(read.peakMb.begin(), read.peakMb.end()), "MB", 15.0);
+    // What loading the program costs before it does anything.
     showFigure("kestrava-cli --version: wall time to exit", Median(versionMs), "ms");
+    showFigure("kestrava-cli --version: CPU time", Median(versionCpuMs), "ms");
+    showFigure("kestrava-cli --version: peak resident memory",
+               *std::max_element(versionPeakMb.begin(), versionPeakMb.end()), "MB");
     return met;
 }
 
@@ -429,7 +435,7 @@ std::optional<WindowStart> startWindow(const std::string& self, const char* whic
 bool benchWindow(const std::string& self, int rounds)
 {
     std::vector<WindowStart> mains, bares;
-    std::vector<double> ratios;
+    std::vector<double> ratios, cpuRatios;
     for (int round = 0; round < rounds; ++round) {
         // The two take turns at leading, so that neither has the warmer caches throughout.
         std::optional<WindowStart> main, bare;
@@ -445,6 +451,7 @@ bool benchWindow(const std::string& self, int rounds)
         mains.push_back(*main);
         bares.push_back(*bare);
         ratios.push_back(main->toPainted / bare->toPainted);
+        cpuRatios.push_back(main->cpuToPainted / bare->cpuToPainted);
     }
     auto median = [](const std::vector<WindowStart>& starts, double WindowStart::*figure) {
         std::vector<double> values;
@@ -461,6 +468,9 @@ bool benchWindow(const std::string& self, int rounds)
                     median(*starts, &WindowStart::toMain), median(*starts, &WindowStart::toApplication),
                     median(*starts, &WindowStart::toCreated), median(*starts, &WindowStart::toShown),
                     median(*starts, &WindowStart::toPainted), median(*starts, &WindowStart::cpuToPainted));
+    // The CPU times' ratio hardly moves with the load of the machine, the wall times' does: it is shown
+    // beside.
+    ReportRatios("main window's CPU time to paint / bare window's", cpuRatios, std::nullopt);
     return ReportRatios("main window's first paint / bare window's", ratios, 1.5);
 }
 
