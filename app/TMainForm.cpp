@@ -10,6 +10,7 @@
 #include "GenSetHandler.h"
 #include "GeneralView.h"
 #include "HCMSetHandler.h"
+#include "HcmView.h"
 #include "Help.h"
 #include "Links.h"
 #include "NotificationSetHandler.h"
@@ -159,8 +160,9 @@ void TMainForm::createHandlers()
     placePage(AudioPage, scoSetHandler.get());
     notificationSetHandler = std::make_unique<NotificationSetHandler>(this);
     placePage(NotificationPage, notificationSetHandler.get());
-    hcmSetHandler = std::make_unique<HCMSetHandler>(this);
-    placePage(HcmPage, hcmSetHandler.get());
+    hcmSetHandler = std::make_unique<HCMSetHandler>();
+    hcmView = std::make_unique<HcmView>(*hcmSetHandler, this);
+    placePage(HcmPage, hcmSetHandler.get(), hcmView.get());
     synchronousConnectionSetHandler = std::make_unique<SynchronousConnectionSetHandler>(this);
     placePage(SyncPage, synchronousConnectionSetHandler.get());
 }

@@ -41,6 +41,7 @@ class ConSetHandler;
 class ConEpSetHandler;
 class NotificationSetHandler;
 class HCMSetHandler;
+class HcmView;
 class SopSetHandler;
 class ScoSetHandler;
 class SynchronousConnectionSetHandler;
@@ -97,6 +98,7 @@ public:
     std::unique_ptr<OtherSetHandler> otherSetHandler;
     // The views of the pages whose model and view are apart (destroyed before their models).
     std::unique_ptr<GeneralView> generalView;
+    std::unique_ptr<HcmView> hcmView;
     std::uint8_t ExitRequested = 0;
     std::uint8_t AdvancedShown = 0;
     QTimer StartTimer;

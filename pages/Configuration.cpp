@@ -131,7 +131,7 @@ std::unique_ptr<SetHandler> freshPage(PageId page)
     case NotificationPage:
         return std::make_unique<NotificationSetHandler>(nullptr);
     case HcmPage:
-        return std::make_unique<HCMSetHandler>(nullptr);
+        return std::make_unique<HCMSetHandler>();
     case SyncPage:
         return std::make_unique<SynchronousConnectionSetHandler>(nullptr);
     case PageCount:
