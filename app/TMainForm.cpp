@@ -22,6 +22,7 @@
 #include "SerSetHandler.h"
 #include "SettingsFile.h"
 #include "SopSetHandler.h"
+#include "SyncView.h"
 #include "SynchronousConnectionSetHandler.h"
 #include "TErrorForm.h"
 #include "TLoadReportForm.h"
@@ -163,8 +164,9 @@ void TMainForm::createHandlers()
     hcmSetHandler = std::make_unique<HCMSetHandler>();
     hcmView = std::make_unique<HcmView>(*hcmSetHandler, this);
     placePage(HcmPage, hcmSetHandler.get(), hcmView.get());
-    synchronousConnectionSetHandler = std::make_unique<SynchronousConnectionSetHandler>(this);
-    placePage(SyncPage, synchronousConnectionSetHandler.get());
+    synchronousConnectionSetHandler = std::make_unique<SynchronousConnectionSetHandler>();
+    syncView = std::make_unique<SyncView>(*synchronousConnectionSetHandler, this);
+    placePage(SyncPage, synchronousConnectionSetHandler.get(), syncView.get());
 }
 
 void TMainForm::placePage(PageId page, SetHandler* model, PageView* view)

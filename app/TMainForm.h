@@ -45,6 +45,7 @@ class HcmView;
 class SopSetHandler;
 class ScoSetHandler;
 class SynchronousConnectionSetHandler;
+class SyncView;
 class PsSetHandler;
 class PowerSetHandler;
 class OtherSetHandler;
@@ -99,6 +100,7 @@ public:
     // The views of the pages whose model and view are apart (destroyed before their models).
     std::unique_ptr<GeneralView> generalView;
     std::unique_ptr<HcmView> hcmView;
+    std::unique_ptr<SyncView> syncView;
     std::uint8_t ExitRequested = 0;
     std::uint8_t AdvancedShown = 0;
     QTimer StartTimer;

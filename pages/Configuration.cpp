@@ -133,7 +133,7 @@ std::unique_ptr<SetHandler> freshPage(PageId page)
     case HcmPage:
         return std::make_unique<HCMSetHandler>();
     case SyncPage:
-        return std::make_unique<SynchronousConnectionSetHandler>(nullptr);
+        return std::make_unique<SynchronousConnectionSetHandler>();
     case PageCount:
         break;
     }

@@ -6,7 +6,7 @@
 // Reading and writing take part only on such modules; the settings-file section is written and read on
 // every module of the QZ300 family. The gains' maxima come from the module only, never from a file.
 
-#include "CodecGains.h"
+#include "CodecGainControls.h"
 #include "PageView.h"
 
 #include <cstdint>

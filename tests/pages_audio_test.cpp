@@ -3,7 +3,7 @@
 // synchronous connection page), the settings file's section and load rules; and through the main window,
 // a read, an edit and the whole write of an audio module, and a loaded gain the module cannot take.
 
-#include "CodecGains.h"
+#include "CodecGainControls.h"
 #include "Help.h"
 #include "MainWindowFixture.h"
 #include "PageFixture.h"

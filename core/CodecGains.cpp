@@ -1,24 +1,14 @@
 #include "CodecGains.h"
 
 #include "Communicator.h"
-#include "NotAvailable.h"
 #include "Opcodes.h"
 
-#include <QLabel>
-#include <QSlider>
+namespace CodecGains {
 
-#include <algorithm>
-
-namespace {
-const QString kNotAvailable = NotAvailableText();
-
-QString channelName(GainChannel channel)
+QString ChannelName(GainChannel channel)
 {
     return channel == GainChannel::Input ? QStringLiteral("Input gain") : QStringLiteral("Output gain");
 }
-} // namespace
-
-namespace CodecGains {
 
 int Read(Communicator& comm, CodecGain& input, CodecGain& output, std::uint8_t& failedOpcode,
          const std::function<void()>& step)
@@ -70,7 +60,7 @@ std::optional<GainFault> Check(GainChannel channel, const CodecGain& gain)
 {
     if (!gain.Adjustable() || (gain.Gain >= 0 && gain.Gain <= gain.Max))
         return std::nullopt;
-    const QString name = channelName(channel);
+    const QString name = ChannelName(channel);
     return GainFault{QStringLiteral("Invalid %1").arg(name.toLower()),
                      QStringLiteral("The field \"%1\" must have a value between 0 - %2 (the maximum the "
                                     "device reports)")
@@ -78,37 +68,4 @@ std::optional<GainFault> Check(GainChannel channel, const CodecGain& gain)
                          .arg(gain.Max)};
 }
 
-void Show(const GainControls& controls, GainChannel channel, const CodecGain& gain)
-{
-    const QString name = channelName(channel);
-    controls.minLabel->setText(QStringLiteral("0"));
-    if (!gain.Adjustable()) {
-        controls.bar->setRange(0, 0);
-        controls.bar->setValue(0);
-        controls.maxLabel->setText(kNotAvailable);
-        controls.valueLabel->setText(name + QStringLiteral(": ") + kNotAvailable);
-        return;
-    }
-    controls.bar->setRange(0, std::max(gain.Max, 0));
-    controls.bar->setValue(std::clamp(gain.Gain, 0, std::max(gain.Max, 0)));
-    controls.maxLabel->setText(QString::number(gain.Max));
-    controls.valueLabel->setText(name + QStringLiteral(": ") + QString::number(gain.Gain));
-}
-
-void SetEnabled(const GainControls& controls, bool enabled)
-{
-    for (QWidget* control :
-         {static_cast<QWidget*>(controls.bar), static_cast<QWidget*>(controls.maxLabel),
-          static_cast<QWidget*>(controls.minLabel), static_cast<QWidget*>(controls.valueLabel)})
-        control->setEnabled(enabled);
-}
-
-void SetUpBar(QSlider* bar)
-{
-    bar->setOrientation(Qt::Vertical);
-    bar->setTickPosition(QSlider::TicksBothSides);
-    bar->setTickInterval(1);
-    bar->setSingleStep(1);
-    bar->setPageStep(1);
-}
 } // namespace CodecGains

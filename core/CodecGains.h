@@ -1,10 +1,10 @@
 #pragma once
 // The input and output gain of the module's audio codec, as both audio pages (generation 3's audio page
-// and generation 4's synchronous connection page) hold, read, write, show and check them.
+// and generation 4's synchronous connection page) hold, read, write and check them. How a page shows them
+// is in the pages' CodecGainControls.
 //
 // The module reports a maximum for each gain; a maximum of 0 means the gain cannot be adjusted, and then
-// it is neither shown nor sent. Each gain is shown on a vertical track bar from 0 at the bottom to the
-// maximum at the top; the bar's value is the gain, so its filled part shows how high the gain is.
+// it is neither shown nor sent.
 
 #include <QString>
 
@@ -13,8 +13,6 @@
 #include <optional>
 
 class Communicator;
-class QLabel;
-class QSlider;
 
 enum class GainChannel
 {
@@ -31,15 +29,6 @@ struct CodecGain
     bool Adjustable() const { return Max != 0; }
 };
 
-// The bar and its three labels of one gain.
-struct GainControls
-{
-    QSlider* bar = nullptr;
-    QLabel* maxLabel = nullptr;   // above the bar
-    QLabel* minLabel = nullptr;   // below the bar
-    QLabel* valueLabel = nullptr; // "Input gain: 5"
-};
-
 // An input fault found by Check: the error dialog's title and message.
 struct GainFault
 {
@@ -50,6 +39,9 @@ struct GainFault
 namespace CodecGains {
 // The help topic of the gain settings.
 inline constexpr int kHelpContext = 113;
+
+// "Input gain" or "Output gain", as the pages name the gain.
+QString ChannelName(GainChannel channel);
 
 // Reads the four gain values in the module's order: maximum output gain (0xF2), output gain (0xF3),
 // maximum input gain (0xF5), input gain (0xF6). `step` runs after each success (it may be empty). On a
@@ -67,13 +59,4 @@ std::uint8_t SetOpcode(GainChannel channel);
 // A gain the module would be sent must lie within 0 and the maximum the module reported; a gain from a
 // settings file above the maximum is refused here, never cut to it.
 std::optional<GainFault> Check(GainChannel channel, const CodecGain& gain);
-
-// Shows `gain` on its bar and labels: the maximum above, "0" below, the value beside, or "N/A" when the
-// gain is not adjustable (the bar then has the range 0 ... 0). A gain outside 0 ... maximum shows the bar
-// at its nearest end and the label with the gain held.
-void Show(const GainControls& controls, GainChannel channel, const CodecGain& gain);
-// Enables or disables the bar with its three labels.
-void SetEnabled(const GainControls& controls, bool enabled);
-// Sets up a bar as the pages use it: vertical, a tick at every gain, the highest gain at the top.
-void SetUpBar(QSlider* bar);
 } // namespace CodecGains

@@ -1,0 +1,49 @@
+#include "CodecGainControls.h"
+
+#include "NotAvailable.h"
+
+#include <QLabel>
+#include <QSlider>
+
+#include <algorithm>
+
+namespace {
+const QString kNotAvailable = NotAvailableText();
+} // namespace
+
+namespace CodecGains {
+
+void Show(const GainControls& controls, GainChannel channel, const CodecGain& gain)
+{
+    const QString name = ChannelName(channel);
+    controls.minLabel->setText(QStringLiteral("0"));
+    if (!gain.Adjustable()) {
+        controls.bar->setRange(0, 0);
+        controls.bar->setValue(0);
+        controls.maxLabel->setText(kNotAvailable);
+        controls.valueLabel->setText(name + QStringLiteral(": ") + kNotAvailable);
+        return;
+    }
+    controls.bar->setRange(0, std::max(gain.Max, 0));
+    controls.bar->setValue(std::clamp(gain.Gain, 0, std::max(gain.Max, 0)));
+    controls.maxLabel->setText(QString::number(gain.Max));
+    controls.valueLabel->setText(name + QStringLiteral(": ") + QString::number(gain.Gain));
+}
+
+void SetEnabled(const GainControls& controls, bool enabled)
+{
+    for (QWidget* control :
+         {static_cast<QWidget*>(controls.bar), static_cast<QWidget*>(controls.maxLabel),
+          static_cast<QWidget*>(controls.minLabel), static_cast<QWidget*>(controls.valueLabel)})
+        control->setEnabled(enabled);
+}
+
+void SetUpBar(QSlider* bar)
+{
+    bar->setOrientation(Qt::Vertical);
+    bar->setTickPosition(QSlider::TicksBothSides);
+    bar->setTickInterval(1);
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+}
+} // namespace CodecGains
