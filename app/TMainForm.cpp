@@ -14,6 +14,7 @@
 #include "GenSetHandler.h"
 #include "GeneralView.h"
 #include "HCMSetHandler.h"
+#include "HcmView.h"
 #include "Help.h"
 #include "Links.h"
 #include "NotificationSetHandler.h"
@@ -31,6 +32,7 @@
 #include "SerialView.h"
 #include "SettingsFile.h"
 #include "SopSetHandler.h"
+#include "SyncView.h"
 #include "SynchronousConnectionSetHandler.h"
 #include "TErrorForm.h"
 #include "TLoadReportForm.h"
@@ -171,10 +173,12 @@ void TMainForm::createHandlers()
     notificationSetHandler = std::make_unique<NotificationSetHandler>();
     notificationView = std::make_unique<NotificationView>(*notificationSetHandler, this);
     placePage(NotificationPage, notificationSetHandler.get(), notificationView.get());
-    hcmSetHandler = std::make_unique<HCMSetHandler>(this);
-    placePage(HcmPage, hcmSetHandler.get());
-    synchronousConnectionSetHandler = std::make_unique<SynchronousConnectionSetHandler>(this);
-    placePage(SyncPage, synchronousConnectionSetHandler.get());
+    hcmSetHandler = std::make_unique<HCMSetHandler>();
+    hcmView = std::make_unique<HcmView>(*hcmSetHandler, this);
+    placePage(HcmPage, hcmSetHandler.get(), hcmView.get());
+    synchronousConnectionSetHandler = std::make_unique<SynchronousConnectionSetHandler>();
+    syncView = std::make_unique<SyncView>(*synchronousConnectionSetHandler, this);
+    placePage(SyncPage, synchronousConnectionSetHandler.get(), syncView.get());
 }
 
 void TMainForm::placePage(PageId page, SetHandler* model, PageView* view)

@@ -45,11 +45,13 @@ class ConnectionView;
 class NotificationSetHandler;
 class NotificationView;
 class HCMSetHandler;
+class HcmView;
 class SopSetHandler;
 class ScanOutputView;
 class ScoSetHandler;
 class AudioView;
 class SynchronousConnectionSetHandler;
+class SyncView;
 class PsSetHandler;
 class PowerSaveView;
 class PowerSetHandler;
@@ -104,6 +106,8 @@ public:
     std::unique_ptr<PowerModeView> powerModeView;
     std::unique_ptr<OtherView> otherView;
     std::unique_ptr<AudioView> audioView;
+    std::unique_ptr<HcmView> hcmView;
+    std::unique_ptr<SyncView> syncView;
     std::uint8_t ExitRequested = 0;
     QTimer StartTimer;
 

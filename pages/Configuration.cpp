@@ -131,9 +131,9 @@ std::unique_ptr<SetHandler> freshPage(PageId page)
     case NotificationPage:
         return std::make_unique<NotificationSetHandler>();
     case HcmPage:
-        return std::make_unique<HCMSetHandler>(nullptr);
+        return std::make_unique<HCMSetHandler>();
     case SyncPage:
-        return std::make_unique<SynchronousConnectionSetHandler>(nullptr);
+        return std::make_unique<SynchronousConnectionSetHandler>();
     case PageCount:
         break;
     }

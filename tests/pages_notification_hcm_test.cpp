@@ -3,6 +3,7 @@
 // rules, and the values a module or a file can give that the lists do not hold.
 
 #include "HCMSetHandler.h"
+#include "HcmView.h"
 #include "NotificationSetHandler.h"
 #include "NotificationView.h"
 #include "PageFixture.h"
@@ -360,12 +361,13 @@ protected:
     }
     void read()
     {
-        readAndShow(page);
+        readAndShow(page, view);
         sim->clearRequests();
     }
-    QComboBox* box() { return controlOf<QComboBox>(page, "ComboBoxHCMmode"); }
+    QComboBox* box() { return controlOf<QComboBox>(view, "ComboBoxHCMmode"); }
 
     HCMSetHandler page;
+    HcmView view{page};
 };
 
 TEST_F(HcmPage, StartsWithImmediately)
@@ -397,7 +399,7 @@ TEST_F(HcmPage, ReadShowsTheModulesChoiceAndAWriteSendsItBack)
         SCOPED_TRACE(row.profile);
         connect(row.profile);
         ASSERT_EQ(page.ReadFromDevice(), 1);
-        page.UpdateView();
+        view.UpdateView();
         EXPECT_EQ(sim->requests(), (std::vector<Frame>{{0x02, 0}}));
         EXPECT_EQ(box()->currentText(), QString::fromLatin1(row.shown));
         EXPECT_TRUE(sectionOf(page).contains(QByteArray("Allowed to switch to HCM: ") + row.saved + "\r\n"));

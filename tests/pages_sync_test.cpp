@@ -6,6 +6,7 @@
 #include "Help.h"
 #include "MainWindowFixture.h"
 #include "PageFixture.h"
+#include "SyncView.h"
 #include "SynchronousConnectionSetHandler.h"
 #include "UserInput.h"
 
@@ -70,13 +71,13 @@ public:
     }
     void readPage()
     {
-        readAndShow(handler);
+        readAndShow(handler, view);
         sim->clearRequests();
     }
     template <class T>
     T* control(const char* name)
     {
-        return controlOf<T>(handler, name);
+        return controlOf<T>(view, name);
     }
     QString text(const char* edit) { return control<QLineEdit>(edit)->text(); }
     void choose(const char* box, int entry)
@@ -87,13 +88,14 @@ public:
     QByteArray savedSection() { return sectionOf(handler); }
 
     Sync handler;
+    SyncView view{handler};
 };
 
 TEST_F(SyncPage, ReadShowsTheConnectionAndGains)
 {
     connect();
     ASSERT_EQ(handler.ReadFromDevice(), 1);
-    handler.UpdateView();
+    view.UpdateView();
     EXPECT_EQ(sim->requests(), (std::vector<Frame>{{0xF0, 0}, {0xF2, 0}, {0xF3, 0}, {0xF5, 0}, {0xF6, 0}}));
     EXPECT_EQ(ProgForm->bar()->value(), 5);
     EXPECT_TRUE(control<QCheckBox>("CheckBoxSyncConnection")->isChecked());
@@ -250,6 +252,7 @@ TEST_F(SyncPage, ValidationRules)
          [](SyncPage& t) {
              t.handler.VoiceSetting = -1;
              t.control<QComboBox>("ComboBoxVoiceSetting")->setCurrentIndex(-1);
+             t.view.UpdateView();
          },
          "Invalid maximum latency", "The field \"Voice setting\" must be selected", 94},
         {"transmit bandwidth of ten digits beyond 32 bits",
@@ -294,21 +297,21 @@ TEST_F(SyncPage, EditsTakeDigitsOnly)
         auto* edit = control<QLineEdit>(name);
         edit->setText(QStringLiteral("12"));
         for (QChar key : {QChar(u'0'), QChar(u'9'), QChar(u'\b')})
-            EXPECT_EQ(handler.FilterKey(*edit, key), KeyVerdict::Accept) << name;
+            EXPECT_EQ(view.FilterKey(*edit, key), KeyVerdict::Accept) << name;
         for (QChar key : {QChar(u'-'), QChar(u'a'), QChar(u' '), QChar(u'+')})
-            EXPECT_EQ(handler.FilterKey(*edit, key), KeyVerdict::Refuse) << name;
+            EXPECT_EQ(view.FilterKey(*edit, key), KeyVerdict::Refuse) << name;
     }
     // The latency takes five digits by typing; what is selected is replaced.
     auto* latency = control<QLineEdit>("EditMaxLatency");
     latency->setText(QStringLiteral("65535"));
-    EXPECT_EQ(handler.FilterKey(*latency, u'1'), KeyVerdict::Refuse);
-    EXPECT_EQ(handler.FilterKey(*latency, u'\b'), KeyVerdict::Accept);
+    EXPECT_EQ(view.FilterKey(*latency, u'1'), KeyVerdict::Refuse);
+    EXPECT_EQ(view.FilterKey(*latency, u'\b'), KeyVerdict::Accept);
     latency->selectAll();
-    EXPECT_EQ(handler.FilterKey(*latency, u'1'), KeyVerdict::Accept);
+    EXPECT_EQ(view.FilterKey(*latency, u'1'), KeyVerdict::Accept);
 
     connect();
     readPage();
-    handler.Page()->show();
+    view.Page()->show();
     latency->clear();
     latency->setFocus();
     QTest::keyClicks(latency, QStringLiteral("1x2-00000"));
@@ -444,6 +447,40 @@ TEST_F(SyncPage, StartsSwitchedOff)
     expectErrorDialog(shown);
     EXPECT_EQ(handler.ValidateInput(), -1);
     EXPECT_EQ(shown.lines, QStringList{QStringLiteral("The field \"Voice setting\" must be selected")});
+}
+
+// A model without a view knows by itself which lists show an entry: one holding a value the list has,
+// once taken, so that the check of a connection that is on needs no widget.
+TEST(SyncModel, ListsShowTheValuesTakenWithoutAView)
+{
+    struct Row
+    {
+        const char* name;
+        QByteArray file;
+        QStringList faulted;
+    };
+    const Row rows[] = {
+        {"switched on, no voice setting",
+         "Synchronous connection enabled: Yes\r\n",
+         {QStringLiteral("ComboBoxVoiceSetting")}},
+        {"switched on with a voice setting",
+         "Synchronous connection enabled: Yes\r\nSynchronous connection voice setting: A-law\r\n",
+         {}},
+        {"switched off", "Synchronous connection enabled: No\r\n", {}},
+    };
+    ModuleCapabilities capabilities;
+    capabilities.FamilyQZ300 = 1;
+    capabilities.SyncCapable = 1;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Sync model;
+        model.TakeCapabilities(capabilities);
+        EXPECT_EQ(model.LoadFromFile(SettingsFile(row.file)), 1);
+        QStringList faulted;
+        for (const InputFault& fault : model.Faults())
+            faulted.append(fault.field);
+        EXPECT_EQ(faulted, row.faulted);
+    }
 }
 
 class SyncWindow : public MainWindowFixture

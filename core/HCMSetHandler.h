@@ -7,30 +7,31 @@
 // there); a "No" chosen by typing, or loaded over an allowed value, is found by the page's validation,
 // before anything is written.
 
-#include "PageView.h"
+#include "SetHandler.h"
 
+#include <array>
 #include <cstdint>
 
-class QWidget;
-
-namespace Ui {
-class HcmPage;
-}
-
-class HCMSetHandler final : public PageHandler<Ui::HcmPage>
+class HCMSetHandler final : public SetHandler
 {
 public:
-    explicit HCMSetHandler(QWidget* parent = nullptr);
-    ~HCMSetHandler() override;
-
     int ReadFromDevice() override;
     int WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
     int SaveToFile(SettingsWriter& file) override;
     int LoadFromFile(const SettingsFile& file) override;
-    void UpdateView() override;
-    void ControlChanged(QObject* sender) override;
     void TakeCapabilities(const ModuleCapabilities& capabilities) override;
+
+    // The two modes the command takes, in the order of the page's list, with their texts (the list's
+    // entries and the settings file's values).
+    static constexpr std::array<const char*, 2> ModeTexts{"Immediately",
+                                                          "After all UART data has been sent out"};
+    // The value held for "not allowed to switch".
+    static constexpr std::uint8_t NotAllowed = 0xFF;
+    static bool IsAllowedMode(std::uint8_t mode) { return mode < ModeTexts.size(); }
+
+    // The user chose `mode` (NotAllowed for typed text that names no mode).
+    void ChooseMode(std::uint8_t mode);
 
     // 0 immediately, 1 after all UART data has been sent out; any other value: not allowed to switch.
     std::uint8_t HcmMode = 0;

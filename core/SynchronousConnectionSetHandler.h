@@ -14,36 +14,49 @@
 // QZ300 family that have synchronous connections. The gains' maxima are saved but come from the module
 // only, never from a file.
 
-#include "CodecGainBars.h"
-#include "KeyFilter.h"
-#include "PageView.h"
+#include "CodecGains.h"
+#include "SetHandler.h"
+
+#include <QString>
 
 #include <cstdint>
+#include <span>
 
-class QLineEdit;
-class QWidget;
-
-namespace Ui {
-class SyncPage;
-}
-
-class SynchronousConnectionSetHandler final : public PageHandler<Ui::SyncPage>
+class SynchronousConnectionSetHandler final : public SetHandler
 {
 public:
-    explicit SynchronousConnectionSetHandler(QWidget* parent = nullptr);
-    ~SynchronousConnectionSetHandler() override;
+    SynchronousConnectionSetHandler();
 
     int ReadFromDevice() override;
     int WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
     int SaveToFile(SettingsWriter& file) override;
     int LoadFromFile(const SettingsFile& file) override;
-    void UpdateView() override;
-    void ControlChanged(QObject* sender) override;
     void TakeCapabilities(const ModuleCapabilities& capabilities) override;
 
-    // What a typed character does in one of the page's edits (the page's key filter).
-    KeyVerdict FilterKey(const QLineEdit& sender, QChar key) const;
+    // The user's changes, as the page's view hands them over. Switched on, a packet type the list has no
+    // entry for (it shows "ALL packet types" then) becomes every packet type.
+    void SwitchConnection(std::uint8_t on);
+    // Brings the bandwidths, latency and effort in line with the packet type, the switch and "don't care"
+    // after any of them changed; the lists then show what they hold an entry for.
+    void ApplyConnectionRules();
+    // The four SCO packet types; every other value counts as eSCO.
+    bool ScoPacketType() const;
+
+    // A 32-bit value as the page shows and saves it: signed, so the don't-care value 0xFFFFFFFF reads -1.
+    // A value beyond 32 bits (typed, or from a file) is shown and saved as it is.
+    static QString NumberText(std::int64_t value);
+
+    // One entry of the page's lists: the value held and its text (the list's entry and the settings
+    // file's value).
+    struct Choice
+    {
+        std::int32_t value;
+        const char* text;
+    };
+    static std::span<const Choice> PacketTypes();
+    static std::span<const Choice> VoiceSettings();
+    static std::span<const Choice> RetransmissionEfforts();
 
     // Don't-care values and the values an SCO packet type fixes.
     static constexpr std::int64_t DontCareBandwidth = 0xFFFFFFFF;
@@ -71,11 +84,14 @@ public:
     CodecGain Input;
     CodecGain Output;
 
+    // Whether each list shows an entry, which a write of a connection that is on needs. A list shows the
+    // last value it has an entry for and keeps it while the held value is one it lacks; the voice
+    // setting's list shows none while the user's typing names no entry. The view sets these from its
+    // lists; the model sets them where it takes a value the list has.
+    bool VoiceSettingChosen = false;
+    bool RetransmissionEffortChosen = false;
+    bool PacketTypeChosen = true; // the list shows "ALL packet types" for a type it lacks
+
 private:
     bool writes() const { return FamilyQZ300 && SyncCapable; }
-    bool scoPacketType() const;
-    void applyConnectionRules();
-    void showConnection();
-    GainControls inputControls() const;
-    GainControls outputControls() const;
 };
