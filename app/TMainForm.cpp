@@ -20,9 +20,9 @@
 #include "NotificationSetHandler.h"
 #include "NotificationView.h"
 #include "OtherSetHandler.h"
+#include "OtherView.h"
 #include "PowerModeView.h"
 #include "PowerSaveView.h"
-#include "OtherView.h"
 #include "PowerSetHandler.h"
 #include "Prompts.h"
 #include "PsSetHandler.h"
@@ -105,6 +105,7 @@ void TMainForm::FormCreate()
 {
     ExitRequested = 0;
     configuration_.SetObserver(this);
+    configuration_.SetReports(&reports_);
 
     // Every shown page keeps its tab in view: the window grows to the tabs rather than scrolling them,
     // as long as the screen has room (fitToContents).
@@ -136,56 +137,43 @@ void TMainForm::FormCreate()
     setupPortMenuAndStatusLine();
 }
 
-// The Communicator exists already (a member); each handler is created in the field order and given the
-// Communicator and its page right after.
+// The configuration made the pages' models; each page's view is made in the field order and put on its
+// tab sheet right after.
 void TMainForm::createHandlers()
 {
-    genSetHandler = std::make_unique<GenSetHandler>();
     generalView = std::make_unique<GeneralView>(*genSetHandler, this);
-    placePage(GeneralPage, genSetHandler.get(), generalView.get());
-    serSetHandler = std::make_unique<SerSetHandler>();
+    placePage(GeneralPage, genSetHandler, generalView.get());
     serialView = std::make_unique<SerialView>(*serSetHandler, this);
-    placePage(SerialPage, serSetHandler.get(), serialView.get());
-    endpSetHandler = std::make_unique<EndpSetHandler>();
+    placePage(SerialPage, serSetHandler, serialView.get());
     endpointView = std::make_unique<EndpointView>(*endpSetHandler, this);
-    placePage(EndpointPage, endpSetHandler.get(), endpointView.get());
-    conSetHandler = std::make_unique<ConSetHandler>();
+    placePage(EndpointPage, endpSetHandler, endpointView.get());
     connectingView = std::make_unique<ConnectingView>(*conSetHandler, this);
-    placePage(ConnectingPage, conSetHandler.get(), connectingView.get());
-    conEpSetHandler = std::make_unique<ConEpSetHandler>();
+    placePage(ConnectingPage, conSetHandler, connectingView.get());
     connectionView = std::make_unique<ConnectionView>(*conEpSetHandler, this);
-    placePage(ConnectionPage, conEpSetHandler.get(), connectionView.get());
-    psSetHandler = std::make_unique<PsSetHandler>();
+    placePage(ConnectionPage, conEpSetHandler, connectionView.get());
     powerSaveView = std::make_unique<PowerSaveView>(*psSetHandler, this);
-    placePage(PowerSavePage, psSetHandler.get(), powerSaveView.get());
-    powerSetHandler = std::make_unique<PowerSetHandler>();
+    placePage(PowerSavePage, psSetHandler, powerSaveView.get());
     powerModeView = std::make_unique<PowerModeView>(*powerSetHandler, this);
-    placePage(PowerModePage, powerSetHandler.get(), powerModeView.get());
-    sopSetHandler = std::make_unique<SopSetHandler>();
+    placePage(PowerModePage, powerSetHandler, powerModeView.get());
     scanOutputView = std::make_unique<ScanOutputView>(*sopSetHandler, this);
-    placePage(ScanOutputPage, sopSetHandler.get(), scanOutputView.get());
-    otherSetHandler = std::make_unique<OtherSetHandler>();
+    placePage(ScanOutputPage, sopSetHandler, scanOutputView.get());
     otherView = std::make_unique<OtherView>(*otherSetHandler, this);
-    placePage(OtherPage, otherSetHandler.get(), otherView.get());
-    scoSetHandler = std::make_unique<ScoSetHandler>();
+    placePage(OtherPage, otherSetHandler, otherView.get());
     audioView = std::make_unique<AudioView>(*scoSetHandler, this);
-    placePage(AudioPage, scoSetHandler.get(), audioView.get());
-    notificationSetHandler = std::make_unique<NotificationSetHandler>();
+    placePage(AudioPage, scoSetHandler, audioView.get());
     notificationView = std::make_unique<NotificationView>(*notificationSetHandler, this);
-    placePage(NotificationPage, notificationSetHandler.get(), notificationView.get());
-    hcmSetHandler = std::make_unique<HCMSetHandler>();
+    placePage(NotificationPage, notificationSetHandler, notificationView.get());
     hcmView = std::make_unique<HcmView>(*hcmSetHandler, this);
-    placePage(HcmPage, hcmSetHandler.get(), hcmView.get());
-    synchronousConnectionSetHandler = std::make_unique<SynchronousConnectionSetHandler>();
+    placePage(HcmPage, hcmSetHandler, hcmView.get());
     syncView = std::make_unique<SyncView>(*synchronousConnectionSetHandler, this);
-    placePage(SyncPage, synchronousConnectionSetHandler.get(), syncView.get());
+    placePage(SyncPage, synchronousConnectionSetHandler, syncView.get());
 }
 
 void TMainForm::placePage(PageId page, SetHandler* model, PageView* view)
 {
     handlers_[page] = model;
     views_[page] = view;
-    configuration_.PlaceModel(page, model, &reports_);
+    configuration_.PlaceModel(page, model);
     view->SetWindow(this);
     tabs_[page]->layout()->addWidget(view->Page());
 }

@@ -81,20 +81,22 @@ public:
     // Every frame of the run, from the start, masked as the trace masks it: the last 10,000 for the traffic
     // log window.
     TrafficLog& traffic = configuration_.traffic;
-    std::unique_ptr<GenSetHandler> genSetHandler;
-    std::unique_ptr<SerSetHandler> serSetHandler;
-    std::unique_ptr<EndpSetHandler> endpSetHandler;
-    std::unique_ptr<ConSetHandler> conSetHandler;
-    std::unique_ptr<ConEpSetHandler> conEpSetHandler;
-    std::unique_ptr<NotificationSetHandler> notificationSetHandler;
-    std::unique_ptr<HCMSetHandler> hcmSetHandler;
-    std::unique_ptr<SopSetHandler> sopSetHandler;
-    std::unique_ptr<ScoSetHandler> scoSetHandler;
-    std::unique_ptr<SynchronousConnectionSetHandler> synchronousConnectionSetHandler;
-    std::unique_ptr<PsSetHandler> psSetHandler;
-    std::unique_ptr<PowerSetHandler> powerSetHandler;
-    std::unique_ptr<OtherSetHandler> otherSetHandler;
-    // The views of the pages whose model and view are apart (destroyed before their models).
+    // The pages' models, which the configuration owns.
+    GenSetHandler* const genSetHandler = configuration_.genSetHandler.get();
+    SerSetHandler* const serSetHandler = configuration_.serSetHandler.get();
+    EndpSetHandler* const endpSetHandler = configuration_.endpSetHandler.get();
+    ConSetHandler* const conSetHandler = configuration_.conSetHandler.get();
+    ConEpSetHandler* const conEpSetHandler = configuration_.conEpSetHandler.get();
+    NotificationSetHandler* const notificationSetHandler = configuration_.notificationSetHandler.get();
+    HCMSetHandler* const hcmSetHandler = configuration_.hcmSetHandler.get();
+    SopSetHandler* const sopSetHandler = configuration_.sopSetHandler.get();
+    ScoSetHandler* const scoSetHandler = configuration_.scoSetHandler.get();
+    SynchronousConnectionSetHandler* const synchronousConnectionSetHandler =
+        configuration_.synchronousConnectionSetHandler.get();
+    PsSetHandler* const psSetHandler = configuration_.psSetHandler.get();
+    PowerSetHandler* const powerSetHandler = configuration_.powerSetHandler.get();
+    OtherSetHandler* const otherSetHandler = configuration_.otherSetHandler.get();
+    // The pages' views.
     std::unique_ptr<GeneralView> generalView;
     std::unique_ptr<ConnectionView> connectionView;
     std::unique_ptr<NotificationView> notificationView;

@@ -70,12 +70,6 @@ void InputCheck::Fail(const QString& field, const QString& title, const QString&
     faults_.push_back(InputFault{field, title, message, helpContext});
 }
 
-void InputCheck::Fail(const QObject* field, const QString& title, const QString& message,
-                      std::optional<int> helpContext)
-{
-    Fail(field ? field->objectName() : QString(), title, message, helpContext);
-}
-
 bool InputCheck::failed(const QString& field) const
 {
     return std::any_of(faults_.cbegin(), faults_.cend(),
@@ -85,12 +79,6 @@ bool InputCheck::failed(const QString& field) const
 bool InputCheck::Passed(std::initializer_list<QString> fields) const
 {
     return std::none_of(fields.begin(), fields.end(), [this](const QString& field) { return failed(field); });
-}
-
-bool InputCheck::Passed(std::initializer_list<const QObject*> fields) const
-{
-    return std::none_of(fields.begin(), fields.end(),
-                        [this](const QObject* field) { return field && failed(field->objectName()); });
 }
 
 std::vector<InputFault> SetHandler::Faults() const

@@ -43,13 +43,9 @@ class InputCheck
 public:
     void Fail(const QString& field, const QString& title, const QString& message,
               std::optional<int> helpContext);
-    // The field as the control that shows it (its object name).
-    void Fail(const QObject* field, const QString& title, const QString& message,
-              std::optional<int> helpContext);
     // A rule that compares two fields runs only while both passed the rules before it (an empty or
     // out-of-range field says nothing about their order).
     bool Passed(std::initializer_list<QString> fields) const;
-    bool Passed(std::initializer_list<const QObject*> fields) const;
 
     const std::vector<InputFault>& Faults() const { return faults_; }
 

@@ -177,18 +177,3 @@ protected:
 private:
     QPointer<QWidget> page_;
 };
-
-// A page whose model and view are still one object: the handler is its own view.
-template <class UiForm>
-class PageHandler : public SetHandler, public PageViewOf<UiForm>
-{
-public:
-    using PageView::UpdateView;
-
-protected:
-    explicit PageHandler(QWidget* parent)
-        : PageViewOf<UiForm>(*this, parent)
-    {
-        SetObserver(this);
-    }
-};

@@ -105,7 +105,7 @@ protected:
     void SetUp() override
     {
         readFirst("qz345-4.01");
-        page = MainForm->conEpSetHandler.get();
+        page = MainForm->conEpSetHandler;
     }
     // Opens the dialog with the Connection page's button; `user` plays the user's part in it.
     void find(const std::function<void(const Dialog&)>& user)

@@ -1,11 +1,19 @@
 #include "ModuleConfiguration.h"
 
 #include "Backups.h"
+#include "ConEpSetHandler.h"
 #include "ConSetHandler.h"
 #include "Configuration.h"
 #include "EndpSetHandler.h"
 #include "GenSetHandler.h"
+#include "HCMSetHandler.h"
+#include "NotificationSetHandler.h"
+#include "OtherSetHandler.h"
+#include "PowerSetHandler.h"
+#include "PsSetHandler.h"
 #include "ScoSetHandler.h"
+#include "SerSetHandler.h"
+#include "SopSetHandler.h"
 #include "SynchronousConnectionSetHandler.h"
 
 #include <QDir>
@@ -13,7 +21,35 @@
 #include <algorithm>
 
 ModuleConfiguration::ModuleConfiguration()
+    : genSetHandler(std::make_unique<GenSetHandler>())
+    , serSetHandler(std::make_unique<SerSetHandler>())
+    , endpSetHandler(std::make_unique<EndpSetHandler>())
+    , conSetHandler(std::make_unique<ConSetHandler>())
+    , conEpSetHandler(std::make_unique<ConEpSetHandler>())
+    , psSetHandler(std::make_unique<PsSetHandler>())
+    , powerSetHandler(std::make_unique<PowerSetHandler>())
+    , sopSetHandler(std::make_unique<SopSetHandler>())
+    , otherSetHandler(std::make_unique<OtherSetHandler>())
+    , scoSetHandler(std::make_unique<ScoSetHandler>())
+    , notificationSetHandler(std::make_unique<NotificationSetHandler>())
+    , hcmSetHandler(std::make_unique<HCMSetHandler>())
+    , synchronousConnectionSetHandler(std::make_unique<SynchronousConnectionSetHandler>())
 {
+    const std::array<SetHandler*, PageCount> own{genSetHandler.get(),
+                                                 serSetHandler.get(),
+                                                 endpSetHandler.get(),
+                                                 conSetHandler.get(),
+                                                 conEpSetHandler.get(),
+                                                 psSetHandler.get(),
+                                                 powerSetHandler.get(),
+                                                 sopSetHandler.get(),
+                                                 otherSetHandler.get(),
+                                                 scoSetHandler.get(),
+                                                 notificationSetHandler.get(),
+                                                 hcmSetHandler.get(),
+                                                 synchronousConnectionSetHandler.get()};
+    for (int page = 0; page < PageCount; ++page)
+        PlaceModel(static_cast<PageId>(page), own[static_cast<std::size_t>(page)]);
     serPort.baudrate = mBaud38400;
     serPort.databits = mData8;
     serPort.parity = mParNone;
@@ -24,11 +60,18 @@ ModuleConfiguration::ModuleConfiguration()
 
 ModuleConfiguration::~ModuleConfiguration() = default;
 
-void ModuleConfiguration::PlaceModel(PageId page, SetHandler* model, PageReports* reports)
+void ModuleConfiguration::SetReports(PageReports* reports)
+{
+    reports_ = reports;
+    for (SetHandler* handler : handlers_)
+        handler->SetReports(reports);
+}
+
+void ModuleConfiguration::PlaceModel(PageId page, SetHandler* model)
 {
     handlers_[page] = model;
     model->SetCommunicator(&communicator);
-    model->SetReports(reports);
+    model->SetReports(reports_);
     model->SetHost(this);
 }
 

@@ -24,9 +24,22 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class GenSetHandler;
+class SerSetHandler;
+class EndpSetHandler;
+class ConSetHandler;
+class ConEpSetHandler;
+class NotificationSetHandler;
+class HCMSetHandler;
+class SopSetHandler;
+class ScoSetHandler;
+class SynchronousConnectionSetHandler;
+class PsSetHandler;
+class PowerSetHandler;
+class OtherSetHandler;
 struct LoadReport;
 
 // How a whole read or write ended.
@@ -99,9 +112,26 @@ public:
     // Every frame of the run, from the start, masked as the trace masks it: the last 10,000.
     TrafficLog traffic;
 
-    // Makes `model` (not owned) the page `page`: it gets the Communicator, `reports` and this
-    // configuration as its host.
-    void PlaceModel(PageId page, SetHandler* model, PageReports* reports);
+    // The pages' models, one of each, in the order of the page ids.
+    const std::unique_ptr<GenSetHandler> genSetHandler;
+    const std::unique_ptr<SerSetHandler> serSetHandler;
+    const std::unique_ptr<EndpSetHandler> endpSetHandler;
+    const std::unique_ptr<ConSetHandler> conSetHandler;
+    const std::unique_ptr<ConEpSetHandler> conEpSetHandler;
+    const std::unique_ptr<PsSetHandler> psSetHandler;
+    const std::unique_ptr<PowerSetHandler> powerSetHandler;
+    const std::unique_ptr<SopSetHandler> sopSetHandler;
+    const std::unique_ptr<OtherSetHandler> otherSetHandler;
+    const std::unique_ptr<ScoSetHandler> scoSetHandler;
+    const std::unique_ptr<NotificationSetHandler> notificationSetHandler;
+    const std::unique_ptr<HCMSetHandler> hcmSetHandler;
+    const std::unique_ptr<SynchronousConnectionSetHandler> synchronousConnectionSetHandler;
+
+    // Every page reports through `reports` (the window's dialogs, the command line).
+    void SetReports(PageReports* reports);
+    // Makes `model` (not owned) the page `page` in place of its own: it gets the Communicator, the reports
+    // and this configuration as its host.
+    void PlaceModel(PageId page, SetHandler* model);
     SetHandler* Handler(PageId page) const { return handlers_[page]; }
     GenSetHandler& General() const;
     void SetObserver(OperationObserver* observer) { observer_ = observer; }
@@ -220,6 +250,7 @@ private:
     SettingsWriter canonicalSettingsFile() const;
 
     std::array<SetHandler*, PageCount> handlers_{};
+    PageReports* reports_ = nullptr;
     OperationObserver defaultObserver_;
     OperationObserver* observer_ = &defaultObserver_;
     bool connected_ = false;
