@@ -57,6 +57,9 @@ int SelectedListRow(const QTreeWidget& list);
 void ListFoundDevice(QTreeWidget& list, const deviceType& device);
 
 namespace SearchLoop {
+// One step of a search's progress bar; a full bar stays full.
+void AdvanceBar(QProgressBar& bar);
+
 // What the status line of every search (the search dialogs and the pairing wizard's search page) says.
 inline const QString kSearchingText = QStringLiteral("Searching...");
 inline const QString kCancelingText = QStringLiteral("Canceling search");
@@ -92,6 +95,30 @@ void ShowSearchEnded(SearchForm& ui, const QString& how)
     ui.buttonCancel->setEnabled(true);
 }
 
+// A generation-3 search shown on a form with the search's widgets (`DeviceList`, `inqBar`, `statusBar`):
+// the bar advances every tick, each device found gets its row, and the end the module reported is shown
+// with `showEnded` (the dialog's own, as it offers what follows).
+template <class SearchForm>
+void FollowSearch(QObject& dialog, SearchForm& ui, const DeviceSearch3& search,
+                  const std::function<void(const QString&)>& showEnded)
+{
+    QObject::connect(&search, &DeviceSearch3::Ticked, &dialog, [&ui] { AdvanceBar(*ui.inqBar); });
+    QObject::connect(&search, &DeviceSearch3::Found, &dialog,
+                     [&ui](const deviceType& device) { ListFoundDevice(*ui.DeviceList, device); });
+    QObject::connect(&search, &DeviceSearch3::Ended, &dialog, [showEnded](SearchEnd why) {
+        if (why == SearchEnd::Reported)
+            showEnded(kCompletedText);
+    });
+}
+
+// A generation-3 search being stopped: it cannot be stopped again, and the status line says so.
+template <class SearchForm>
+void ShowStopping(SearchForm& ui)
+{
+    ui.buttonStopSearch->setEnabled(false);
+    ui.statusBar->showMessage(kCancelingText);
+}
+
 // Acts on a dialog's requests one at a time: a request made while one is acted on (a close during the
 // stop sequence's wait, which runs events) is acted on right after it, not inside it.
 class RequestTurns
@@ -111,9 +138,6 @@ using SearchWaits::kStopPasses;
 using SearchWaits::kStopPassPause;
 using SearchWaits::PauseKeepingPainted;
 using SearchWaits::WaitForEvents;
-
-// One step of a search's progress bar; a full bar stays full.
-void AdvanceBar(QProgressBar& bar);
 
 // Runs `dialog` modally until it closes; the search's timer and the dialog's buttons do the work meanwhile.
 void RunUntilClosed(QDialog& dialog);

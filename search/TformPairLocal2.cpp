@@ -24,13 +24,7 @@ TformPairLocal2::~TformPairLocal2() = default;
 
 void TformPairLocal2::Follow(const DeviceSearch3& search)
 {
-    connect(&search, &DeviceSearch3::Ticked, this, [this] { SearchLoop::AdvanceBar(*ui->inqBar); });
-    connect(&search, &DeviceSearch3::Found, this,
-            [this](const deviceType& device) { ListFoundDevice(*ui->DeviceList, device); });
-    connect(&search, &DeviceSearch3::Ended, this, [this](SearchEnd why) {
-        if (why == SearchEnd::Reported)
-            ShowSearchEnded(SearchLoop::kCompletedText);
-    });
+    SearchLoop::FollowSearch(*this, *ui, search, [this](const QString& how) { ShowSearchEnded(how); });
 }
 
 void TformPairLocal2::ShowSearchStarted()
@@ -40,8 +34,7 @@ void TformPairLocal2::ShowSearchStarted()
 
 void TformPairLocal2::ShowStopping()
 {
-    ui->buttonStopSearch->setEnabled(false);
-    ui->statusBar->showMessage(SearchLoop::kCancelingText);
+    SearchLoop::ShowStopping(*ui);
 }
 
 void TformPairLocal2::ShowSearchEnded(const QString& how)

@@ -23,13 +23,7 @@ TinqForm::~TinqForm() = default;
 
 void TinqForm::Follow(const DeviceSearch3& search)
 {
-    connect(&search, &DeviceSearch3::Ticked, this, [this] { SearchLoop::AdvanceBar(*ui->inqBar); });
-    connect(&search, &DeviceSearch3::Found, this,
-            [this](const deviceType& device) { ListFoundDevice(*ui->DeviceList, device); });
-    connect(&search, &DeviceSearch3::Ended, this, [this](SearchEnd why) {
-        if (why == SearchEnd::Reported)
-            ShowSearchEnded(SearchLoop::kCompletedText);
-    });
+    SearchLoop::FollowSearch(*this, *ui, search, [this](const QString& how) { ShowSearchEnded(how); });
 }
 
 void TinqForm::ShowSearchStarted()
@@ -39,8 +33,7 @@ void TinqForm::ShowSearchStarted()
 
 void TinqForm::ShowStopping()
 {
-    ui->buttonStopSearch->setEnabled(false);
-    ui->statusBar->showMessage(SearchLoop::kCancelingText);
+    SearchLoop::ShowStopping(*ui);
 }
 
 void TinqForm::ShowSearchEnded(const QString& how)
