@@ -1,16 +1,18 @@
 #pragma once
-// The program's forms: each exists once, from start-up to exit, reached through one global pointer.
+// kestrava-cli's hidden main window, until the tool runs on the configuration alone: CreateForms makes one
+// window as the program makes it at start-up, and these names reach it and the dialogs it owns;
+// DestroyForms deletes it (its dialogs with it). Nothing else uses them: the program keeps its window in
+// main, and whoever needs a dialog is handed it by the window.
 
 class TMainForm;
-class TSerChooseForm;
+class TProgForm;
 class TComOpenError;
 class TConnectErrorForm;
 
 extern TMainForm* MainForm;
-extern TSerChooseForm* SerChooseForm;
+extern TProgForm* ProgForm;
 extern TConnectErrorForm* ConnectErrorForm;
 extern TComOpenError* ComOpenError;
 
-// Creates every form in the program's start-up order; DestroyForms deletes them in the opposite order.
 void CreateForms();
 void DestroyForms();

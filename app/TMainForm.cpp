@@ -10,7 +10,6 @@
 #include "ConnectionView.h"
 #include "EndpSetHandler.h"
 #include "EndpointView.h"
-#include "Forms.h"
 #include "GenSetHandler.h"
 #include "GeneralView.h"
 #include "HCMSetHandler.h"
@@ -28,6 +27,7 @@
 #include "PsSetHandler.h"
 #include "ScanOutputView.h"
 #include "ScoSetHandler.h"
+#include "SearchForms.h"
 #include "SerSetHandler.h"
 #include "SerialView.h"
 #include "SettingsFile.h"
@@ -81,7 +81,7 @@ QString withSettingsExtension(const QString& name)
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent)
     , ui(new Ui::TMainForm)
-    , reports_(&ErrorForm, nullptr)
+    , reports_(nullptr, nullptr)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -89,17 +89,49 @@ TMainForm::TMainForm(QWidget* parent)
                    Qt::MSWindowsFixedSizeDialogHint);
     terminateProgram = [] { QCoreApplication::exit(0); };
     FormCreate();
+    createDialogs();
 }
 
 // The traffic log window lets go of the log before the log goes.
 TMainForm::~TMainForm()
 {
+    destroyDialogs();
     qApp->removeEventFilter(this); // no key or button event reaches a window half taken down
     delete trafficLogForm_;
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // Creation
+
+// The dialogs come after the window's own creation, in the order the program has always made them; the
+// search dialogs' owner (SearchForms.h) is named at its place among them.
+void TMainForm::createDialogs()
+{
+    serChooseForm_ = std::make_unique<TSerChooseForm>();
+    errorForm_ = std::make_unique<TErrorForm>(this);
+    reports_.SetErrorDialog(errorForm_.get());
+    progForm_ = std::make_unique<TProgForm>(this);
+    CreateGen3SearchForms(this);
+    aboutForm_ = std::make_unique<TaboutForm>(this);
+    connectErrorForm_ = std::make_unique<TConnectErrorForm>();
+    comOpenError_ = std::make_unique<TComOpenError>();
+    CreateGen4SearchForms(this);
+}
+
+// In the opposite order, before the window's own taking down; the pages report to no dialog afterwards.
+void TMainForm::destroyDialogs()
+{
+    DestroyGen4SearchForms();
+    comOpenError_.reset();
+    connectErrorForm_.reset();
+    aboutForm_.reset();
+    DestroyGen3SearchForms();
+    reports_.SetProgress(nullptr);
+    progForm_.reset();
+    reports_.SetErrorDialog(nullptr);
+    errorForm_.reset();
+    serChooseForm_.reset();
+}
 
 void TMainForm::FormCreate()
 {
@@ -251,7 +283,7 @@ void TMainForm::keepInsideScreen()
 
 void TMainForm::AttachProgressDialog()
 {
-    reports_.SetProgress(ProgForm);
+    reports_.SetProgress(progForm_.get());
 }
 
 void TMainForm::FormShow()
@@ -274,20 +306,20 @@ bool TMainForm::ConnectToDevice(bool portChosen, Leaving leaving)
         return false;
     };
     for (;;) {
-        const int choice = portChosen ? SerChooseForm->Tag : SerChooseForm->ShowModal();
+        const int choice = portChosen ? serChooseForm_->Tag : serChooseForm_->ShowModal();
         portChosen = false;
         if (choice == 0)
             return leave();
-        const ConnectResult result = tryPort(SerChooseForm->SelectedDevice(), choice);
+        const ConnectResult result = tryPort(serChooseForm_->SelectedDevice(), choice);
         switch (result) {
         case ConnectResult::Connected:
             return true;
         case ConnectResult::PortError:
-            if (ComOpenError->ShowModal() < 0)
+            if (comOpenError_->ShowModal() < 0)
                 return leave();
             break;
         case ConnectResult::NoAnswer:
-            if (ConnectErrorForm->ShowModal() == 0)
+            if (connectErrorForm_->ShowModal() == 0)
                 return leave();
             break;
         }
@@ -303,13 +335,13 @@ ConnectResult TMainForm::tryPort(const QString& device, int portNumber)
     const QString connecting = QStringLiteral("Connecting to %1...").arg(shownDevice);
     statusBar()->showMessage(connecting);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    if (ProgForm) {
-        ProgForm->Prepare(QStringLiteral("Connecting"), connecting, 0);
-        ProgForm->ShowProgress();
+    if (progForm_) {
+        progForm_->Prepare(QStringLiteral("Connecting"), connecting, 0);
+        progForm_->ShowProgress();
     }
-    const ConnectResult result = ConnectPort(device, portNumber, SerChooseForm->HardwareFlowControl());
-    if (ProgForm)
-        ProgForm->CloseProgress();
+    const ConnectResult result = ConnectPort(device, portNumber, serChooseForm_->HardwareFlowControl());
+    if (progForm_)
+        progForm_->CloseProgress();
     QGuiApplication::restoreOverrideCursor();
     statusBar()->clearMessage();
     return result;
@@ -330,8 +362,8 @@ ConnectResult TMainForm::ConnectPort(const QString& device, int portNumber, bool
 // The port error dialog says why this port would not open and what to do about it.
 void TMainForm::showPortDiagnosis()
 {
-    if (ComOpenError)
-        ComOpenError->SetDiagnosis(serPort.OpenDiagnosis());
+    if (comOpenError_)
+        comOpenError_->SetDiagnosis(serPort.OpenDiagnosis());
 }
 
 void TMainForm::StartTimerTimer()
@@ -619,18 +651,18 @@ bool TMainForm::ReadMayStart()
 
 void TMainForm::ProgressStarted(const QString& caption, const QString& label, int steps)
 {
-    ProgForm->Prepare(caption, label, steps);
-    ProgForm->ShowProgress();
+    progForm_->Prepare(caption, label, steps);
+    progForm_->ShowProgress();
 }
 
 void TMainForm::ProgressFinished()
 {
-    ProgForm->Finish();
+    progForm_->Finish();
 }
 
 void TMainForm::ProgressClosed()
 {
-    ProgForm->CloseProgress();
+    progForm_->CloseProgress();
 }
 
 // While a page reads, checks or writes, help opened from the error dialog it may show is that page's (its
@@ -875,7 +907,7 @@ void TMainForm::menuWebsiteClick()
 
 void TMainForm::menuAboutClick()
 {
-    aboutForm->ShowModal();
+    aboutForm_->ShowModal();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -1031,8 +1063,8 @@ void TMainForm::ChangePort()
 {
     if (AnyPageModified() && !Prompts::AskOkCancel(this, kWarningCaption, kUnwrittenChangesQuestion))
         return;
-    SerChooseForm->SetPreferredDevice(serPort.DeviceName());
-    if (SerChooseForm->ShowModal() == 0)
+    serChooseForm_->SetPreferredDevice(serPort.DeviceName());
+    if (serChooseForm_->ShowModal() == 0)
         return; // the port in use stays (or none, when none was in use)
     Disconnect();
     disconnected_ = true;

@@ -60,6 +60,12 @@ class OtherSetHandler;
 class OtherView;
 class SettingsFile;
 struct LoadReport;
+class TSerChooseForm;
+class TErrorForm;
+class TProgForm;
+class TaboutForm;
+class TConnectErrorForm;
+class TComOpenError;
 
 // The file dialogs' filter for settings files.
 inline const QString kSettingsFilter = QStringLiteral("Configuration file (*.bcf);;All files (*.*)");
@@ -256,6 +262,17 @@ public:
     // Hands the progress dialog to every page (it does not exist yet when the pages are created).
     void AttachProgressDialog();
 
+    // The window's dialogs, made with it after its pages, in the program's start-up order, and deleted
+    // before it in the opposite order: the port chooser and the two connect error dialogs stand on their
+    // own (centred on the screen); the error dialog, the progress dialog and the about box are children of
+    // the window.
+    TSerChooseForm& PortChooser() const { return *serChooseForm_; }
+    TErrorForm& ErrorDialog() const { return *errorForm_; }
+    TProgForm& ProgressDialog() const { return *progForm_; }
+    TaboutForm& AboutBox() const { return *aboutForm_; }
+    TConnectErrorForm& ConnectErrorDialog() const { return *connectErrorForm_; }
+    TComOpenError& PortErrorDialog() const { return *comOpenError_; }
+
     // What the pages ask of the window (PageWindow).
     void DeviceModeChosen(PageView& page) override;
     void RunPageDialog(PageView& page, const std::function<void()>& dialog) override;
@@ -334,6 +351,8 @@ private:
 
     void FormCreate();
     void createHandlers();
+    void createDialogs();
+    void destroyDialogs();
     void FormShow();
     // Whether leaving the connect dialogs ends the program (the first connect) or not (Change port).
     enum class Leaving
@@ -407,6 +426,12 @@ private:
     std::array<PageView*, PageCount> views_{};
     // The pages report through the window's error and progress dialogs.
     DialogReports reports_;
+    std::unique_ptr<TSerChooseForm> serChooseForm_;
+    std::unique_ptr<TErrorForm> errorForm_;
+    std::unique_ptr<TProgForm> progForm_;
+    std::unique_ptr<TaboutForm> aboutForm_;
+    std::unique_ptr<TConnectErrorForm> connectErrorForm_;
+    std::unique_ptr<TComOpenError> comOpenError_;
     std::array<QWidget*, PageCount> tabs_{};
     bool shownOnce_ = false;
     bool disconnected_ = false;   // the port in use was given up and no other connected (Change port)

@@ -12,8 +12,6 @@
 #include <QPainterPath>
 #include <QScreen>
 
-TaboutForm* aboutForm = nullptr;
-
 namespace {
 // The picture's size in device-independent pixels.
 constexpr QSize kPictureSize(112, 140);

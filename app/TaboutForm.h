@@ -31,6 +31,3 @@ private:
 
     const QScopedPointer<Ui::TaboutForm> ui;
 };
-
-// The one about box, created at start-up.
-extern TaboutForm* aboutForm;

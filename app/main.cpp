@@ -1,10 +1,10 @@
 // kestrava-config: the configuration program's entry point.
 
 #include "ConnectDialogs.h"
-#include "Forms.h"
 #include "KestravaVersion.h"
 #include "Prompts.h"
 #include "TMainForm.h"
+#include "WindowPlacement.h"
 #include "WindowStopSignals.h"
 
 #include <QApplication>
@@ -91,24 +91,26 @@ int main(int argc, char* argv[])
     CommandLine options;
     options.parser.process(app);
 
-    CreateForms();
+    // Where the windows open is looked after before the first of them exists; the main window makes its
+    // dialogs and deletes them before itself.
+    WindowPlacement::Install();
+    TMainForm window;
     int result = 0;
     {
         // A signal may come before the event loop runs (in the port chooser): the exit waits for the loop,
         // and its code is the program's whatever else asks the loop to end meanwhile.
         int stopCode = 0;
-        const WindowStopSignals stopSignals(*MainForm, [&stopCode](int code) {
+        const WindowStopSignals stopSignals(window, [&stopCode](int code) {
             stopCode = code;
             QCoreApplication::exit(code);
             QTimer::singleShot(0, qApp, [code] { QCoreApplication::exit(code); });
         });
         if (options.parser.isSet(options.port))
-            SerChooseForm->SetPreferredDevice(options.parser.value(options.port));
-        MainForm->show();
+            window.PortChooser().SetPreferredDevice(options.parser.value(options.port));
+        window.show();
         result = QApplication::exec();
         if (stopCode != 0)
             result = stopCode;
     }
-    DestroyForms();
     return result;
 }

@@ -8,10 +8,10 @@
 // Usage: app_bench [--rounds N] [--sim PATH]   Exit code 1 when a target is missed.
 
 #include "BenchSupport.h"
-#include "Forms.h"
 #include "SettingsFile.h"
 #include "TMainForm.h"
 #include "TProgForm.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 
@@ -35,24 +35,24 @@ struct Series
     bool succeeded = true;
 };
 
-std::uint64_t lineBytes()
+std::uint64_t lineBytes(const TMainForm* MainForm)
 {
     return MainForm->serPort.BytesRead() + MainForm->serPort.BytesWritten();
 }
 
 // One round: ours and the floor's replay of `frames`, the one leading that `floorFirst` says.
 template <class Operation>
-void measureRound(Series& series, FloorClient& floor, const std::vector<Exchange>& frames, bool floorFirst,
-                  Operation operation)
+void measureRound(const TMainForm* MainForm, Series& series, FloorClient& floor,
+                  const std::vector<Exchange>& frames, bool floorFirst, Operation operation)
 {
     double floorSeconds = floorFirst ? floor.replay(frames, std::chrono::seconds(4)) : 0;
-    const std::uint64_t before = lineBytes();
+    const std::uint64_t before = lineBytes(MainForm);
     Stopwatch watch;
     series.succeeded &= operation();
     const double ours = watch.wallSeconds();
     series.cpu += watch.cpuSeconds();
     series.wall += ours;
-    series.bytes = lineBytes() - before;
+    series.bytes = lineBytes(MainForm) - before;
     if (!floorFirst)
         floorSeconds = floor.replay(frames, std::chrono::seconds(4));
     if (floorSeconds <= 0 || floor.bytesMoved() != series.bytes) {
@@ -78,7 +78,7 @@ bool reportOperation(const char* name, const Series& s)
     return met;
 }
 
-bool benchReadAndWrite(const QString& simulator, int rounds)
+bool benchReadAndWrite(TMainForm* MainForm, const QString& simulator, int rounds)
 {
     PacedSimulator sim(simulator, QStringLiteral("qz345-4.01"));
     if (MainForm->ConnectPort(sim.device(), 1, false) != ConnectResult::Connected) {
@@ -114,10 +114,10 @@ bool benchReadAndWrite(const QString& simulator, int rounds)
     Series read, write;
     for (int round = 0; round < rounds; ++round) {
         const bool floorFirst = round % 2 == 0;
-        measureRound(read, floor, readFrames, floorFirst,
-                     [] { return MainForm->FullRead() == Outcome::Done; });
-        measureRound(write, floor, writeFrames, floorFirst,
-                     [] { return MainForm->FullWrite() == Outcome::Done; });
+        measureRound(MainForm, read, floor, readFrames, floorFirst,
+                     [MainForm] { return MainForm->FullRead() == Outcome::Done; });
+        measureRound(MainForm, write, floor, writeFrames, floorFirst,
+                     [MainForm] { return MainForm->FullWrite() == Outcome::Done; });
     }
     std::printf("%d rounds, the floor client replaying %zu frames of a read and %zu of a write\n", rounds,
                 readFrames.size(), writeFrames.size());
@@ -137,7 +137,7 @@ QByteArray settingsFileOfSize(const QByteArray& sections, qsizetype size)
     return file;
 }
 
-double secondsToLoad(const QByteArray& contents)
+double secondsToLoad(TMainForm* MainForm, const QByteArray& contents)
 {
     double best = 1e9;
     for (int run = 0; run < 5; ++run) {
@@ -149,11 +149,11 @@ double secondsToLoad(const QByteArray& contents)
     return best;
 }
 
-bool benchLoad()
+bool benchLoad(TMainForm* MainForm)
 {
     const QByteArray sections = MainForm->SettingsFileBytes();
-    const double quarter = secondsToLoad(settingsFileOfSize(sections, 256 * 1024));
-    const double whole = secondsToLoad(settingsFileOfSize(sections, 1024 * 1024));
+    const double quarter = secondsToLoad(MainForm, settingsFileOfSize(sections, 256 * 1024));
+    const double whole = secondsToLoad(MainForm, settingsFileOfSize(sections, 1024 * 1024));
     std::printf("loading 256 KiB: %.2f ms, 1 MiB: %.2f ms\n", quarter * 1000, whole * 1000);
     bool met = Report("load of a 1 MiB settings file into every page", whole * 1000, "ms", 50.0);
     // Linear: four times the size takes about four times as long (a scan per key would take far more).
@@ -175,11 +175,11 @@ int main(int argc, char** argv)
             rounds = std::max(args[i + 1].toInt(), 1);
     }
 
-    CreateForms();
-    ProgForm->SetBatchMode(true); // the figures are of the line, not of painting a dialog
-    MainForm->AttachProgressDialog();
-    const bool operations = benchReadAndWrite(simulator, rounds);
-    const bool load = benchLoad();
-    DestroyForms();
+    WindowPlacement::Install();
+    TMainForm window;
+    window.ProgressDialog().SetBatchMode(true); // the figures are of the line, not of painting a dialog
+    window.AttachProgressDialog();
+    const bool operations = benchReadAndWrite(&window, simulator, rounds);
+    const bool load = benchLoad(&window);
     return operations && load ? 0 : 1;
 }

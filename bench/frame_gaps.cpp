@@ -11,10 +11,10 @@
 #include "Backups.h"
 #include "BenchSupport.h"
 #include "CheckedFile.h"
-#include "Forms.h"
 #include "TMainForm.h"
 #include "TProgForm.h"
 #include "TrafficLog.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QFile>
@@ -26,6 +26,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -146,8 +147,10 @@ int main(int argc, char** argv)
             backups = std::max(args[i + 1].toInt(), 0);
     }
 
-    CreateForms();
-    ProgForm->SetBatchMode(!shownProgress);
+    WindowPlacement::Install();
+    const auto window = std::make_unique<TMainForm>();
+    TMainForm* const MainForm = window.get();
+    MainForm->ProgressDialog().SetBatchMode(!shownProgress);
     MainForm->AttachProgressDialog();
     {
         PacedSimulator sim(simulator, QStringLiteral("qz345-4.01"));
@@ -275,6 +278,5 @@ int main(int argc, char** argv)
         MainForm->serPort.Close();
     }
     reportBackupCosts(MainForm->SettingsFileBytes());
-    DestroyForms();
     return 0;
 }

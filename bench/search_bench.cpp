@@ -5,11 +5,11 @@
 // Usage: search_bench [--sim PATH]   Exit code 1 when the target is missed.
 
 #include "BenchSupport.h"
-#include "Forms.h"
 #include "InquiryHandler.h"
 #include "TMainForm.h"
 #include "TProgForm.h"
 #include "TinqForm.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QFile>
@@ -26,7 +26,7 @@ namespace {
 constexpr char kProfile[] = R"({"name": "search-10s", "base": "qz345-3.02", "inquiryUnitMs": 850,
                                "reportIntervalMs": 1900})";
 
-bool benchSearch(const QString& simulator)
+bool benchSearch(TMainForm* MainForm, const QString& simulator)
 {
     QTemporaryDir folder;
     const QString profile = folder.filePath(QStringLiteral("search-10s.json"));
@@ -74,9 +74,9 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < args.size(); ++i)
         if (args[i] == QStringLiteral("--sim"))
             simulator = args[i + 1];
-    CreateForms();
-    MainForm->AttachProgressDialog();
-    const bool met = benchSearch(simulator);
-    DestroyForms();
+    WindowPlacement::Install();
+    TMainForm window;
+    window.AttachProgressDialog();
+    const bool met = benchSearch(&window, simulator);
     return met ? 0 : 1;
 }

@@ -18,9 +18,9 @@
 // the tool's CPU time or memory and a few microseconds a frame to its wall time.
 
 #include "BenchSupport.h"
-#include "Forms.h"
 #include "Prompts.h"
 #include "TMainForm.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -382,8 +382,10 @@ int firstPaintChild(int argc, char** argv, bool mainWindow)
     Prompts::Install(&prompts);
 
     std::unique_ptr<QTabWidget> bare;
+    std::unique_ptr<TMainForm> MainForm;
     if (mainWindow) {
-        CreateForms();
+        WindowPlacement::Install();
+        MainForm = std::make_unique<TMainForm>();
         MainForm->terminateProgram = {}; // the cancelled chooser asks for the exit; this process ends itself
     } else {
         bare = std::make_unique<QTabWidget>();
@@ -396,8 +398,7 @@ int firstPaintChild(int argc, char** argv, bool mainWindow)
     window.show();
     const Clock::time_point shown = Clock::now();
     const int result = QApplication::exec();
-    if (mainWindow)
-        DestroyForms();
+    MainForm.reset();
     Prompts::Install(nullptr);
     if (result != 0 || !paint.at)
         return 1;

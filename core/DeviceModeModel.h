@@ -47,6 +47,8 @@ public:
 
     // The Communicator the page reads and writes through, for the dialogs its view runs.
     Communicator* Link() const { return comm; }
+    // Where the page reports, for the dialogs its view runs.
+    PageReports* Reports() const { return reports; }
 
 protected:
     // A model's own parts: its mode flag (1 while its device mode is the module's, or is to be), whether

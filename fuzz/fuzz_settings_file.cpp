@@ -1,10 +1,10 @@
 // Arbitrary bytes as a settings file, loaded into every page of both protocol generations and saved again:
 // no crash, no overrun, no hang; a file that can be saved loads again to the same file.
 
-#include "Forms.h"
 #include "GenSetHandler.h"
 #include "SettingsFile.h"
 #include "TMainForm.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 
@@ -12,11 +12,17 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace {
+// The window every input is loaded into, made once, as the program makes it, and kept until the process ends.
+TMainForm* MainForm = nullptr;
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(*argc, *argv);
-    CreateForms();
+    WindowPlacement::Install();
+    MainForm = new TMainForm;
     return 0;
 }
 

@@ -98,7 +98,8 @@ protected:
     }
 
 private:
-    // The search's and the wizard's handlers get the model's Communicator as it is when they run.
+    // The search's and the wizard's handlers get the model's Communicator (the wizard its reports too) as
+    // they are when they run.
     void findDevice()
     {
         this->RunDialog([this] {
@@ -110,6 +111,7 @@ private:
     void pairDevice()
     {
         this->RunDialog([this] {
+            Pairing.SetReports(deviceModel_.Reports());
             Pairing.PairFrom(deviceModel_.Link(), deviceModel_.PairedDevice);
             this->UpdateView();
         });

@@ -7,7 +7,7 @@
 #include "SearchForms.h"
 #include "SearchLoop.h"
 #include "SendableText.h"
-#include "TErrorForm.h"
+#include "SetHandler.h"
 
 namespace {
 // While a pairing's result is awaited the module is asked this often (each look waits briefly for it).
@@ -51,12 +51,14 @@ bool PairHandler::passkeySendable(const QString& passkey)
     const std::optional<QString> character = FirstUnsendableCharacter(passkey);
     if (!character)
         return true;
-    ErrorForm->Category = QStringLiteral("Invalid input value");
-    ErrorForm->ErrorTitle = QStringLiteral("Invalid passkey");
-    ErrorForm->ErrorCode = 0;
-    ErrorForm->ClearDescription();
-    ErrorForm->AddDescriptionLine(UnsendableCharacterMessage(*character));
-    ErrorForm->ShowModal();
+    if (reports_) {
+        ErrorReport report;
+        report.category = QStringLiteral("Invalid input value");
+        report.title = QStringLiteral("Invalid passkey");
+        report.code = 0;
+        report.lines = QStringList{UnsendableCharacterMessage(*character)};
+        reports_->ShowError(report);
+    }
     return false;
 }
 

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 
+class PageReports;
 class PairingWizard;
 class RequestDialog;
 
@@ -32,6 +33,9 @@ public:
     PairHandler& operator=(const PairHandler&) = delete;
 
     int SetCommunicator(Communicator* communicator);
+    // Where an input error (a passkey that cannot be sent) is shown: the owner's error dialog, through
+    // its reports. Unset: it is not shown (Pair still sends nothing).
+    void SetReports(PageReports* reports) { reports_ = reports; }
 
     // Runs the wizard: 1 when the user ended it with Finish, -1 when the user cancelled (or the module
     // cancelled a local pairing). PairedAddress then holds the module's paired device (all zero for none);
@@ -58,7 +62,7 @@ public:
     PairingWizard& Wizard();
 
 private:
-    static bool passkeySendable(const QString& passkey);
+    bool passkeySendable(const QString& passkey);
     enum class Outcome
     {
         Next,
@@ -98,6 +102,7 @@ private:
     void ReadPairedDevice();
 
     Communicator* comm = nullptr;
+    PageReports* reports_ = nullptr;
     DeviceSearch3 search_;
     std::unique_ptr<PairingWizard> wizard_;
     RequestDialog* page_ = nullptr;

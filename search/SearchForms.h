@@ -1,7 +1,7 @@
 #pragma once
 // The device search dialogs and the pairing wizard belong to whoever runs them (the search and pairing
 // handlers create them when first needed). They are children of one owner, the main window, on which they
-// are centred; start-up names it here, in its order between the program's other forms (app/Forms.cpp).
+// are centred; the window names itself here as it makes its dialogs, in its order among them.
 
 class QWidget;
 

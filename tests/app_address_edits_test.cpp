@@ -34,8 +34,8 @@ struct AddressPage
     const char* name;
     const char* profile;
     const char* prefix; // the boxes are prefix1 to prefix6
-    std::function<QWidget*()> makeEditable;
-    std::function<BtAddress()> held;
+    std::function<QWidget*(TMainForm* MainForm)> makeEditable;
+    std::function<BtAddress(TMainForm* MainForm)> held;
 };
 
 void PrintTo(const AddressPage& page, std::ostream* out)
@@ -45,7 +45,7 @@ void PrintTo(const AddressPage& page, std::ostream* out)
 
 const AddressPage kPages[] = {
     {"Endpoint", "qz345-3.02", "ea",
-     [] {
+     [](TMainForm* MainForm) {
          EndpSetHandler& page = *MainForm->endpSetHandler;
          page.EndpointMode = 1;
          page.SecurityMode = 1;
@@ -53,24 +53,24 @@ const AddressPage kPages[] = {
          MainForm->endpointView->UpdateView();
          return MainForm->endpointView->Page();
      },
-     [] { return MainForm->endpSetHandler->AcceptAddress; }},
+     [](TMainForm* MainForm) { return MainForm->endpSetHandler->AcceptAddress; }},
     {"Connecting", "qz345-3.02", "ca",
-     [] {
+     [](TMainForm* MainForm) {
          ConSetHandler& page = *MainForm->conSetHandler;
          page.ConnectingMode = 1;
          page.SecurityMode = 1;
          MainForm->connectingView->UpdateView();
          return MainForm->connectingView->Page();
      },
-     [] { return MainForm->conSetHandler->ConnectAddress; }},
+     [](TMainForm* MainForm) { return MainForm->conSetHandler->ConnectAddress; }},
     {"Connection", "qz345-4.01", "ConEpca",
-     [] {
+     [](TMainForm* MainForm) {
          MainForm->conEpSetHandler->Master = 1;
          ConnectionView& view = *MainForm->connectionView;
          view.UpdateView();
          return view.Page();
      },
-     [] { return MainForm->conEpSetHandler->ConnectAddress; }},
+     [](TMainForm* MainForm) { return MainForm->conEpSetHandler->ConnectAddress; }},
 };
 
 class AddressBoxes : public MainWindowFixture, public ::testing::WithParamInterface<AddressPage>
@@ -79,7 +79,7 @@ protected:
     void SetUp() override
     {
         readFirst(GetParam().profile);
-        QWidget* page = GetParam().makeEditable();
+        QWidget* page = GetParam().makeEditable(MainForm);
         MainForm->show();
         control<QTabWidget>("PageControl1")->setCurrentWidget(page);
         QApplication::setActiveWindow(MainForm);
@@ -153,7 +153,7 @@ TEST_P(AddressBoxes, AnAddressTypedIntoAnyBoxFillsAllSix)
                 else
                     typeToFocus(form);
                 EXPECT_EQ(texts(), kTypedTexts);
-                EXPECT_EQ(GetParam().held(), kTyped);
+                EXPECT_EQ(GetParam().held(MainForm), kTyped);
             }
         }
     EXPECT_EQ(beeps, 0);
@@ -171,7 +171,7 @@ TEST_P(AddressBoxes, PastingFillsAllSixOrIsRefusedWithABeep)
             QGuiApplication::clipboard()->setText(form);
             pressToFocus(Qt::Key_V);
             EXPECT_EQ(texts(), kTypedTexts);
-            EXPECT_EQ(GetParam().held(), kTyped);
+            EXPECT_EQ(GetParam().held(MainForm), kTyped);
         }
     EXPECT_EQ(beeps, 0);
 
@@ -187,7 +187,7 @@ TEST_P(AddressBoxes, PastingFillsAllSixOrIsRefusedWithABeep)
         QGuiApplication::clipboard()->setText(text);
         pressToFocus(Qt::Key_V);
         EXPECT_EQ(texts(), (QStringList{"11", "22", "33", "44", "55", "66"}));
-        EXPECT_EQ(GetParam().held(), before);
+        EXPECT_EQ(GetParam().held(MainForm), before);
         EXPECT_EQ(beeps, beepsBefore + 1);
     }
 }

@@ -2,7 +2,7 @@
 // scripted answers against the simulator on a pseudo-terminal.
 
 #include "ConnectDialogs.h"
-#include "Forms.h"
+#include "MainWindow.h"
 #include "ScriptedPrompts.h"
 #include "SilentPty.h"
 #include "SimOnPty.h"
@@ -45,7 +45,7 @@ ScriptedPrompts::DialogAction press(const char* button)
 
 const ScriptedPrompts::DialogAction closeBox = &ScriptedPrompts::closeBox;
 
-class ConnectSequence : public ::testing::Test
+class ConnectSequence : public ::testing::Test, protected TestWindow
 {
 protected:
     void SetUp() override

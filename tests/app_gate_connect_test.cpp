@@ -1,7 +1,7 @@
 // The main window against the simulator: the advanced gate refreshes the pages that show advanced
 // controls, whatever the answer, and a connect is not spoiled by what the module sent before it.
 
-#include "Forms.h"
+#include "MainWindow.h"
 #include "MainWindowFixture.h"
 #include "ScriptedPrompts.h"
 #include "SimOnPty.h"

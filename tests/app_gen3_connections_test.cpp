@@ -211,6 +211,29 @@ TEST_F(Gen3Connections, PairingShowsTheModulesDeviceOnBothPages)
     EXPECT_EQ(control<QLineEdit>("endpPairDev")->text(), QStringLiteral("Device not paired"));
 }
 
+// The wizard run from a page reports a passkey the module has no byte for in the window's error dialog,
+// and sends nothing.
+TEST_F(Gen3Connections, PairingReportsAnUnsendablePasskeyInTheWindowsErrorDialog)
+{
+    readFirst("qz310-3.01");
+    prompts.onDialog(QStringLiteral("TformPair1"), [](QDialog& page) {
+        page.findChild<QRadioButton*>(QStringLiteral("radioRemotePair"))->click();
+        ScriptedPrompts::click(page, QStringLiteral("buttonNext"));
+    });
+    prompts.onDialog(QStringLiteral("TformPairRemote2"), [this](QDialog& page) {
+        sim->clearRequests();
+        page.findChild<QLineEdit*>(QStringLiteral("textPinCode"))->setText(QStringLiteral("12€4"));
+        expectErrorDialog();
+        ScriptedPrompts::click(page, QStringLiteral("pairButton"));
+        ASSERT_TRUE(ScriptedPrompts::runUntil([this] { return !errorCaption.isEmpty(); }, kPatience));
+        EXPECT_EQ(errorCaption, QStringLiteral("Error - Invalid input value"));
+        EXPECT_EQ(errorLines, QStringList{QStringLiteral("\"€\" cannot be sent to the module")});
+        EXPECT_TRUE(sim->requests().empty());
+        ScriptedPrompts::click(page, QStringLiteral("cancelButton"));
+    });
+    control<QPushButton>("conPairDevButton")->click();
+}
+
 // The Endpoint section of a module with no paired device ends with the line "Device not paired", which has
 // no colon; the Connecting page's first key after it is still found.
 TEST_F(Gen3Connections, AFileSavedWithNoPairedDeviceLoadsTheConnectingSecurityMode)

@@ -1,10 +1,10 @@
 // The main window end to end against the simulator: the first read of every built-in module, the advanced
 // pages, closing, the whole write, failures, and settings files.
 
-#include "Forms.h"
 #include "GenSetHandler.h"
 #include "Help.h"
 #include "Links.h"
+#include "MainWindow.h"
 #include "MainWindowFixture.h"
 #include "ScriptedPrompts.h"
 #include "SerSetHandler.h"

@@ -2,7 +2,7 @@
 // step, each step is painted as it comes, a failure finds it on screen, and the write's bar has the range
 // of the module's software.
 
-#include "Forms.h"
+#include "MainWindow.h"
 #include "ScriptedPrompts.h"
 #include "SimOnPty.h"
 #include "TErrorForm.h"
@@ -24,7 +24,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool progressOnScreen()
+// Whether the progress dialog `ProgForm` is shown and on screen.
+bool progressOnScreen(const QWidget* ProgForm)
 {
     return ProgForm->isVisible() && ProgForm->windowHandle() && ProgForm->windowHandle()->isExposed();
 }
@@ -46,7 +47,7 @@ public:
         bar->installEventFilter(this);
         QObject::connect(bar, &QProgressBar::valueChanged, this, [this](int value) {
             if (value > 0)
-                steps.push_back({value, bar_->maximum(), progressOnScreen()});
+                steps.push_back({value, bar_->maximum(), progressOnScreen(bar_->window())});
         });
     }
 
@@ -74,7 +75,7 @@ private:
     QProgressBar* bar_;
 };
 
-class ProgressDialog : public ::testing::Test
+class ProgressDialog : public ::testing::Test, protected TestWindow
 {
 protected:
     void TearDown() override
@@ -171,7 +172,7 @@ TEST_F(ProgressDialog, SilentModuleFindsTheDialogOnScreen)
     bool onScreenAtError = false;
     int paintedAtError = -1;
     prompts.onDialog(QStringLiteral("TErrorForm"), [&](QDialog& dialog) {
-        onScreenAtError = progressOnScreen();
+        onScreenAtError = progressOnScreen(ProgForm);
         paintedAtError = recorder->painted.empty() ? -1 : recorder->painted.back();
         ScriptedPrompts::click(dialog, QStringLiteral("OkButton"));
     });

@@ -61,7 +61,7 @@ protected:
         MainForm->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
         MainForm->windowHandle()->requestActivate();
-        ScriptedPrompts::runUntil([] { return QApplication::activeWindow() == MainForm; },
+        ScriptedPrompts::runUntil([this] { return QApplication::activeWindow() == MainForm; },
                                   std::chrono::seconds(2));
         ASSERT_EQ(QApplication::activeWindow(), MainForm);
     }
@@ -483,7 +483,7 @@ TEST_F(Window, TryingAPortShowsConnectingToItsNameBeforeTheModuleIsAsked)
         bool exposed = false;
         QString caption;
     } seen;
-    MainForm->communicator.SetStopBeforeCommand([&seen] {
+    MainForm->communicator.SetStopBeforeCommand([this, &seen] {
         seen.shown = ProgForm->isVisible();
         seen.exposed = ProgForm->windowHandle() && ProgForm->windowHandle()->isExposed();
         seen.caption = ProgForm->findChild<QLabel*>(QStringLiteral("Label1"))->text();
@@ -491,7 +491,7 @@ TEST_F(Window, TryingAPortShowsConnectingToItsNameBeforeTheModuleIsAsked)
     });
     bool shownAfterwards = true;
     prompts.onDialog(QStringLiteral("TSerChooseForm"), choose(silent.device()));
-    prompts.onDialog(QStringLiteral("TConnectErrorForm"), [&shownAfterwards](QDialog& dialog) {
+    prompts.onDialog(QStringLiteral("TConnectErrorForm"), [this, &shownAfterwards](QDialog& dialog) {
         shownAfterwards = ProgForm->isVisible();
         ScriptedPrompts::click(dialog, QStringLiteral("ExitButton"));
     });

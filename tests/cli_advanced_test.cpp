@@ -3,7 +3,7 @@
 // window's write sends after loading the same file.
 
 #include "CliRun.h"
-#include "Forms.h"
+#include "MainWindow.h"
 #include "ScriptedPrompts.h"
 #include "SettingsFile.h"
 #include "SimOnPty.h"
@@ -51,8 +51,9 @@ GuiRun runGui(const std::string& profile, const QByteArray* load)
 {
     SimOnPty sim(profile);
     ScriptedPrompts prompts;
-    CreateForms();
-    ProgForm->SetFinishPause(0ms);
+    std::unique_ptr<TMainForm> window = MakeMainWindow();
+    TMainForm* const MainForm = window.get();
+    MainForm->ProgressDialog().SetFinishPause(0ms);
     MainForm->AttachProgressDialog();
     GuiRun run;
     if (MainForm->ConnectPort(sim.device(), 1, false) == ConnectResult::Connected) {
@@ -66,7 +67,7 @@ GuiRun runGui(const std::string& profile, const QByteArray* load)
         }
         run.saved = MainForm->SettingsFileBytes();
     }
-    DestroyForms();
+    window.reset();
     EXPECT_TRUE(prompts.unexpected.isEmpty()) << prompts.unexpected.join(u'\n').toStdString();
     return run;
 }

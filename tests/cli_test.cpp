@@ -3,7 +3,7 @@
 
 #include "CliRun.h"
 #include "Commands.h"
-#include "Forms.h"
+#include "MainWindow.h"
 #include "ScriptedPrompts.h"
 #include "SettingsDiff.h"
 #include "SilentPty.h"
@@ -282,8 +282,9 @@ QByteArray guiSettingsFile(const std::string& profile, bool advanced)
 {
     SimOnPty sim(profile);
     ScriptedPrompts prompts;
-    CreateForms();
-    ProgForm->SetFinishPause(0ms);
+    std::unique_ptr<TMainForm> window = MakeMainWindow();
+    TMainForm* const MainForm = window.get();
+    MainForm->ProgressDialog().SetFinishPause(0ms);
     MainForm->AttachProgressDialog();
     QByteArray file;
     if (MainForm->ConnectPort(sim.device(), 1, false) == ConnectResult::Connected) {
@@ -292,7 +293,7 @@ QByteArray guiSettingsFile(const std::string& profile, bool advanced)
         if (MainForm->FullRead() == Outcome::Done)
             file = MainForm->SettingsFileBytes();
     }
-    DestroyForms();
+    window.reset();
     EXPECT_TRUE(prompts.unexpected.isEmpty()) << prompts.unexpected.join(u'\n').toStdString();
     return file;
 }

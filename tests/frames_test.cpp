@@ -24,7 +24,7 @@
 // then read the change with `git diff tests/frames` before committing it (tests/frames/README.md).
 
 #include "CliRun.h"
-#include "Forms.h"
+#include "MainWindow.h"
 #include "ModuleSimulator.h"
 #include "ScriptedPrompts.h"
 #include "SimOnPty.h"
@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -207,13 +208,13 @@ TEST_P(GoldenFrames, OfTheMainWindowsReadAndWrite)
     };
     {
         ScriptedPrompts prompts;
-        CreateForms();
-        ProgForm->SetFinishPause(0ms);
+        std::unique_ptr<TMainForm> window = MakeMainWindow();
+        TMainForm* const MainForm = window.get();
+        MainForm->ProgressDialog().SetFinishPause(0ms);
         MainForm->AttachProgressDialog();
         MainForm->terminateProgram = [] {};
         if (MainForm->ConnectPort(sim->device(), 1, false) != ConnectResult::Connected) {
             ADD_FAILURE() << "the window did not connect";
-            DestroyForms();
             return;
         }
         phase("window: connected");
@@ -225,7 +226,7 @@ TEST_P(GoldenFrames, OfTheMainWindowsReadAndWrite)
         phase("window: whole write");
         EXPECT_TRUE(MainForm->close());
         phase("window: closed");
-        DestroyForms();
+        window.reset();
         EXPECT_TRUE(prompts.unexpected.isEmpty()) << prompts.unexpected.join(u'\n').toStdString();
     }
     compareWithGolden(QString::fromStdString(GetParam()) + QStringLiteral(".window.txt"), recorded);

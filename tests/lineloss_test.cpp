@@ -3,7 +3,7 @@
 // measured is that of the test's own thread; the simulator serves from a thread of its own.
 
 #include "Communicator.h"
-#include "Forms.h"
+#include "MainWindow.h"
 #include "ScriptedPrompts.h"
 #include "SimOnPty.h"
 #include "TMainForm.h"
@@ -89,7 +89,7 @@ TEST_F(LinkLineLoss, AHangUpDuringACommandCostsNothingAfterwards)
     EXPECT_EQ(serial.LastErrorText, reason) << "the failure is kept for the dialogs";
 }
 
-class WindowLineLoss : public ::testing::Test
+class WindowLineLoss : public ::testing::Test, protected TestWindow
 {
 protected:
     void SetUp() override

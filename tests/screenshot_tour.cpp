@@ -12,11 +12,11 @@
 #include "Configuration.h"
 #include "ConnectDialogs.h"
 #include "EndpSetHandler.h"
-#include "Forms.h"
 #include "GenSetHandler.h"
 #include "Help.h"
 #include "HelpViewer.h"
 #include "InquiryHandler_v4_0.h"
+#include "MainWindow.h"
 #include "OtherSetHandler.h"
 #include "PortDiagnosis.h"
 #include "Prompts.h"
@@ -65,6 +65,40 @@
 
 namespace {
 QString folder;
+
+// The window the pictures are taken of: each shot that needs one makes it (CreateForms) and deletes it
+// (DestroyForms); the names below reach it and its dialogs meanwhile.
+class TourWindow : public TestWindow
+{
+public:
+    using TestWindow::aboutForm;
+    using TestWindow::ComOpenError;
+    using TestWindow::ConnectErrorForm;
+    using TestWindow::CreateForms;
+    using TestWindow::DestroyForms;
+    using TestWindow::ErrorForm;
+    using TestWindow::MainForm;
+    using TestWindow::ProgForm;
+    using TestWindow::SerChooseForm;
+};
+TourWindow tour;
+TMainForm*& MainForm = tour.MainForm;
+TSerChooseForm*& SerChooseForm = tour.SerChooseForm;
+TErrorForm*& ErrorForm = tour.ErrorForm;
+TProgForm*& ProgForm = tour.ProgForm;
+TaboutForm*& aboutForm = tour.aboutForm;
+TConnectErrorForm*& ConnectErrorForm = tour.ConnectErrorForm;
+TComOpenError*& ComOpenError = tour.ComOpenError;
+
+void CreateForms()
+{
+    tour.CreateForms();
+}
+
+void DestroyForms()
+{
+    tour.DestroyForms();
+}
 
 void settle()
 {

@@ -110,6 +110,7 @@ protected:
         comm.SetAnswerTimeout(500ms);
         search.SetCommunicator(&comm);
         pairing.SetCommunicator(&comm);
+        pairing.SetReports(&reports);
         pairing.SetCancelWait(400ms);
         sim->with([](ModuleSimulator& m) { m.SetPairingDelay(50ms); });
     }

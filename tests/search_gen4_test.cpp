@@ -110,7 +110,7 @@ protected:
     // Opens the dialog with the Connection page's button; `user` plays the user's part in it.
     void find(const std::function<void(const Dialog&)>& user)
     {
-        prompts.onDialog(QStringLiteral("TinqFormv4_0"), [user](QDialog& dialog) {
+        prompts.onDialog(QStringLiteral("TinqFormv4_0"), [this, user](QDialog& dialog) {
             EXPECT_FALSE(MainForm->isEnabled()) << "the window stays disabled while the dialog runs";
             user(Dialog{dialog});
         });

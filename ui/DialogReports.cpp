@@ -3,7 +3,7 @@
 #include "TErrorForm.h"
 #include "TProgForm.h"
 
-DialogReports::DialogReports(TErrorForm* const* errorForm, TProgForm* progress)
+DialogReports::DialogReports(TErrorForm* errorForm, TProgForm* progress)
     : errorForm_(errorForm)
     , progress_(progress)
 {
@@ -11,7 +11,7 @@ DialogReports::DialogReports(TErrorForm* const* errorForm, TProgForm* progress)
 
 void DialogReports::ShowError(const ErrorReport& report)
 {
-    TErrorForm* form = errorForm_ ? *errorForm_ : nullptr;
+    TErrorForm* const form = errorForm_;
     if (!form)
         return;
     form->Category = report.category;

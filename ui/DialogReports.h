@@ -10,10 +10,11 @@ class TProgForm;
 class DialogReports final : public PageReports
 {
 public:
-    // The error dialog reached through `errorForm` when it is asked for (the dialog may be made after the
-    // pages); `progress` may be null (no bar advances).
-    DialogReports(TErrorForm* const* errorForm, TProgForm* progress);
+    // Either dialog may be null: no error is shown, no bar advances. The window makes its dialogs after
+    // the pages and hands them over then.
+    DialogReports(TErrorForm* errorForm, TProgForm* progress);
 
+    void SetErrorDialog(TErrorForm* errorForm) { errorForm_ = errorForm; }
     void SetProgress(TProgForm* progress) { progress_ = progress; }
 
     void ShowError(const ErrorReport& report) override;
@@ -21,6 +22,6 @@ public:
     void RaiseProgressMaximum(int extra) override;
 
 private:
-    TErrorForm* const* errorForm_;
+    TErrorForm* errorForm_;
     TProgForm* progress_;
 };

@@ -8,8 +8,6 @@
 #include <QStyle>
 #include <QWhatsThis>
 
-TErrorForm* ErrorForm = nullptr;
-
 namespace {
 constexpr int kReadFailureTopic = 120;
 constexpr int kWriteFailureTopic = 121;

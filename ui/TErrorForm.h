@@ -50,6 +50,3 @@ private:
 
     const QScopedPointer<Ui::TErrorForm> ui;
 };
-
-// The one error dialog, created at start-up.
-extern TErrorForm* ErrorForm;

@@ -15,8 +15,6 @@
 #include <unistd.h>
 #endif
 
-TProgForm* ProgForm = nullptr;
-
 namespace {
 // Progress lines are for a person watching a terminal, not for a log or a pipe.
 bool standardErrorIsTerminal()

@@ -55,6 +55,3 @@ private:
     bool batch_ = false;
     std::chrono::milliseconds finishPause_{100};
 };
-
-// The one progress dialog, created at start-up.
-extern TProgForm* ProgForm;

@@ -1,9 +1,9 @@
 #pragma once
-// The main window connected to a simulated module, for tests that span pages: the forms created as at
-// start-up, scripted prompts, a short answer time-out, and helpers to look at the pages and the frames
-// the module received.
+// The main window connected to a simulated module, for tests that span pages: the window (TestWindow)
+// created as at start-up with its dialogs, scripted prompts, a short answer time-out, and helpers to look at
+// the pages and the frames the module received.
 
-#include "Forms.h"
+#include "MainWindow.h"
 #include "ScriptedPrompts.h"
 #include "SimOnPty.h"
 #include "TErrorForm.h"
@@ -29,7 +29,7 @@ inline const QString kUnwrittenChanges = QStringLiteral(
     "Warning: Configuration has changed\n\nChanges that has not been written to device will be lost. "
     "Continue?");
 
-class MainWindowFixture : public ::testing::Test
+class MainWindowFixture : public ::testing::Test, protected TestWindow
 {
 protected:
     void TearDown() override

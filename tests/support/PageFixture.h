@@ -56,12 +56,15 @@ protected:
         ProgForm = new TProgForm;
         ProgForm->SetFinishPause(0ms);
         ProgForm->Prepare(QStringLiteral("Reading settings"), QStringLiteral("Please wait"), 15);
+        reports.SetErrorDialog(ErrorForm);
         reports.SetProgress(ProgForm);
     }
     void TearDown() override
     {
         EXPECT_TRUE(prompts.unexpected.isEmpty()) << prompts.unexpected.join(u'\n').toStdString();
         EXPECT_TRUE(prompts.allUsed());
+        reports.SetProgress(nullptr);
+        reports.SetErrorDialog(nullptr);
         delete ProgForm;
         ProgForm = nullptr;
         delete ErrorForm;
@@ -114,7 +117,7 @@ protected:
     // The next error dialog is recorded into `shown` and closed with OK.
     void expectErrorDialog(ShownError& shown)
     {
-        prompts.onDialog(QStringLiteral("TErrorForm"), [&shown](QDialog& dialog) {
+        prompts.onDialog(QStringLiteral("TErrorForm"), [this, &shown](QDialog& dialog) {
             shown = {dialog.windowTitle(), ErrorForm->ErrorTitle, ErrorForm->DescriptionLines(),
                      ErrorForm->HelpTopic()};
             ScriptedPrompts::click(dialog, QStringLiteral("OkButton"));
@@ -191,8 +194,11 @@ protected:
     }
 
     ScriptedPrompts prompts;
-    // What the pages report goes to the error and progress dialogs, as in the window.
-    DialogReports reports{&ErrorForm, nullptr};
+    // The fixture's own error and progress dialogs (made in SetUp), and what the pages report going to
+    // them, as in the window.
+    TErrorForm* ErrorForm = nullptr;
+    TProgForm* ProgForm = nullptr;
+    DialogReports reports{nullptr, nullptr};
     std::unique_ptr<SimOnPty> sim;
     std::unique_ptr<mSerial> serial;
     Communicator comm;
