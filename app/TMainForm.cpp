@@ -27,7 +27,6 @@
 #include "PsSetHandler.h"
 #include "ScanOutputView.h"
 #include "ScoSetHandler.h"
-#include "SearchForms.h"
 #include "SerSetHandler.h"
 #include "SerialView.h"
 #include "SettingsFile.h"
@@ -103,29 +102,25 @@ TMainForm::~TMainForm()
 // ---------------------------------------------------------------------------------------------------------
 // Creation
 
-// The dialogs come after the window's own creation, in the order the program has always made them; the
-// search dialogs' owner (SearchForms.h) is named at its place among them.
+// The dialogs come after the window's own creation, in the order the program has always made them. (The
+// search dialogs and the pairing wizard belong to the pages' views, which make them children of the window.)
 void TMainForm::createDialogs()
 {
     serChooseForm_ = std::make_unique<TSerChooseForm>();
     errorForm_ = std::make_unique<TErrorForm>(this);
     reports_.SetErrorDialog(errorForm_.get());
     progForm_ = std::make_unique<TProgForm>(this);
-    CreateGen3SearchForms(this);
     aboutForm_ = std::make_unique<TaboutForm>(this);
     connectErrorForm_ = std::make_unique<TConnectErrorForm>();
     comOpenError_ = std::make_unique<TComOpenError>();
-    CreateGen4SearchForms(this);
 }
 
 // In the opposite order, before the window's own taking down; the pages report to no dialog afterwards.
 void TMainForm::destroyDialogs()
 {
-    DestroyGen4SearchForms();
     comOpenError_.reset();
     connectErrorForm_.reset();
     aboutForm_.reset();
-    DestroyGen3SearchForms();
     reports_.SetProgress(nullptr);
     progForm_.reset();
     reports_.SetErrorDialog(nullptr);

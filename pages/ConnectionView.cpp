@@ -46,6 +46,7 @@ ConnectionView::ConnectionView(ConEpSetHandler& model, QWidget* parent)
     , model_(model)
     , addressEdits_{ui->ConEpca1, ui->ConEpca2, ui->ConEpca3, ui->ConEpca4, ui->ConEpca5, ui->ConEpca6}
 {
+    search_.SetDialogOwner(parent);
     passkeyTypingLimit_ = ui->ConEpPinCodeText->maxLength();
     numberEntries(ui->ConEpSecBox);
     numberEntries(ui->ConEpEncBox);

@@ -43,6 +43,8 @@ protected:
         : PageViewOf<UiForm>(model, parent)
         , deviceModel_(model)
     {
+        Search.SetDialogOwner(parent);
+        Pairing.SetDialogOwner(parent);
     }
 
     // Routes the page's change events, installs the address editing and connects the mode radio button

@@ -1,7 +1,6 @@
 #include "InquiryHandler.h"
 
 #include "Prompts.h"
-#include "SearchForms.h"
 #include "TinqForm.h"
 
 namespace {
@@ -25,7 +24,7 @@ int InquiryHandler::SetCommunicator(Communicator* communicator)
 TinqForm& InquiryHandler::Dialog()
 {
     if (!dialog_) {
-        dialog_ = new TinqForm(SearchDialogOwner());
+        dialog_ = new TinqForm(owner_.data());
         dialog_->Follow(search_);
         QObject::connect(dialog_, &RequestDialog::Requested, dialog_, [this](int code) {
             request_ = code;

@@ -2,7 +2,7 @@
 // The generation-3 device search for a page: InquiryHandler runs a search (core/DeviceSearch3.h) with its
 // search dialog, which lists each device found, and gives the address the user picks back to its page.
 // Each of the two generation-3 pages owns one, and each handler owns its dialog (made when first shown,
-// a child of the search dialogs' owner, SearchForms.h).
+// a child of the window SetDialogOwner names).
 //
 // The dialog's buttons tell the handler what the user asked for, and it acts on that at once; the
 // search's timer takes what the module has reported.
@@ -13,6 +13,7 @@
 #include "SearchLoop.h"
 
 #include <QPointer>
+#include <QWidget>
 
 #include <chrono>
 #include <functional>
@@ -28,6 +29,9 @@ public:
     InquiryHandler& operator=(const InquiryHandler&) = delete;
 
     int SetCommunicator(Communicator* communicator);
+    // The window the dialog is made a child of, and centred on, when it is first needed (none: a window of
+    // its own).
+    void SetDialogOwner(QWidget* owner) { owner_ = owner; }
 
     // Shows the dialog, starts a search and returns when the user has ended the dialog: 1 with the chosen
     // device's address in SelectedAddress, -1 when the user cancelled, closed the window or pressed OK with
@@ -65,4 +69,5 @@ private:
     int request_ = 0;
     bool ended_ = false;
     int result_ = -1;
+    QPointer<QWidget> owner_;
 };

@@ -1,7 +1,6 @@
 #include "InquiryHandler_v4_0.h"
 
 #include "Help.h"
-#include "SearchForms.h"
 
 namespace {
 const QString kReady = QStringLiteral("Ready - Click \"Start search\" to begin searching for devices");
@@ -29,7 +28,7 @@ int InquiryHandler_v4_0::SetCommunicator(Communicator* communicator)
 TinqFormv4_0& InquiryHandler_v4_0::Dialog()
 {
     if (!form_) {
-        form_ = new TinqFormv4_0(SearchDialogOwner());
+        form_ = new TinqFormv4_0(owner_.data());
         form_->Follow(search_);
         QObject::connect(&search_, &DeviceSearch4::Ended, form_, [this](SearchEnd why) { searchEnded(why); });
         QObject::connect(form_, &TinqFormv4_0::RssiModeChosen, &search_, &DeviceSearch4::SetShowAllEveryTick);

@@ -2,8 +2,7 @@
 // The generation-4 device search for a page: it runs a search (core/DeviceSearch4.h) with the parameters
 // of its dialog (TinqFormv4_0), which shows the devices as they arrive (in RSSI mode with fresh values on
 // every tick, keeping the user's selection), and hands back the address of the device the user picked.
-// The handler owns its dialog (made when first needed, a child of the search dialogs' owner,
-// SearchForms.h).
+// The handler owns its dialog (made when first needed, a child of the window SetDialogOwner names).
 //
 // Everything runs on the GUI thread, on Qt's event loop: the search's timer, the dialog's buttons, and the
 // short bounded waits of the start and stop sequences, which keep the windows painted.
@@ -15,6 +14,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <chrono>
 #include <functional>
@@ -28,6 +28,9 @@ public:
     InquiryHandler_v4_0& operator=(const InquiryHandler_v4_0&) = delete;
 
     int SetCommunicator(Communicator* communicator);
+    // The window the dialog is made a child of, and centred on, when it is first needed (none: a window of
+    // its own).
+    void SetDialogOwner(QWidget* owner) { owner_ = owner; }
 
     // Shows the dialog and returns when the user has ended it: 1 when a device was chosen (its address is
     // in SelectedAddress), -1 when the user cancelled, closed the window, or pressed OK without a device.
@@ -75,4 +78,5 @@ private:
     TinqFormv4_0::Request request_ = TinqFormv4_0::NoRequest;
     int result_ = -1;
     bool ended_ = false;
+    QPointer<QWidget> owner_;
 };

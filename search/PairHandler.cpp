@@ -4,7 +4,6 @@
 #include "PairingWizard.h"
 #include "PrintableText.h"
 #include "Prompts.h"
-#include "SearchForms.h"
 #include "SearchLoop.h"
 #include "SendableText.h"
 #include "SetHandler.h"
@@ -72,7 +71,7 @@ int PairHandler::SetCommunicator(Communicator* communicator)
 PairingWizard& PairHandler::Wizard()
 {
     if (!wizard_) {
-        wizard_ = std::make_unique<PairingWizard>(SearchDialogOwner());
+        wizard_ = std::make_unique<PairingWizard>(owner_.data());
         wizard_->SearchPage().Follow(search_);
         for (RequestDialog* page :
              std::initializer_list<RequestDialog*>{&wizard_->First(), &wizard_->SearchPage(),

@@ -3,7 +3,7 @@
 // search (three pages), or the module accepts the pairing a remote device initiates (two pages), with a
 // passkey. However the wizard ends, the module's paired device is read and handed back in PairedAddress.
 // Each of the two generation-3 pages owns one, and each handler owns its wizard's pages (made when first
-// shown, children of the search dialogs' owner, SearchForms.h).
+// shown, children of the window SetDialogOwner names).
 //
 // Each page runs modally; its buttons tell the handler what the user asked for (Requested) and the handler
 // acts on it at once. While a pairing's result is awaited, a timer looks for it.
@@ -14,7 +14,9 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include <chrono>
 #include <cstdint>
@@ -33,6 +35,9 @@ public:
     PairHandler& operator=(const PairHandler&) = delete;
 
     int SetCommunicator(Communicator* communicator);
+    // The window the dialog is made a child of, and centred on, when it is first needed (none: a window of
+    // its own).
+    void SetDialogOwner(QWidget* owner) { owner_ = owner; }
     // Where an input error (a passkey that cannot be sent) is shown: the owner's error dialog, through
     // its reports. Unset: it is not shown (Pair still sends nothing).
     void SetReports(PageReports* reports) { reports_ = reports; }
@@ -118,4 +123,5 @@ private:
     QTimer resultTimer_;
     std::chrono::milliseconds cancelWait_{4000};
     QDeadlineTimer cancelDeadline_;
+    QPointer<QWidget> owner_;
 };

@@ -8,7 +8,6 @@
 #include "Help.h"
 #include "MainWindowFixture.h"
 #include "PairingWizard.h"
-#include "SearchForms.h"
 #include "SilentPty.h"
 #include "TBackupForm.h"
 #include "TCompareForm.h"

@@ -7,7 +7,6 @@
 #include "InquiryHandler.h"
 #include "PageFixture.h"
 #include "PairHandler.h"
-#include "SearchForms.h"
 #include "TformPair1.h"
 #include "TformPairLocal2.h"
 #include "TformPairLocal3.h"
@@ -94,16 +93,6 @@ bool selectRowOf(QDialog& dialog, const QString& address)
 class Gen3Dialogs : public PageFixture
 {
 protected:
-    void SetUp() override
-    {
-        PageFixture::SetUp();
-        CreateGen3SearchForms(nullptr);
-    }
-    void TearDown() override
-    {
-        DestroyGen3SearchForms();
-        PageFixture::TearDown();
-    }
     void start(const std::string& profile)
     {
         connectTo(profile);
