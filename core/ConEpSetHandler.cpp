@@ -68,42 +68,42 @@ QString addressFieldOf(const std::array<bool, 6>& empty)
 int ConEpSetHandler::ReadFromDevice()
 {
     std::uint8_t mode = 0;
-    if (const int result = comm->GetDeviceMode(mode); result != COMM_OK)
+    if (const CommResult result = comm->GetDeviceMode(mode); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetDeviceMode, result);
     Master = mode == kModeConnecting ? 1 : 0;
     ProgressStep();
 
-    if (const int result = comm->GetPairedDevice4(PairedDevice); result != COMM_OK)
+    if (const CommResult result = comm->GetPairedDevice4(PairedDevice); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetPairedDevice4, result);
     ProgressStep();
 
-    if (const int result = comm->GetConnectAddress(ConnectAddress); result != COMM_OK)
+    if (const CommResult result = comm->GetConnectAddress(ConnectAddress); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetConnectAddress, result);
     ProgressStep();
 
     std::uint8_t security = 0;
     std::uint8_t encryption = 0;
-    if (const int result = comm->GetSecurityMode(security, encryption); result != COMM_OK)
+    if (const CommResult result = comm->GetSecurityMode(security, encryption); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetSecurityMode, result);
     SecurityMode = security;
     EncryptionMode = encryption;
 
     std::uint8_t enabled = 0;
     std::uint8_t channel = 0;
-    if (const int result = comm->GetRemoteServerChannel(enabled, channel); result != COMM_OK)
+    if (const CommResult result = comm->GetRemoteServerChannel(enabled, channel); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetRemoteServerChannel, result);
     RfcommEnabled = enabled != 0 ? 1 : 0;
     RfcommChannel = QString::number(enabled != 0 ? channel : 0);
     ProgressStep();
 
-    if (const int result = comm->GetAcceptAddress(AcceptAddress); result != COMM_OK)
+    if (const CommResult result = comm->GetAcceptAddress(AcceptAddress); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetAcceptAddress, result);
     AcceptAll = isNoAddress(AcceptAddress) ? 1 : 0;
     ProgressStep();
     ProgressStep();
 
     ModuleText<16> passkey;
-    if (const int result = comm->GetPasskey4(passkey); result != COMM_OK)
+    if (const CommResult result = comm->GetPasskey4(passkey); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetPasskey4, result);
     const QByteArray bytes = passkey.toByteArray();
     Passkey = bytes.isEmpty() || bytes.front() == '\0' ? QString() : QString::fromLatin1(bytes);
@@ -116,8 +116,8 @@ int ConEpSetHandler::ReadFromDevice()
 
 int ConEpSetHandler::WriteToDevice()
 {
-    auto step = [this](std::uint8_t opcode, int result) {
-        if (result != COMM_OK)
+    auto step = [this](std::uint8_t opcode, CommResult result) {
+        if (result != CommResult::Ok)
             return ReportWriteFailure(opcode, result);
         ProgressStep();
         return 1;
@@ -126,8 +126,8 @@ int ConEpSetHandler::WriteToDevice()
         if (step(Opcode::SetDeviceMode, comm->SetDeviceMode(kModeConnecting)) != 1)
             return -1;
         const std::optional<std::uint8_t> channel = channelFrom(RfcommChannel);
-        const int result = RfcommEnabled && channel ? comm->SetRemoteServerChannel(1, *channel)
-                                                    : comm->SetRemoteServerChannel(0, 0);
+        const CommResult result = RfcommEnabled && channel ? comm->SetRemoteServerChannel(1, *channel)
+                                                           : comm->SetRemoteServerChannel(0, 0);
         if (step(Opcode::SetRemoteServerChannel, result) != 1)
             return -1;
         if (step(Opcode::SetConnectAddress, comm->SetConnectAddress(ConnectAddress)) != 1)

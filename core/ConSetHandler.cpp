@@ -31,7 +31,7 @@ int ConSetHandler::ReadFromDevice()
 {
     if (readModeAndPairedDevice() != 1)
         return -1;
-    if (const int result = comm->GetConnectAddress(ConnectAddress); result != COMM_OK)
+    if (const CommResult result = comm->GetConnectAddress(ConnectAddress); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetConnectAddress, result);
     ProgressStep();
 

@@ -72,12 +72,12 @@ protected:
     int readModeAndPairedDevice()
     {
         std::uint8_t mode = 0;
-        if (const int result = comm->GetDeviceMode(mode); result != COMM_OK)
+        if (const CommResult result = comm->GetDeviceMode(mode); result != CommResult::Ok)
             return ReportReadFailure(Opcode::GetDeviceMode, result);
         *mode_ = (mode == kDeviceModeConnecting) == connecting_ ? 1 : 0;
         ProgressStep();
 
-        if (const int result = comm->GetPairedDevice3(PairedDevice); result != COMM_OK)
+        if (const CommResult result = comm->GetPairedDevice3(PairedDevice); result != CommResult::Ok)
             return ReportReadFailure(Opcode::GetPairedDevice3, result);
         ProgressStep();
         return 1;
@@ -93,9 +93,9 @@ protected:
     std::optional<Security> readSecurity()
     {
         Security security;
-        const int result =
+        const CommResult result =
             comm->GetSecurity(security.encryption, security.authentication, security.passkeyRequired);
-        if (result != COMM_OK) {
+        if (result != CommResult::Ok) {
             ReportReadFailure(Opcode::GetSecurity, result);
             return std::nullopt;
         }
@@ -104,9 +104,9 @@ protected:
 
     // A write command's result: 1 and a progress step when it went through, else the failure reported and
     // -1.
-    int written(std::uint8_t opcode, int result)
+    int written(std::uint8_t opcode, CommResult result)
     {
-        if (result != COMM_OK)
+        if (result != CommResult::Ok)
             return ReportWriteFailure(opcode, result);
         ProgressStep();
         return 1;

@@ -45,7 +45,7 @@ int EndpSetHandler::ReadFromDevice()
 {
     if (readModeAndPairedDevice() != 1)
         return -1;
-    if (const int result = comm->GetAcceptAddress(AcceptAddress); result != COMM_OK)
+    if (const CommResult result = comm->GetAcceptAddress(AcceptAddress); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetAcceptAddress, result);
     AcceptAll = IsNoAddress(AcceptAddress) ? 1 : 0;
     ProgressStep();
@@ -58,7 +58,7 @@ int EndpSetHandler::ReadFromDevice()
     ProgressStep();
 
     ModuleText<16> passkey;
-    if (const int result = comm->GetPasskey3(passkey); result != COMM_OK)
+    if (const CommResult result = comm->GetPasskey3(passkey); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetPasskey3, result);
     const QByteArray bytes = passkey.toByteArray();
     const qsizetype zero = bytes.indexOf('\0');
@@ -79,7 +79,7 @@ int EndpSetHandler::WriteToDevice()
             AcceptAddress = BtAddress{};
         if (written(Opcode::SetAcceptAddress, comm->SetAcceptAddress(AcceptAddress)) != 1)
             return -1;
-        if (const int result = comm->SetSecurity(0, 0, 0); result != COMM_OK)
+        if (const CommResult result = comm->SetSecurity(0, 0, 0); result != CommResult::Ok)
             return ReportWriteFailure(Opcode::SetSecurity, result);
     }
     ProgressStep();

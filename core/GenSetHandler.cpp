@@ -59,7 +59,7 @@ QByteArray nameWithTerminator(const QString& name)
 int GenSetHandler::ReadFromDevice()
 {
     std::array<std::uint8_t, 12> info{};
-    if (const int result = comm->GetProductInfo(info); result != COMM_OK)
+    if (const CommResult result = comm->GetProductInfo(info); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetProductInfo, result);
     takeProductInfo(info);
     comm->SetProtocolGeneration(ProtocolVersion());
@@ -69,7 +69,7 @@ int GenSetHandler::ReadFromDevice()
 
     if (FirmwareKnown) {
         ModuleText<20> number;
-        if (const int result = comm->GetArticleNumber(number); result != COMM_OK)
+        if (const CommResult result = comm->GetArticleNumber(number); result != CommResult::Ok)
             return ReportReadFailure(Opcode::GetArticleNumber, result);
         ArticleNumber = moduleText(number, kArticleNumberLength);
         ProgressStep();
@@ -79,19 +79,19 @@ int GenSetHandler::ReadFromDevice()
     ArticleNumberAvailable = FirmwareKnown != 0;
 
     ModuleText<32> deviceName;
-    if (const int result = comm->GetDeviceName(deviceName); result != COMM_OK)
+    if (const CommResult result = comm->GetDeviceName(deviceName); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetDeviceName, result);
     DeviceName = moduleText(deviceName);
     ProgressStep();
 
     ModuleText<18> serviceName;
-    if (const int result = comm->GetServiceName(serviceName); result != COMM_OK)
+    if (const CommResult result = comm->GetServiceName(serviceName); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetServiceName, result);
     ServiceName = moduleText(serviceName);
     ProgressStep();
 
     BtAddress address{};
-    if (const int result = comm->GetLocalAddress(address); result != COMM_OK)
+    if (const CommResult result = comm->GetLocalAddress(address); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetLocalAddress, result);
     AddressText = ::AddressText(address);
     ProgressStep();
@@ -102,10 +102,12 @@ int GenSetHandler::ReadFromDevice()
 
 int GenSetHandler::WriteToDevice()
 {
-    if (const int result = comm->SetDeviceName(nameWithTerminator(DeviceName)); result != COMM_OK)
+    if (const CommResult result = comm->SetDeviceName(nameWithTerminator(DeviceName));
+        result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetDeviceName, result);
     ProgressStep();
-    if (const int result = comm->SetServiceName(nameWithTerminator(ServiceName)); result != COMM_OK)
+    if (const CommResult result = comm->SetServiceName(nameWithTerminator(ServiceName));
+        result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetServiceName, result);
     ProgressStep();
     return 1;

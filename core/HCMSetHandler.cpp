@@ -17,7 +17,7 @@ void HCMSetHandler::TakeCapabilities(const ModuleCapabilities& capabilities)
 int HCMSetHandler::ReadFromDevice()
 {
     std::uint8_t mode = 0;
-    if (const int result = comm->GetHcmMode(mode); result != COMM_OK)
+    if (const CommResult result = comm->GetHcmMode(mode); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetHcmMode, result);
     HcmMode = mode;
     HcmModeChosen = 0;
@@ -30,7 +30,7 @@ int HCMSetHandler::ReadFromDevice()
 int HCMSetHandler::WriteToDevice()
 {
     if (IsAllowedMode(HcmMode)) {
-        if (const int result = comm->SetHcmMode(HcmMode); result != COMM_OK)
+        if (const CommResult result = comm->SetHcmMode(HcmMode); result != CommResult::Ok)
             return ReportWriteFailure(Opcode::SetHcmMode, result);
     }
     ProgressStep();

@@ -99,7 +99,7 @@ ConnectResult ModuleConfiguration::ConnectPort(const QString& device, int portNu
         serPort.Close();
         return ConnectResult::PortError;
     }
-    if (communicator.Ping() != 1) {
+    if (communicator.Ping() != CommResult::Echoed) {
         serPort.Close();
         return ConnectResult::NoAnswer;
     }

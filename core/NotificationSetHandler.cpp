@@ -56,9 +56,9 @@ int NotificationSetHandler::readNotification(bool established, Notification& hel
 {
     std::uint8_t mode = 0;
     ModuleText<20> text;
-    const int result =
+    const CommResult result =
         established ? comm->GetConnectNotification(mode, text) : comm->GetDisconnectNotification(mode, text);
-    if (result != COMM_OK)
+    if (result != CommResult::Ok)
         return ReportReadFailure(
             established ? Opcode::GetConnectNotification : Opcode::GetDisconnectNotification, result);
     const QByteArray bytes = text.toByteArray();
@@ -86,9 +86,9 @@ int NotificationSetHandler::writeNotification(bool established, const Notificati
     }
     const std::uint8_t mode = held.Enabled ? held.Mode : 0;
     const QByteArray text = ModeUsesText(mode) ? textBytes(held.Text) : kNoText;
-    const int result =
+    const CommResult result =
         established ? comm->SetConnectNotification(mode, text) : comm->SetDisconnectNotification(mode, text);
-    if (result != COMM_OK)
+    if (result != CommResult::Ok)
         return ReportWriteFailure(
             established ? Opcode::SetConnectNotification : Opcode::SetDisconnectNotification, result);
     ProgressStep();

@@ -119,7 +119,7 @@ int PowerSetHandler::StatesInUse() const
 int PowerSetHandler::ReadFromDevice()
 {
     PowerTableData table;
-    if (const int result = comm->GetPowerTable(table); result != COMM_OK)
+    if (const CommResult result = comm->GetPowerTable(table); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetPowerTable, result);
     ProgressStep();
 
@@ -160,7 +160,7 @@ int PowerSetHandler::WriteToDevice()
              {state.minInterval, state.maxInterval, state.attempt, state.timeout, state.duration})
             putU16(payload, value);
     }
-    if (const int result = comm->SetPowerTable(payload); result != COMM_OK)
+    if (const CommResult result = comm->SetPowerTable(payload); result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetPowerTable, result);
     ProgressStep();
     return 1;

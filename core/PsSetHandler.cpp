@@ -55,7 +55,7 @@ int PsSetHandler::ReadFromDevice()
     if (sendsNothing())
         return 1;
     SniffModeSettings sniff;
-    if (const int result = comm->GetSniffMode(sniff); result != COMM_OK)
+    if (const CommResult result = comm->GetSniffMode(sniff); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetSniffMode, result);
     // Sniff is off when the maximum interval, the attempt and the timeout are 0 (the set command's own
     // rule; the minimum interval then means nothing). Off keeps the values held before.
@@ -70,7 +70,7 @@ int PsSetHandler::ReadFromDevice()
 
     std::uint16_t beaconMax = 0;
     std::uint16_t beaconMin = 0;
-    if (const int result = comm->GetParkMode(beaconMax, beaconMin); result != COMM_OK)
+    if (const CommResult result = comm->GetParkMode(beaconMax, beaconMin); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetParkMode, result);
     ParkEnabled = beaconMax != 0 || beaconMin != 0 ? 1 : 0;
     if (ParkEnabled) {
@@ -91,11 +91,11 @@ int PsSetHandler::WriteToDevice()
     if (SniffEnabled) {
         for (int value : {SniffMaxInterval, SniffMinInterval, SniffAttempt, SniffTimeout})
             if (!fitsU16(value))
-                return ReportWriteFailure(Opcode::SetSniffMode, COMM_BAD_PARAMETER);
+                return ReportWriteFailure(Opcode::SetSniffMode, CommResult::BadParameter);
         sniff = {static_cast<std::uint16_t>(SniffMaxInterval), static_cast<std::uint16_t>(SniffMinInterval),
                  static_cast<std::uint16_t>(SniffAttempt), static_cast<std::uint16_t>(SniffTimeout)};
     }
-    if (const int result = comm->SetSniffMode(sniff); result != COMM_OK)
+    if (const CommResult result = comm->SetSniffMode(sniff); result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetSniffMode, result);
     ProgressStep();
 
@@ -103,11 +103,11 @@ int PsSetHandler::WriteToDevice()
     std::uint16_t beaconMin = 0;
     if (ParkEnabled) {
         if (!fitsU16(BeaconMaxInterval) || !fitsU16(BeaconMinInterval))
-            return ReportWriteFailure(Opcode::SetParkMode, COMM_BAD_PARAMETER);
+            return ReportWriteFailure(Opcode::SetParkMode, CommResult::BadParameter);
         beaconMax = static_cast<std::uint16_t>(BeaconMaxInterval);
         beaconMin = static_cast<std::uint16_t>(BeaconMinInterval);
     }
-    if (const int result = comm->SetParkMode(beaconMax, beaconMin); result != COMM_OK)
+    if (const CommResult result = comm->SetParkMode(beaconMax, beaconMin); result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetParkMode, result);
     ProgressStep();
     return 1;

@@ -52,13 +52,13 @@ int ScoSetHandler::ReadFromDevice()
         return 1;
     std::uint8_t enabled = 0;
     std::uint16_t packetType = 0;
-    if (const int result = comm->GetScoSettings(enabled, packetType); result != COMM_OK)
+    if (const CommResult result = comm->GetScoSettings(enabled, packetType); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetScoSettings, result);
     ScoEnabled = enabled != 0 ? 1 : 0;
     PacketType = packetType;
 
     std::uint8_t failed = 0;
-    if (const int result = CodecGains::Read(*comm, Input, Output, failed); result != COMM_OK)
+    if (const CommResult result = CodecGains::Read(*comm, Input, Output, failed); result != CommResult::Ok)
         return ReportReadFailure(failed, result);
     return 1;
 }
@@ -70,16 +70,16 @@ int ScoSetHandler::WriteToDevice()
     if (!takesPart())
         return 1;
     const auto packetType = static_cast<std::uint16_t>(sendable(PacketType) ? PacketType : 0xFFFF);
-    const int result = ScoEnabled ? comm->SetScoSettings(1, packetType) : comm->SetScoSettings(0, 0);
-    if (result != COMM_OK)
+    const CommResult result = ScoEnabled ? comm->SetScoSettings(1, packetType) : comm->SetScoSettings(0, 0);
+    if (result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetScoSettings, result);
     ProgressStep();
 
     bool sent = false;
-    if (const int r = CodecGains::Write(*comm, GainChannel::Output, Output, sent); r != COMM_OK)
+    if (const CommResult r = CodecGains::Write(*comm, GainChannel::Output, Output, sent); r != CommResult::Ok)
         return ReportWriteFailure(CodecGains::SetOpcode(GainChannel::Output), r);
     ProgressStep();
-    if (const int r = CodecGains::Write(*comm, GainChannel::Input, Input, sent); r != COMM_OK)
+    if (const CommResult r = CodecGains::Write(*comm, GainChannel::Input, Input, sent); r != CommResult::Ok)
         return ReportWriteFailure(CodecGains::SetOpcode(GainChannel::Input), r);
     if (sent)
         ProgressStep();

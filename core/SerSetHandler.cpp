@@ -72,7 +72,7 @@ QString SerSetHandler::UserRateText(std::uint32_t value)
 int SerSetHandler::ReadFromDevice()
 {
     ModuleSerialSettings settings;
-    if (const int result = comm->GetSerialSettings(settings); result != COMM_OK)
+    if (const CommResult result = comm->GetSerialSettings(settings); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetSerialSettings, result);
     BaudIndex = settings.baudIndex;
     FlowControl = settings.flowControl;
@@ -84,7 +84,7 @@ int SerSetHandler::ReadFromDevice()
     if (FirmwareKnown) {
         std::uint8_t enabled = 0;
         std::uint16_t value = 0;
-        if (const int result = comm->GetUserBaudrate(enabled, value); result != COMM_OK)
+        if (const CommResult result = comm->GetUserBaudrate(enabled, value); result != CommResult::Ok)
             return ReportReadFailure(Opcode::GetUserBaudrate, result);
         UserBaudEnabled = enabled == 1 ? 1 : 0;
         UserBaudValue = value;
@@ -97,14 +97,14 @@ int SerSetHandler::WriteToDevice()
 {
     const ModuleSerialSettings settings{commandByte(BaudIndex), commandByte(FlowControl), commandByte(Parity),
                                         commandByte(DataBits), commandByte(StopBits)};
-    if (const int result = comm->SetSerialSettings(settings); result != COMM_OK)
+    if (const CommResult result = comm->SetSerialSettings(settings); result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetSerialSettings, result);
     ProgressStep();
 
     if (FirmwareKnown) {
-        const int result = UserBaudEnabled ? comm->SetUserBaudrate(1, commandValue(UserBaudValue))
-                                           : comm->SetUserBaudrate(0, 0);
-        if (result != COMM_OK)
+        const CommResult result = UserBaudEnabled ? comm->SetUserBaudrate(1, commandValue(UserBaudValue))
+                                                  : comm->SetUserBaudrate(0, 0);
+        if (result != CommResult::Ok)
             return ReportWriteFailure(Opcode::SetUserBaudrate, result);
         ProgressStep();
     }

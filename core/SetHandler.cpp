@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-int SetHandler::reportCommandFailure(bool writing, std::uint8_t opcode, int result)
+int SetHandler::reportCommandFailure(bool writing, std::uint8_t opcode, CommResult result)
 {
     // A command held back by a stop is no failure of the module's: whoever asked for the stop says where
     // it ended.
-    if (result == COMM_STOPPED)
+    if (result == CommResult::Stopped)
         return -1;
     if (reports) {
         ErrorReport report;
@@ -25,12 +25,12 @@ int SetHandler::reportCommandFailure(bool writing, std::uint8_t opcode, int resu
     return -1;
 }
 
-int SetHandler::ReportReadFailure(std::uint8_t opcode, int result)
+int SetHandler::ReportReadFailure(std::uint8_t opcode, CommResult result)
 {
     return reportCommandFailure(false, opcode, result);
 }
 
-int SetHandler::ReportWriteFailure(std::uint8_t opcode, int result)
+int SetHandler::ReportWriteFailure(std::uint8_t opcode, CommResult result)
 {
     return reportCommandFailure(true, opcode, result);
 }

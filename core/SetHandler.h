@@ -171,11 +171,11 @@ public:
 
 protected:
     // Reports "Could not read parameter" with code 0x0100 + opcode and the reason; returns -1. A command
-    // held back by a stop (COMM_STOPPED) reports nothing.
-    int ReportReadFailure(std::uint8_t opcode, int result);
+    // held back by a stop (CommResult::Stopped) reports nothing.
+    int ReportReadFailure(std::uint8_t opcode, CommResult result);
     // Reports "Could not write parameter" with code 0x0200 + opcode and the reason; returns -1 (nothing
-    // for COMM_STOPPED, as above).
-    int ReportWriteFailure(std::uint8_t opcode, int result);
+    // for CommResult::Stopped, as above).
+    int ReportWriteFailure(std::uint8_t opcode, CommResult result);
     // Reports "Invalid input value" with the page's title and message; returns -1. Without a help context
     // the dialog keeps the one it had.
     int ReportInputError(const QString& title, const QString& message, std::optional<int> helpContext);
@@ -189,7 +189,7 @@ protected:
     PageReports* reports = nullptr;
 
 private:
-    int reportCommandFailure(bool writing, std::uint8_t opcode, int result);
+    int reportCommandFailure(bool writing, std::uint8_t opcode, CommResult result);
 
     PageHost* host_ = nullptr;
     PageObserver* observer_ = nullptr;

@@ -98,23 +98,23 @@ int SopSetHandler::ReadFromDevice()
     };
     std::uint16_t interval = 0;
     std::uint16_t scanWindow = 0;
-    if (const int result = comm->GetInquiryScan(interval, scanWindow); result != COMM_OK)
+    if (const CommResult result = comm->GetInquiryScan(interval, scanWindow); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetInquiryScan, result);
     takeScan(interval, scanWindow, InquiryScanEnabled, InquiryScanInterval, InquiryScanWindow);
     ProgressStep();
 
-    if (const int result = comm->GetPageScan(interval, scanWindow); result != COMM_OK)
+    if (const CommResult result = comm->GetPageScan(interval, scanWindow); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetPageScan, result);
     takeScan(interval, scanWindow, PageScanEnabled, PageScanInterval, PageScanWindow);
     ProgressStep();
 
     std::int16_t power = 0;
-    if (const int result = comm->GetDefaultTxPower(power); result != COMM_OK)
+    if (const CommResult result = comm->GetDefaultTxPower(power); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetDefaultTxPower, result);
     DefaultTxPower = power;
     ProgressStep();
 
-    if (const int result = comm->GetMaxTxPower(power); result != COMM_OK)
+    if (const CommResult result = comm->GetMaxTxPower(power); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetMaxTxPower, result);
     MaxTxPower = power;
     ProgressStep();
@@ -127,9 +127,9 @@ int SopSetHandler::writeScan(bool inquiry)
     const bool enabled = inquiry ? InquiryScanEnabled != 0 : PageScanEnabled != 0;
     const std::uint16_t interval = enabled ? scanValue(inquiry ? InquiryScanInterval : PageScanInterval) : 0;
     const std::uint16_t scanWindow = enabled ? scanValue(inquiry ? InquiryScanWindow : PageScanWindow) : 0;
-    const int result =
+    const CommResult result =
         inquiry ? comm->SetInquiryScan(interval, scanWindow) : comm->SetPageScan(interval, scanWindow);
-    if (result != COMM_OK)
+    if (result != CommResult::Ok)
         return ReportWriteFailure(inquiry ? Opcode::SetInquiryScan : Opcode::SetPageScan, result);
     ProgressStep();
     return 1;
@@ -142,13 +142,13 @@ int SopSetHandler::WriteToDevice()
         return -1;
 
     std::int16_t power = powerValue(MaxTxPower);
-    if (const int result = comm->SetMaxTxPower(power); result != COMM_OK)
+    if (const CommResult result = comm->SetMaxTxPower(power); result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetMaxTxPower, result);
     MaxTxPower = power;
     ProgressStep();
 
     power = powerValue(DefaultTxPower);
-    if (const int result = comm->SetDefaultTxPower(power); result != COMM_OK)
+    if (const CommResult result = comm->SetDefaultTxPower(power); result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetDefaultTxPower, result);
     DefaultTxPower = power;
     ProgressStep();

@@ -174,7 +174,7 @@ void SynchronousConnectionSetHandler::SwitchConnection(std::uint8_t on)
 int SynchronousConnectionSetHandler::ReadFromDevice()
 {
     SyncConnectionSettings record;
-    if (const int result = comm->GetSyncConnection(record); result != COMM_OK)
+    if (const CommResult result = comm->GetSyncConnection(record); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetSyncConnection, result);
     Enabled = record.enabled == 1 ? 1 : 0;
     TransmitBandwidth = record.transmitBandwidth;
@@ -188,8 +188,8 @@ int SynchronousConnectionSetHandler::ReadFromDevice()
     ProgressStep();
 
     std::uint8_t failed = 0;
-    if (const int result = CodecGains::Read(*comm, Input, Output, failed, [this] { ProgressStep(); });
-        result != COMM_OK)
+    if (const CommResult result = CodecGains::Read(*comm, Input, Output, failed, [this] { ProgressStep(); });
+        result != CommResult::Ok)
         return ReportReadFailure(failed, result);
     return 1;
 }
@@ -210,14 +210,14 @@ int SynchronousConnectionSetHandler::WriteToDevice()
         record.retransmissionEffort = static_cast<std::uint8_t>(RetransmissionEffort);
         record.packetType = static_cast<std::uint16_t>(PacketType);
     }
-    if (const int result = comm->SetSyncConnection(record); result != COMM_OK)
+    if (const CommResult result = comm->SetSyncConnection(record); result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetSyncConnection, result);
     ProgressStep();
 
     for (const GainChannel channel : {GainChannel::Output, GainChannel::Input}) {
         bool sent = false;
         const CodecGain& gain = channel == GainChannel::Output ? Output : Input;
-        if (const int result = CodecGains::Write(*comm, channel, gain, sent); result != COMM_OK)
+        if (const CommResult result = CodecGains::Write(*comm, channel, gain, sent); result != CommResult::Ok)
             return ReportWriteFailure(CodecGains::SetOpcode(channel), result);
         ProgressStep();
     }
