@@ -65,7 +65,7 @@ QString addressFieldOf(const std::array<bool, 6>& empty)
 // ---------------------------------------------------------------------------------------------------------
 // Reading and writing
 
-int ConEpSetHandler::ReadFromDevice()
+PageOutcome ConEpSetHandler::ReadFromDevice()
 {
     std::uint8_t mode = 0;
     if (const CommResult result = comm->GetDeviceMode(mode); result != CommResult::Ok)
@@ -111,37 +111,38 @@ int ConEpSetHandler::ReadFromDevice()
 
     AddressByteEmpty = {}; // the address is shown anew, every byte of it
     ShowHeldValues();
-    return 1;
+    return PageOutcome::Done;
 }
 
-int ConEpSetHandler::WriteToDevice()
+PageOutcome ConEpSetHandler::WriteToDevice()
 {
     auto step = [this](std::uint8_t opcode, CommResult result) {
         if (result != CommResult::Ok)
             return ReportWriteFailure(opcode, result);
         ProgressStep();
-        return 1;
+        return PageOutcome::Done;
     };
     if (Master) {
-        if (step(Opcode::SetDeviceMode, comm->SetDeviceMode(kModeConnecting)) != 1)
-            return -1;
+        if (step(Opcode::SetDeviceMode, comm->SetDeviceMode(kModeConnecting)) != PageOutcome::Done)
+            return PageOutcome::Failed;
         const std::optional<std::uint8_t> channel = channelFrom(RfcommChannel);
         const CommResult result = RfcommEnabled && channel ? comm->SetRemoteServerChannel(1, *channel)
                                                            : comm->SetRemoteServerChannel(0, 0);
-        if (step(Opcode::SetRemoteServerChannel, result) != 1)
-            return -1;
-        if (step(Opcode::SetConnectAddress, comm->SetConnectAddress(ConnectAddress)) != 1)
-            return -1;
+        if (step(Opcode::SetRemoteServerChannel, result) != PageOutcome::Done)
+            return PageOutcome::Failed;
+        if (step(Opcode::SetConnectAddress, comm->SetConnectAddress(ConnectAddress)) != PageOutcome::Done)
+            return PageOutcome::Failed;
     } else {
-        if (step(Opcode::SetDeviceMode, comm->SetDeviceMode(kModeEndpoint)) != 1)
-            return -1;
+        if (step(Opcode::SetDeviceMode, comm->SetDeviceMode(kModeEndpoint)) != PageOutcome::Done)
+            return PageOutcome::Failed;
         if (AcceptAll)
             AcceptAddress = {};
-        if (step(Opcode::SetAcceptAddress, comm->SetAcceptAddress(AcceptAddress)) != 1)
-            return -1;
+        if (step(Opcode::SetAcceptAddress, comm->SetAcceptAddress(AcceptAddress)) != PageOutcome::Done)
+            return PageOutcome::Failed;
     }
-    if (SecurityMode > 1 && step(Opcode::SetPasskey4, comm->SetPasskey4(passkeyBytes(Passkey))) != 1)
-        return -1;
+    if (SecurityMode > 1 &&
+        step(Opcode::SetPasskey4, comm->SetPasskey4(passkeyBytes(Passkey))) != PageOutcome::Done)
+        return PageOutcome::Failed;
     const auto byte = [](int value) { return static_cast<std::uint8_t>(value); };
     return step(Opcode::SetSecurityMode, comm->SetSecurityMode(byte(SecurityMode), byte(EncryptionMode)));
 }
@@ -205,7 +206,7 @@ void ConEpSetHandler::CheckInput(InputCheck& check) const
 // ---------------------------------------------------------------------------------------------------------
 // Settings file
 
-int ConEpSetHandler::SaveToFile(SettingsWriter& file)
+PageOutcome ConEpSetHandler::SaveToFile(SettingsWriter& file)
 {
     file.Section("Connection settings");
     file.Line("Device mode", Master ? kMasterText : kSlaveText);
@@ -222,13 +223,13 @@ int ConEpSetHandler::SaveToFile(SettingsWriter& file)
     else
         file.Line("Select accepted unit", AddressText(AcceptAddress));
     file.EndSection();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // A generation-3 file's device mode is neither text, so the page becomes an endpoint; its security texts
 // are not recognised and leave the mode as it was. A channel that is not a number and an address that is
 // not six hexadecimal numbers are ignored.
-int ConEpSetHandler::LoadFromFile(const SettingsFile& file)
+PageOutcome ConEpSetHandler::LoadFromFile(const SettingsFile& file)
 {
     using namespace FileValues;
     // Any text but the master's is the endpoint.
@@ -270,5 +271,5 @@ int ConEpSetHandler::LoadFromFile(const SettingsFile& file)
     }
     AddressByteEmpty = {};
     ShowHeldValues();
-    return 1;
+    return PageOutcome::Done;
 }

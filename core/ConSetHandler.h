@@ -14,11 +14,11 @@ class ConSetHandler final : public DeviceModeModel
 public:
     ConSetHandler();
 
-    int ReadFromDevice() override;
-    int WriteToDevice() override;
+    PageOutcome ReadFromDevice() override;
+    PageOutcome WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
-    int SaveToFile(SettingsWriter& file) override;
-    int LoadFromFile(const SettingsFile& file) override;
+    PageOutcome SaveToFile(SettingsWriter& file) override;
+    PageOutcome LoadFromFile(const SettingsFile& file) override;
     void TakeAdvancedShown(std::uint8_t shown) override { AdvancedShown = shown; }
 
     // The main window's advanced-settings state (the remote server channel group stays hidden here: the

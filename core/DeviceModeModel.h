@@ -68,8 +68,8 @@ protected:
     }
 
     // The device mode (this page's mode on when it is the module's) and the paired device, one progress
-    // step each. Returns 1, or -1 once a read has failed and been reported.
-    int readModeAndPairedDevice()
+    // step each. Returns Done, or Failed once a read has failed and been reported.
+    PageOutcome readModeAndPairedDevice()
     {
         std::uint8_t mode = 0;
         if (const CommResult result = comm->GetDeviceMode(mode); result != CommResult::Ok)
@@ -80,7 +80,7 @@ protected:
         if (const CommResult result = comm->GetPairedDevice3(PairedDevice); result != CommResult::Ok)
             return ReportReadFailure(Opcode::GetPairedDevice3, result);
         ProgressStep();
-        return 1;
+        return PageOutcome::Done;
     }
 
     struct Security
@@ -102,18 +102,18 @@ protected:
         return security;
     }
 
-    // A write command's result: 1 and a progress step when it went through, else the failure reported and
-    // -1.
-    int written(std::uint8_t opcode, CommResult result)
+    // A write command's result: Done and a progress step when it went through, else the failure reported
+    // and Failed.
+    PageOutcome written(std::uint8_t opcode, CommResult result)
     {
         if (result != CommResult::Ok)
             return ReportWriteFailure(opcode, result);
         ProgressStep();
-        return 1;
+        return PageOutcome::Done;
     }
 
     // This page's device mode to the module, one progress step.
-    int writeMode()
+    PageOutcome writeMode()
     {
         const std::uint8_t mode = connecting_ ? kDeviceModeConnecting : kDeviceModeEndpoint;
         return written(Opcode::SetDeviceMode, comm->SetDeviceMode(mode));

@@ -41,10 +41,10 @@ EndpSetHandler::EndpSetHandler()
 // ---------------------------------------------------------------------------------------------------------
 // Reading and writing
 
-int EndpSetHandler::ReadFromDevice()
+PageOutcome EndpSetHandler::ReadFromDevice()
 {
-    if (readModeAndPairedDevice() != 1)
-        return -1;
+    if (readModeAndPairedDevice() != PageOutcome::Done)
+        return PageOutcome::Failed;
     if (const CommResult result = comm->GetAcceptAddress(AcceptAddress); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetAcceptAddress, result);
     AcceptAll = IsNoAddress(AcceptAddress) ? 1 : 0;
@@ -52,7 +52,7 @@ int EndpSetHandler::ReadFromDevice()
 
     const std::optional<Security> security = readSecurity();
     if (!security)
-        return -1;
+        return PageOutcome::Failed;
     SecurityMode = security->authentication == 0 ? 1 : security->passkeyRequired == 1 ? 2 : 3;
     RequireEncryption = security->encryption == 1 ? 1 : 0;
     ProgressStep();
@@ -64,34 +64,34 @@ int EndpSetHandler::ReadFromDevice()
     const qsizetype zero = bytes.indexOf('\0');
     Passkey = QString::fromLatin1(zero < 0 ? bytes : bytes.left(zero));
     ProgressStep();
-    return 1;
+    return PageOutcome::Done;
 }
 
-int EndpSetHandler::WriteToDevice()
+PageOutcome EndpSetHandler::WriteToDevice()
 {
     if (!EndpointMode)
-        return 1; // the Connecting page writes the mode
-    if (writeMode() != 1)
-        return -1;
+        return PageOutcome::Done; // the Connecting page writes the mode
+    if (writeMode() != PageOutcome::Done)
+        return PageOutcome::Failed;
 
     if (SecurityMode == 1) {
         if (AcceptAll)
             AcceptAddress = BtAddress{};
-        if (written(Opcode::SetAcceptAddress, comm->SetAcceptAddress(AcceptAddress)) != 1)
-            return -1;
+        if (written(Opcode::SetAcceptAddress, comm->SetAcceptAddress(AcceptAddress)) != PageOutcome::Done)
+            return PageOutcome::Failed;
         if (const CommResult result = comm->SetSecurity(0, 0, 0); result != CommResult::Ok)
             return ReportWriteFailure(Opcode::SetSecurity, result);
     }
     ProgressStep();
 
     if (SecurityMode == 2) {
-        if (written(Opcode::SetPasskey3, comm->SetPasskey3(passkeyBytes(Passkey))) != 1)
-            return -1;
+        if (written(Opcode::SetPasskey3, comm->SetPasskey3(passkeyBytes(Passkey))) != PageOutcome::Done)
+            return PageOutcome::Failed;
         return written(Opcode::SetSecurity, comm->SetSecurity(RequireEncryption, 1, 1));
     }
     if (SecurityMode == 3)
         return written(Opcode::SetSecurity, comm->SetSecurity(RequireEncryption, 1, 0));
-    return 1;
+    return PageOutcome::Done;
 }
 
 // Everything the write would have the module refuse is found here, before the mode goes out: a passkey
@@ -130,7 +130,7 @@ void EndpSetHandler::CheckInput(InputCheck& check) const
 
 // The device mode stands in its own section; the paired device closes this page's section as a line
 // without a key when there is none.
-int EndpSetHandler::SaveToFile(SettingsWriter& file)
+PageOutcome EndpSetHandler::SaveToFile(SettingsWriter& file)
 {
     file.Section("Device mode");
     file.Line("Device mode", EndpointMode ? kEndpointText : kConnectingText);
@@ -149,13 +149,13 @@ int EndpSetHandler::SaveToFile(SettingsWriter& file)
     else
         file.Line("Device paired with", AddressText(PairedDevice));
     file.EndSection();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // An unknown security mode and encryption text leave their settings as they were, as do the device mode's
 // (loadMode) and an address that is not six hexadecimal bytes. The paired device is the module's: it is not
 // read back.
-int EndpSetHandler::LoadFromFile(const SettingsFile& file)
+PageOutcome EndpSetHandler::LoadFromFile(const SettingsFile& file)
 {
     using namespace FileValues;
     loadMode(file);
@@ -176,5 +176,5 @@ int EndpSetHandler::LoadFromFile(const SettingsFile& file)
     if (const auto text = LookupSetting(file, "Passkey"))
         Passkey = *text;
     ShowHeldValues();
-    return 1;
+    return PageOutcome::Done;
 }

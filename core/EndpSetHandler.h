@@ -18,11 +18,11 @@ class EndpSetHandler final : public DeviceModeModel
 public:
     EndpSetHandler();
 
-    int ReadFromDevice() override;
-    int WriteToDevice() override;
+    PageOutcome ReadFromDevice() override;
+    PageOutcome WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
-    int SaveToFile(SettingsWriter& file) override;
-    int LoadFromFile(const SettingsFile& file) override;
+    PageOutcome SaveToFile(SettingsWriter& file) override;
+    PageOutcome LoadFromFile(const SettingsFile& file) override;
 
     // The module's settings. They start at values that select nothing.
     std::uint8_t EndpointMode = 0; // 1: the module is (to be) an endpoint

@@ -56,7 +56,7 @@ QByteArray nameWithTerminator(const QString& name)
 // ---------------------------------------------------------------------------------------------------------
 // Reading and writing
 
-int GenSetHandler::ReadFromDevice()
+PageOutcome GenSetHandler::ReadFromDevice()
 {
     std::array<std::uint8_t, 12> info{};
     if (const CommResult result = comm->GetProductInfo(info); result != CommResult::Ok)
@@ -97,10 +97,10 @@ int GenSetHandler::ReadFromDevice()
     ProgressStep();
 
     Modified = 0;
-    return 1;
+    return PageOutcome::Done;
 }
 
-int GenSetHandler::WriteToDevice()
+PageOutcome GenSetHandler::WriteToDevice()
 {
     if (const CommResult result = comm->SetDeviceName(nameWithTerminator(DeviceName));
         result != CommResult::Ok)
@@ -110,7 +110,7 @@ int GenSetHandler::WriteToDevice()
         result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetServiceName, result);
     ProgressStep();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // The edits keep the maximum lengths by typing; a loaded file can give longer names, which the module's set
@@ -236,7 +236,7 @@ QString GenSetHandler::SoftwareVersionTextOf(const std::array<std::uint8_t, 12>&
 // ---------------------------------------------------------------------------------------------------------
 // Settings file
 
-int GenSetHandler::SaveToFile(SettingsWriter& file)
+PageOutcome GenSetHandler::SaveToFile(SettingsWriter& file)
 {
     file.Section("Name and information parameters");
     file.Line("Bluetooth Device Name", DeviceName);
@@ -247,17 +247,17 @@ int GenSetHandler::SaveToFile(SettingsWriter& file)
     file.Line("Software version", SoftwareVersionText);
     file.Line("Bluetooth Address", AddressText);
     file.EndSection();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // Only the two names come back from a file, unchanged and unchecked; the identity a file records is never
 // shown in place of the module's.
-int GenSetHandler::LoadFromFile(const SettingsFile& file)
+PageOutcome GenSetHandler::LoadFromFile(const SettingsFile& file)
 {
     if (const auto name = LookupSetting(file, "Bluetooth Device Name"))
         DeviceName = *name;
     if (const auto name = LookupSetting(file, "Bluetooth Service Name"))
         ServiceName = *name;
     ShowHeldValues();
-    return 1;
+    return PageOutcome::Done;
 }

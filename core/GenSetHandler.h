@@ -17,11 +17,11 @@
 class GenSetHandler final : public SetHandler, public ModuleCapabilities
 {
 public:
-    int ReadFromDevice() override;
-    int WriteToDevice() override;
+    PageOutcome ReadFromDevice() override;
+    PageOutcome WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
-    int SaveToFile(SettingsWriter& file) override;
-    int LoadFromFile(const SettingsFile& file) override;
+    PageOutcome SaveToFile(SettingsWriter& file) override;
+    PageOutcome LoadFromFile(const SettingsFile& file) override;
 
     // The capabilities, as the main window hands them to every page.
     const ModuleCapabilities& Capabilities() const { return *this; }

@@ -246,7 +246,7 @@ void OtherSetHandler::takeLatency(std::int32_t latency)
 // ---------------------------------------------------------------------------------------------------------
 // Reading and writing
 
-int OtherSetHandler::ReadFromDevice()
+PageOutcome OtherSetHandler::ReadFromDevice()
 {
     std::uint8_t mode = 0;
     if (const CommResult result = comm->GetPerformanceMode(mode); result != CommResult::Ok)
@@ -289,10 +289,10 @@ int OtherSetHandler::ReadFromDevice()
         takeLatency(static_cast<std::int32_t>(latency));
         ProgressStep();
     }
-    return 1;
+    return PageOutcome::Done;
 }
 
-int OtherSetHandler::WriteToDevice()
+PageOutcome OtherSetHandler::WriteToDevice()
 {
     if (const CommResult result = comm->SetPerformanceMode(PerformanceMode ? 1 : 2); result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetPerformanceMode, result);
@@ -331,7 +331,7 @@ int OtherSetHandler::WriteToDevice()
             return ReportWriteFailure(Opcode::SetQualityOfService, result);
         ProgressStep();
     }
-    return 1;
+    return PageOutcome::Done;
 }
 
 void OtherSetHandler::CheckInput(InputCheck& check) const
@@ -425,10 +425,10 @@ void OtherSetHandler::TakeTypedClassOfDevice(const QString& text)
 // ---------------------------------------------------------------------------------------------------------
 // Settings file
 
-int OtherSetHandler::SaveToFile(SettingsWriter& file)
+PageOutcome OtherSetHandler::SaveToFile(SettingsWriter& file)
 {
     if (!AdvancedShown)
-        return 1;
+        return PageOutcome::Done;
     const QString yes = QStringLiteral("Yes");
     const QString no = QStringLiteral("No");
     file.Section("Other settings");
@@ -466,12 +466,12 @@ int OtherSetHandler::SaveToFile(SettingsWriter& file)
         }
     }
     file.EndSection();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // A missing key keeps its value. Numbers that are not numbers (or -1) keep theirs. The quality-of-service
 // keys are read whatever the module.
-int OtherSetHandler::LoadFromFile(const SettingsFile& file)
+PageOutcome OtherSetHandler::LoadFromFile(const SettingsFile& file)
 {
     using namespace FileValues;
     static constexpr std::array<const char*, 2> kEmulationTypes{"DTE", "DCE"};
@@ -502,5 +502,5 @@ int OtherSetHandler::LoadFromFile(const SettingsFile& file)
     }
     followEmulationType();
     ShowHeldValues();
-    return 1;
+    return PageOutcome::Done;
 }

@@ -119,6 +119,14 @@ public:
     }
 };
 
+// What a page operation (a read, a write, a validation, a file save or load) came to. The numbers are
+// the ones the operations have always returned.
+enum class PageOutcome : int
+{
+    Done = 1,
+    Failed = -1,
+};
+
 class SetHandler
 {
 public:
@@ -127,15 +135,15 @@ public:
     SetHandler(const SetHandler&) = delete;
     SetHandler& operator=(const SetHandler&) = delete;
 
-    virtual int ReadFromDevice() = 0;
-    virtual int WriteToDevice() = 0;
+    [[nodiscard]] virtual PageOutcome ReadFromDevice() = 0;
+    [[nodiscard]] virtual PageOutcome WriteToDevice() = 0;
     // Runs the page's validation rules (CheckInput): the view learns every fault, the first is reported
-    // and -1 returned; 1 when nothing fails.
-    virtual int ValidateInput();
+    // and Failed returned; Done when nothing fails.
+    [[nodiscard]] virtual PageOutcome ValidateInput();
     // The page's validation rules, in the page's order (none unless the page has some).
     virtual void CheckInput(InputCheck& check) const { (void)check; }
-    virtual int SaveToFile(SettingsWriter& file) = 0;
-    virtual int LoadFromFile(const SettingsFile& file) = 0;
+    virtual PageOutcome SaveToFile(SettingsWriter& file) = 0;
+    virtual PageOutcome LoadFromFile(const SettingsFile& file) = 0;
 
     // Hand-overs from the configuration; a page takes what it uses and ignores the rest.
     // The capabilities, before the rest of every full read.
@@ -170,15 +178,16 @@ public:
     std::uint8_t Modified = 0;
 
 protected:
-    // Reports "Could not read parameter" with code 0x0100 + opcode and the reason; returns -1. A command
+    // Reports "Could not read parameter" with code 0x0100 + opcode and the reason; returns Failed. A command
     // held back by a stop (CommResult::Stopped) reports nothing.
-    int ReportReadFailure(std::uint8_t opcode, CommResult result);
-    // Reports "Could not write parameter" with code 0x0200 + opcode and the reason; returns -1 (nothing
+    PageOutcome ReportReadFailure(std::uint8_t opcode, CommResult result);
+    // Reports "Could not write parameter" with code 0x0200 + opcode and the reason; returns Failed (nothing
     // for CommResult::Stopped, as above).
-    int ReportWriteFailure(std::uint8_t opcode, CommResult result);
-    // Reports "Invalid input value" with the page's title and message; returns -1. Without a help context
+    PageOutcome ReportWriteFailure(std::uint8_t opcode, CommResult result);
+    // Reports "Invalid input value" with the page's title and message; returns Failed. Without a help context
     // the dialog keeps the one it had.
-    int ReportInputError(const QString& title, const QString& message, std::optional<int> helpContext);
+    PageOutcome ReportInputError(const QString& title, const QString& message,
+                                 std::optional<int> helpContext);
     // One step of the progress bar, shown at once; and more steps for the whole operation.
     void ProgressStep();
     void RaiseProgressMaximum(int extra);
@@ -189,7 +198,7 @@ protected:
     PageReports* reports = nullptr;
 
 private:
-    int reportCommandFailure(bool writing, std::uint8_t opcode, CommResult result);
+    PageOutcome reportCommandFailure(bool writing, std::uint8_t opcode, CommResult result);
 
     PageHost* host_ = nullptr;
     PageObserver* observer_ = nullptr;

@@ -15,11 +15,11 @@
 class SopSetHandler final : public SetHandler
 {
 public:
-    int ReadFromDevice() override;
-    int WriteToDevice() override;
+    PageOutcome ReadFromDevice() override;
+    PageOutcome WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
-    int SaveToFile(SettingsWriter& file) override;
-    int LoadFromFile(const SettingsFile& file) override;
+    PageOutcome SaveToFile(SettingsWriter& file) override;
+    PageOutcome LoadFromFile(const SettingsFile& file) override;
     void TakeAdvancedShown(std::uint8_t shown) override { AdvancedShown = shown; }
 
     // The scans as the module's commands code them: slots of 0.625 ms, valid 18 to 4096, the window not
@@ -56,5 +56,5 @@ public:
     static FieldText FieldTextOf(const QString& text);
 
 private:
-    int writeScan(bool inquiry);
+    PageOutcome writeScan(bool inquiry);
 };

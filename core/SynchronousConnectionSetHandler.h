@@ -27,11 +27,11 @@ class SynchronousConnectionSetHandler final : public SetHandler
 public:
     SynchronousConnectionSetHandler();
 
-    int ReadFromDevice() override;
-    int WriteToDevice() override;
+    PageOutcome ReadFromDevice() override;
+    PageOutcome WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
-    int SaveToFile(SettingsWriter& file) override;
-    int LoadFromFile(const SettingsFile& file) override;
+    PageOutcome SaveToFile(SettingsWriter& file) override;
+    PageOutcome LoadFromFile(const SettingsFile& file) override;
     void TakeCapabilities(const ModuleCapabilities& capabilities) override;
 
     // The user's changes, as the page's view hands them over. Switched on, a packet type the list has no
