@@ -22,9 +22,9 @@ public:
     void CheckInput(InputCheck& check) const override;
     PageOutcome SaveToFile(SettingsWriter& file) override;
     PageOutcome LoadFromFile(const SettingsFile& file) override;
-    void TakeAdvancedShown(std::uint8_t shown) override { AdvancedShown = shown; }
+    void TakeAdvancedShown(bool shown) override { AdvancedShown = shown; }
 
-    std::uint8_t AdvancedShown = 0;
+    bool AdvancedShown = false;
 
     // The module's settings. They start as an endpoint with nothing set.
     std::uint8_t Master = 0;    // 1 connecting (master), 0 endpoint (slave)

@@ -19,11 +19,11 @@ public:
     void CheckInput(InputCheck& check) const override;
     PageOutcome SaveToFile(SettingsWriter& file) override;
     PageOutcome LoadFromFile(const SettingsFile& file) override;
-    void TakeAdvancedShown(std::uint8_t shown) override { AdvancedShown = shown; }
+    void TakeAdvancedShown(bool shown) override { AdvancedShown = shown; }
 
     // The main window's advanced-settings state (the remote server channel group stays hidden here: the
     // generation-4 Connection page serves that setting).
-    std::uint8_t AdvancedShown = 0;
+    bool AdvancedShown = false;
 
     // The module's settings. They start at values that select nothing.
     std::uint8_t ConnectingMode = 0; // 1: the module is (to be) the connecting side

@@ -169,15 +169,15 @@ void GenSetHandler::takeModel(int productNumber)
     {
         int product;
         const char* model;
-        std::uint8_t family300;
-        std::uint8_t product5;
+        bool family300;
+        bool product5;
     };
     static constexpr Row kProducts[] = {
         {1, "QZ100", 0, 0}, {2, "QZ310", 1, 0}, {3, "QZ320", 1, 0}, {4, "QZ325", 1, 0},
         {5, "QZ100", 0, 1}, {8, "QZ340", 1, 0}, {9, "QZ345", 1, 0}, {10, "QZ350", 1, 0},
     };
-    FamilyQZ300 = 1;
-    ProductId5 = 0;
+    FamilyQZ300 = true;
+    ProductId5 = false;
     ModelText = kNotAvailable;
     for (const Row& row : kProducts) {
         if (row.product == productNumber) {
@@ -194,8 +194,8 @@ void GenSetHandler::deriveCapabilities()
     static_cast<ModuleCapabilities&>(*this) = CapabilitiesFor(SoftwareVersion, FamilyQZ300, ProductId5);
 }
 
-ModuleCapabilities GenSetHandler::CapabilitiesFor(std::uint32_t softwareVersion, std::uint8_t familyQZ300,
-                                                  std::uint8_t productId5)
+ModuleCapabilities GenSetHandler::CapabilitiesFor(std::uint32_t softwareVersion, bool familyQZ300,
+                                                  bool productId5)
 {
     ModuleCapabilities c;
     c.SoftwareVersion = softwareVersion;
@@ -203,12 +203,12 @@ ModuleCapabilities GenSetHandler::CapabilitiesFor(std::uint32_t softwareVersion,
     c.ProductId5 = productId5;
     const std::uint32_t v = softwareVersion;
     if (v >= 0x03000000u && v < 0x04000000u) {
-        c.FirmwareKnown = 1;
-        c.Version302 = v >= 0x03020000u ? 1 : 0;
-        c.AudioCapable = c.Version302 ? familyQZ300 : 0;
+        c.FirmwareKnown = true;
+        c.Version302 = v >= 0x03020000u;
+        c.AudioCapable = c.Version302 && familyQZ300;
     } else if (v >= 0x04000000u && v < 0x05000000u) {
-        c.FirmwareKnown = 1;
-        c.Version302 = 1;
+        c.FirmwareKnown = true;
+        c.Version302 = true;
         c.SyncCapable = familyQZ300;
     }
     return c;

@@ -24,10 +24,10 @@ public:
     {
         SoftwareVersion = capabilities.SoftwareVersion;
     }
-    void TakeAdvancedShown(std::uint8_t shown) override { AdvancedShown = shown; }
+    void TakeAdvancedShown(bool shown) override { AdvancedShown = shown; }
 
     std::uint32_t SoftwareVersion = 0; // major byte first
-    std::uint8_t AdvancedShown = 0;    // the section is saved only while the advanced pages are shown
+    bool AdvancedShown = false;        // the section is saved only while the advanced pages are shown
 
     // Both modes start off, so that a page no module filled never stops a write.
     std::uint8_t SniffEnabled = 0;

@@ -32,8 +32,8 @@ public:
     void SetScoEnabled(bool enabled);
 
     // Capabilities the main window copies from the General page before each full read.
-    std::uint8_t FamilyQZ300 = 0;
-    std::uint8_t AudioCapable = 0;
+    bool FamilyQZ300 = false;
+    bool AudioCapable = false;
 
     // The module's audio settings. They start defined: no audio connection, no packet type, no
     // adjustable gain.

@@ -59,12 +59,12 @@ private:
 // page before the rest of a full read.
 struct ModuleCapabilities
 {
-    std::uint8_t FirmwareKnown = 0;    // software 3.x or 4.x
-    std::uint8_t AudioCapable = 0;     // software 3.02 or later within 3.x, on a QZ300-family module
-    std::uint8_t SyncCapable = 0;      // software 4.x on a QZ300-family module
-    std::uint8_t FamilyQZ300 = 0;      // the product number is neither 1 nor 5
-    std::uint8_t Version302 = 0;       // software 3.02 or later within 3.x, or any 4.x
-    std::uint8_t ProductId5 = 0;       // the product number is 5
+    bool FirmwareKnown = false;        // software 3.x or 4.x
+    bool AudioCapable = false;         // software 3.02 or later within 3.x, on a QZ300-family module
+    bool SyncCapable = false;          // software 4.x on a QZ300-family module
+    bool FamilyQZ300 = false;          // the product number is neither 1 nor 5
+    bool Version302 = false;           // software 3.02 or later within 3.x, or any 4.x
+    bool ProductId5 = false;           // the product number is 5
     std::uint32_t SoftwareVersion = 0; // major byte first
 
     // 4 when the software version is 4.0 or later, else 3.
@@ -149,7 +149,7 @@ public:
     // The capabilities, before the rest of every full read.
     virtual void TakeCapabilities(const ModuleCapabilities& capabilities) { (void)capabilities; }
     // The advanced-settings state, whenever it changes (the window refreshes the view afterwards).
-    virtual void TakeAdvancedShown(std::uint8_t shown) { (void)shown; }
+    virtual void TakeAdvancedShown(bool shown) { (void)shown; }
     // The link supervision timeout in slots (0 when it is off): offered by the page that holds it, taken
     // by the page that checks against it, after the full read and again before every validation.
     virtual std::optional<std::int32_t> OfferedLinkTimeout() const { return std::nullopt; }
@@ -175,7 +175,7 @@ public:
     bool PrepareFieldCheck();
 
     // Set by every user edit of the page; cleared by the window after a whole read or write.
-    std::uint8_t Modified = 0;
+    bool Modified = false;
 
 protected:
     // Reports "Could not read parameter" with code 0x0100 + opcode and the reason; returns Failed. A command

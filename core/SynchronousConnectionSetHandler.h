@@ -67,8 +67,8 @@ public:
     static constexpr std::int32_t AllPacketTypes = 0x03FF;
 
     // Capabilities the main window copies from the General page before each full read.
-    std::uint8_t FamilyQZ300 = 0;
-    std::uint8_t SyncCapable = 0;
+    bool FamilyQZ300 = false;
+    bool SyncCapable = false;
 
     // The module's settings. They start defined: no connection, nothing chosen.
     std::uint8_t Enabled = 0;

@@ -465,7 +465,7 @@ public:
     {
         note("capabilities " + std::to_string(c.ProtocolVersion()) + "/" + std::to_string(c.FirmwareKnown));
     }
-    void TakeAdvancedShown(std::uint8_t shown) override { note("advanced " + std::to_string(shown)); }
+    void TakeAdvancedShown(bool shown) override { note("advanced " + std::to_string(shown)); }
     std::optional<std::int32_t> OfferedLinkTimeout() const override { return offeredTimeout; }
     void TakeLinkTimeout(std::int32_t slots) override { note("timeout " + std::to_string(slots)); }
     void ActivateMode() override { note("activate"); }
