@@ -47,18 +47,10 @@ std::optional<std::uint8_t> channelFrom(const QString& text)
     return static_cast<std::uint8_t>(value);
 }
 
-// All zero: no device.
-bool isNoAddress(const BtAddress& address)
-{
-    return address == BtAddress{};
-}
-
 // The address edit a fault of the address is shown on: the first empty one, else the first.
-QString addressFieldOf(const std::array<bool, 6>& empty)
+QString addressFieldOf(const EmptyAddressBytes& empty)
 {
-    const auto first = std::find(empty.begin(), empty.end(), true);
-    const auto byte = first == empty.end() ? 0 : first - empty.begin();
-    return QStringLiteral("ConEpca%1").arg(byte + 1);
+    return QStringLiteral("ConEpca%1").arg(AddressFaultByte(empty) + 1);
 }
 } // namespace
 
@@ -98,7 +90,7 @@ PageOutcome ConEpSetHandler::ReadFromDevice()
 
     if (const CommResult result = comm->GetAcceptAddress(AcceptAddress); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetAcceptAddress, result);
-    AcceptAll = isNoAddress(AcceptAddress) ? 1 : 0;
+    AcceptAll = IsNoAddress(AcceptAddress) ? 1 : 0;
     ProgressStep();
     ProgressStep();
 
@@ -116,35 +108,29 @@ PageOutcome ConEpSetHandler::ReadFromDevice()
 
 PageOutcome ConEpSetHandler::WriteToDevice()
 {
-    auto step = [this](std::uint8_t opcode, CommResult result) {
-        if (result != CommResult::Ok)
-            return ReportWriteFailure(opcode, result);
-        ProgressStep();
-        return PageOutcome::Done;
-    };
     if (Master) {
-        if (step(Opcode::SetDeviceMode, comm->SetDeviceMode(kModeConnecting)) != PageOutcome::Done)
+        if (written(Opcode::SetDeviceMode, comm->SetDeviceMode(kModeConnecting)) != PageOutcome::Done)
             return PageOutcome::Failed;
         const std::optional<std::uint8_t> channel = channelFrom(RfcommChannel);
         const CommResult result = RfcommEnabled && channel ? comm->SetRemoteServerChannel(1, *channel)
                                                            : comm->SetRemoteServerChannel(0, 0);
-        if (step(Opcode::SetRemoteServerChannel, result) != PageOutcome::Done)
+        if (written(Opcode::SetRemoteServerChannel, result) != PageOutcome::Done)
             return PageOutcome::Failed;
-        if (step(Opcode::SetConnectAddress, comm->SetConnectAddress(ConnectAddress)) != PageOutcome::Done)
+        if (written(Opcode::SetConnectAddress, comm->SetConnectAddress(ConnectAddress)) != PageOutcome::Done)
             return PageOutcome::Failed;
     } else {
-        if (step(Opcode::SetDeviceMode, comm->SetDeviceMode(kModeEndpoint)) != PageOutcome::Done)
+        if (written(Opcode::SetDeviceMode, comm->SetDeviceMode(kModeEndpoint)) != PageOutcome::Done)
             return PageOutcome::Failed;
         if (AcceptAll)
             AcceptAddress = {};
-        if (step(Opcode::SetAcceptAddress, comm->SetAcceptAddress(AcceptAddress)) != PageOutcome::Done)
+        if (written(Opcode::SetAcceptAddress, comm->SetAcceptAddress(AcceptAddress)) != PageOutcome::Done)
             return PageOutcome::Failed;
     }
     if (SecurityMode > 1 &&
-        step(Opcode::SetPasskey4, comm->SetPasskey4(passkeyBytes(Passkey))) != PageOutcome::Done)
+        written(Opcode::SetPasskey4, comm->SetPasskey4(passkeyBytes(Passkey))) != PageOutcome::Done)
         return PageOutcome::Failed;
     const auto byte = [](int value) { return static_cast<std::uint8_t>(value); };
-    return step(Opcode::SetSecurityMode, comm->SetSecurityMode(byte(SecurityMode), byte(EncryptionMode)));
+    return written(Opcode::SetSecurityMode, comm->SetSecurityMode(byte(SecurityMode), byte(EncryptionMode)));
 }
 
 // A passkey goes out whenever the security mode is above 1, as master and as slave: it must be what the
@@ -172,8 +158,7 @@ void ConEpSetHandler::checkPasskey(InputCheck& check) const
 void ConEpSetHandler::CheckInput(InputCheck& check) const
 {
     const QString addressField = addressFieldOf(AddressByteEmpty);
-    const bool addressByteEmpty =
-        std::find(AddressByteEmpty.begin(), AddressByteEmpty.end(), true) != AddressByteEmpty.end();
+    const bool addressByteEmpty = AnyAddressByteEmpty(AddressByteEmpty);
     if (Master) {
         const QString title = QStringLiteral("Invalid connecting address");
         if (addressByteEmpty)
@@ -181,7 +166,7 @@ void ConEpSetHandler::CheckInput(InputCheck& check) const
                        QStringLiteral("The device is configured to connect without passkey but one "
                                       "or more of the address fields is empty"),
                        kHelpConnectAddress);
-        if (isNoAddress(ConnectAddress))
+        if (IsNoAddress(ConnectAddress))
             check.Fail(addressField, title,
                        QStringLiteral("The device is configured to connect without passkey but one "
                                       "or more of the address value is invalid"),
@@ -196,7 +181,7 @@ void ConEpSetHandler::CheckInput(InputCheck& check) const
         return;
     }
     checkPasskey(check);
-    if (SecurityMode <= 1 && !AcceptAll && (addressByteEmpty || isNoAddress(AcceptAddress)))
+    if (SecurityMode <= 1 && !AcceptAll && (addressByteEmpty || IsNoAddress(AcceptAddress)))
         check.Fail(addressField, QStringLiteral("Invalid endpoint accept address"),
                    QStringLiteral("The device is configured to accept connections from a specific "
                                   "device but with an invalid accept address"),

@@ -7,6 +7,7 @@
 // The page's view runs the generation-4 device search ("Find device..."); the address picked there
 // becomes the address the page is editing (EditedAddress).
 
+#include "DeviceAddress.h"
 #include "SetHandler.h"
 
 #include <QString>
@@ -40,7 +41,7 @@ public:
 
     // Which bytes of the edited address the user left empty (the held byte is 0 there): an address with
     // an empty byte is refused before a write. Showing the address fills every byte, so none is empty.
-    std::array<bool, 6> AddressByteEmpty{};
+    EmptyAddressBytes AddressByteEmpty{};
 
     // The address the page is editing: the connect address as master, the accept address as slave.
     const BtAddress& EditedAddress() const { return Master ? ConnectAddress : AcceptAddress; }

@@ -5,6 +5,7 @@
 #include "EndpSetHandler.h"
 #include "GenSetHandler.h"
 #include "HCMSetHandler.h"
+#include "NotAvailable.h"
 #include "NotificationSetHandler.h"
 #include "OtherSetHandler.h"
 #include "PageTable.h"
@@ -253,7 +254,7 @@ QString IdentityWarning(const SettingsFile& file, const QString& model, const QS
     if (model.isEmpty())
         return QString();
     // A module whose product number the program does not know shows its model as "N/A".
-    const auto known = [](const QString& name) { return !name.isEmpty() && name != QStringLiteral("N/A"); };
+    const auto known = [](const QString& name) { return !name.isEmpty() && name != NotAvailableText(); };
     const auto called = [&known](const QString& name) {
         return known(name) ? QStringLiteral("a ") + name : QStringLiteral("a module");
     };

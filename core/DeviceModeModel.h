@@ -41,7 +41,7 @@ public:
     // Which of its six bytes the user has left empty in the view (an empty byte counts as 00 in the
     // address); the view keeps this as its fields change. A byte shown from the held address is never
     // empty.
-    std::array<bool, 6> AddressByteEmpty{};
+    EmptyAddressBytes AddressByteEmpty{};
     // The field that shows byte `index` of the edited address (its control's object name).
     QString AddressField(std::size_t index) const { return QString::fromLatin1(addressFields_.at(index)); }
 
@@ -102,16 +102,6 @@ protected:
         return security;
     }
 
-    // A write command's result: Done and a progress step when it went through, else the failure reported
-    // and Failed.
-    PageOutcome written(std::uint8_t opcode, CommResult result)
-    {
-        if (result != CommResult::Ok)
-            return ReportWriteFailure(opcode, result);
-        ProgressStep();
-        return PageOutcome::Done;
-    }
-
     // This page's device mode to the module, one progress step.
     PageOutcome writeMode()
     {
@@ -127,22 +117,10 @@ protected:
             *mode_ = (*mode == 0) == connecting_ ? 1 : 0;
     }
 
-    bool anyAddressByteEmpty() const
-    {
-        for (const bool empty : AddressByteEmpty)
-            if (empty)
-                return true;
-        return false;
-    }
+    bool anyAddressByteEmpty() const { return AnyAddressByteEmpty(AddressByteEmpty); }
 
     // The field an address rule marks: the first empty byte's, else the first.
-    QString addressFaultField() const
-    {
-        for (std::size_t i = 0; i < AddressByteEmpty.size(); ++i)
-            if (AddressByteEmpty[i])
-                return AddressField(i);
-        return AddressField(0);
-    }
+    QString addressFaultField() const { return AddressField(AddressFaultByte(AddressByteEmpty)); }
 
     // The rule of the security mode that admits the paired device only: the module must have one.
     void checkPairedDevice(InputCheck& check, const QString& field, const QString& title,

@@ -35,6 +35,14 @@ PageOutcome SetHandler::ReportWriteFailure(std::uint8_t opcode, CommResult resul
     return reportCommandFailure(true, opcode, result);
 }
 
+PageOutcome SetHandler::written(std::uint8_t opcode, CommResult result)
+{
+    if (result != CommResult::Ok)
+        return ReportWriteFailure(opcode, result);
+    ProgressStep();
+    return PageOutcome::Done;
+}
+
 PageOutcome SetHandler::ReportInputError(const QString& title, const QString& message,
                                          std::optional<int> helpContext)
 {

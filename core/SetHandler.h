@@ -184,6 +184,9 @@ protected:
     // Reports "Could not write parameter" with code 0x0200 + opcode and the reason; returns Failed (nothing
     // for CommResult::Stopped, as above).
     PageOutcome ReportWriteFailure(std::uint8_t opcode, CommResult result);
+    // A write command's result: Done and a progress step when it went through, else the failure reported
+    // and Failed.
+    PageOutcome written(std::uint8_t opcode, CommResult result);
     // Reports "Invalid input value" with the page's title and message; returns Failed. Without a help context
     // the dialog keeps the one it had.
     PageOutcome ReportInputError(const QString& title, const QString& message,
