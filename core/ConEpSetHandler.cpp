@@ -10,9 +10,7 @@
 
 namespace {
 
-constexpr int kHelpAcceptAddress = 44;
 constexpr int kHelpPasskey = 45;
-constexpr int kHelpConnectAddress = 52;
 constexpr int kHelpServerChannel = 94;
 
 constexpr std::uint8_t kModeConnecting = 1;
@@ -158,19 +156,8 @@ void ConEpSetHandler::checkPasskey(InputCheck& check) const
 void ConEpSetHandler::CheckInput(InputCheck& check) const
 {
     const QString addressField = addressFieldOf(AddressByteEmpty);
-    const bool addressByteEmpty = AnyAddressByteEmpty(AddressByteEmpty);
     if (Master) {
-        const QString title = QStringLiteral("Invalid connecting address");
-        if (addressByteEmpty)
-            check.Fail(addressField, title,
-                       QStringLiteral("The device is configured to connect without passkey but one "
-                                      "or more of the address fields is empty"),
-                       kHelpConnectAddress);
-        if (IsNoAddress(ConnectAddress))
-            check.Fail(addressField, title,
-                       QStringLiteral("The device is configured to connect without passkey but one "
-                                      "or more of the address value is invalid"),
-                       kHelpConnectAddress);
+        CheckConnectAddress(check, addressField, AddressByteEmpty, ConnectAddress);
         if (RfcommEnabled && !channelFrom(RfcommChannel))
             check.Fail(QStringLiteral("ConEpTextRFCServerCH"),
                        QStringLiteral("Invalid remote RFCOMM server channel"),
@@ -181,11 +168,8 @@ void ConEpSetHandler::CheckInput(InputCheck& check) const
         return;
     }
     checkPasskey(check);
-    if (SecurityMode <= 1 && !AcceptAll && (addressByteEmpty || IsNoAddress(AcceptAddress)))
-        check.Fail(addressField, QStringLiteral("Invalid endpoint accept address"),
-                   QStringLiteral("The device is configured to accept connections from a specific "
-                                  "device but with an invalid accept address"),
-                   kHelpAcceptAddress);
+    if (SecurityMode <= 1 && !AcceptAll)
+        CheckAcceptAddress(check, addressField, AddressByteEmpty, AcceptAddress);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kHelpConnectAddress = 52;
 constexpr int kHelpPairedDevice = 53;
 
 constexpr std::array<const char*, 2> kSecurityModes{"Connect without passkey", "Connect to paired device"};
@@ -16,7 +15,6 @@ const QString kWithoutPasskey = QString::fromLatin1(kSecurityModes[0]);
 const QString kToPaired = QString::fromLatin1(kSecurityModes[1]);
 const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
-const QString kConnectAddressTitle = QStringLiteral("Invalid connecting address");
 } // namespace
 
 ConSetHandler::ConSetHandler()
@@ -65,16 +63,7 @@ void ConSetHandler::CheckInput(InputCheck& check) const
     if (!ConnectingMode)
         return;
     if (SecurityMode == 1) {
-        if (anyAddressByteEmpty())
-            check.Fail(addressFaultField(), kConnectAddressTitle,
-                       QStringLiteral("The device is configured to connect without passkey but one "
-                                      "or more of the address fields is empty"),
-                       kHelpConnectAddress);
-        if (IsNoAddress(ConnectAddress))
-            check.Fail(addressFaultField(), kConnectAddressTitle,
-                       QStringLiteral("The device is configured to connect without passkey but one "
-                                      "or more of the address value is invalid"),
-                       kHelpConnectAddress);
+        CheckConnectAddress(check, addressFaultField(), AddressByteEmpty, ConnectAddress);
         return;
     }
     checkPairedDevice(

@@ -4,6 +4,7 @@
 
 #include "AddressText.h"
 #include "Communicator.h"
+#include "SetHandler.h"
 
 #include <QString>
 
@@ -37,4 +38,35 @@ inline std::size_t AddressFaultByte(const EmptyAddressBytes& empty)
 {
     const auto first = std::find(empty.begin(), empty.end(), true);
     return first == empty.end() ? 0 : static_cast<std::size_t>(first - empty.begin());
+}
+
+// The rules of an address to connect to, its faults shown on `field`: no byte left empty, not all zero.
+inline void CheckConnectAddress(InputCheck& check, const QString& field, const EmptyAddressBytes& empty,
+                                const BtAddress& address)
+{
+    constexpr int kHelpConnectAddress = 52;
+    const QString title = QStringLiteral("Invalid connecting address");
+    if (AnyAddressByteEmpty(empty))
+        check.Fail(field, title,
+                   QStringLiteral("The device is configured to connect without passkey but one "
+                                  "or more of the address fields is empty"),
+                   kHelpConnectAddress);
+    if (IsNoAddress(address))
+        check.Fail(field, title,
+                   QStringLiteral("The device is configured to connect without passkey but one "
+                                  "or more of the address value is invalid"),
+                   kHelpConnectAddress);
+}
+
+// The rule of the one address an endpoint accepts, its fault shown on `field`: no byte left empty, not
+// all zero.
+inline void CheckAcceptAddress(InputCheck& check, const QString& field, const EmptyAddressBytes& empty,
+                               const BtAddress& address)
+{
+    constexpr int kHelpAcceptAddress = 44;
+    if (AnyAddressByteEmpty(empty) || IsNoAddress(address))
+        check.Fail(field, QStringLiteral("Invalid endpoint accept address"),
+                   QStringLiteral("The device is configured to accept connections from a specific "
+                                  "device but with an invalid accept address"),
+                   kHelpAcceptAddress);
 }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kHelpAcceptAddress = 44;
 constexpr int kHelpPasskey = 45;
 constexpr int kHelpPairedDevice = 46;
 
@@ -21,10 +20,6 @@ const QString kEndpointText = QString::fromLatin1(kDeviceModeTexts[1]);
 const QString kAllowAll = QStringLiteral("Allow all");
 const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
-
-const QString kAcceptAddressTitle = QStringLiteral("Invalid endpoint accept address");
-const QString kAcceptAddressMessage = QStringLiteral("The device is configured to accept connections from a "
-                                                     "specific device but with an invalid accept address");
 
 // The passkey as the module is sent it.
 QByteArray passkeyBytes(const QString& passkey)
@@ -100,8 +95,8 @@ void EndpSetHandler::CheckInput(InputCheck& check) const
 {
     if (!EndpointMode)
         return;
-    if (SecurityMode == 1 && !AcceptAll && (anyAddressByteEmpty() || IsNoAddress(AcceptAddress)))
-        check.Fail(addressFaultField(), kAcceptAddressTitle, kAcceptAddressMessage, kHelpAcceptAddress);
+    if (SecurityMode == 1 && !AcceptAll)
+        CheckAcceptAddress(check, addressFaultField(), AddressByteEmpty, AcceptAddress);
     if (SecurityMode == 2) {
         const QString field = QStringLiteral("pinCodeText");
         const QString title = QStringLiteral("Invalid PIN code");
