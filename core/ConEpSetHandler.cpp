@@ -10,12 +10,10 @@
 
 namespace {
 
-constexpr int kHelpPasskey = 45;
 constexpr int kHelpServerChannel = 94;
 
 constexpr std::uint8_t kModeConnecting = 1;
 constexpr std::uint8_t kModeEndpoint = 2;
-constexpr int kMaxPasskeyLength = 16;
 constexpr int kMaxServerChannel = 255;
 
 constexpr std::array<const char*, 4> kSecurityModes{"Security off", "Non secure", "Service", "Link"};
@@ -29,11 +27,6 @@ template <std::size_t N>
 QString textOrLast(const std::array<const char*, N>& texts, int value)
 {
     return QString::fromLatin1(texts[value >= 0 && value < static_cast<int>(N) ? value : N - 1]);
-}
-
-QByteArray passkeyBytes(const QString& passkey)
-{
-    return SentBytes(passkey);
 }
 
 // The channel edit's text as a channel: a decimal number from 0 to 255.
@@ -125,7 +118,7 @@ PageOutcome ConEpSetHandler::WriteToDevice()
             return PageOutcome::Failed;
     }
     if (SecurityMode > 1 &&
-        written(Opcode::SetPasskey4, comm->SetPasskey4(passkeyBytes(Passkey))) != PageOutcome::Done)
+        written(Opcode::SetPasskey4, comm->SetPasskey4(SentBytes(Passkey))) != PageOutcome::Done)
         return PageOutcome::Failed;
     const auto byte = [](int value) { return static_cast<std::uint8_t>(value); };
     return written(Opcode::SetSecurityMode, comm->SetSecurityMode(byte(SecurityMode), byte(EncryptionMode)));
@@ -137,20 +130,8 @@ void ConEpSetHandler::checkPasskey(InputCheck& check) const
 {
     if (SecurityMode <= 1)
         return;
-    const QString title = QStringLiteral("Invalid PIN code");
-    const qsizetype length = passkeyBytes(Passkey).size();
-    if (length == 0)
-        check.Fail(QStringLiteral("ConEpPinCodeText"), title,
-                   QStringLiteral("When the device is configured to require PIN code, a PIN code "
-                                  "must be entered"),
-                   kHelpPasskey);
-    if (length > kMaxPasskeyLength)
-        check.Fail(QStringLiteral("ConEpPinCodeText"), title,
-                   QStringLiteral("The field \"Passkey\" must be a string with 1-16 characters"),
-                   kHelpPasskey);
-    if (const std::optional<QString> character = FirstUnsendableCharacter(Passkey))
-        check.Fail(QStringLiteral("ConEpPinCodeText"), title, UnsendableCharacterMessage(*character),
-                   kHelpPasskey);
+    CheckPasskey(check, QStringLiteral("ConEpPinCodeText"), Passkey,
+                 QStringLiteral("The field \"Passkey\" must be a string with 1-16 characters"));
 }
 
 void ConEpSetHandler::CheckInput(InputCheck& check) const

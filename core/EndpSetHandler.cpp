@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kHelpPasskey = 45;
 constexpr int kHelpPairedDevice = 46;
 
 constexpr std::array<const char*, 3> kSecurityModes{"No authentication", "Require passkey",
@@ -20,12 +19,6 @@ const QString kEndpointText = QString::fromLatin1(kDeviceModeTexts[1]);
 const QString kAllowAll = QStringLiteral("Allow all");
 const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
-
-// The passkey as the module is sent it.
-QByteArray passkeyBytes(const QString& passkey)
-{
-    return SentBytes(passkey);
-}
 } // namespace
 
 EndpSetHandler::EndpSetHandler()
@@ -80,7 +73,7 @@ PageOutcome EndpSetHandler::WriteToDevice()
     ProgressStep();
 
     if (SecurityMode == 2) {
-        if (written(Opcode::SetPasskey3, comm->SetPasskey3(passkeyBytes(Passkey))) != PageOutcome::Done)
+        if (written(Opcode::SetPasskey3, comm->SetPasskey3(SentBytes(Passkey))) != PageOutcome::Done)
             return PageOutcome::Failed;
         return written(Opcode::SetSecurity, comm->SetSecurity(RequireEncryption, 1, 1));
     }
@@ -97,21 +90,9 @@ void EndpSetHandler::CheckInput(InputCheck& check) const
         return;
     if (SecurityMode == 1 && !AcceptAll)
         CheckAcceptAddress(check, addressFaultField(), AddressByteEmpty, AcceptAddress);
-    if (SecurityMode == 2) {
-        const QString field = QStringLiteral("pinCodeText");
-        const QString title = QStringLiteral("Invalid PIN code");
-        const qsizetype length = passkeyBytes(Passkey).size();
-        if (length == 0)
-            check.Fail(field, title,
-                       QStringLiteral("When the device is configured to require PIN code, a PIN code must be "
-                                      "entered"),
-                       kHelpPasskey);
-        if (length > kMaxPasskeyBytes)
-            check.Fail(field, title, QStringLiteral("The PIN code can have at most 16 characters"),
-                       kHelpPasskey);
-        if (const std::optional<QString> character = FirstUnsendableCharacter(Passkey))
-            check.Fail(field, title, UnsendableCharacterMessage(*character), kHelpPasskey);
-    }
+    if (SecurityMode == 2)
+        CheckPasskey(check, QStringLiteral("pinCodeText"), Passkey,
+                     QStringLiteral("The PIN code can have at most 16 characters"));
     if (SecurityMode == 3)
         checkPairedDevice(
             check, QStringLiteral("endpPairDev"), QStringLiteral("Invalid endpoint security setting"),
