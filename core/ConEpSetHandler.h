@@ -28,14 +28,14 @@ public:
     bool AdvancedShown = false;
 
     // The module's settings. They start as an endpoint with nothing set.
-    std::uint8_t Master = 0;    // 1 connecting (master), 0 endpoint (slave)
+    bool Master = false;        // connecting (master), else endpoint (slave)
     int SecurityMode = 0;       // 0 off, 1 non secure, 2 service, 3 link
     int EncryptionMode = 0;     // 0 off, 1 point to point, 2 point to point and broadcast
     BtAddress ConnectAddress{}; // the address to connect to as master
     BtAddress AcceptAddress{};  // the address accepted as slave
-    std::uint8_t AcceptAll = 0; // as slave, any device is accepted (the accept address is sent all zero)
+    bool AcceptAll = false;     // as slave, any device is accepted (the accept address is sent all zero)
     BtAddress PairedDevice{};   // all zero: none
-    std::uint8_t RfcommEnabled = 0;
+    bool RfcommEnabled = false;
     QString RfcommChannel; // the channel edit's text: as read, loaded or typed
     QString Passkey;       // plain text, 1 to 16 characters when sent
 

@@ -26,8 +26,8 @@ public:
     bool AdvancedShown = false;
 
     // The module's settings. They start at values that select nothing.
-    std::uint8_t ConnectingMode = 0; // 1: the module is (to be) the connecting side
-    int SecurityMode = 0;            // 1 connect without passkey, 3 connect to the paired device
+    bool ConnectingMode = false; // the module is (to be) the connecting side
+    int SecurityMode = 0;        // 1 connect without passkey, 3 connect to the paired device
     BtAddress ConnectAddress{};
     std::uint8_t RequireEncryption = 0;
 };

@@ -29,8 +29,8 @@ class DeviceModeModel : public SetHandler
 {
 public:
     // The window's choice: this page's mode on or off, shown at once.
-    void ActivateMode() override { setMode(1); }
-    void DeactivateMode() override { setMode(0); }
+    void ActivateMode() override { setMode(true); }
+    void DeactivateMode() override { setMode(false); }
     std::optional<BtAddress> SharedPairedDevice() const override { return PairedDevice; }
     void TakePairedDevice(const BtAddress& address) override { PairedDevice = address; }
 
@@ -49,11 +49,11 @@ public:
     Communicator* Link() const { return comm; }
 
 protected:
-    // A model's own parts: its mode flag (1 while its device mode is the module's, or is to be), whether
+    // A model's own parts: its mode flag (set while its device mode is the module's, or is to be), whether
     // its mode is the connecting one, the address it edits and the six fields that show that address.
     struct Parts
     {
-        std::uint8_t& mode;
+        bool& mode;
         bool connecting;
         BtAddress& address;
         std::array<const char*, 6> addressFields;
@@ -131,13 +131,13 @@ protected:
     }
 
 private:
-    void setMode(std::uint8_t on)
+    void setMode(bool on)
     {
         *mode_ = on;
         ShowHeldValues();
     }
 
-    std::uint8_t* mode_ = nullptr;
+    bool* mode_ = nullptr;
     bool connecting_ = false;
     BtAddress* address_ = nullptr;
     std::array<const char*, 6> addressFields_{};

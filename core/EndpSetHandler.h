@@ -25,9 +25,9 @@ public:
     PageOutcome LoadFromFile(const SettingsFile& file) override;
 
     // The module's settings. They start at values that select nothing.
-    std::uint8_t EndpointMode = 0; // 1: the module is (to be) an endpoint
-    int SecurityMode = 0;          // 1 no authentication, 2 require passkey, 3 require paired device
-    std::uint8_t AcceptAll = 0;    // with no authentication: any device (the accept address all zero)
+    bool EndpointMode = false; // the module is (to be) an endpoint
+    int SecurityMode = 0;      // 1 no authentication, 2 require passkey, 3 require paired device
+    bool AcceptAll = false;    // with no authentication: any device (the accept address all zero)
     BtAddress AcceptAddress{};
     std::uint8_t RequireEncryption = 0;
     QString Passkey; // plain text, as the module and the settings file hold it
