@@ -25,7 +25,7 @@
 
 namespace {
 // A mix of the commands a whole read sends, with short and long answers.
-int runOneCommand(Communicator& comm, int i)
+CommResult runOneCommand(Communicator& comm, int i)
 {
     switch (i % 6) {
     case 0: {
@@ -47,7 +47,7 @@ int runOneCommand(Communicator& comm, int i)
     case 4:
         return comm.SetDeviceName(QByteArrayView("Kestrava bench"));
     default:
-        return comm.Ping() == 1 ? COMM_OK : COMM_TIMEOUT;
+        return comm.Ping() == CommResult::Echoed ? CommResult::Ok : CommResult::Timeout;
     }
 }
 
@@ -77,7 +77,7 @@ bool benchCommandRun(const QString& simulator, int commands, int rounds)
     auto runOurs = [&comm, commands] {
         int failures = 0;
         for (int i = 0; i < commands; ++i)
-            failures += runOneCommand(comm, i) != COMM_OK;
+            failures += runOneCommand(comm, i) != CommResult::Ok;
         return failures;
     };
     // The frames of one run, recorded from a run that is not measured.
@@ -139,14 +139,14 @@ bool benchTimeout()
 
     Stopwatch watch;
     BtAddress address{};
-    const int result = comm.GetLocalAddress(address);
+    const CommResult result = comm.GetLocalAddress(address);
     const double wall = watch.wallSeconds();
     const double cpu = watch.cpuSeconds();
     serial.Close();
     ::close(master);
 
-    std::printf("a command nobody answers: result %d after %.3f s\n", result, wall);
-    bool met = result == COMM_TIMEOUT;
+    std::printf("a command nobody answers: result %d after %.3f s\n", static_cast<int>(result), wall);
+    bool met = result == CommResult::Timeout;
     met &= Report("CPU time of one 4 s time-out", cpu * 1000.0, "ms", 50.0);
     return met;
 }

@@ -207,7 +207,7 @@ int showInfo(TMainForm& window, bool json)
                       QStringLiteral("Please wait, reading settings from device"), 15);
     ProgForm->ShowProgress();
     const GenSetHandler& general = *window.genSetHandler;
-    if (window.genSetHandler->ReadFromDevice() != 1) {
+    if (window.genSetHandler->ReadFromDevice() != PageOutcome::Done) {
         ProgForm->CloseProgress();
         return ExitCommunication;
     }

@@ -10,12 +10,12 @@ QString ChannelName(GainChannel channel)
     return channel == GainChannel::Input ? QStringLiteral("Input gain") : QStringLiteral("Output gain");
 }
 
-int Read(Communicator& comm, CodecGain& input, CodecGain& output, std::uint8_t& failedOpcode,
-         const std::function<void()>& step)
+CommResult Read(Communicator& comm, CodecGain& input, CodecGain& output, std::uint8_t& failedOpcode,
+                const std::function<void()>& step)
 {
     struct Get
     {
-        int (Communicator::*command)(std::uint16_t&);
+        CommResult (Communicator::*command)(std::uint16_t&);
         std::uint8_t opcode;
         std::int32_t& held;
     };
@@ -27,7 +27,7 @@ int Read(Communicator& comm, CodecGain& input, CodecGain& output, std::uint8_t& 
     };
     for (const Get& get : gets) {
         std::uint16_t value = 0;
-        if (const int result = (comm.*get.command)(value); result != COMM_OK) {
+        if (const CommResult result = (comm.*get.command)(value); result != CommResult::Ok) {
             failedOpcode = get.opcode;
             return result;
         }
@@ -35,7 +35,7 @@ int Read(Communicator& comm, CodecGain& input, CodecGain& output, std::uint8_t& 
         if (step)
             step();
     }
-    return COMM_OK;
+    return CommResult::Ok;
 }
 
 std::uint8_t SetOpcode(GainChannel channel)
@@ -43,14 +43,14 @@ std::uint8_t SetOpcode(GainChannel channel)
     return channel == GainChannel::Input ? Opcode::SetInputGain : Opcode::SetOutputGain;
 }
 
-int Write(Communicator& comm, GainChannel channel, const CodecGain& gain, bool& sent)
+CommResult Write(Communicator& comm, GainChannel channel, const CodecGain& gain, bool& sent)
 {
     sent = false;
     if (!gain.Adjustable())
-        return COMM_OK;
+        return CommResult::Ok;
     // A gain the command cannot carry is refused, never sent cut down (validation finds it first).
     if (gain.Gain < 0 || gain.Gain > 0xFFFF)
-        return COMM_BAD_PARAMETER;
+        return CommResult::BadParameter;
     sent = true;
     const auto value = static_cast<std::uint16_t>(gain.Gain);
     return channel == GainChannel::Input ? comm.SetInputGain(value) : comm.SetOutputGain(value);

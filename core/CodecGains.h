@@ -6,13 +6,13 @@
 // The module reports a maximum for each gain; a maximum of 0 means the gain cannot be adjusted, and then
 // it is neither shown nor sent.
 
+#include "Communicator.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
-
-class Communicator;
 
 enum class GainChannel
 {
@@ -43,13 +43,13 @@ inline constexpr int kHelpContext = 113;
 // Reads the four gain values in the module's order: maximum output gain (0xF2), output gain (0xF3),
 // maximum input gain (0xF5), input gain (0xF6). `step` runs after each success (it may be empty). On a
 // failure returns the result and sets `failedOpcode`; the values read before stay taken.
-int Read(Communicator& comm, CodecGain& input, CodecGain& output, std::uint8_t& failedOpcode,
-         const std::function<void()>& step = {});
+[[nodiscard]] CommResult Read(Communicator& comm, CodecGain& input, CodecGain& output,
+                              std::uint8_t& failedOpcode, const std::function<void()>& step = {});
 
 // Sends one gain (0xF7 for the input, 0xF4 for the output) when its maximum is not 0; `sent` tells
 // whether a command went out. A gain that does not fit the command's 16 bits is refused without sending
-// (COMM_BAD_PARAMETER); Check finds it first.
-int Write(Communicator& comm, GainChannel channel, const CodecGain& gain, bool& sent);
+// (CommResult::BadParameter); Check finds it first.
+[[nodiscard]] CommResult Write(Communicator& comm, GainChannel channel, const CodecGain& gain, bool& sent);
 // The opcode of the set command of `channel`.
 std::uint8_t SetOpcode(GainChannel channel);
 

@@ -10,14 +10,10 @@
 
 namespace {
 
-constexpr int kHelpAcceptAddress = 44;
-constexpr int kHelpPasskey = 45;
-constexpr int kHelpConnectAddress = 52;
 constexpr int kHelpServerChannel = 94;
 
 constexpr std::uint8_t kModeConnecting = 1;
 constexpr std::uint8_t kModeEndpoint = 2;
-constexpr int kMaxPasskeyLength = 16;
 constexpr int kMaxServerChannel = 255;
 
 constexpr std::array<const char*, 4> kSecurityModes{"Security off", "Non secure", "Service", "Link"};
@@ -33,11 +29,6 @@ QString textOrLast(const std::array<const char*, N>& texts, int value)
     return QString::fromLatin1(texts[value >= 0 && value < static_cast<int>(N) ? value : N - 1]);
 }
 
-QByteArray passkeyBytes(const QString& passkey)
-{
-    return SentBytes(passkey);
-}
-
 // The channel edit's text as a channel: a decimal number from 0 to 255.
 std::optional<std::uint8_t> channelFrom(const QString& text)
 {
@@ -47,63 +38,55 @@ std::optional<std::uint8_t> channelFrom(const QString& text)
     return static_cast<std::uint8_t>(value);
 }
 
-// All zero: no device.
-bool isNoAddress(const BtAddress& address)
-{
-    return address == BtAddress{};
-}
-
 // The address edit a fault of the address is shown on: the first empty one, else the first.
-QString addressFieldOf(const std::array<bool, 6>& empty)
+QString addressFieldOf(const EmptyAddressBytes& empty)
 {
-    const auto first = std::find(empty.begin(), empty.end(), true);
-    const auto byte = first == empty.end() ? 0 : first - empty.begin();
-    return QStringLiteral("ConEpca%1").arg(byte + 1);
+    return QStringLiteral("ConEpca%1").arg(AddressFaultByte(empty) + 1);
 }
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 // Reading and writing
 
-int ConEpSetHandler::ReadFromDevice()
+PageOutcome ConEpSetHandler::ReadFromDevice()
 {
     std::uint8_t mode = 0;
-    if (const int result = comm->GetDeviceMode(mode); result != COMM_OK)
+    if (const CommResult result = comm->GetDeviceMode(mode); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetDeviceMode, result);
     Master = mode == kModeConnecting ? 1 : 0;
     ProgressStep();
 
-    if (const int result = comm->GetPairedDevice4(PairedDevice); result != COMM_OK)
+    if (const CommResult result = comm->GetPairedDevice4(PairedDevice); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetPairedDevice4, result);
     ProgressStep();
 
-    if (const int result = comm->GetConnectAddress(ConnectAddress); result != COMM_OK)
+    if (const CommResult result = comm->GetConnectAddress(ConnectAddress); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetConnectAddress, result);
     ProgressStep();
 
     std::uint8_t security = 0;
     std::uint8_t encryption = 0;
-    if (const int result = comm->GetSecurityMode(security, encryption); result != COMM_OK)
+    if (const CommResult result = comm->GetSecurityMode(security, encryption); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetSecurityMode, result);
     SecurityMode = security;
     EncryptionMode = encryption;
 
     std::uint8_t enabled = 0;
     std::uint8_t channel = 0;
-    if (const int result = comm->GetRemoteServerChannel(enabled, channel); result != COMM_OK)
+    if (const CommResult result = comm->GetRemoteServerChannel(enabled, channel); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetRemoteServerChannel, result);
     RfcommEnabled = enabled != 0 ? 1 : 0;
     RfcommChannel = QString::number(enabled != 0 ? channel : 0);
     ProgressStep();
 
-    if (const int result = comm->GetAcceptAddress(AcceptAddress); result != COMM_OK)
+    if (const CommResult result = comm->GetAcceptAddress(AcceptAddress); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetAcceptAddress, result);
-    AcceptAll = isNoAddress(AcceptAddress) ? 1 : 0;
+    AcceptAll = IsNoAddress(AcceptAddress) ? 1 : 0;
     ProgressStep();
     ProgressStep();
 
     ModuleText<16> passkey;
-    if (const int result = comm->GetPasskey4(passkey); result != COMM_OK)
+    if (const CommResult result = comm->GetPasskey4(passkey); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetPasskey4, result);
     const QByteArray bytes = passkey.toByteArray();
     Passkey = bytes.isEmpty() || bytes.front() == '\0' ? QString() : QString::fromLatin1(bytes);
@@ -111,39 +94,34 @@ int ConEpSetHandler::ReadFromDevice()
 
     AddressByteEmpty = {}; // the address is shown anew, every byte of it
     ShowHeldValues();
-    return 1;
+    return PageOutcome::Done;
 }
 
-int ConEpSetHandler::WriteToDevice()
+PageOutcome ConEpSetHandler::WriteToDevice()
 {
-    auto step = [this](std::uint8_t opcode, int result) {
-        if (result != COMM_OK)
-            return ReportWriteFailure(opcode, result);
-        ProgressStep();
-        return 1;
-    };
     if (Master) {
-        if (step(Opcode::SetDeviceMode, comm->SetDeviceMode(kModeConnecting)) != 1)
-            return -1;
+        if (written(Opcode::SetDeviceMode, comm->SetDeviceMode(kModeConnecting)) != PageOutcome::Done)
+            return PageOutcome::Failed;
         const std::optional<std::uint8_t> channel = channelFrom(RfcommChannel);
-        const int result = RfcommEnabled && channel ? comm->SetRemoteServerChannel(1, *channel)
-                                                    : comm->SetRemoteServerChannel(0, 0);
-        if (step(Opcode::SetRemoteServerChannel, result) != 1)
-            return -1;
-        if (step(Opcode::SetConnectAddress, comm->SetConnectAddress(ConnectAddress)) != 1)
-            return -1;
+        const CommResult result = RfcommEnabled && channel ? comm->SetRemoteServerChannel(1, *channel)
+                                                           : comm->SetRemoteServerChannel(0, 0);
+        if (written(Opcode::SetRemoteServerChannel, result) != PageOutcome::Done)
+            return PageOutcome::Failed;
+        if (written(Opcode::SetConnectAddress, comm->SetConnectAddress(ConnectAddress)) != PageOutcome::Done)
+            return PageOutcome::Failed;
     } else {
-        if (step(Opcode::SetDeviceMode, comm->SetDeviceMode(kModeEndpoint)) != 1)
-            return -1;
+        if (written(Opcode::SetDeviceMode, comm->SetDeviceMode(kModeEndpoint)) != PageOutcome::Done)
+            return PageOutcome::Failed;
         if (AcceptAll)
             AcceptAddress = {};
-        if (step(Opcode::SetAcceptAddress, comm->SetAcceptAddress(AcceptAddress)) != 1)
-            return -1;
+        if (written(Opcode::SetAcceptAddress, comm->SetAcceptAddress(AcceptAddress)) != PageOutcome::Done)
+            return PageOutcome::Failed;
     }
-    if (SecurityMode > 1 && step(Opcode::SetPasskey4, comm->SetPasskey4(passkeyBytes(Passkey))) != 1)
-        return -1;
+    if (SecurityMode > 1 &&
+        written(Opcode::SetPasskey4, comm->SetPasskey4(SentBytes(Passkey))) != PageOutcome::Done)
+        return PageOutcome::Failed;
     const auto byte = [](int value) { return static_cast<std::uint8_t>(value); };
-    return step(Opcode::SetSecurityMode, comm->SetSecurityMode(byte(SecurityMode), byte(EncryptionMode)));
+    return written(Opcode::SetSecurityMode, comm->SetSecurityMode(byte(SecurityMode), byte(EncryptionMode)));
 }
 
 // A passkey goes out whenever the security mode is above 1, as master and as slave: it must be what the
@@ -152,39 +130,15 @@ void ConEpSetHandler::checkPasskey(InputCheck& check) const
 {
     if (SecurityMode <= 1)
         return;
-    const QString title = QStringLiteral("Invalid PIN code");
-    const qsizetype length = passkeyBytes(Passkey).size();
-    if (length == 0)
-        check.Fail(QStringLiteral("ConEpPinCodeText"), title,
-                   QStringLiteral("When the device is configured to require PIN code, a PIN code "
-                                  "must be entered"),
-                   kHelpPasskey);
-    if (length > kMaxPasskeyLength)
-        check.Fail(QStringLiteral("ConEpPinCodeText"), title,
-                   QStringLiteral("The field \"Passkey\" must be a string with 1-16 characters"),
-                   kHelpPasskey);
-    if (const std::optional<QString> character = FirstUnsendableCharacter(Passkey))
-        check.Fail(QStringLiteral("ConEpPinCodeText"), title, UnsendableCharacterMessage(*character),
-                   kHelpPasskey);
+    CheckPasskey(check, QStringLiteral("ConEpPinCodeText"), Passkey,
+                 QStringLiteral("The field \"Passkey\" must be a string with 1-16 characters"));
 }
 
 void ConEpSetHandler::CheckInput(InputCheck& check) const
 {
     const QString addressField = addressFieldOf(AddressByteEmpty);
-    const bool addressByteEmpty =
-        std::find(AddressByteEmpty.begin(), AddressByteEmpty.end(), true) != AddressByteEmpty.end();
     if (Master) {
-        const QString title = QStringLiteral("Invalid connecting address");
-        if (addressByteEmpty)
-            check.Fail(addressField, title,
-                       QStringLiteral("The device is configured to connect without passkey but one "
-                                      "or more of the address fields is empty"),
-                       kHelpConnectAddress);
-        if (isNoAddress(ConnectAddress))
-            check.Fail(addressField, title,
-                       QStringLiteral("The device is configured to connect without passkey but one "
-                                      "or more of the address value is invalid"),
-                       kHelpConnectAddress);
+        CheckConnectAddress(check, addressField, AddressByteEmpty, ConnectAddress);
         if (RfcommEnabled && !channelFrom(RfcommChannel))
             check.Fail(QStringLiteral("ConEpTextRFCServerCH"),
                        QStringLiteral("Invalid remote RFCOMM server channel"),
@@ -195,17 +149,14 @@ void ConEpSetHandler::CheckInput(InputCheck& check) const
         return;
     }
     checkPasskey(check);
-    if (SecurityMode <= 1 && !AcceptAll && (addressByteEmpty || isNoAddress(AcceptAddress)))
-        check.Fail(addressField, QStringLiteral("Invalid endpoint accept address"),
-                   QStringLiteral("The device is configured to accept connections from a specific "
-                                  "device but with an invalid accept address"),
-                   kHelpAcceptAddress);
+    if (SecurityMode <= 1 && !AcceptAll)
+        CheckAcceptAddress(check, addressField, AddressByteEmpty, AcceptAddress);
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // Settings file
 
-int ConEpSetHandler::SaveToFile(SettingsWriter& file)
+PageOutcome ConEpSetHandler::SaveToFile(SettingsWriter& file)
 {
     file.Section("Connection settings");
     file.Line("Device mode", Master ? kMasterText : kSlaveText);
@@ -222,13 +173,13 @@ int ConEpSetHandler::SaveToFile(SettingsWriter& file)
     else
         file.Line("Select accepted unit", AddressText(AcceptAddress));
     file.EndSection();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // A generation-3 file's device mode is neither text, so the page becomes an endpoint; its security texts
 // are not recognised and leave the mode as it was. A channel that is not a number and an address that is
 // not six hexadecimal numbers are ignored.
-int ConEpSetHandler::LoadFromFile(const SettingsFile& file)
+PageOutcome ConEpSetHandler::LoadFromFile(const SettingsFile& file)
 {
     using namespace FileValues;
     // Any text but the master's is the endpoint.
@@ -270,5 +221,5 @@ int ConEpSetHandler::LoadFromFile(const SettingsFile& file)
     }
     AddressByteEmpty = {};
     ShowHeldValues();
-    return 1;
+    return PageOutcome::Done;
 }

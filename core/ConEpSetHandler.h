@@ -7,6 +7,7 @@
 // The page's view runs the generation-4 device search ("Find device..."); the address picked there
 // becomes the address the page is editing (EditedAddress).
 
+#include "DeviceAddress.h"
 #include "SetHandler.h"
 
 #include <QString>
@@ -17,30 +18,30 @@
 class ConEpSetHandler final : public SetHandler
 {
 public:
-    int ReadFromDevice() override;
-    int WriteToDevice() override;
+    PageOutcome ReadFromDevice() override;
+    PageOutcome WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
-    int SaveToFile(SettingsWriter& file) override;
-    int LoadFromFile(const SettingsFile& file) override;
-    void TakeAdvancedShown(std::uint8_t shown) override { AdvancedShown = shown; }
+    PageOutcome SaveToFile(SettingsWriter& file) override;
+    PageOutcome LoadFromFile(const SettingsFile& file) override;
+    void TakeAdvancedShown(bool shown) override { AdvancedShown = shown; }
 
-    std::uint8_t AdvancedShown = 0;
+    bool AdvancedShown = false;
 
     // The module's settings. They start as an endpoint with nothing set.
-    std::uint8_t Master = 0;    // 1 connecting (master), 0 endpoint (slave)
+    bool Master = false;        // connecting (master), else endpoint (slave)
     int SecurityMode = 0;       // 0 off, 1 non secure, 2 service, 3 link
     int EncryptionMode = 0;     // 0 off, 1 point to point, 2 point to point and broadcast
     BtAddress ConnectAddress{}; // the address to connect to as master
     BtAddress AcceptAddress{};  // the address accepted as slave
-    std::uint8_t AcceptAll = 0; // as slave, any device is accepted (the accept address is sent all zero)
+    bool AcceptAll = false;     // as slave, any device is accepted (the accept address is sent all zero)
     BtAddress PairedDevice{};   // all zero: none
-    std::uint8_t RfcommEnabled = 0;
+    bool RfcommEnabled = false;
     QString RfcommChannel; // the channel edit's text: as read, loaded or typed
     QString Passkey;       // plain text, 1 to 16 characters when sent
 
     // Which bytes of the edited address the user left empty (the held byte is 0 there): an address with
     // an empty byte is refused before a write. Showing the address fills every byte, so none is empty.
-    std::array<bool, 6> AddressByteEmpty{};
+    EmptyAddressBytes AddressByteEmpty{};
 
     // The address the page is editing: the connect address as master, the accept address as slave.
     const BtAddress& EditedAddress() const { return Master ? ConnectAddress : AcceptAddress; }

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kHelpConnectAddress = 52;
 constexpr int kHelpPairedDevice = 53;
 
 constexpr std::array<const char*, 2> kSecurityModes{"Connect without passkey", "Connect to paired device"};
@@ -16,7 +15,6 @@ const QString kWithoutPasskey = QString::fromLatin1(kSecurityModes[0]);
 const QString kToPaired = QString::fromLatin1(kSecurityModes[1]);
 const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
-const QString kConnectAddressTitle = QStringLiteral("Invalid connecting address");
 } // namespace
 
 ConSetHandler::ConSetHandler()
@@ -27,37 +25,37 @@ ConSetHandler::ConSetHandler()
 // ---------------------------------------------------------------------------------------------------------
 // Reading and writing
 
-int ConSetHandler::ReadFromDevice()
+PageOutcome ConSetHandler::ReadFromDevice()
 {
-    if (readModeAndPairedDevice() != 1)
-        return -1;
-    if (const int result = comm->GetConnectAddress(ConnectAddress); result != COMM_OK)
+    if (readModeAndPairedDevice() != PageOutcome::Done)
+        return PageOutcome::Failed;
+    if (const CommResult result = comm->GetConnectAddress(ConnectAddress); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetConnectAddress, result);
     ProgressStep();
 
     const std::optional<Security> security = readSecurity();
     if (!security)
-        return -1;
+        return PageOutcome::Failed;
     SecurityMode = security->authentication == 1 ? 3 : 1;
     RequireEncryption = security->encryption == 1 ? 1 : 0;
     ShowHeldValues();
-    return 1;
+    return PageOutcome::Done;
 }
 
-int ConSetHandler::WriteToDevice()
+PageOutcome ConSetHandler::WriteToDevice()
 {
     if (!ConnectingMode)
-        return 1; // the Endpoint page writes the mode
-    if (writeMode() != 1)
-        return -1;
+        return PageOutcome::Done; // the Endpoint page writes the mode
+    if (writeMode() != PageOutcome::Done)
+        return PageOutcome::Failed;
     if (SecurityMode == 1) {
-        if (written(Opcode::SetConnectAddress, comm->SetConnectAddress(ConnectAddress)) != 1)
-            return -1;
+        if (written(Opcode::SetConnectAddress, comm->SetConnectAddress(ConnectAddress)) != PageOutcome::Done)
+            return PageOutcome::Failed;
         return written(Opcode::SetSecurity, comm->SetSecurity(0, 0, 0));
     }
     if (SecurityMode == 3)
         return written(Opcode::SetSecurity, comm->SetSecurity(RequireEncryption, 1, 0));
-    return 1;
+    return PageOutcome::Done;
 }
 
 void ConSetHandler::CheckInput(InputCheck& check) const
@@ -65,16 +63,7 @@ void ConSetHandler::CheckInput(InputCheck& check) const
     if (!ConnectingMode)
         return;
     if (SecurityMode == 1) {
-        if (anyAddressByteEmpty())
-            check.Fail(addressFaultField(), kConnectAddressTitle,
-                       QStringLiteral("The device is configured to connect without passkey but one "
-                                      "or more of the address fields is empty"),
-                       kHelpConnectAddress);
-        if (IsNoAddress(ConnectAddress))
-            check.Fail(addressFaultField(), kConnectAddressTitle,
-                       QStringLiteral("The device is configured to connect without passkey but one "
-                                      "or more of the address value is invalid"),
-                       kHelpConnectAddress);
+        CheckConnectAddress(check, addressFaultField(), AddressByteEmpty, ConnectAddress);
         return;
     }
     checkPairedDevice(
@@ -88,19 +77,19 @@ void ConSetHandler::CheckInput(InputCheck& check) const
 // Settings file
 
 // The device mode is written by the Endpoint page's section.
-int ConSetHandler::SaveToFile(SettingsWriter& file)
+PageOutcome ConSetHandler::SaveToFile(SettingsWriter& file)
 {
     file.Section("Connecting settings");
     file.Line("Connecting security mode", SecurityMode == 1 ? kWithoutPasskey : kToPaired);
     file.Line("Connect to address", AddressText(ConnectAddress));
     file.Line("Require encryption when connecting paired", RequireEncryption ? kYes : kNo);
     file.EndSection();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // Unknown texts of the keys leave their settings as they were, as do the device mode's (loadMode) and an
 // address that is not six hexadecimal bytes.
-int ConSetHandler::LoadFromFile(const SettingsFile& file)
+PageOutcome ConSetHandler::LoadFromFile(const SettingsFile& file)
 {
     using namespace FileValues;
     loadMode(file);
@@ -115,5 +104,5 @@ int ConSetHandler::LoadFromFile(const SettingsFile& file)
     if (const std::optional<std::uint8_t> required = YesNo(file, "Require encryption when connecting paired"))
         RequireEncryption = *required;
     ShowHeldValues();
-    return 1;
+    return PageOutcome::Done;
 }

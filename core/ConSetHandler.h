@@ -14,20 +14,20 @@ class ConSetHandler final : public DeviceModeModel
 public:
     ConSetHandler();
 
-    int ReadFromDevice() override;
-    int WriteToDevice() override;
+    PageOutcome ReadFromDevice() override;
+    PageOutcome WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
-    int SaveToFile(SettingsWriter& file) override;
-    int LoadFromFile(const SettingsFile& file) override;
-    void TakeAdvancedShown(std::uint8_t shown) override { AdvancedShown = shown; }
+    PageOutcome SaveToFile(SettingsWriter& file) override;
+    PageOutcome LoadFromFile(const SettingsFile& file) override;
+    void TakeAdvancedShown(bool shown) override { AdvancedShown = shown; }
 
     // The main window's advanced-settings state (the remote server channel group stays hidden here: the
     // generation-4 Connection page serves that setting).
-    std::uint8_t AdvancedShown = 0;
+    bool AdvancedShown = false;
 
     // The module's settings. They start at values that select nothing.
-    std::uint8_t ConnectingMode = 0; // 1: the module is (to be) the connecting side
-    int SecurityMode = 0;            // 1 connect without passkey, 3 connect to the paired device
+    bool ConnectingMode = false; // the module is (to be) the connecting side
+    int SecurityMode = 0;        // 1 connect without passkey, 3 connect to the paired device
     BtAddress ConnectAddress{};
     std::uint8_t RequireEncryption = 0;
 };

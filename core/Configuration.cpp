@@ -5,6 +5,7 @@
 #include "EndpSetHandler.h"
 #include "GenSetHandler.h"
 #include "HCMSetHandler.h"
+#include "NotAvailable.h"
 #include "NotificationSetHandler.h"
 #include "OtherSetHandler.h"
 #include "PageTable.h"
@@ -142,8 +143,8 @@ std::unique_ptr<SetHandler> freshPage(PageId page)
 
 } // namespace
 
-PageSet::PageSet(const ModuleCapabilities& capabilities, std::uint8_t everySection)
-    : firmwareKnown_(capabilities.FirmwareKnown != 0)
+PageSet::PageSet(const ModuleCapabilities& capabilities, bool everySection)
+    : firmwareKnown_(capabilities.FirmwareKnown)
 {
     for (PageId page : OrderOf(PageOperation::File)) {
         entries_.push_back(Entry{freshPage(page), page});
@@ -243,8 +244,8 @@ ModuleCapabilities CapabilitiesOfFile(const SettingsFile& file)
     }
     // Only a QZ100 is outside the QZ300 family; an unknown model is taken for one of the family, as the
     // module's own product number is.
-    const std::uint8_t family = model == QStringLiteral("QZ100") ? 0 : 1;
-    return GenSetHandler::CapabilitiesFor(softwareVersion, family, 0);
+    const bool family = model != QStringLiteral("QZ100");
+    return GenSetHandler::CapabilitiesFor(softwareVersion, family, false);
 }
 
 QString IdentityWarning(const SettingsFile& file, const QString& model, const QString& softwareVersion,
@@ -253,7 +254,7 @@ QString IdentityWarning(const SettingsFile& file, const QString& model, const QS
     if (model.isEmpty())
         return QString();
     // A module whose product number the program does not know shows its model as "N/A".
-    const auto known = [](const QString& name) { return !name.isEmpty() && name != QStringLiteral("N/A"); };
+    const auto known = [](const QString& name) { return !name.isEmpty() && name != NotAvailableText(); };
     const auto called = [&known](const QString& name) {
         return known(name) ? QStringLiteral("a ") + name : QStringLiteral("a module");
     };

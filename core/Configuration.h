@@ -22,9 +22,9 @@
 class PageSet
 {
 public:
-    // Every page learns `capabilities`, and saves every section when `everySection` is 1 (as with the
+    // Every page learns `capabilities`, and saves every section when `everySection` is set (as with the
     // advanced pages shown).
-    PageSet(const ModuleCapabilities& capabilities, std::uint8_t everySection);
+    PageSet(const ModuleCapabilities& capabilities, bool everySection);
     ~PageSet();
     PageSet(const PageSet&) = delete;
     PageSet& operator=(const PageSet&) = delete;

@@ -29,8 +29,8 @@ class DeviceModeModel : public SetHandler
 {
 public:
     // The window's choice: this page's mode on or off, shown at once.
-    void ActivateMode() override { setMode(1); }
-    void DeactivateMode() override { setMode(0); }
+    void ActivateMode() override { setMode(true); }
+    void DeactivateMode() override { setMode(false); }
     std::optional<BtAddress> SharedPairedDevice() const override { return PairedDevice; }
     void TakePairedDevice(const BtAddress& address) override { PairedDevice = address; }
 
@@ -41,7 +41,7 @@ public:
     // Which of its six bytes the user has left empty in the view (an empty byte counts as 00 in the
     // address); the view keeps this as its fields change. A byte shown from the held address is never
     // empty.
-    std::array<bool, 6> AddressByteEmpty{};
+    EmptyAddressBytes AddressByteEmpty{};
     // The field that shows byte `index` of the edited address (its control's object name).
     QString AddressField(std::size_t index) const { return QString::fromLatin1(addressFields_.at(index)); }
 
@@ -51,11 +51,11 @@ public:
     PageReports* Reports() const { return reports; }
 
 protected:
-    // A model's own parts: its mode flag (1 while its device mode is the module's, or is to be), whether
+    // A model's own parts: its mode flag (set while its device mode is the module's, or is to be), whether
     // its mode is the connecting one, the address it edits and the six fields that show that address.
     struct Parts
     {
-        std::uint8_t& mode;
+        bool& mode;
         bool connecting;
         BtAddress& address;
         std::array<const char*, 6> addressFields;
@@ -70,19 +70,19 @@ protected:
     }
 
     // The device mode (this page's mode on when it is the module's) and the paired device, one progress
-    // step each. Returns 1, or -1 once a read has failed and been reported.
-    int readModeAndPairedDevice()
+    // step each. Returns Done, or Failed once a read has failed and been reported.
+    PageOutcome readModeAndPairedDevice()
     {
         std::uint8_t mode = 0;
-        if (const int result = comm->GetDeviceMode(mode); result != COMM_OK)
+        if (const CommResult result = comm->GetDeviceMode(mode); result != CommResult::Ok)
             return ReportReadFailure(Opcode::GetDeviceMode, result);
         *mode_ = (mode == kDeviceModeConnecting) == connecting_ ? 1 : 0;
         ProgressStep();
 
-        if (const int result = comm->GetPairedDevice3(PairedDevice); result != COMM_OK)
+        if (const CommResult result = comm->GetPairedDevice3(PairedDevice); result != CommResult::Ok)
             return ReportReadFailure(Opcode::GetPairedDevice3, result);
         ProgressStep();
-        return 1;
+        return PageOutcome::Done;
     }
 
     struct Security
@@ -95,27 +95,17 @@ protected:
     std::optional<Security> readSecurity()
     {
         Security security;
-        const int result =
+        const CommResult result =
             comm->GetSecurity(security.encryption, security.authentication, security.passkeyRequired);
-        if (result != COMM_OK) {
+        if (result != CommResult::Ok) {
             ReportReadFailure(Opcode::GetSecurity, result);
             return std::nullopt;
         }
         return security;
     }
 
-    // A write command's result: 1 and a progress step when it went through, else the failure reported and
-    // -1.
-    int written(std::uint8_t opcode, int result)
-    {
-        if (result != COMM_OK)
-            return ReportWriteFailure(opcode, result);
-        ProgressStep();
-        return 1;
-    }
-
     // This page's device mode to the module, one progress step.
-    int writeMode()
+    PageOutcome writeMode()
     {
         const std::uint8_t mode = connecting_ ? kDeviceModeConnecting : kDeviceModeEndpoint;
         return written(Opcode::SetDeviceMode, comm->SetDeviceMode(mode));
@@ -129,22 +119,10 @@ protected:
             *mode_ = (*mode == 0) == connecting_ ? 1 : 0;
     }
 
-    bool anyAddressByteEmpty() const
-    {
-        for (const bool empty : AddressByteEmpty)
-            if (empty)
-                return true;
-        return false;
-    }
+    bool anyAddressByteEmpty() const { return AnyAddressByteEmpty(AddressByteEmpty); }
 
     // The field an address rule marks: the first empty byte's, else the first.
-    QString addressFaultField() const
-    {
-        for (std::size_t i = 0; i < AddressByteEmpty.size(); ++i)
-            if (AddressByteEmpty[i])
-                return AddressField(i);
-        return AddressField(0);
-    }
+    QString addressFaultField() const { return AddressField(AddressFaultByte(AddressByteEmpty)); }
 
     // The rule of the security mode that admits the paired device only: the module must have one.
     void checkPairedDevice(InputCheck& check, const QString& field, const QString& title,
@@ -155,13 +133,13 @@ protected:
     }
 
 private:
-    void setMode(std::uint8_t on)
+    void setMode(bool on)
     {
         *mode_ = on;
         ShowHeldValues();
     }
 
-    std::uint8_t* mode_ = nullptr;
+    bool* mode_ = nullptr;
     bool connecting_ = false;
     BtAddress* address_ = nullptr;
     std::array<const char*, 6> addressFields_{};

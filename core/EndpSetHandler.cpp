@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kHelpAcceptAddress = 44;
-constexpr int kHelpPasskey = 45;
 constexpr int kHelpPairedDevice = 46;
 
 constexpr std::array<const char*, 3> kSecurityModes{"No authentication", "Require passkey",
@@ -21,16 +19,6 @@ const QString kEndpointText = QString::fromLatin1(kDeviceModeTexts[1]);
 const QString kAllowAll = QStringLiteral("Allow all");
 const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
-
-const QString kAcceptAddressTitle = QStringLiteral("Invalid endpoint accept address");
-const QString kAcceptAddressMessage = QStringLiteral("The device is configured to accept connections from a "
-                                                     "specific device but with an invalid accept address");
-
-// The passkey as the module is sent it.
-QByteArray passkeyBytes(const QString& passkey)
-{
-    return SentBytes(passkey);
-}
 } // namespace
 
 EndpSetHandler::EndpSetHandler()
@@ -41,57 +29,57 @@ EndpSetHandler::EndpSetHandler()
 // ---------------------------------------------------------------------------------------------------------
 // Reading and writing
 
-int EndpSetHandler::ReadFromDevice()
+PageOutcome EndpSetHandler::ReadFromDevice()
 {
-    if (readModeAndPairedDevice() != 1)
-        return -1;
-    if (const int result = comm->GetAcceptAddress(AcceptAddress); result != COMM_OK)
+    if (readModeAndPairedDevice() != PageOutcome::Done)
+        return PageOutcome::Failed;
+    if (const CommResult result = comm->GetAcceptAddress(AcceptAddress); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetAcceptAddress, result);
     AcceptAll = IsNoAddress(AcceptAddress) ? 1 : 0;
     ProgressStep();
 
     const std::optional<Security> security = readSecurity();
     if (!security)
-        return -1;
+        return PageOutcome::Failed;
     SecurityMode = security->authentication == 0 ? 1 : security->passkeyRequired == 1 ? 2 : 3;
     RequireEncryption = security->encryption == 1 ? 1 : 0;
     ProgressStep();
 
     ModuleText<16> passkey;
-    if (const int result = comm->GetPasskey3(passkey); result != COMM_OK)
+    if (const CommResult result = comm->GetPasskey3(passkey); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetPasskey3, result);
     const QByteArray bytes = passkey.toByteArray();
     const qsizetype zero = bytes.indexOf('\0');
     Passkey = QString::fromLatin1(zero < 0 ? bytes : bytes.left(zero));
     ProgressStep();
-    return 1;
+    return PageOutcome::Done;
 }
 
-int EndpSetHandler::WriteToDevice()
+PageOutcome EndpSetHandler::WriteToDevice()
 {
     if (!EndpointMode)
-        return 1; // the Connecting page writes the mode
-    if (writeMode() != 1)
-        return -1;
+        return PageOutcome::Done; // the Connecting page writes the mode
+    if (writeMode() != PageOutcome::Done)
+        return PageOutcome::Failed;
 
     if (SecurityMode == 1) {
         if (AcceptAll)
             AcceptAddress = BtAddress{};
-        if (written(Opcode::SetAcceptAddress, comm->SetAcceptAddress(AcceptAddress)) != 1)
-            return -1;
-        if (const int result = comm->SetSecurity(0, 0, 0); result != COMM_OK)
+        if (written(Opcode::SetAcceptAddress, comm->SetAcceptAddress(AcceptAddress)) != PageOutcome::Done)
+            return PageOutcome::Failed;
+        if (const CommResult result = comm->SetSecurity(0, 0, 0); result != CommResult::Ok)
             return ReportWriteFailure(Opcode::SetSecurity, result);
     }
     ProgressStep();
 
     if (SecurityMode == 2) {
-        if (written(Opcode::SetPasskey3, comm->SetPasskey3(passkeyBytes(Passkey))) != 1)
-            return -1;
+        if (written(Opcode::SetPasskey3, comm->SetPasskey3(SentBytes(Passkey))) != PageOutcome::Done)
+            return PageOutcome::Failed;
         return written(Opcode::SetSecurity, comm->SetSecurity(RequireEncryption, 1, 1));
     }
     if (SecurityMode == 3)
         return written(Opcode::SetSecurity, comm->SetSecurity(RequireEncryption, 1, 0));
-    return 1;
+    return PageOutcome::Done;
 }
 
 // Everything the write would have the module refuse is found here, before the mode goes out: a passkey
@@ -100,23 +88,11 @@ void EndpSetHandler::CheckInput(InputCheck& check) const
 {
     if (!EndpointMode)
         return;
-    if (SecurityMode == 1 && !AcceptAll && (anyAddressByteEmpty() || IsNoAddress(AcceptAddress)))
-        check.Fail(addressFaultField(), kAcceptAddressTitle, kAcceptAddressMessage, kHelpAcceptAddress);
-    if (SecurityMode == 2) {
-        const QString field = QStringLiteral("pinCodeText");
-        const QString title = QStringLiteral("Invalid PIN code");
-        const qsizetype length = passkeyBytes(Passkey).size();
-        if (length == 0)
-            check.Fail(field, title,
-                       QStringLiteral("When the device is configured to require PIN code, a PIN code must be "
-                                      "entered"),
-                       kHelpPasskey);
-        if (length > kMaxPasskeyBytes)
-            check.Fail(field, title, QStringLiteral("The PIN code can have at most 16 characters"),
-                       kHelpPasskey);
-        if (const std::optional<QString> character = FirstUnsendableCharacter(Passkey))
-            check.Fail(field, title, UnsendableCharacterMessage(*character), kHelpPasskey);
-    }
+    if (SecurityMode == 1 && !AcceptAll)
+        CheckAcceptAddress(check, addressFaultField(), AddressByteEmpty, AcceptAddress);
+    if (SecurityMode == 2)
+        CheckPasskey(check, QStringLiteral("pinCodeText"), Passkey,
+                     QStringLiteral("The PIN code can have at most 16 characters"));
     if (SecurityMode == 3)
         checkPairedDevice(
             check, QStringLiteral("endpPairDev"), QStringLiteral("Invalid endpoint security setting"),
@@ -130,7 +106,7 @@ void EndpSetHandler::CheckInput(InputCheck& check) const
 
 // The device mode stands in its own section; the paired device closes this page's section as a line
 // without a key when there is none.
-int EndpSetHandler::SaveToFile(SettingsWriter& file)
+PageOutcome EndpSetHandler::SaveToFile(SettingsWriter& file)
 {
     file.Section("Device mode");
     file.Line("Device mode", EndpointMode ? kEndpointText : kConnectingText);
@@ -149,13 +125,13 @@ int EndpSetHandler::SaveToFile(SettingsWriter& file)
     else
         file.Line("Device paired with", AddressText(PairedDevice));
     file.EndSection();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // An unknown security mode and encryption text leave their settings as they were, as do the device mode's
 // (loadMode) and an address that is not six hexadecimal bytes. The paired device is the module's: it is not
 // read back.
-int EndpSetHandler::LoadFromFile(const SettingsFile& file)
+PageOutcome EndpSetHandler::LoadFromFile(const SettingsFile& file)
 {
     using namespace FileValues;
     loadMode(file);
@@ -176,5 +152,5 @@ int EndpSetHandler::LoadFromFile(const SettingsFile& file)
     if (const auto text = LookupSetting(file, "Passkey"))
         Passkey = *text;
     ShowHeldValues();
-    return 1;
+    return PageOutcome::Done;
 }

@@ -18,16 +18,16 @@ class EndpSetHandler final : public DeviceModeModel
 public:
     EndpSetHandler();
 
-    int ReadFromDevice() override;
-    int WriteToDevice() override;
+    PageOutcome ReadFromDevice() override;
+    PageOutcome WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
-    int SaveToFile(SettingsWriter& file) override;
-    int LoadFromFile(const SettingsFile& file) override;
+    PageOutcome SaveToFile(SettingsWriter& file) override;
+    PageOutcome LoadFromFile(const SettingsFile& file) override;
 
     // The module's settings. They start at values that select nothing.
-    std::uint8_t EndpointMode = 0; // 1: the module is (to be) an endpoint
-    int SecurityMode = 0;          // 1 no authentication, 2 require passkey, 3 require paired device
-    std::uint8_t AcceptAll = 0;    // with no authentication: any device (the accept address all zero)
+    bool EndpointMode = false; // the module is (to be) an endpoint
+    int SecurityMode = 0;      // 1 no authentication, 2 require passkey, 3 require paired device
+    bool AcceptAll = false;    // with no authentication: any device (the accept address all zero)
     BtAddress AcceptAddress{};
     std::uint8_t RequireEncryption = 0;
     QString Passkey; // plain text, as the module and the settings file hold it

@@ -56,10 +56,10 @@ QByteArray nameWithTerminator(const QString& name)
 // ---------------------------------------------------------------------------------------------------------
 // Reading and writing
 
-int GenSetHandler::ReadFromDevice()
+PageOutcome GenSetHandler::ReadFromDevice()
 {
     std::array<std::uint8_t, 12> info{};
-    if (const int result = comm->GetProductInfo(info); result != COMM_OK)
+    if (const CommResult result = comm->GetProductInfo(info); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetProductInfo, result);
     takeProductInfo(info);
     comm->SetProtocolGeneration(ProtocolVersion());
@@ -69,7 +69,7 @@ int GenSetHandler::ReadFromDevice()
 
     if (FirmwareKnown) {
         ModuleText<20> number;
-        if (const int result = comm->GetArticleNumber(number); result != COMM_OK)
+        if (const CommResult result = comm->GetArticleNumber(number); result != CommResult::Ok)
             return ReportReadFailure(Opcode::GetArticleNumber, result);
         ArticleNumber = moduleText(number, kArticleNumberLength);
         ProgressStep();
@@ -79,36 +79,38 @@ int GenSetHandler::ReadFromDevice()
     ArticleNumberAvailable = FirmwareKnown != 0;
 
     ModuleText<32> deviceName;
-    if (const int result = comm->GetDeviceName(deviceName); result != COMM_OK)
+    if (const CommResult result = comm->GetDeviceName(deviceName); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetDeviceName, result);
     DeviceName = moduleText(deviceName);
     ProgressStep();
 
     ModuleText<18> serviceName;
-    if (const int result = comm->GetServiceName(serviceName); result != COMM_OK)
+    if (const CommResult result = comm->GetServiceName(serviceName); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetServiceName, result);
     ServiceName = moduleText(serviceName);
     ProgressStep();
 
     BtAddress address{};
-    if (const int result = comm->GetLocalAddress(address); result != COMM_OK)
+    if (const CommResult result = comm->GetLocalAddress(address); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetLocalAddress, result);
     AddressText = ::AddressText(address);
     ProgressStep();
 
     Modified = 0;
-    return 1;
+    return PageOutcome::Done;
 }
 
-int GenSetHandler::WriteToDevice()
+PageOutcome GenSetHandler::WriteToDevice()
 {
-    if (const int result = comm->SetDeviceName(nameWithTerminator(DeviceName)); result != COMM_OK)
+    if (const CommResult result = comm->SetDeviceName(nameWithTerminator(DeviceName));
+        result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetDeviceName, result);
     ProgressStep();
-    if (const int result = comm->SetServiceName(nameWithTerminator(ServiceName)); result != COMM_OK)
+    if (const CommResult result = comm->SetServiceName(nameWithTerminator(ServiceName));
+        result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetServiceName, result);
     ProgressStep();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // The edits keep the maximum lengths by typing; a loaded file can give longer names, which the module's set
@@ -167,15 +169,15 @@ void GenSetHandler::takeModel(int productNumber)
     {
         int product;
         const char* model;
-        std::uint8_t family300;
-        std::uint8_t product5;
+        bool family300;
+        bool product5;
     };
     static constexpr Row kProducts[] = {
         {1, "QZ100", 0, 0}, {2, "QZ310", 1, 0}, {3, "QZ320", 1, 0}, {4, "QZ325", 1, 0},
         {5, "QZ100", 0, 1}, {8, "QZ340", 1, 0}, {9, "QZ345", 1, 0}, {10, "QZ350", 1, 0},
     };
-    FamilyQZ300 = 1;
-    ProductId5 = 0;
+    FamilyQZ300 = true;
+    ProductId5 = false;
     ModelText = kNotAvailable;
     for (const Row& row : kProducts) {
         if (row.product == productNumber) {
@@ -192,8 +194,8 @@ void GenSetHandler::deriveCapabilities()
     static_cast<ModuleCapabilities&>(*this) = CapabilitiesFor(SoftwareVersion, FamilyQZ300, ProductId5);
 }
 
-ModuleCapabilities GenSetHandler::CapabilitiesFor(std::uint32_t softwareVersion, std::uint8_t familyQZ300,
-                                                  std::uint8_t productId5)
+ModuleCapabilities GenSetHandler::CapabilitiesFor(std::uint32_t softwareVersion, bool familyQZ300,
+                                                  bool productId5)
 {
     ModuleCapabilities c;
     c.SoftwareVersion = softwareVersion;
@@ -201,12 +203,12 @@ ModuleCapabilities GenSetHandler::CapabilitiesFor(std::uint32_t softwareVersion,
     c.ProductId5 = productId5;
     const std::uint32_t v = softwareVersion;
     if (v >= 0x03000000u && v < 0x04000000u) {
-        c.FirmwareKnown = 1;
-        c.Version302 = v >= 0x03020000u ? 1 : 0;
-        c.AudioCapable = c.Version302 ? familyQZ300 : 0;
+        c.FirmwareKnown = true;
+        c.Version302 = v >= 0x03020000u;
+        c.AudioCapable = c.Version302 && familyQZ300;
     } else if (v >= 0x04000000u && v < 0x05000000u) {
-        c.FirmwareKnown = 1;
-        c.Version302 = 1;
+        c.FirmwareKnown = true;
+        c.Version302 = true;
         c.SyncCapable = familyQZ300;
     }
     return c;
@@ -234,7 +236,7 @@ QString GenSetHandler::SoftwareVersionTextOf(const std::array<std::uint8_t, 12>&
 // ---------------------------------------------------------------------------------------------------------
 // Settings file
 
-int GenSetHandler::SaveToFile(SettingsWriter& file)
+PageOutcome GenSetHandler::SaveToFile(SettingsWriter& file)
 {
     file.Section("Name and information parameters");
     file.Line("Bluetooth Device Name", DeviceName);
@@ -245,17 +247,17 @@ int GenSetHandler::SaveToFile(SettingsWriter& file)
     file.Line("Software version", SoftwareVersionText);
     file.Line("Bluetooth Address", AddressText);
     file.EndSection();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // Only the two names come back from a file, unchanged and unchecked; the identity a file records is never
 // shown in place of the module's.
-int GenSetHandler::LoadFromFile(const SettingsFile& file)
+PageOutcome GenSetHandler::LoadFromFile(const SettingsFile& file)
 {
     if (const auto name = LookupSetting(file, "Bluetooth Device Name"))
         DeviceName = *name;
     if (const auto name = LookupSetting(file, "Bluetooth Service Name"))
         ServiceName = *name;
     ShowHeldValues();
-    return 1;
+    return PageOutcome::Done;
 }

@@ -17,11 +17,11 @@
 class GenSetHandler final : public SetHandler, public ModuleCapabilities
 {
 public:
-    int ReadFromDevice() override;
-    int WriteToDevice() override;
+    PageOutcome ReadFromDevice() override;
+    PageOutcome WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
-    int SaveToFile(SettingsWriter& file) override;
-    int LoadFromFile(const SettingsFile& file) override;
+    PageOutcome SaveToFile(SettingsWriter& file) override;
+    PageOutcome LoadFromFile(const SettingsFile& file) override;
 
     // The capabilities, as the main window hands them to every page.
     const ModuleCapabilities& Capabilities() const { return *this; }
@@ -42,8 +42,8 @@ public:
     static QString HardwareVersionTextOf(const std::array<std::uint8_t, 12>& info);
     static QString SoftwareVersionTextOf(const std::array<std::uint8_t, 12>& info);
     // The capabilities of a module with this software version (major byte first) and family.
-    static ModuleCapabilities CapabilitiesFor(std::uint32_t softwareVersion, std::uint8_t familyQZ300,
-                                              std::uint8_t productId5);
+    static ModuleCapabilities CapabilitiesFor(std::uint32_t softwareVersion, bool familyQZ300,
+                                              bool productId5);
 
 private:
     void takeProductInfo(const std::array<std::uint8_t, 12>& info);

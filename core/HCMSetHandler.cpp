@@ -14,27 +14,27 @@ void HCMSetHandler::TakeCapabilities(const ModuleCapabilities& capabilities)
     WrittenToModule = capabilities.ProtocolVersion() == 4 && capabilities.FirmwareKnown ? 1 : 0;
 }
 
-int HCMSetHandler::ReadFromDevice()
+PageOutcome HCMSetHandler::ReadFromDevice()
 {
     std::uint8_t mode = 0;
-    if (const int result = comm->GetHcmMode(mode); result != COMM_OK)
+    if (const CommResult result = comm->GetHcmMode(mode); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetHcmMode, result);
     HcmMode = mode;
     HcmModeChosen = 0;
     ProgressStep();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // A value the command does not take is the module's own (validation refuses it otherwise): it is left
 // out, and the module keeps it.
-int HCMSetHandler::WriteToDevice()
+PageOutcome HCMSetHandler::WriteToDevice()
 {
     if (IsAllowedMode(HcmMode)) {
-        if (const int result = comm->SetHcmMode(HcmMode); result != COMM_OK)
+        if (const CommResult result = comm->SetHcmMode(HcmMode); result != CommResult::Ok)
             return ReportWriteFailure(Opcode::SetHcmMode, result);
     }
     ProgressStep();
-    return 1;
+    return PageOutcome::Done;
 }
 
 void HCMSetHandler::CheckInput(InputCheck& check) const
@@ -52,18 +52,18 @@ void HCMSetHandler::ChooseMode(std::uint8_t mode)
     HcmModeChosen = 1;
 }
 
-int HCMSetHandler::SaveToFile(SettingsWriter& file)
+PageOutcome HCMSetHandler::SaveToFile(SettingsWriter& file)
 {
     file.Section("HCM settings");
     file.Line("Allowed to switch to HCM",
               QString::fromLatin1(IsAllowedMode(HcmMode) ? ModeTexts[HcmMode] : kNotAllowedText));
     file.EndSection();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // Any text but the two choices ("No" included) means not allowed. A module that is not allowed already
 // stays as it is: the file asks for nothing the module does not have.
-int HCMSetHandler::LoadFromFile(const SettingsFile& file)
+PageOutcome HCMSetHandler::LoadFromFile(const SettingsFile& file)
 {
     static constexpr std::array<const char*, 3> kFileTexts{ModeTexts[0], ModeTexts[1], kNotAllowedText};
     const std::optional<int> entry =
@@ -77,5 +77,5 @@ int HCMSetHandler::LoadFromFile(const SettingsFile& file)
         }
     }
     ShowHeldValues();
-    return 1;
+    return PageOutcome::Done;
 }

@@ -99,7 +99,7 @@ ConnectResult ModuleConfiguration::ConnectPort(const QString& device, int portNu
         serPort.Close();
         return ConnectResult::PortError;
     }
-    if (communicator.Ping() != 1) {
+    if (communicator.Ping() != CommResult::Echoed) {
         serPort.Close();
         return ConnectResult::NoAnswer;
     }
@@ -186,10 +186,10 @@ bool ModuleConfiguration::PrepareFieldCheck(SetHandler& page)
     return !IsBusy();
 }
 
-int ModuleConfiguration::onPage(PageId page, int (SetHandler::*operation)())
+PageOutcome ModuleConfiguration::onPage(PageId page, PageOutcome (SetHandler::*operation)())
 {
     observer_->PageStarting(page);
-    const int result = (handlers_[page]->*operation)();
+    const PageOutcome result = (handlers_[page]->*operation)();
     observer_->PageEnded(page);
     return result;
 }
@@ -222,7 +222,7 @@ bool ModuleConfiguration::readRemainingPages()
         // The power mode table checks its states against the link timeout the Other page has just read.
         if (page == PowerModePage)
             HandLinkTimeoutToPowerTable();
-        if (handlers_[page] && onPage(page, &SetHandler::ReadFromDevice) != 1)
+        if (handlers_[page] && onPage(page, &SetHandler::ReadFromDevice) != PageOutcome::Done)
             return false;
     }
     return true;
@@ -236,7 +236,7 @@ Outcome ModuleConfiguration::FullRead()
         return Outcome::Cancelled;
     observer_->ProgressStarted(QStringLiteral("Reading settings"),
                                QStringLiteral("Please wait, reading settings from device"), 15);
-    const bool read = onPage(GeneralPage, &SetHandler::ReadFromDevice) == 1 && [this] {
+    const bool read = onPage(GeneralPage, &SetHandler::ReadFromDevice) == PageOutcome::Done && [this] {
         handCapabilitiesToPages();
         observer_->GeneralRead();
         return readRemainingPages();
@@ -261,7 +261,7 @@ Outcome ModuleConfiguration::ValidateAll()
     HandLinkTimeoutToPowerTable();
     for (PageId page : OrderOf(PageOperation::Validate)) {
         if (handlers_[page] && TakesPart(page, PageOperation::Validate) &&
-            onPage(page, &SetHandler::ValidateInput) != 1) {
+            onPage(page, &SetHandler::ValidateInput) != PageOutcome::Done) {
             observer_->PageFailed(page);
             return Outcome::InvalidInput;
         }
@@ -302,18 +302,19 @@ Outcome ModuleConfiguration::FullWrite()
         const QString caption = QString::fromLatin1(RowOf(page).caption);
         const std::uint64_t sentBefore = communicator.CommandsSent();
         const std::uint64_t refusedBefore = communicator.CommandsRefused();
-        const int written = onPage(page, &SetHandler::WriteToDevice);
+        const PageOutcome written = onPage(page, &SetHandler::WriteToDevice);
         // Whether the module may have taken any of the page's commands: one it refused it did not.
         const bool pageSent =
             communicator.CommandsSent() - sentBefore > communicator.CommandsRefused() - refusedBefore;
         // A stop asked for while the command on the line failed (no answer in time) is a stop all the same:
         // the module may have taken that command.
-        if (communicator.HeldBackCommand() || (written != 1 && stopRequested && stopRequested())) {
+        if (communicator.HeldBackCommand() ||
+            (written != PageOutcome::Done && stopRequested && stopRequested())) {
             if (pageSent)
                 writtenInPart_ = caption;
             return interrupted();
         }
-        if (written != 1) {
+        if (written != PageOutcome::Done) {
             observer_->PageFailed(page);
             observer_->ProgressClosed();
             writeStoppedAt_ = caption;

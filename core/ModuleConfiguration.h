@@ -240,7 +240,7 @@ public:
 
 private:
     class StopBeforeEveryCommand;
-    int onPage(PageId page, int (SetHandler::*operation)());
+    PageOutcome onPage(PageId page, PageOutcome (SetHandler::*operation)());
     void handCapabilitiesToPages();
     void handAdvancedShownToPages(bool shown);
     bool readRemainingPages();

@@ -43,22 +43,22 @@ void NotificationSetHandler::TakeCapabilities(const ModuleCapabilities& capabili
 // ---------------------------------------------------------------------------------------------------------
 // Reading and writing
 
-int NotificationSetHandler::ReadFromDevice()
+PageOutcome NotificationSetHandler::ReadFromDevice()
 {
-    if (readNotification(true, Established) != 1)
-        return -1;
+    if (readNotification(true, Established) != PageOutcome::Done)
+        return PageOutcome::Failed;
     return readNotification(false, Closed);
 }
 
 // A notification is on when the module reports a mode other than 0; a mode outside the list is shown as
 // no choice and kept as the module's own until the user or a file chooses one.
-int NotificationSetHandler::readNotification(bool established, Notification& held)
+PageOutcome NotificationSetHandler::readNotification(bool established, Notification& held)
 {
     std::uint8_t mode = 0;
     ModuleText<20> text;
-    const int result =
+    const CommResult result =
         established ? comm->GetConnectNotification(mode, text) : comm->GetDisconnectNotification(mode, text);
-    if (result != COMM_OK)
+    if (result != CommResult::Ok)
         return ReportReadFailure(
             established ? Opcode::GetConnectNotification : Opcode::GetDisconnectNotification, result);
     const QByteArray bytes = text.toByteArray();
@@ -68,31 +68,31 @@ int NotificationSetHandler::readNotification(bool established, Notification& hel
     held.Enabled = mode != 0 ? 1 : 0;
     held.Text = mode == 0 ? QString() : QString::fromLatin1(zero < 0 ? bytes : bytes.left(zero));
     ProgressStep();
-    return 1;
+    return PageOutcome::Done;
 }
 
-int NotificationSetHandler::WriteToDevice()
+PageOutcome NotificationSetHandler::WriteToDevice()
 {
-    if (writeNotification(true, Established) != 1)
-        return -1;
+    if (writeNotification(true, Established) != PageOutcome::Done)
+        return PageOutcome::Failed;
     return writeNotification(false, Closed);
 }
 
-int NotificationSetHandler::writeNotification(bool established, const Notification& held)
+PageOutcome NotificationSetHandler::writeNotification(bool established, const Notification& held)
 {
     if (leftAsTheModuleHasIt(held)) {
         ProgressStep();
-        return 1;
+        return PageOutcome::Done;
     }
     const std::uint8_t mode = held.Enabled ? held.Mode : 0;
     const QByteArray text = ModeUsesText(mode) ? textBytes(held.Text) : kNoText;
-    const int result =
+    const CommResult result =
         established ? comm->SetConnectNotification(mode, text) : comm->SetDisconnectNotification(mode, text);
-    if (result != COMM_OK)
+    if (result != CommResult::Ok)
         return ReportWriteFailure(
             established ? Opcode::SetConnectNotification : Opcode::SetDisconnectNotification, result);
     ProgressStep();
-    return 1;
+    return PageOutcome::Done;
 }
 
 void NotificationSetHandler::CheckInput(InputCheck& check) const
@@ -136,13 +136,13 @@ bool NotificationSetHandler::leftAsTheModuleHasIt(const Notification& held)
 // ---------------------------------------------------------------------------------------------------------
 // Settings file
 
-int NotificationSetHandler::SaveToFile(SettingsWriter& file)
+PageOutcome NotificationSetHandler::SaveToFile(SettingsWriter& file)
 {
     file.Section("Notification settings");
     saveNotification(file, {kEstablishedEnabled, kEstablishedMode, kEstablishedText}, Established);
     saveNotification(file, {kClosedEnabled, kClosedMode, kClosedText}, Closed);
     file.EndSection();
-    return 1;
+    return PageOutcome::Done;
 }
 
 void NotificationSetHandler::saveNotification(SettingsWriter& file, const FileKeys& keys,
@@ -158,12 +158,12 @@ void NotificationSetHandler::saveNotification(SettingsWriter& file, const FileKe
     file.Line(keys.text, held.Text);
 }
 
-int NotificationSetHandler::LoadFromFile(const SettingsFile& file)
+PageOutcome NotificationSetHandler::LoadFromFile(const SettingsFile& file)
 {
     loadNotification(file, {kEstablishedEnabled, kEstablishedMode, kEstablishedText}, Established);
     loadNotification(file, {kClosedEnabled, kClosedMode, kClosedText}, Closed);
     ShowHeldValues();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // "Yes" takes the mode (an unknown text is 0) and the text; anything else turns the notification off.

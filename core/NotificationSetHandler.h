@@ -12,11 +12,11 @@
 class NotificationSetHandler final : public SetHandler
 {
 public:
-    int ReadFromDevice() override;
-    int WriteToDevice() override;
+    PageOutcome ReadFromDevice() override;
+    PageOutcome WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
-    int SaveToFile(SettingsWriter& file) override;
-    int LoadFromFile(const SettingsFile& file) override;
+    PageOutcome SaveToFile(SettingsWriter& file) override;
+    PageOutcome LoadFromFile(const SettingsFile& file) override;
     void TakeCapabilities(const ModuleCapabilities& capabilities) override;
 
     // One notification. Both start disabled with an empty text.
@@ -51,8 +51,8 @@ private:
         const char* text;
     };
 
-    int readNotification(bool established, Notification& held);
-    int writeNotification(bool established, const Notification& held);
+    PageOutcome readNotification(bool established, Notification& held);
+    PageOutcome writeNotification(bool established, const Notification& held);
     void checkNotification(InputCheck& check, const Fields& fields, const Notification& held) const;
     // An enabled notification whose mode is the module's own and outside the list: not written, not checked.
     static bool leftAsTheModuleHasIt(const Notification& held);

@@ -246,16 +246,16 @@ void OtherSetHandler::takeLatency(std::int32_t latency)
 // ---------------------------------------------------------------------------------------------------------
 // Reading and writing
 
-int OtherSetHandler::ReadFromDevice()
+PageOutcome OtherSetHandler::ReadFromDevice()
 {
     std::uint8_t mode = 0;
-    if (const int result = comm->GetPerformanceMode(mode); result != COMM_OK)
+    if (const CommResult result = comm->GetPerformanceMode(mode); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetPerformanceMode, result);
     PerformanceMode = mode == 1 ? 1 : 0;
     ProgressStep();
 
     std::uint32_t cod = 0;
-    if (const int result = comm->GetClassOfDevice(cod); result != COMM_OK)
+    if (const CommResult result = comm->GetClassOfDevice(cod); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetClassOfDevice, result);
     ClassOfDevice = cod;
     ++ClassOfDeviceReplaced;
@@ -263,7 +263,7 @@ int OtherSetHandler::ReadFromDevice()
 
     if (FamilyQZ300) {
         std::uint8_t emulation = 0;
-        if (const int result = comm->GetSerialEmulation(emulation); result != COMM_OK)
+        if (const CommResult result = comm->GetSerialEmulation(emulation); result != CommResult::Ok)
             return ReportReadFailure(Opcode::GetSerialEmulation, result);
         SerialEmulationType = emulation;
         SerialEmulationEnabled = emulation != 0 ? 1 : 0;
@@ -272,7 +272,7 @@ int OtherSetHandler::ReadFromDevice()
     }
 
     std::uint16_t timeout = 0;
-    if (const int result = comm->GetLinkTimeout(timeout); result != COMM_OK)
+    if (const CommResult result = comm->GetLinkTimeout(timeout); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetLinkTimeout, result);
     // 0 is the module's "off"; the timeout held before stays for when it is switched on again.
     LinkTimeoutEnabled = timeout != 0 ? 1 : 0;
@@ -283,23 +283,24 @@ int OtherSetHandler::ReadFromDevice()
     if (Version302) {
         std::uint8_t qosMode = 0;
         std::uint32_t latency = 0;
-        if (const int result = comm->GetQualityOfService(qosMode, latency); result != COMM_OK)
+        if (const CommResult result = comm->GetQualityOfService(qosMode, latency); result != CommResult::Ok)
             return ReportReadFailure(Opcode::GetQualityOfService, result);
         QosMode = qosMode;
         takeLatency(static_cast<std::int32_t>(latency));
         ProgressStep();
     }
-    return 1;
+    return PageOutcome::Done;
 }
 
-int OtherSetHandler::WriteToDevice()
+PageOutcome OtherSetHandler::WriteToDevice()
 {
-    if (const int result = comm->SetPerformanceMode(PerformanceMode ? 1 : 2); result != COMM_OK)
+    if (const CommResult result = comm->SetPerformanceMode(PerformanceMode ? 1 : 2); result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetPerformanceMode, result);
     ProgressStep();
 
     // The command carries bits 0 to 23; the byte above them goes out as 0.
-    if (const int result = comm->SetClassOfDevice(ClassOfDevice & 0x00FFFFFFu); result != COMM_OK)
+    if (const CommResult result = comm->SetClassOfDevice(ClassOfDevice & 0x00FFFFFFu);
+        result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetClassOfDevice, result);
     ProgressStep();
 
@@ -307,7 +308,7 @@ int OtherSetHandler::WriteToDevice()
         // A type that does not fit the command's byte goes out as one the command refuses.
         const int type = emulationTypeToSend();
         const auto emulation = static_cast<std::uint8_t>(type >= 0 && type <= 0xFF ? type : 0xFF);
-        if (const int result = comm->SetSerialEmulation(emulation); result != COMM_OK)
+        if (const CommResult result = comm->SetSerialEmulation(emulation); result != CommResult::Ok)
             return ReportWriteFailure(Opcode::SetSerialEmulation, result);
         ProgressStep();
     }
@@ -315,21 +316,22 @@ int OtherSetHandler::WriteToDevice()
     if (!LinkTimeoutEnabled)
         LinkTimeout = 0;
     if (LinkTimeout < 0 || LinkTimeout > 0xFFFF)
-        return ReportWriteFailure(Opcode::SetLinkTimeout, COMM_BAD_PARAMETER);
-    if (const int result = comm->SetLinkTimeout(static_cast<std::uint16_t>(LinkTimeout)); result != COMM_OK)
+        return ReportWriteFailure(Opcode::SetLinkTimeout, CommResult::BadParameter);
+    if (const CommResult result = comm->SetLinkTimeout(static_cast<std::uint16_t>(LinkTimeout));
+        result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetLinkTimeout, result);
     ProgressStep();
 
     if (Version302) {
         if (QosMode < 0 || QosMode > 0xFF)
-            return ReportWriteFailure(Opcode::SetQualityOfService, COMM_BAD_PARAMETER);
+            return ReportWriteFailure(Opcode::SetQualityOfService, CommResult::BadParameter);
         const auto mode = static_cast<std::uint8_t>(QosMode);
         const std::uint32_t latency = mode == 0 ? 0u : static_cast<std::uint32_t>(QosLatency);
-        if (const int result = comm->SetQualityOfService(mode, latency); result != COMM_OK)
+        if (const CommResult result = comm->SetQualityOfService(mode, latency); result != CommResult::Ok)
             return ReportWriteFailure(Opcode::SetQualityOfService, result);
         ProgressStep();
     }
-    return 1;
+    return PageOutcome::Done;
 }
 
 void OtherSetHandler::CheckInput(InputCheck& check) const
@@ -423,10 +425,10 @@ void OtherSetHandler::TakeTypedClassOfDevice(const QString& text)
 // ---------------------------------------------------------------------------------------------------------
 // Settings file
 
-int OtherSetHandler::SaveToFile(SettingsWriter& file)
+PageOutcome OtherSetHandler::SaveToFile(SettingsWriter& file)
 {
     if (!AdvancedShown)
-        return 1;
+        return PageOutcome::Done;
     const QString yes = QStringLiteral("Yes");
     const QString no = QStringLiteral("No");
     file.Section("Other settings");
@@ -464,12 +466,12 @@ int OtherSetHandler::SaveToFile(SettingsWriter& file)
         }
     }
     file.EndSection();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // A missing key keeps its value. Numbers that are not numbers (or -1) keep theirs. The quality-of-service
 // keys are read whatever the module.
-int OtherSetHandler::LoadFromFile(const SettingsFile& file)
+PageOutcome OtherSetHandler::LoadFromFile(const SettingsFile& file)
 {
     using namespace FileValues;
     static constexpr std::array<const char*, 2> kEmulationTypes{"DTE", "DCE"};
@@ -500,5 +502,5 @@ int OtherSetHandler::LoadFromFile(const SettingsFile& file)
     }
     followEmulationType();
     ShowHeldValues();
-    return 1;
+    return PageOutcome::Done;
 }

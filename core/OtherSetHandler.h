@@ -20,13 +20,13 @@
 class OtherSetHandler final : public SetHandler
 {
 public:
-    int ReadFromDevice() override;
-    int WriteToDevice() override;
+    PageOutcome ReadFromDevice() override;
+    PageOutcome WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
-    int SaveToFile(SettingsWriter& file) override;
-    int LoadFromFile(const SettingsFile& file) override;
+    PageOutcome SaveToFile(SettingsWriter& file) override;
+    PageOutcome LoadFromFile(const SettingsFile& file) override;
     void TakeCapabilities(const ModuleCapabilities& capabilities) override;
-    void TakeAdvancedShown(std::uint8_t shown) override { AdvancedShown = shown; }
+    void TakeAdvancedShown(bool shown) override { AdvancedShown = shown; }
     std::optional<std::int32_t> OfferedLinkTimeout() const override { return LinkTimeoutValue(); }
 
     // The held link timeout in slots while it is enabled, else 0. Changes nothing.
@@ -34,9 +34,9 @@ public:
 
     // Flags set by the main window: the advanced pages are shown (the section is saved only then), serial
     // handshake emulation exists (QZ300 family), quality of service exists (software 3.02 and later).
-    std::uint8_t AdvancedShown = 0;
-    std::uint8_t FamilyQZ300 = 0;
-    std::uint8_t Version302 = 0;
+    bool AdvancedShown = false;
+    bool FamilyQZ300 = false;
+    bool Version302 = false;
 
     // The module's settings. They start as the page's controls start, so that showing them before any read
     // changes no control.

@@ -116,10 +116,10 @@ int PowerSetHandler::StatesInUse() const
 
 // The answer is a count and that many records of 11 bytes; the count is the module's word only as far as
 // the answer reaches. The page shows up to five states; a module holding more is told of in ReadNote.
-int PowerSetHandler::ReadFromDevice()
+PageOutcome PowerSetHandler::ReadFromDevice()
 {
     PowerTableData table;
-    if (const int result = comm->GetPowerTable(table); result != COMM_OK)
+    if (const CommResult result = comm->GetPowerTable(table); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetPowerTable, result);
     ProgressStep();
 
@@ -146,10 +146,10 @@ int PowerSetHandler::ReadFromDevice()
         state.duration = u16At(record + 9);
     }
     ShowHeldValues();
-    return 1;
+    return PageOutcome::Done;
 }
 
-int PowerSetHandler::WriteToDevice()
+PageOutcome PowerSetHandler::WriteToDevice()
 {
     const int count = StatesInUse();
     std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(count)};
@@ -160,10 +160,10 @@ int PowerSetHandler::WriteToDevice()
              {state.minInterval, state.maxInterval, state.attempt, state.timeout, state.duration})
             putU16(payload, value);
     }
-    if (const int result = comm->SetPowerTable(payload); result != COMM_OK)
+    if (const CommResult result = comm->SetPowerTable(payload); result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetPowerTable, result);
     ProgressStep();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // The states a write sends, in order. A state out of use is not sent and not checked.
@@ -230,7 +230,7 @@ void PowerSetHandler::ChooseMode(int index, std::uint8_t mode)
 // ---------------------------------------------------------------------------------------------------------
 // Settings file
 
-int PowerSetHandler::SaveToFile(SettingsWriter& file)
+PageOutcome PowerSetHandler::SaveToFile(SettingsWriter& file)
 {
     file.Section("Power mode settings");
     const int count = StatesInUse();
@@ -248,16 +248,16 @@ int PowerSetHandler::SaveToFile(SettingsWriter& file)
     if (count == 0)
         file.Text("No power states enabled");
     file.EndSection();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // A state whose mode line is missing is out of use, and so is every state after it: a write sends the
 // states from state 1 on. A value that is not a number, or does not fit 16 bits, keeps the value held.
-int PowerSetHandler::LoadFromFile(const SettingsFile& file)
+PageOutcome PowerSetHandler::LoadFromFile(const SettingsFile& file)
 {
     if (!holdsTable(file)) {
         ShowHeldValues();
-        return 1;
+        return PageOutcome::Done;
     }
     bool chainBroken = false;
     for (int i = 0; i < StateCount; ++i) {
@@ -280,5 +280,5 @@ int PowerSetHandler::LoadFromFile(const SettingsFile& file)
                 ValueOf(state, column) = static_cast<std::uint16_t>(*value);
     }
     ShowHeldValues();
-    return 1;
+    return PageOutcome::Done;
 }

@@ -18,11 +18,11 @@
 class PowerSetHandler final : public SetHandler
 {
 public:
-    int ReadFromDevice() override;
-    int WriteToDevice() override;
+    PageOutcome ReadFromDevice() override;
+    PageOutcome WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
-    int SaveToFile(SettingsWriter& file) override;
-    int LoadFromFile(const SettingsFile& file) override;
+    PageOutcome SaveToFile(SettingsWriter& file) override;
+    PageOutcome LoadFromFile(const SettingsFile& file) override;
     void TakeCapabilities(const ModuleCapabilities& capabilities) override
     {
         (void)capabilities;

@@ -50,12 +50,12 @@ bool PsSetHandler::sendsNothing() const
 // ---------------------------------------------------------------------------------------------------------
 // Reading and writing
 
-int PsSetHandler::ReadFromDevice()
+PageOutcome PsSetHandler::ReadFromDevice()
 {
     if (sendsNothing())
-        return 1;
+        return PageOutcome::Done;
     SniffModeSettings sniff;
-    if (const int result = comm->GetSniffMode(sniff); result != COMM_OK)
+    if (const CommResult result = comm->GetSniffMode(sniff); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetSniffMode, result);
     // Sniff is off when the maximum interval, the attempt and the timeout are 0 (the set command's own
     // rule; the minimum interval then means nothing). Off keeps the values held before.
@@ -70,7 +70,7 @@ int PsSetHandler::ReadFromDevice()
 
     std::uint16_t beaconMax = 0;
     std::uint16_t beaconMin = 0;
-    if (const int result = comm->GetParkMode(beaconMax, beaconMin); result != COMM_OK)
+    if (const CommResult result = comm->GetParkMode(beaconMax, beaconMin); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetParkMode, result);
     ParkEnabled = beaconMax != 0 || beaconMin != 0 ? 1 : 0;
     if (ParkEnabled) {
@@ -78,24 +78,24 @@ int PsSetHandler::ReadFromDevice()
         BeaconMinInterval = beaconMin;
     }
     ProgressStep();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // A mode that is off goes out as zeros. A value that does not fit the command's 16 bits is refused, not
 // sent cut down (validation finds such values first).
-int PsSetHandler::WriteToDevice()
+PageOutcome PsSetHandler::WriteToDevice()
 {
     if (sendsNothing())
-        return 1;
+        return PageOutcome::Done;
     SniffModeSettings sniff;
     if (SniffEnabled) {
         for (int value : {SniffMaxInterval, SniffMinInterval, SniffAttempt, SniffTimeout})
             if (!fitsU16(value))
-                return ReportWriteFailure(Opcode::SetSniffMode, COMM_BAD_PARAMETER);
+                return ReportWriteFailure(Opcode::SetSniffMode, CommResult::BadParameter);
         sniff = {static_cast<std::uint16_t>(SniffMaxInterval), static_cast<std::uint16_t>(SniffMinInterval),
                  static_cast<std::uint16_t>(SniffAttempt), static_cast<std::uint16_t>(SniffTimeout)};
     }
-    if (const int result = comm->SetSniffMode(sniff); result != COMM_OK)
+    if (const CommResult result = comm->SetSniffMode(sniff); result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetSniffMode, result);
     ProgressStep();
 
@@ -103,14 +103,14 @@ int PsSetHandler::WriteToDevice()
     std::uint16_t beaconMin = 0;
     if (ParkEnabled) {
         if (!fitsU16(BeaconMaxInterval) || !fitsU16(BeaconMinInterval))
-            return ReportWriteFailure(Opcode::SetParkMode, COMM_BAD_PARAMETER);
+            return ReportWriteFailure(Opcode::SetParkMode, CommResult::BadParameter);
         beaconMax = static_cast<std::uint16_t>(BeaconMaxInterval);
         beaconMin = static_cast<std::uint16_t>(BeaconMinInterval);
     }
-    if (const int result = comm->SetParkMode(beaconMax, beaconMin); result != COMM_OK)
+    if (const CommResult result = comm->SetParkMode(beaconMax, beaconMin); result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetParkMode, result);
     ProgressStep();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // Park mode is checked before sniff mode. Each fault opens the topic of its mode.
@@ -178,10 +178,10 @@ void PsSetHandler::CheckInput(InputCheck& check) const
 // ---------------------------------------------------------------------------------------------------------
 // Settings file
 
-int PsSetHandler::SaveToFile(SettingsWriter& file)
+PageOutcome PsSetHandler::SaveToFile(SettingsWriter& file)
 {
     if (!AdvancedShown)
-        return 1;
+        return PageOutcome::Done;
     const QString yes = QStringLiteral("Yes");
     file.Section("Power save settings");
     if (SniffEnabled) {
@@ -201,12 +201,12 @@ int PsSetHandler::SaveToFile(SettingsWriter& file)
         file.Line("Park mode enabled", QStringLiteral("No"));
     }
     file.EndSection();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // "Yes" and "No" switch a mode, other text leaves it; numbers that are not numbers (or -1) leave theirs.
 // Out-of-range numbers are taken and found by validation.
-int PsSetHandler::LoadFromFile(const SettingsFile& file)
+PageOutcome PsSetHandler::LoadFromFile(const SettingsFile& file)
 {
     using namespace FileValues;
     auto flag = [&file](const char* key, std::uint8_t& held) {
@@ -226,5 +226,5 @@ int PsSetHandler::LoadFromFile(const SettingsFile& file)
     number("Park max interval", BeaconMaxInterval);
     number("Park min interval", BeaconMinInterval);
     ShowHeldValues();
-    return 1;
+    return PageOutcome::Done;
 }

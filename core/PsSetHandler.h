@@ -15,19 +15,19 @@
 class PsSetHandler final : public SetHandler
 {
 public:
-    int ReadFromDevice() override;
-    int WriteToDevice() override;
+    PageOutcome ReadFromDevice() override;
+    PageOutcome WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
-    int SaveToFile(SettingsWriter& file) override;
-    int LoadFromFile(const SettingsFile& file) override;
+    PageOutcome SaveToFile(SettingsWriter& file) override;
+    PageOutcome LoadFromFile(const SettingsFile& file) override;
     void TakeCapabilities(const ModuleCapabilities& capabilities) override
     {
         SoftwareVersion = capabilities.SoftwareVersion;
     }
-    void TakeAdvancedShown(std::uint8_t shown) override { AdvancedShown = shown; }
+    void TakeAdvancedShown(bool shown) override { AdvancedShown = shown; }
 
     std::uint32_t SoftwareVersion = 0; // major byte first
-    std::uint8_t AdvancedShown = 0;    // the section is saved only while the advanced pages are shown
+    bool AdvancedShown = false;        // the section is saved only while the advanced pages are shown
 
     // Both modes start off, so that a page no module filled never stops a write.
     std::uint8_t SniffEnabled = 0;

@@ -46,44 +46,44 @@ void ScoSetHandler::SetScoEnabled(bool enabled)
 // Reading and writing
 
 // The progress bar does not move while this page reads.
-int ScoSetHandler::ReadFromDevice()
+PageOutcome ScoSetHandler::ReadFromDevice()
 {
     if (!takesPart())
-        return 1;
+        return PageOutcome::Done;
     std::uint8_t enabled = 0;
     std::uint16_t packetType = 0;
-    if (const int result = comm->GetScoSettings(enabled, packetType); result != COMM_OK)
+    if (const CommResult result = comm->GetScoSettings(enabled, packetType); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetScoSettings, result);
     ScoEnabled = enabled != 0 ? 1 : 0;
     PacketType = packetType;
 
     std::uint8_t failed = 0;
-    if (const int result = CodecGains::Read(*comm, Input, Output, failed); result != COMM_OK)
+    if (const CommResult result = CodecGains::Read(*comm, Input, Output, failed); result != CommResult::Ok)
         return ReportReadFailure(failed, result);
-    return 1;
+    return PageOutcome::Done;
 }
 
 // Three steps: the SCO settings, the output gain (also when it is not sent) and the input gain only when
 // it is sent.
-int ScoSetHandler::WriteToDevice()
+PageOutcome ScoSetHandler::WriteToDevice()
 {
     if (!takesPart())
-        return 1;
+        return PageOutcome::Done;
     const auto packetType = static_cast<std::uint16_t>(sendable(PacketType) ? PacketType : 0xFFFF);
-    const int result = ScoEnabled ? comm->SetScoSettings(1, packetType) : comm->SetScoSettings(0, 0);
-    if (result != COMM_OK)
+    const CommResult result = ScoEnabled ? comm->SetScoSettings(1, packetType) : comm->SetScoSettings(0, 0);
+    if (result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetScoSettings, result);
     ProgressStep();
 
     bool sent = false;
-    if (const int r = CodecGains::Write(*comm, GainChannel::Output, Output, sent); r != COMM_OK)
+    if (const CommResult r = CodecGains::Write(*comm, GainChannel::Output, Output, sent); r != CommResult::Ok)
         return ReportWriteFailure(CodecGains::SetOpcode(GainChannel::Output), r);
     ProgressStep();
-    if (const int r = CodecGains::Write(*comm, GainChannel::Input, Input, sent); r != COMM_OK)
+    if (const CommResult r = CodecGains::Write(*comm, GainChannel::Input, Input, sent); r != CommResult::Ok)
         return ReportWriteFailure(CodecGains::SetOpcode(GainChannel::Input), r);
     if (sent)
         ProgressStep();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // What the write would refuse is found here: a packet type the command does not know (from the module),
@@ -110,10 +110,10 @@ void ScoSetHandler::CheckInput(InputCheck& check) const
 // Settings file
 
 // With the connection off only that is written; the gains only where the module has them adjustable.
-int ScoSetHandler::SaveToFile(SettingsWriter& file)
+PageOutcome ScoSetHandler::SaveToFile(SettingsWriter& file)
 {
     if (!FamilyQZ300)
-        return 1;
+        return PageOutcome::Done;
     file.Section("Audio settings");
     if (ScoEnabled) {
         file.Line("SCO Connection enabled", QStringLiteral("Yes"));
@@ -127,16 +127,16 @@ int ScoSetHandler::SaveToFile(SettingsWriter& file)
         file.Line("SCO Connection enabled", QStringLiteral("No"));
     }
     file.EndSection();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // Without the "SCO Connection enabled" line nothing else is read. The gains are taken as they stand (the
 // check before a write refuses one above the module's maximum); the maxima are never loaded.
-int ScoSetHandler::LoadFromFile(const SettingsFile& file)
+PageOutcome ScoSetHandler::LoadFromFile(const SettingsFile& file)
 {
     using namespace FileValues;
     if (!FamilyQZ300)
-        return 1;
+        return PageOutcome::Done;
     if (const std::optional<std::uint8_t> enabled = YesOrNo(file, "SCO Connection enabled")) {
         ScoEnabled = *enabled;
         if (const std::optional<int> entry = Choice(file, "SCO Packet type", kPacketTypeTexts))
@@ -149,5 +149,5 @@ int ScoSetHandler::LoadFromFile(const SettingsFile& file)
         gain("Codec output gain", Output.Gain);
     }
     ShowHeldValues();
-    return 1;
+    return PageOutcome::Done;
 }

@@ -15,11 +15,11 @@
 class ScoSetHandler final : public SetHandler
 {
 public:
-    int ReadFromDevice() override;
-    int WriteToDevice() override;
+    PageOutcome ReadFromDevice() override;
+    PageOutcome WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
-    int SaveToFile(SettingsWriter& file) override;
-    int LoadFromFile(const SettingsFile& file) override;
+    PageOutcome SaveToFile(SettingsWriter& file) override;
+    PageOutcome LoadFromFile(const SettingsFile& file) override;
     void TakeCapabilities(const ModuleCapabilities& capabilities) override;
 
     // The packet types as the module codes them (0: none chosen), and in the order the page's list and the
@@ -32,8 +32,8 @@ public:
     void SetScoEnabled(bool enabled);
 
     // Capabilities the main window copies from the General page before each full read.
-    std::uint8_t FamilyQZ300 = 0;
-    std::uint8_t AudioCapable = 0;
+    bool FamilyQZ300 = false;
+    bool AudioCapable = false;
 
     // The module's audio settings. They start defined: no audio connection, no packet type, no
     // adjustable gain.

@@ -1,5 +1,7 @@
 #include "SendableText.h"
 
+#include "SetHandler.h"
+
 QByteArray SentBytes(const QString& text)
 {
     return text.toLatin1();
@@ -20,4 +22,21 @@ std::optional<QString> FirstUnsendableCharacter(const QString& text)
 QString UnsendableCharacterMessage(const QString& character)
 {
     return QStringLiteral("\"%1\" cannot be sent to the module").arg(character);
+}
+
+void CheckPasskey(InputCheck& check, const QString& field, const QString& passkey, const QString& tooLong)
+{
+    constexpr int kHelpPasskey = 45;
+    constexpr qsizetype kMaxPasskeyBytes = 16;
+    const QString title = QStringLiteral("Invalid PIN code");
+    const qsizetype length = SentBytes(passkey).size();
+    if (length == 0)
+        check.Fail(field, title,
+                   QStringLiteral("When the device is configured to require PIN code, a PIN code "
+                                  "must be entered"),
+                   kHelpPasskey);
+    if (length > kMaxPasskeyBytes)
+        check.Fail(field, title, tooLong, kHelpPasskey);
+    if (const std::optional<QString> character = FirstUnsendableCharacter(passkey))
+        check.Fail(field, title, UnsendableCharacterMessage(*character), kHelpPasskey);
 }

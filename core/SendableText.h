@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class InputCheck;
+
 // The text as the module is sent it, one byte a character.
 QByteArray SentBytes(const QString& text);
 // The first character of `text` that has no byte (a whole character, also one of two UTF-16 units), or
@@ -16,3 +18,7 @@ QByteArray SentBytes(const QString& text);
 std::optional<QString> FirstUnsendableCharacter(const QString& text);
 // What the error dialog says of such a character: "\"€\" cannot be sent to the module".
 QString UnsendableCharacterMessage(const QString& character);
+
+// The rules of a passkey the module is to be sent (its edit is `field`): 1 to 16 bytes as it is sent, each
+// character one the module can take. `tooLong` is what the page says of a longer one.
+void CheckPasskey(InputCheck& check, const QString& field, const QString& passkey, const QString& tooLong);

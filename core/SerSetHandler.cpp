@@ -69,10 +69,10 @@ QString SerSetHandler::UserRateText(std::uint32_t value)
 // ---------------------------------------------------------------------------------------------------------
 // Reading and writing
 
-int SerSetHandler::ReadFromDevice()
+PageOutcome SerSetHandler::ReadFromDevice()
 {
     ModuleSerialSettings settings;
-    if (const int result = comm->GetSerialSettings(settings); result != COMM_OK)
+    if (const CommResult result = comm->GetSerialSettings(settings); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetSerialSettings, result);
     BaudIndex = settings.baudIndex;
     FlowControl = settings.flowControl;
@@ -84,31 +84,31 @@ int SerSetHandler::ReadFromDevice()
     if (FirmwareKnown) {
         std::uint8_t enabled = 0;
         std::uint16_t value = 0;
-        if (const int result = comm->GetUserBaudrate(enabled, value); result != COMM_OK)
+        if (const CommResult result = comm->GetUserBaudrate(enabled, value); result != CommResult::Ok)
             return ReportReadFailure(Opcode::GetUserBaudrate, result);
         UserBaudEnabled = enabled == 1 ? 1 : 0;
         UserBaudValue = value;
         ProgressStep();
     }
-    return 1;
+    return PageOutcome::Done;
 }
 
-int SerSetHandler::WriteToDevice()
+PageOutcome SerSetHandler::WriteToDevice()
 {
     const ModuleSerialSettings settings{commandByte(BaudIndex), commandByte(FlowControl), commandByte(Parity),
                                         commandByte(DataBits), commandByte(StopBits)};
-    if (const int result = comm->SetSerialSettings(settings); result != COMM_OK)
+    if (const CommResult result = comm->SetSerialSettings(settings); result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetSerialSettings, result);
     ProgressStep();
 
     if (FirmwareKnown) {
-        const int result = UserBaudEnabled ? comm->SetUserBaudrate(1, commandValue(UserBaudValue))
-                                           : comm->SetUserBaudrate(0, 0);
-        if (result != COMM_OK)
+        const CommResult result = UserBaudEnabled ? comm->SetUserBaudrate(1, commandValue(UserBaudValue))
+                                                  : comm->SetUserBaudrate(0, 0);
+        if (result != CommResult::Ok)
             return ReportWriteFailure(Opcode::SetUserBaudrate, result);
         ProgressStep();
     }
-    return 1;
+    return PageOutcome::Done;
 }
 
 // The rates this module lists: the standard ones; 230400 on product 5; all on the QZ300 family.
@@ -155,7 +155,7 @@ void SerSetHandler::CheckInput(InputCheck& check) const
 // Settings file
 
 // A value without a text of its own writes no line.
-int SerSetHandler::SaveToFile(SettingsWriter& file)
+PageOutcome SerSetHandler::SaveToFile(SettingsWriter& file)
 {
     auto lineIfKnown = [&file](std::string_view key, const QString& text) {
         if (!text.isEmpty())
@@ -172,13 +172,13 @@ int SerSetHandler::SaveToFile(SettingsWriter& file)
         file.Line("Value user define baudrate", QString::asprintf("%d", static_cast<int>(UserBaudValue)));
     }
     file.EndSection();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // Numbers that are not numbers (and -1) leave their value; choices not recognised leave theirs, except
 // flow control (anything but "Off" is on) and the user-defined rate (anything but "Yes" is off). The
 // user-defined keys are read whatever the module's software.
-int SerSetHandler::LoadFromFile(const SettingsFile& file)
+PageOutcome SerSetHandler::LoadFromFile(const SettingsFile& file)
 {
     using namespace FileValues;
     if (const std::optional<int> index = Choice(file, "Serial baudrate", kRates))
@@ -197,5 +197,5 @@ int SerSetHandler::LoadFromFile(const SettingsFile& file)
         UserBaudEnabled = *enabled;
     fixFlowControl();
     ShowHeldValues();
-    return 1;
+    return PageOutcome::Done;
 }

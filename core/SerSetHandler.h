@@ -15,20 +15,20 @@
 class SerSetHandler final : public SetHandler
 {
 public:
-    int ReadFromDevice() override;
-    int WriteToDevice() override;
+    PageOutcome ReadFromDevice() override;
+    PageOutcome WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
-    int SaveToFile(SettingsWriter& file) override;
-    int LoadFromFile(const SettingsFile& file) override;
+    PageOutcome SaveToFile(SettingsWriter& file) override;
+    PageOutcome LoadFromFile(const SettingsFile& file) override;
     void TakeCapabilities(const ModuleCapabilities& capabilities) override;
-    void TakeAdvancedShown(std::uint8_t shown) override { AdvancedShown = shown; }
+    void TakeAdvancedShown(bool shown) override { AdvancedShown = shown; }
 
     // Capabilities the main window copies from the General page before each full read.
-    std::uint8_t FirmwareKnown = 0;
-    std::uint8_t FamilyQZ300 = 0;
-    std::uint8_t ProductId5 = 0;
+    bool FirmwareKnown = false;
+    bool FamilyQZ300 = false;
+    bool ProductId5 = false;
     // The main window's advanced-settings state, set whenever that changes.
-    std::uint8_t AdvancedShown = 0;
+    bool AdvancedShown = false;
 
     // The module's settings as its commands code them. They start at values that select nothing.
     int BaudIndex = 0;    // 1 = 2400, 2 = 4800, ... 7 = 115200, 8 = 230400 ... 11 = 1382400 bit/s

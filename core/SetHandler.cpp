@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-int SetHandler::reportCommandFailure(bool writing, std::uint8_t opcode, int result)
+PageOutcome SetHandler::reportCommandFailure(bool writing, std::uint8_t opcode, CommResult result)
 {
     // A command held back by a stop is no failure of the module's: whoever asked for the stop says where
     // it ended.
-    if (result == COMM_STOPPED)
-        return -1;
+    if (result == CommResult::Stopped)
+        return PageOutcome::Failed;
     if (reports) {
         ErrorReport report;
         report.category = QStringLiteral("communication");
@@ -22,25 +22,34 @@ int SetHandler::reportCommandFailure(bool writing, std::uint8_t opcode, int resu
                      << QStringLiteral("The reason was: ") + comm->ResultText(result);
         reports->ShowError(report);
     }
-    return -1;
+    return PageOutcome::Failed;
 }
 
-int SetHandler::ReportReadFailure(std::uint8_t opcode, int result)
+PageOutcome SetHandler::ReportReadFailure(std::uint8_t opcode, CommResult result)
 {
     return reportCommandFailure(false, opcode, result);
 }
 
-int SetHandler::ReportWriteFailure(std::uint8_t opcode, int result)
+PageOutcome SetHandler::ReportWriteFailure(std::uint8_t opcode, CommResult result)
 {
     return reportCommandFailure(true, opcode, result);
 }
 
-int SetHandler::ReportInputError(const QString& title, const QString& message, std::optional<int> helpContext)
+PageOutcome SetHandler::written(std::uint8_t opcode, CommResult result)
+{
+    if (result != CommResult::Ok)
+        return ReportWriteFailure(opcode, result);
+    ProgressStep();
+    return PageOutcome::Done;
+}
+
+PageOutcome SetHandler::ReportInputError(const QString& title, const QString& message,
+                                         std::optional<int> helpContext)
 {
     if (reports)
         reports->ShowError(
             ErrorReport{QStringLiteral("Invalid input value"), title, 0, helpContext, {message}});
-    return -1;
+    return PageOutcome::Failed;
 }
 
 void SetHandler::ProgressStep()
@@ -93,14 +102,14 @@ bool SetHandler::PrepareFieldCheck()
     return host_ ? host_->PrepareFieldCheck(*this) : true;
 }
 
-int SetHandler::ValidateInput()
+PageOutcome SetHandler::ValidateInput()
 {
     PrepareFieldCheck();
     const std::vector<InputFault> faults = Faults();
     if (observer_)
         observer_->FaultsChecked(faults);
     if (faults.empty())
-        return 1;
+        return PageOutcome::Done;
     const InputFault& first = faults.front();
     return ReportInputError(first.title, first.message, first.helpContext);
 }

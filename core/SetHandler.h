@@ -59,12 +59,12 @@ private:
 // page before the rest of a full read.
 struct ModuleCapabilities
 {
-    std::uint8_t FirmwareKnown = 0;    // software 3.x or 4.x
-    std::uint8_t AudioCapable = 0;     // software 3.02 or later within 3.x, on a QZ300-family module
-    std::uint8_t SyncCapable = 0;      // software 4.x on a QZ300-family module
-    std::uint8_t FamilyQZ300 = 0;      // the product number is neither 1 nor 5
-    std::uint8_t Version302 = 0;       // software 3.02 or later within 3.x, or any 4.x
-    std::uint8_t ProductId5 = 0;       // the product number is 5
+    bool FirmwareKnown = false;        // software 3.x or 4.x
+    bool AudioCapable = false;         // software 3.02 or later within 3.x, on a QZ300-family module
+    bool SyncCapable = false;          // software 4.x on a QZ300-family module
+    bool FamilyQZ300 = false;          // the product number is neither 1 nor 5
+    bool Version302 = false;           // software 3.02 or later within 3.x, or any 4.x
+    bool ProductId5 = false;           // the product number is 5
     std::uint32_t SoftwareVersion = 0; // major byte first
 
     // 4 when the software version is 4.0 or later, else 3.
@@ -119,6 +119,14 @@ public:
     }
 };
 
+// What a page operation (a read, a write, a validation, a file save or load) came to. The numbers are
+// the ones the operations have always returned.
+enum class PageOutcome : int
+{
+    Done = 1,
+    Failed = -1,
+};
+
 class SetHandler
 {
 public:
@@ -127,21 +135,21 @@ public:
     SetHandler(const SetHandler&) = delete;
     SetHandler& operator=(const SetHandler&) = delete;
 
-    virtual int ReadFromDevice() = 0;
-    virtual int WriteToDevice() = 0;
+    [[nodiscard]] virtual PageOutcome ReadFromDevice() = 0;
+    [[nodiscard]] virtual PageOutcome WriteToDevice() = 0;
     // Runs the page's validation rules (CheckInput): the view learns every fault, the first is reported
-    // and -1 returned; 1 when nothing fails.
-    virtual int ValidateInput();
+    // and Failed returned; Done when nothing fails.
+    [[nodiscard]] virtual PageOutcome ValidateInput();
     // The page's validation rules, in the page's order (none unless the page has some).
     virtual void CheckInput(InputCheck& check) const { (void)check; }
-    virtual int SaveToFile(SettingsWriter& file) = 0;
-    virtual int LoadFromFile(const SettingsFile& file) = 0;
+    virtual PageOutcome SaveToFile(SettingsWriter& file) = 0;
+    virtual PageOutcome LoadFromFile(const SettingsFile& file) = 0;
 
     // Hand-overs from the configuration; a page takes what it uses and ignores the rest.
     // The capabilities, before the rest of every full read.
     virtual void TakeCapabilities(const ModuleCapabilities& capabilities) { (void)capabilities; }
     // The advanced-settings state, whenever it changes (the window refreshes the view afterwards).
-    virtual void TakeAdvancedShown(std::uint8_t shown) { (void)shown; }
+    virtual void TakeAdvancedShown(bool shown) { (void)shown; }
     // The link supervision timeout in slots (0 when it is off): offered by the page that holds it, taken
     // by the page that checks against it, after the full read and again before every validation.
     virtual std::optional<std::int32_t> OfferedLinkTimeout() const { return std::nullopt; }
@@ -167,18 +175,22 @@ public:
     bool PrepareFieldCheck();
 
     // Set by every user edit of the page; cleared by the window after a whole read or write.
-    std::uint8_t Modified = 0;
+    bool Modified = false;
 
 protected:
-    // Reports "Could not read parameter" with code 0x0100 + opcode and the reason; returns -1. A command
-    // held back by a stop (COMM_STOPPED) reports nothing.
-    int ReportReadFailure(std::uint8_t opcode, int result);
-    // Reports "Could not write parameter" with code 0x0200 + opcode and the reason; returns -1 (nothing
-    // for COMM_STOPPED, as above).
-    int ReportWriteFailure(std::uint8_t opcode, int result);
-    // Reports "Invalid input value" with the page's title and message; returns -1. Without a help context
+    // Reports "Could not read parameter" with code 0x0100 + opcode and the reason; returns Failed. A command
+    // held back by a stop (CommResult::Stopped) reports nothing.
+    PageOutcome ReportReadFailure(std::uint8_t opcode, CommResult result);
+    // Reports "Could not write parameter" with code 0x0200 + opcode and the reason; returns Failed (nothing
+    // for CommResult::Stopped, as above).
+    PageOutcome ReportWriteFailure(std::uint8_t opcode, CommResult result);
+    // A write command's result: Done and a progress step when it went through, else the failure reported
+    // and Failed.
+    PageOutcome written(std::uint8_t opcode, CommResult result);
+    // Reports "Invalid input value" with the page's title and message; returns Failed. Without a help context
     // the dialog keeps the one it had.
-    int ReportInputError(const QString& title, const QString& message, std::optional<int> helpContext);
+    PageOutcome ReportInputError(const QString& title, const QString& message,
+                                 std::optional<int> helpContext);
     // One step of the progress bar, shown at once; and more steps for the whole operation.
     void ProgressStep();
     void RaiseProgressMaximum(int extra);
@@ -189,7 +201,7 @@ protected:
     PageReports* reports = nullptr;
 
 private:
-    int reportCommandFailure(bool writing, std::uint8_t opcode, int result);
+    PageOutcome reportCommandFailure(bool writing, std::uint8_t opcode, CommResult result);
 
     PageHost* host_ = nullptr;
     PageObserver* observer_ = nullptr;

@@ -83,7 +83,7 @@ SopSetHandler::FieldText SopSetHandler::FieldTextOf(const QString& text)
 // ---------------------------------------------------------------------------------------------------------
 // Reading and writing
 
-int SopSetHandler::ReadFromDevice()
+PageOutcome SopSetHandler::ReadFromDevice()
 {
     // A scan of 0 / 0 is off: its held interval and window stay as they were.
     auto takeScan = [](std::uint16_t interval, std::uint16_t scanWindow, std::uint8_t& enabled,
@@ -98,61 +98,61 @@ int SopSetHandler::ReadFromDevice()
     };
     std::uint16_t interval = 0;
     std::uint16_t scanWindow = 0;
-    if (const int result = comm->GetInquiryScan(interval, scanWindow); result != COMM_OK)
+    if (const CommResult result = comm->GetInquiryScan(interval, scanWindow); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetInquiryScan, result);
     takeScan(interval, scanWindow, InquiryScanEnabled, InquiryScanInterval, InquiryScanWindow);
     ProgressStep();
 
-    if (const int result = comm->GetPageScan(interval, scanWindow); result != COMM_OK)
+    if (const CommResult result = comm->GetPageScan(interval, scanWindow); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetPageScan, result);
     takeScan(interval, scanWindow, PageScanEnabled, PageScanInterval, PageScanWindow);
     ProgressStep();
 
     std::int16_t power = 0;
-    if (const int result = comm->GetDefaultTxPower(power); result != COMM_OK)
+    if (const CommResult result = comm->GetDefaultTxPower(power); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetDefaultTxPower, result);
     DefaultTxPower = power;
     ProgressStep();
 
-    if (const int result = comm->GetMaxTxPower(power); result != COMM_OK)
+    if (const CommResult result = comm->GetMaxTxPower(power); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetMaxTxPower, result);
     MaxTxPower = power;
     ProgressStep();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // A scan that is off goes out as 0 / 0.
-int SopSetHandler::writeScan(bool inquiry)
+PageOutcome SopSetHandler::writeScan(bool inquiry)
 {
     const bool enabled = inquiry ? InquiryScanEnabled != 0 : PageScanEnabled != 0;
     const std::uint16_t interval = enabled ? scanValue(inquiry ? InquiryScanInterval : PageScanInterval) : 0;
     const std::uint16_t scanWindow = enabled ? scanValue(inquiry ? InquiryScanWindow : PageScanWindow) : 0;
-    const int result =
+    const CommResult result =
         inquiry ? comm->SetInquiryScan(interval, scanWindow) : comm->SetPageScan(interval, scanWindow);
-    if (result != COMM_OK)
+    if (result != CommResult::Ok)
         return ReportWriteFailure(inquiry ? Opcode::SetInquiryScan : Opcode::SetPageScan, result);
     ProgressStep();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // The maximum power goes first, so that the module limits the default power to the new maximum.
-int SopSetHandler::WriteToDevice()
+PageOutcome SopSetHandler::WriteToDevice()
 {
-    if (writeScan(true) != 1 || writeScan(false) != 1)
-        return -1;
+    if (writeScan(true) != PageOutcome::Done || writeScan(false) != PageOutcome::Done)
+        return PageOutcome::Failed;
 
     std::int16_t power = powerValue(MaxTxPower);
-    if (const int result = comm->SetMaxTxPower(power); result != COMM_OK)
+    if (const CommResult result = comm->SetMaxTxPower(power); result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetMaxTxPower, result);
     MaxTxPower = power;
     ProgressStep();
 
     power = powerValue(DefaultTxPower);
-    if (const int result = comm->SetDefaultTxPower(power); result != COMM_OK)
+    if (const CommResult result = comm->SetDefaultTxPower(power); result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetDefaultTxPower, result);
     DefaultTxPower = power;
     ProgressStep();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // Each fault opens the help topic of its group.
@@ -190,10 +190,10 @@ void SopSetHandler::CheckInput(InputCheck& check) const
 // ---------------------------------------------------------------------------------------------------------
 // Settings file
 
-int SopSetHandler::SaveToFile(SettingsWriter& file)
+PageOutcome SopSetHandler::SaveToFile(SettingsWriter& file)
 {
     if (!AdvancedShown)
-        return 1;
+        return PageOutcome::Done;
     auto scanLines = [&file](const char* prefix, bool enabled, std::int32_t interval,
                              std::int32_t scanWindow) {
         const std::string key(prefix);
@@ -209,12 +209,12 @@ int SopSetHandler::SaveToFile(SettingsWriter& file)
     file.Line("Max TX Power", numberText(MaxTxPower));
     file.Line("Default TX Power", numberText(DefaultTxPower));
     file.EndSection();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // No range check here: validation refuses a bad value before a write. Any text but "Yes" switches the
 // inquiry scan off, while the page scan changes only on "Yes" or "No".
-int SopSetHandler::LoadFromFile(const SettingsFile& file)
+PageOutcome SopSetHandler::LoadFromFile(const SettingsFile& file)
 {
     using namespace FileValues;
     auto scanValueFrom = [&file](std::string_view key, std::int32_t& held) {
@@ -238,5 +238,5 @@ int SopSetHandler::LoadFromFile(const SettingsFile& file)
     powerFrom("Max TX Power", MaxTxPower);
     powerFrom("Default TX Power", DefaultTxPower);
     ShowHeldValues();
-    return 1;
+    return PageOutcome::Done;
 }

@@ -15,12 +15,12 @@
 class SopSetHandler final : public SetHandler
 {
 public:
-    int ReadFromDevice() override;
-    int WriteToDevice() override;
+    PageOutcome ReadFromDevice() override;
+    PageOutcome WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
-    int SaveToFile(SettingsWriter& file) override;
-    int LoadFromFile(const SettingsFile& file) override;
-    void TakeAdvancedShown(std::uint8_t shown) override { AdvancedShown = shown; }
+    PageOutcome SaveToFile(SettingsWriter& file) override;
+    PageOutcome LoadFromFile(const SettingsFile& file) override;
+    void TakeAdvancedShown(bool shown) override { AdvancedShown = shown; }
 
     // The scans as the module's commands code them: slots of 0.625 ms, valid 18 to 4096, the window not
     // above the interval. A scan that is off keeps its last interval and window.
@@ -35,7 +35,7 @@ public:
     std::int32_t DefaultTxPower = 0;
 
     // The main window's advanced-settings state, set whenever that changes.
-    std::uint8_t AdvancedShown = 0;
+    bool AdvancedShown = false;
 
     // What an edit of the page holds besides the number taken from it, where the rules ask: a field left
     // empty, or a text that is no number (a lone "-"). The view sets these from its edits whenever it
@@ -56,5 +56,5 @@ public:
     static FieldText FieldTextOf(const QString& text);
 
 private:
-    int writeScan(bool inquiry);
+    PageOutcome writeScan(bool inquiry);
 };

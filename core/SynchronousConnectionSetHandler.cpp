@@ -171,10 +171,10 @@ void SynchronousConnectionSetHandler::SwitchConnection(std::uint8_t on)
 // Reading and writing
 
 // Five steps: the connection record and the four gain values.
-int SynchronousConnectionSetHandler::ReadFromDevice()
+PageOutcome SynchronousConnectionSetHandler::ReadFromDevice()
 {
     SyncConnectionSettings record;
-    if (const int result = comm->GetSyncConnection(record); result != COMM_OK)
+    if (const CommResult result = comm->GetSyncConnection(record); result != CommResult::Ok)
         return ReportReadFailure(Opcode::GetSyncConnection, result);
     Enabled = record.enabled == 1 ? 1 : 0;
     TransmitBandwidth = record.transmitBandwidth;
@@ -188,18 +188,18 @@ int SynchronousConnectionSetHandler::ReadFromDevice()
     ProgressStep();
 
     std::uint8_t failed = 0;
-    if (const int result = CodecGains::Read(*comm, Input, Output, failed, [this] { ProgressStep(); });
-        result != COMM_OK)
+    if (const CommResult result = CodecGains::Read(*comm, Input, Output, failed, [this] { ProgressStep(); });
+        result != CommResult::Ok)
         return ReportReadFailure(failed, result);
-    return 1;
+    return PageOutcome::Done;
 }
 
 // Three steps, each also when nothing is sent for it. A connection that is off goes out as sixteen zero
 // bytes.
-int SynchronousConnectionSetHandler::WriteToDevice()
+PageOutcome SynchronousConnectionSetHandler::WriteToDevice()
 {
     if (!writes())
-        return 1;
+        return PageOutcome::Done;
     SyncConnectionSettings record;
     if (Enabled) {
         record.enabled = 1;
@@ -210,18 +210,18 @@ int SynchronousConnectionSetHandler::WriteToDevice()
         record.retransmissionEffort = static_cast<std::uint8_t>(RetransmissionEffort);
         record.packetType = static_cast<std::uint16_t>(PacketType);
     }
-    if (const int result = comm->SetSyncConnection(record); result != COMM_OK)
+    if (const CommResult result = comm->SetSyncConnection(record); result != CommResult::Ok)
         return ReportWriteFailure(Opcode::SetSyncConnection, result);
     ProgressStep();
 
     for (const GainChannel channel : {GainChannel::Output, GainChannel::Input}) {
         bool sent = false;
         const CodecGain& gain = channel == GainChannel::Output ? Output : Input;
-        if (const int result = CodecGains::Write(*comm, channel, gain, sent); result != COMM_OK)
+        if (const CommResult result = CodecGains::Write(*comm, channel, gain, sent); result != CommResult::Ok)
             return ReportWriteFailure(CodecGains::SetOpcode(channel), result);
         ProgressStep();
     }
-    return 1;
+    return PageOutcome::Done;
 }
 
 // Only what a write would send is checked: nothing on a module the page does not write; the connection's
@@ -275,7 +275,7 @@ void SynchronousConnectionSetHandler::CheckInput(InputCheck& check) const
 // ---------------------------------------------------------------------------------------------------------
 // Settings file
 
-int SynchronousConnectionSetHandler::SaveToFile(SettingsWriter& file)
+PageOutcome SynchronousConnectionSetHandler::SaveToFile(SettingsWriter& file)
 {
     file.Section("Synchronous connection settings");
     if (Enabled == 1) {
@@ -304,13 +304,13 @@ int SynchronousConnectionSetHandler::SaveToFile(SettingsWriter& file)
     file.Line("Coded gain settings - Max input gain", Input.Max);
     file.Line("Coded gain settings - Max output gain", Output.Max);
     file.EndSection();
-    return 1;
+    return PageOutcome::Done;
 }
 
 // Only a connection switched on takes its parameters from the file. The gains are taken as they stand
 // (the check before a write refuses one above the module's maximum); the maxima written beside them
 // describe the module the file came from and are not loaded.
-int SynchronousConnectionSetHandler::LoadFromFile(const SettingsFile& file)
+PageOutcome SynchronousConnectionSetHandler::LoadFromFile(const SettingsFile& file)
 {
     using namespace FileValues;
     // A number that is not one is taken as 0.
@@ -367,5 +367,5 @@ int SynchronousConnectionSetHandler::LoadFromFile(const SettingsFile& file)
     gain("Coded gain settings - Output gain", Output.Gain);
     ApplyConnectionRules();
     ShowHeldValues();
-    return 1;
+    return PageOutcome::Done;
 }

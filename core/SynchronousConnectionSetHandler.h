@@ -27,11 +27,11 @@ class SynchronousConnectionSetHandler final : public SetHandler
 public:
     SynchronousConnectionSetHandler();
 
-    int ReadFromDevice() override;
-    int WriteToDevice() override;
+    PageOutcome ReadFromDevice() override;
+    PageOutcome WriteToDevice() override;
     void CheckInput(InputCheck& check) const override;
-    int SaveToFile(SettingsWriter& file) override;
-    int LoadFromFile(const SettingsFile& file) override;
+    PageOutcome SaveToFile(SettingsWriter& file) override;
+    PageOutcome LoadFromFile(const SettingsFile& file) override;
     void TakeCapabilities(const ModuleCapabilities& capabilities) override;
 
     // The user's changes, as the page's view hands them over. Switched on, a packet type the list has no
@@ -67,8 +67,8 @@ public:
     static constexpr std::int32_t AllPacketTypes = 0x03FF;
 
     // Capabilities the main window copies from the General page before each full read.
-    std::uint8_t FamilyQZ300 = 0;
-    std::uint8_t SyncCapable = 0;
+    bool FamilyQZ300 = false;
+    bool SyncCapable = false;
 
     // The module's settings. They start defined: no connection, nothing chosen.
     std::uint8_t Enabled = 0;

@@ -76,7 +76,7 @@ void RunCommand(Communicator& comm, std::uint8_t which)
     }
     case 2: {
         ModuleText<32> name;
-        if (comm.GetDeviceName(name) == COMM_OK) {
+        if (comm.GetDeviceName(name) == CommResult::Ok) {
             Check(name.length >= 0 && name.length <= 32);
         }
         break;
@@ -84,14 +84,14 @@ void RunCommand(Communicator& comm, std::uint8_t which)
     case 3: {
         std::uint8_t mode = 0;
         ModuleText<20> text;
-        if (comm.GetConnectNotification(mode, text) == COMM_OK) {
+        if (comm.GetConnectNotification(mode, text) == CommResult::Ok) {
             Check(text.length >= 0 && text.length <= 20);
         }
         break;
     }
     case 4: {
         PowerTableData table;
-        if (comm.GetPowerTable(table) == COMM_OK) {
+        if (comm.GetPowerTable(table) == CommResult::Ok) {
             Check(table.length >= 0 && table.length <= PowerTableCapacity);
         }
         break;
@@ -113,7 +113,7 @@ void RunCommand(Communicator& comm, std::uint8_t which)
     }
     case 8: {
         ModuleText<16> passkey;
-        if (comm.GetPasskey3(passkey) == COMM_OK) {
+        if (comm.GetPasskey3(passkey) == CommResult::Ok) {
             Check(passkey.length >= 0 && passkey.length <= 16);
         }
         break;

@@ -9,6 +9,11 @@ QString AddressText(const BtAddress& address)
                              address[4], address[5]);
 }
 
+QString AddressByteText(std::uint8_t byte)
+{
+    return QString::asprintf("%02X", byte);
+}
+
 std::optional<BtAddress> ParseAddressText(const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);

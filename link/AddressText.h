@@ -11,6 +11,8 @@
 
 // "%02X %02X %02X %02X %02X %02X" of an address.
 QString AddressText(const BtAddress& address);
+// One byte of an address as it stands in that text, "%02X" (an address edit shows it so).
+QString AddressByteText(std::uint8_t byte);
 // Six hexadecimal numbers of one or two digits separated by spaces ("00 07 80 1A 2B 3C"), or nothing.
 std::optional<BtAddress> ParseAddressText(const QString& text);
 // The address only when the text is exactly its form above (any case): two digits a byte, single spaces,

@@ -152,7 +152,7 @@ int Communicator::CollectResponse(std::uint8_t* buffer, int expectedLength)
     }
 }
 
-int Communicator::Ping()
+CommResult Communicator::Ping()
 {
     static constexpr std::uint8_t kPattern[] = {0xFF, 0x00, 0x55, 0xAA};
     return EchoOnly(Opcode::Ping, kPattern, 3);
@@ -172,29 +172,29 @@ void Communicator::DescribeStatus(int status)
     statusText_ = unknownStatusText_.data();
 }
 
-QString Communicator::ResultText(int result) const
+QString Communicator::ResultText(CommResult result) const
 {
     switch (result) {
-    case COMM_BAD_PARAMETER:
+    case CommResult::BadParameter:
         return QStringLiteral("Bad parameter");
-    case COMM_STATUS_ERROR:
+    case CommResult::StatusError:
         return QStringLiteral("Status error - ") + StatusText();
-    case COMM_BAD_RESPONSE:
+    case CommResult::BadResponse:
         return QStringLiteral("Got invalid response");
-    case COMM_TIMEOUT:
+    case CommResult::Timeout:
         return QStringLiteral("Communication timeout");
-    case COMM_STOPPED:
+    case CommResult::Stopped:
         return QStringLiteral("Stopped before the command was sent");
     default:
         return QStringLiteral("unknown error");
     }
 }
 
-int Communicator::StatusError(int status)
+CommResult Communicator::StatusError(int status)
 {
     DescribeStatus(status);
     statusCode_ = status;
-    return COMM_STATUS_ERROR;
+    return CommResult::StatusError;
 }
 
 void Communicator::LogFrame(FrameDirection direction, const std::uint8_t* bytes, int count) const
@@ -221,11 +221,11 @@ bool Communicator::holdBackCommand()
     return false;
 }
 
-int Communicator::Exchange(std::uint8_t opcode, std::span<const std::uint8_t> payload, int expectedLength,
-                           Answer& answer)
+CommResult Communicator::Exchange(std::uint8_t opcode, std::span<const std::uint8_t> payload,
+                                  int expectedLength, Answer& answer)
 {
     if (holdBackCommand()) {
-        return COMM_STOPPED;
+        return CommResult::Stopped;
     }
     frame_[0] = opcode;
     frame_[1] = static_cast<std::uint8_t>(payload.size());
@@ -234,27 +234,27 @@ int Communicator::Exchange(std::uint8_t opcode, std::span<const std::uint8_t> pa
 
     const int received = CollectResponse(frame_.data(), expectedLength);
     if (received < 0) {
-        return COMM_TIMEOUT;
+        return CommResult::Timeout;
     }
     if (frame_[0] != opcode) {
-        return COMM_BAD_RESPONSE;
+        return CommResult::BadResponse;
     }
     const int size = std::min(received, frame_[1] + 2);
     if (size < 3) {
-        return COMM_BAD_RESPONSE; // no status byte
+        return CommResult::BadResponse; // no status byte
     }
     answer.status = frame_[2];
     answer.data = frame_.data() + 3;
     answer.length = size - 3;
-    return COMM_OK;
+    return CommResult::Ok;
 }
 
-int Communicator::Transact(std::uint8_t opcode, std::span<const std::uint8_t> payload, int expectedLength,
-                           Answer* answer)
+CommResult Communicator::Transact(std::uint8_t opcode, std::span<const std::uint8_t> payload,
+                                  int expectedLength, Answer* answer)
 {
     Answer got;
-    const int result = Exchange(opcode, payload, expectedLength, got);
-    if (result != COMM_OK) {
+    const CommResult result = Exchange(opcode, payload, expectedLength, got);
+    if (result != CommResult::Ok) {
         return result;
     }
     if (got.status != kStatusSuccess) {
@@ -264,97 +264,98 @@ int Communicator::Transact(std::uint8_t opcode, std::span<const std::uint8_t> pa
     if (answer != nullptr) {
         *answer = got;
     }
-    return COMM_OK;
+    return CommResult::Ok;
 }
 
-int Communicator::EchoOnly(std::uint8_t opcode, std::span<const std::uint8_t> payload, int expectedLength)
+CommResult Communicator::EchoOnly(std::uint8_t opcode, std::span<const std::uint8_t> payload,
+                                  int expectedLength)
 {
     if (holdBackCommand()) {
-        return COMM_STOPPED;
+        return CommResult::Stopped;
     }
     frame_[0] = opcode;
     frame_[1] = static_cast<std::uint8_t>(payload.size());
     std::copy(payload.begin(), payload.end(), frame_.begin() + 2);
     SendFrame(frame_.data(), static_cast<int>(payload.size()) + 2);
     if (CollectResponse(frame_.data(), expectedLength) < 0) {
-        return COMM_TIMEOUT;
+        return CommResult::Timeout;
     }
-    return frame_[0] == opcode ? 1 : COMM_BAD_RESPONSE;
+    return frame_[0] == opcode ? CommResult::Echoed : CommResult::BadResponse;
 }
 
-int Communicator::SendOnly(std::uint8_t opcode, std::span<const std::uint8_t> payload)
+CommResult Communicator::SendOnly(std::uint8_t opcode, std::span<const std::uint8_t> payload)
 {
     if (holdBackCommand()) {
-        return COMM_STOPPED;
+        return CommResult::Stopped;
     }
     frame_[0] = opcode;
     frame_[1] = static_cast<std::uint8_t>(payload.size());
     std::copy(payload.begin(), payload.end(), frame_.begin() + 2);
     SendFrame(frame_.data(), static_cast<int>(payload.size()) + 2);
-    return COMM_OK;
+    return CommResult::Ok;
 }
 
-int Communicator::GetBytes(std::uint8_t opcode, int expectedLength, std::span<std::uint8_t> out)
+CommResult Communicator::GetBytes(std::uint8_t opcode, int expectedLength, std::span<std::uint8_t> out)
 {
     Answer answer;
-    const int result = Transact(opcode, {}, expectedLength, &answer);
-    if (result != COMM_OK) {
+    const CommResult result = Transact(opcode, {}, expectedLength, &answer);
+    if (result != CommResult::Ok) {
         return result;
     }
     if (answer.length < static_cast<int>(out.size())) {
-        return COMM_BAD_RESPONSE; // success, but too short to carry the command's data
+        return CommResult::BadResponse; // success, but too short to carry the command's data
     }
     std::copy_n(answer.data, out.size(), out.begin());
-    return COMM_OK;
+    return CommResult::Ok;
 }
 
-int Communicator::GetU8(std::uint8_t opcode, int expectedLength, std::uint8_t& value)
+CommResult Communicator::GetU8(std::uint8_t opcode, int expectedLength, std::uint8_t& value)
 {
     std::array<std::uint8_t, 1> data{};
-    const int result = GetBytes(opcode, expectedLength, data);
-    if (result == COMM_OK) {
+    const CommResult result = GetBytes(opcode, expectedLength, data);
+    if (result == CommResult::Ok) {
         value = data[0];
     }
     return result;
 }
 
-int Communicator::GetU16(std::uint8_t opcode, int expectedLength, std::uint16_t& value)
+CommResult Communicator::GetU16(std::uint8_t opcode, int expectedLength, std::uint16_t& value)
 {
     std::array<std::uint8_t, 2> data{};
-    const int result = GetBytes(opcode, expectedLength, data);
-    if (result == COMM_OK) {
+    const CommResult result = GetBytes(opcode, expectedLength, data);
+    if (result == CommResult::Ok) {
         value = U16At(data.data());
     }
     return result;
 }
 
-int Communicator::GetU16Pair(std::uint8_t opcode, int expectedLength, std::uint16_t& first,
-                             std::uint16_t& second)
+CommResult Communicator::GetU16Pair(std::uint8_t opcode, int expectedLength, std::uint16_t& first,
+                                    std::uint16_t& second)
 {
     std::array<std::uint8_t, 4> data{};
-    const int result = GetBytes(opcode, expectedLength, data);
-    if (result == COMM_OK) {
+    const CommResult result = GetBytes(opcode, expectedLength, data);
+    if (result == CommResult::Ok) {
         first = U16At(data.data());
         second = U16At(data.data() + 2);
     }
     return result;
 }
 
-int Communicator::SetU8(std::uint8_t opcode, int expectedLength, std::uint8_t value)
+CommResult Communicator::SetU8(std::uint8_t opcode, int expectedLength, std::uint8_t value)
 {
     const std::uint8_t payload[] = {value};
     return Transact(opcode, payload, expectedLength);
 }
 
-int Communicator::SetU16(std::uint8_t opcode, int expectedLength, std::uint16_t value)
+CommResult Communicator::SetU16(std::uint8_t opcode, int expectedLength, std::uint16_t value)
 {
     std::uint8_t payload[2];
     PutU16(payload, value);
     return Transact(opcode, payload, expectedLength);
 }
 
-int Communicator::SetU16Pair(std::uint8_t opcode, int expectedLength, std::uint16_t first,
-                             std::uint16_t second)
+CommResult Communicator::SetU16Pair(std::uint8_t opcode, int expectedLength, std::uint16_t first,
+                                    std::uint16_t second)
 {
     std::uint8_t payload[4];
     PutU16(payload, first);
@@ -362,21 +363,21 @@ int Communicator::SetU16Pair(std::uint8_t opcode, int expectedLength, std::uint1
     return Transact(opcode, payload, expectedLength);
 }
 
-int Communicator::SetText(std::uint8_t opcode, int expectedLength, QByteArrayView text, int maxLength)
+CommResult Communicator::SetText(std::uint8_t opcode, int expectedLength, QByteArrayView text, int maxLength)
 {
     if (!InRange(static_cast<int>(text.size()), 1, maxLength)) {
-        return COMM_BAD_PARAMETER;
+        return CommResult::BadParameter;
     }
     return Transact(opcode, BytesOf(text), expectedLength);
 }
 
 // A name: at most N bytes kept; its length runs to the first zero byte.
 template <std::size_t N>
-int Communicator::GetName(std::uint8_t opcode, int expectedLength, ModuleText<N>& name)
+CommResult Communicator::GetName(std::uint8_t opcode, int expectedLength, ModuleText<N>& name)
 {
     Answer answer;
-    const int result = Transact(opcode, {}, expectedLength, &answer);
-    if (result != COMM_OK) {
+    const CommResult result = Transact(opcode, {}, expectedLength, &answer);
+    if (result != CommResult::Ok) {
         return result;
     }
     ModuleText<N> text;
@@ -384,48 +385,48 @@ int Communicator::GetName(std::uint8_t opcode, int expectedLength, ModuleText<N>
     std::copy_n(answer.data, kept, text.bytes.begin());
     text.length = static_cast<int>(qstrnlen(text.bytes.data(), static_cast<std::size_t>(kept)));
     name = text;
-    return COMM_OK;
+    return CommResult::Ok;
 }
 
 // A text that is all of the answer's data, kept up to N bytes.
 template <std::size_t N>
-int Communicator::GetWholeText(std::uint8_t opcode, int expectedLength, ModuleText<N>& text)
+CommResult Communicator::GetWholeText(std::uint8_t opcode, int expectedLength, ModuleText<N>& text)
 {
     Answer answer;
-    const int result = Transact(opcode, {}, expectedLength, &answer);
-    if (result != COMM_OK) {
+    const CommResult result = Transact(opcode, {}, expectedLength, &answer);
+    if (result != CommResult::Ok) {
         return result;
     }
     ModuleText<N> got;
     got.length = std::min(answer.length, ModuleText<N>::Capacity);
     std::copy_n(answer.data, got.length, got.bytes.begin());
     text = got;
-    return COMM_OK;
+    return CommResult::Ok;
 }
 
-int Communicator::GetNotification(std::uint8_t opcode, std::uint8_t& mode, ModuleText<20>& text)
+CommResult Communicator::GetNotification(std::uint8_t opcode, std::uint8_t& mode, ModuleText<20>& text)
 {
     Answer answer;
-    const int result = Transact(opcode, {}, 24, &answer);
-    if (result != COMM_OK) {
+    const CommResult result = Transact(opcode, {}, 24, &answer);
+    if (result != CommResult::Ok) {
         return result;
     }
     if (answer.length < 1) {
-        return COMM_BAD_RESPONSE;
+        return CommResult::BadResponse;
     }
     ModuleText<20> got;
     got.length = std::min(answer.length - 1, ModuleText<20>::Capacity);
     std::copy_n(answer.data + 1, got.length, got.bytes.begin());
     mode = answer.data[0];
     text = got;
-    return COMM_OK;
+    return CommResult::Ok;
 }
 
-int Communicator::SetNotification(std::uint8_t opcode, std::uint8_t mode, QByteArrayView text)
+CommResult Communicator::SetNotification(std::uint8_t opcode, std::uint8_t mode, QByteArrayView text)
 {
     constexpr int kMaxText = 20;
     if (!InRange(static_cast<int>(text.size()), 1, kMaxText)) {
-        return COMM_BAD_PARAMETER;
+        return CommResult::BadParameter;
     }
     std::array<std::uint8_t, 1 + kMaxText> payload{};
     payload[0] = mode;
@@ -434,70 +435,70 @@ int Communicator::SetNotification(std::uint8_t opcode, std::uint8_t mode, QByteA
 }
 
 // Status 254 is not an error here: it says that no device is paired, given as an all-zero address.
-int Communicator::GetPairedDevice(std::uint8_t opcode, int expectedLength, BtAddress& address)
+CommResult Communicator::GetPairedDevice(std::uint8_t opcode, int expectedLength, BtAddress& address)
 {
     Answer answer;
-    const int result = Exchange(opcode, {}, expectedLength, answer);
-    if (result != COMM_OK) {
+    const CommResult result = Exchange(opcode, {}, expectedLength, answer);
+    if (result != CommResult::Ok) {
         return result;
     }
     if (answer.status == kStatusNoPairedDevice) {
         address = BtAddress{};
-        return COMM_OK;
+        return CommResult::Ok;
     }
     if (answer.status != kStatusSuccess) {
         return StatusError(answer.status);
     }
     if (answer.length < static_cast<int>(address.size())) {
-        return COMM_BAD_RESPONSE;
+        return CommResult::BadResponse;
     }
     std::copy_n(answer.data, address.size(), address.begin());
-    return COMM_OK;
+    return CommResult::Ok;
 }
 
 // The module answers a transmit power setting with the power it applied, which replaces the caller's.
-int Communicator::SetTxPower(std::uint8_t opcode, std::int16_t& power)
+CommResult Communicator::SetTxPower(std::uint8_t opcode, std::int16_t& power)
 {
     if (!InRange(power, -90, 20)) {
-        return COMM_BAD_PARAMETER;
+        return CommResult::BadParameter;
     }
     std::uint8_t payload[2];
     PutU16(payload, static_cast<std::uint16_t>(power));
     Answer answer;
-    const int result = Transact(opcode, payload, 5, &answer);
-    if (result != COMM_OK) {
+    const CommResult result = Transact(opcode, payload, 5, &answer);
+    if (result != CommResult::Ok) {
         return result;
     }
     if (answer.length < 2) {
-        return COMM_BAD_RESPONSE;
+        return CommResult::BadResponse;
     }
     power = static_cast<std::int16_t>(U16At(answer.data));
-    return COMM_OK;
+    return CommResult::Ok;
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Identity and closing
 
-int Communicator::GetProductInfo(std::array<std::uint8_t, 12>& info)
+CommResult Communicator::GetProductInfo(std::array<std::uint8_t, 12>& info)
 {
     std::array<std::uint8_t, 12> data{};
-    const int result = GetBytes(Opcode::GetProductInfo, 21, data);
-    if (result == COMM_OK) {
+    const CommResult result = GetBytes(Opcode::GetProductInfo, 21, data);
+    if (result == CommResult::Ok) {
         info = data;
     }
     return result;
 }
 
-int Communicator::GetArticleNumber(ModuleText<20>& number)
+CommResult Communicator::GetArticleNumber(ModuleText<20>& number)
 {
     return GetWholeText(Opcode::GetArticleNumber, 25, number);
 }
 
-int Communicator::GetLocalAddress(BtAddress& address)
+CommResult Communicator::GetLocalAddress(BtAddress& address)
 {
     BtAddress data{};
-    const int result = GetBytes(Opcode::GetLocalAddress, 10, data);
-    if (result == COMM_OK) {
+    const CommResult result = GetBytes(Opcode::GetLocalAddress, 10, data);
+    if (result == CommResult::Ok) {
         address = data;
     }
     return result;
@@ -506,17 +507,17 @@ int Communicator::GetLocalAddress(BtAddress& address)
 // The last command of a session. A line that has failed or is closed cannot carry it: nothing is sent.
 // After a command that got no answer the module may be gone, so the end still goes out but does not keep
 // the program waiting a whole answer time-out again.
-int Communicator::EndSession()
+CommResult Communicator::EndSession()
 {
     if (serial_ == nullptr || !serial_->IsOpen() || serial_->LineFailed()) {
-        return COMM_TIMEOUT;
+        return CommResult::Timeout;
     }
     if (!lastAnswerMissed_) {
         return Transact(Opcode::EndSession, {}, 3);
     }
     const std::chrono::milliseconds fullTimeout = answerTimeout_;
     answerTimeout_ = std::min(answerTimeout_, kEndSessionTimeoutAfterMiss);
-    const int result = Transact(Opcode::EndSession, {}, 3);
+    const CommResult result = Transact(Opcode::EndSession, {}, 3);
     answerTimeout_ = fullTimeout;
     return result;
 }
@@ -524,42 +525,42 @@ int Communicator::EndSession()
 // ---------------------------------------------------------------------------------------------------
 // Names and notifications
 
-int Communicator::GetDeviceName(ModuleText<32>& name)
+CommResult Communicator::GetDeviceName(ModuleText<32>& name)
 {
     return GetName(Opcode::GetDeviceName, 50, name);
 }
 
-int Communicator::SetDeviceName(QByteArrayView name)
+CommResult Communicator::SetDeviceName(QByteArrayView name)
 {
     return SetText(Opcode::SetDeviceName, 3, name, 32);
 }
 
-int Communicator::GetServiceName(ModuleText<18>& name)
+CommResult Communicator::GetServiceName(ModuleText<18>& name)
 {
     return GetName(Opcode::GetServiceName, 21, name);
 }
 
-int Communicator::SetServiceName(QByteArrayView name)
+CommResult Communicator::SetServiceName(QByteArrayView name)
 {
     return SetText(Opcode::SetServiceName, 3, name, 18);
 }
 
-int Communicator::GetConnectNotification(std::uint8_t& mode, ModuleText<20>& text)
+CommResult Communicator::GetConnectNotification(std::uint8_t& mode, ModuleText<20>& text)
 {
     return GetNotification(Opcode::GetConnectNotification, mode, text);
 }
 
-int Communicator::SetConnectNotification(std::uint8_t mode, QByteArrayView text)
+CommResult Communicator::SetConnectNotification(std::uint8_t mode, QByteArrayView text)
 {
     return SetNotification(Opcode::SetConnectNotification, mode, text);
 }
 
-int Communicator::GetDisconnectNotification(std::uint8_t& mode, ModuleText<20>& text)
+CommResult Communicator::GetDisconnectNotification(std::uint8_t& mode, ModuleText<20>& text)
 {
     return GetNotification(Opcode::GetDisconnectNotification, mode, text);
 }
 
-int Communicator::SetDisconnectNotification(std::uint8_t mode, QByteArrayView text)
+CommResult Communicator::SetDisconnectNotification(std::uint8_t mode, QByteArrayView text)
 {
     return SetNotification(Opcode::SetDisconnectNotification, mode, text);
 }
@@ -567,122 +568,122 @@ int Communicator::SetDisconnectNotification(std::uint8_t mode, QByteArrayView te
 // ---------------------------------------------------------------------------------------------------
 // Connection and serial settings
 
-int Communicator::GetHcmMode(std::uint8_t& mode)
+CommResult Communicator::GetHcmMode(std::uint8_t& mode)
 {
     return GetU8(Opcode::GetHcmMode, 4, mode);
 }
 
-int Communicator::SetHcmMode(std::uint8_t mode)
+CommResult Communicator::SetHcmMode(std::uint8_t mode)
 {
-    return mode > 1 ? COMM_BAD_PARAMETER : SetU8(Opcode::SetHcmMode, 3, mode);
+    return mode > 1 ? CommResult::BadParameter : SetU8(Opcode::SetHcmMode, 3, mode);
 }
 
-int Communicator::GetDeviceMode(std::uint8_t& mode)
+CommResult Communicator::GetDeviceMode(std::uint8_t& mode)
 {
     std::uint8_t value = 0;
-    const int result = GetU8(Opcode::GetDeviceMode, 4, value);
-    if (result != COMM_OK) {
+    const CommResult result = GetU8(Opcode::GetDeviceMode, 4, value);
+    if (result != CommResult::Ok) {
         return result;
     }
     if (value != 1 && value != 2) {
-        return COMM_BAD_RESPONSE;
+        return CommResult::BadResponse;
     }
     mode = value;
-    return COMM_OK;
+    return CommResult::Ok;
 }
 
-int Communicator::SetDeviceMode(std::uint8_t mode)
+CommResult Communicator::SetDeviceMode(std::uint8_t mode)
 {
-    return InRange(mode, 1, 2) ? SetU8(Opcode::SetDeviceMode, 3, mode) : COMM_BAD_PARAMETER;
+    return InRange(mode, 1, 2) ? SetU8(Opcode::SetDeviceMode, 3, mode) : CommResult::BadParameter;
 }
 
-int Communicator::GetSerialSettings(ModuleSerialSettings& settings)
+CommResult Communicator::GetSerialSettings(ModuleSerialSettings& settings)
 {
     std::array<std::uint8_t, 5> data{};
-    const int result = GetBytes(Opcode::GetSerialSettings, 8, data);
-    if (result == COMM_OK) {
+    const CommResult result = GetBytes(Opcode::GetSerialSettings, 8, data);
+    if (result == CommResult::Ok) {
         settings = {data[0], data[1], data[2], data[3], data[4]};
     }
     return result;
 }
 
-int Communicator::SetSerialSettings(const ModuleSerialSettings& settings)
+CommResult Communicator::SetSerialSettings(const ModuleSerialSettings& settings)
 {
     if (!InRange(settings.baudIndex, 1, 11) || settings.flowControl > 1 || settings.parity > 2 ||
         !InRange(settings.dataBits, 5, 8) || !InRange(settings.stopBits, 1, 2)) {
-        return COMM_BAD_PARAMETER;
+        return CommResult::BadParameter;
     }
     const std::uint8_t payload[] = {settings.baudIndex, settings.flowControl, settings.parity,
                                     settings.dataBits, settings.stopBits};
     return Transact(Opcode::SetSerialSettings, payload, 3);
 }
 
-int Communicator::GetConnectAddress(BtAddress& address)
+CommResult Communicator::GetConnectAddress(BtAddress& address)
 {
     BtAddress data{};
-    const int result = GetBytes(Opcode::GetConnectAddress, 9, data);
-    if (result == COMM_OK) {
+    const CommResult result = GetBytes(Opcode::GetConnectAddress, 9, data);
+    if (result == CommResult::Ok) {
         address = data;
     }
     return result;
 }
 
-int Communicator::SetConnectAddress(const BtAddress& address)
+CommResult Communicator::SetConnectAddress(const BtAddress& address)
 {
     return Transact(Opcode::SetConnectAddress, address, 3);
 }
 
-int Communicator::GetAcceptAddress(BtAddress& address)
+CommResult Communicator::GetAcceptAddress(BtAddress& address)
 {
     BtAddress data{};
-    const int result = GetBytes(Opcode::GetAcceptAddress, 9, data);
-    if (result == COMM_OK) {
+    const CommResult result = GetBytes(Opcode::GetAcceptAddress, 9, data);
+    if (result == CommResult::Ok) {
         address = data;
     }
     return result;
 }
 
-int Communicator::SetAcceptAddress(const BtAddress& address)
+CommResult Communicator::SetAcceptAddress(const BtAddress& address)
 {
     return Transact(Opcode::SetAcceptAddress, address, 3);
 }
 
-int Communicator::GetRemoteServerChannel(std::uint8_t& enabled, std::uint8_t& channel)
+CommResult Communicator::GetRemoteServerChannel(std::uint8_t& enabled, std::uint8_t& channel)
 {
     std::array<std::uint8_t, 2> data{};
-    const int result = GetBytes(Opcode::GetRemoteServerChannel, 5, data);
-    if (result == COMM_OK) {
+    const CommResult result = GetBytes(Opcode::GetRemoteServerChannel, 5, data);
+    if (result == CommResult::Ok) {
         enabled = data[0];
         channel = data[1];
     }
     return result;
 }
 
-int Communicator::SetRemoteServerChannel(std::uint8_t enabled, std::uint8_t channel)
+CommResult Communicator::SetRemoteServerChannel(std::uint8_t enabled, std::uint8_t channel)
 {
     if (enabled > 1) {
-        return COMM_BAD_PARAMETER;
+        return CommResult::BadParameter;
     }
     const std::uint8_t payload[] = {enabled, channel};
     return Transact(Opcode::SetRemoteServerChannel, payload, 3);
 }
 
-int Communicator::GetUserBaudrate(std::uint8_t& enabled, std::uint16_t& value)
+CommResult Communicator::GetUserBaudrate(std::uint8_t& enabled, std::uint16_t& value)
 {
     std::array<std::uint8_t, 3> data{};
-    const int result = GetBytes(Opcode::GetUserBaudrate, 10, data);
-    if (result == COMM_OK) {
+    const CommResult result = GetBytes(Opcode::GetUserBaudrate, 10, data);
+    if (result == CommResult::Ok) {
         enabled = data[0];
         value = U16At(data.data() + 1);
     }
     return result;
 }
 
-int Communicator::SetUserBaudrate(std::uint8_t enabled, std::uint16_t value)
+CommResult Communicator::SetUserBaudrate(std::uint8_t enabled, std::uint16_t value)
 {
     const bool off = enabled == 0 && value == 0;
     if (!off && (enabled > 1 || !InRange(value, 1, 6144))) {
-        return COMM_BAD_PARAMETER;
+        return CommResult::BadParameter;
     }
     std::uint8_t payload[3] = {enabled};
     PutU16(payload + 1, value);
@@ -692,22 +693,22 @@ int Communicator::SetUserBaudrate(std::uint8_t enabled, std::uint16_t value)
 // ---------------------------------------------------------------------------------------------------
 // Radio and link settings
 
-int Communicator::GetPerformanceMode(std::uint8_t& mode)
+CommResult Communicator::GetPerformanceMode(std::uint8_t& mode)
 {
     return GetU8(Opcode::GetPerformanceMode, 10, mode);
 }
 
-int Communicator::SetPerformanceMode(std::uint8_t mode)
+CommResult Communicator::SetPerformanceMode(std::uint8_t mode)
 {
-    return InRange(mode, 1, 2) ? SetU8(Opcode::SetPerformanceMode, 3, mode) : COMM_BAD_PARAMETER;
+    return InRange(mode, 1, 2) ? SetU8(Opcode::SetPerformanceMode, 3, mode) : CommResult::BadParameter;
 }
 
-int Communicator::GetLinkTimeout(std::uint16_t& timeout)
+CommResult Communicator::GetLinkTimeout(std::uint16_t& timeout)
 {
     return GetU16(Opcode::GetLinkTimeout, 10, timeout);
 }
 
-int Communicator::SetLinkTimeout(std::uint16_t timeout)
+CommResult Communicator::SetLinkTimeout(std::uint16_t timeout)
 {
     return SetU16(Opcode::SetLinkTimeout, 4, timeout);
 }
@@ -720,45 +721,45 @@ bool IsValidScan(std::uint16_t interval, std::uint16_t window)
 }
 } // namespace
 
-int Communicator::GetInquiryScan(std::uint16_t& interval, std::uint16_t& window)
+CommResult Communicator::GetInquiryScan(std::uint16_t& interval, std::uint16_t& window)
 {
     return GetU16Pair(Opcode::GetInquiryScan, 10, interval, window);
 }
 
-int Communicator::SetInquiryScan(std::uint16_t interval, std::uint16_t window)
+CommResult Communicator::SetInquiryScan(std::uint16_t interval, std::uint16_t window)
 {
     return IsValidScan(interval, window) ? SetU16Pair(Opcode::SetInquiryScan, 4, interval, window)
-                                         : COMM_BAD_PARAMETER;
+                                         : CommResult::BadParameter;
 }
 
-int Communicator::GetPageScan(std::uint16_t& interval, std::uint16_t& window)
+CommResult Communicator::GetPageScan(std::uint16_t& interval, std::uint16_t& window)
 {
     return GetU16Pair(Opcode::GetPageScan, 10, interval, window);
 }
 
-int Communicator::SetPageScan(std::uint16_t interval, std::uint16_t window)
+CommResult Communicator::SetPageScan(std::uint16_t interval, std::uint16_t window)
 {
     return IsValidScan(interval, window) ? SetU16Pair(Opcode::SetPageScan, 4, interval, window)
-                                         : COMM_BAD_PARAMETER;
+                                         : CommResult::BadParameter;
 }
 
-int Communicator::GetSniffMode(SniffModeSettings& sniff)
+CommResult Communicator::GetSniffMode(SniffModeSettings& sniff)
 {
     std::array<std::uint8_t, 8> data{};
-    const int result = GetBytes(Opcode::GetSniffMode, 11, data);
-    if (result == COMM_OK) {
+    const CommResult result = GetBytes(Opcode::GetSniffMode, 11, data);
+    if (result == CommResult::Ok) {
         sniff = {U16At(&data[0]), U16At(&data[2]), U16At(&data[4]), U16At(&data[6])};
     }
     return result;
 }
 
-int Communicator::SetSniffMode(const SniffModeSettings& sniff)
+CommResult Communicator::SetSniffMode(const SniffModeSettings& sniff)
 {
     const bool off = sniff.maxInterval == 0 && sniff.attempt == 0 && sniff.timeout == 0;
     const bool valid = sniff.maxInterval >= 1 && sniff.minInterval >= 1 && InRange(sniff.attempt, 1, 32767) &&
                        sniff.timeout <= 32767;
     if (!off && !valid) {
-        return COMM_BAD_PARAMETER;
+        return CommResult::BadParameter;
     }
     std::uint8_t payload[8];
     PutU16(payload, sniff.maxInterval);
@@ -768,89 +769,89 @@ int Communicator::SetSniffMode(const SniffModeSettings& sniff)
     return Transact(Opcode::SetSniffMode, payload, 10);
 }
 
-int Communicator::GetParkMode(std::uint16_t& beaconMax, std::uint16_t& beaconMin)
+CommResult Communicator::GetParkMode(std::uint16_t& beaconMax, std::uint16_t& beaconMin)
 {
     return GetU16Pair(Opcode::GetParkMode, 7, beaconMax, beaconMin);
 }
 
-int Communicator::SetParkMode(std::uint16_t beaconMax, std::uint16_t beaconMin)
+CommResult Communicator::SetParkMode(std::uint16_t beaconMax, std::uint16_t beaconMin)
 {
     const bool off = beaconMax == 0 && beaconMin == 0;
     if (!off && (beaconMax == 0 || beaconMin == 0)) {
-        return COMM_BAD_PARAMETER;
+        return CommResult::BadParameter;
     }
     return SetU16Pair(Opcode::SetParkMode, 6, beaconMax, beaconMin);
 }
 
-int Communicator::GetClassOfDevice(std::uint32_t& classOfDevice)
+CommResult Communicator::GetClassOfDevice(std::uint32_t& classOfDevice)
 {
     std::array<std::uint8_t, 4> data{};
-    const int result = GetBytes(Opcode::GetClassOfDevice, 10, data);
-    if (result == COMM_OK) {
+    const CommResult result = GetBytes(Opcode::GetClassOfDevice, 10, data);
+    if (result == CommResult::Ok) {
         classOfDevice = U32At(data.data());
     }
     return result;
 }
 
-int Communicator::SetClassOfDevice(std::uint32_t classOfDevice)
+CommResult Communicator::SetClassOfDevice(std::uint32_t classOfDevice)
 {
     std::uint8_t payload[4];
     PutU32(payload, classOfDevice);
     return Transact(Opcode::SetClassOfDevice, payload, 6);
 }
 
-int Communicator::GetDefaultTxPower(std::int16_t& power)
+CommResult Communicator::GetDefaultTxPower(std::int16_t& power)
 {
     std::uint16_t value = 0;
-    const int result = GetU16(Opcode::GetDefaultTxPower, 10, value);
-    if (result == COMM_OK) {
+    const CommResult result = GetU16(Opcode::GetDefaultTxPower, 10, value);
+    if (result == CommResult::Ok) {
         power = static_cast<std::int16_t>(value);
     }
     return result;
 }
 
-int Communicator::SetDefaultTxPower(std::int16_t& power)
+CommResult Communicator::SetDefaultTxPower(std::int16_t& power)
 {
     return SetTxPower(Opcode::SetDefaultTxPower, power);
 }
 
-int Communicator::GetMaxTxPower(std::int16_t& power)
+CommResult Communicator::GetMaxTxPower(std::int16_t& power)
 {
     std::uint16_t value = 0;
-    const int result = GetU16(Opcode::GetMaxTxPower, 10, value);
-    if (result == COMM_OK) {
+    const CommResult result = GetU16(Opcode::GetMaxTxPower, 10, value);
+    if (result == CommResult::Ok) {
         power = static_cast<std::int16_t>(value);
     }
     return result;
 }
 
-int Communicator::SetMaxTxPower(std::int16_t& power)
+CommResult Communicator::SetMaxTxPower(std::int16_t& power)
 {
     return SetTxPower(Opcode::SetMaxTxPower, power);
 }
 
-int Communicator::GetSerialEmulation(std::uint8_t& emulation)
+CommResult Communicator::GetSerialEmulation(std::uint8_t& emulation)
 {
     return GetU8(Opcode::GetSerialEmulation, 10, emulation);
 }
 
-int Communicator::SetSerialEmulation(std::uint8_t emulation)
+CommResult Communicator::SetSerialEmulation(std::uint8_t emulation)
 {
-    return emulation > 2 ? COMM_BAD_PARAMETER : SetU8(Opcode::SetSerialEmulation, 3, emulation);
+    return emulation > 2 ? CommResult::BadParameter : SetU8(Opcode::SetSerialEmulation, 3, emulation);
 }
 
-int Communicator::GetQualityOfService(std::uint8_t& mode, std::uint32_t& latency)
+CommResult Communicator::GetQualityOfService(std::uint8_t& mode, std::uint32_t& latency)
 {
     std::array<std::uint8_t, 5> data{};
-    const int result = GetBytes(Opcode::GetQualityOfService, 50, data);
-    if (result == COMM_OK) {
+    const CommResult result = GetBytes(Opcode::GetQualityOfService, 50, data);
+    if (result == CommResult::Ok) {
         mode = data[0];
         latency = U32At(data.data() + 1);
     }
     return result;
 }
 
-int Communicator::SetQualityOfService(std::uint8_t mode, std::uint32_t latency)
+CommResult Communicator::SetQualityOfService(std::uint8_t mode, std::uint32_t latency)
 {
     std::uint8_t payload[5] = {mode};
     PutU32(payload + 1, latency);
@@ -860,32 +861,32 @@ int Communicator::SetQualityOfService(std::uint8_t mode, std::uint32_t latency)
 // ---------------------------------------------------------------------------------------------------
 // Codec gains
 
-int Communicator::GetMaxOutputGain(std::uint16_t& gain)
+CommResult Communicator::GetMaxOutputGain(std::uint16_t& gain)
 {
     return GetU16(Opcode::GetMaxOutputGain, 50, gain);
 }
 
-int Communicator::GetOutputGain(std::uint16_t& gain)
+CommResult Communicator::GetOutputGain(std::uint16_t& gain)
 {
     return GetU16(Opcode::GetOutputGain, 50, gain);
 }
 
-int Communicator::SetOutputGain(std::uint16_t gain)
+CommResult Communicator::SetOutputGain(std::uint16_t gain)
 {
     return SetU16(Opcode::SetOutputGain, 18, gain);
 }
 
-int Communicator::GetMaxInputGain(std::uint16_t& gain)
+CommResult Communicator::GetMaxInputGain(std::uint16_t& gain)
 {
     return GetU16(Opcode::GetMaxInputGain, 50, gain);
 }
 
-int Communicator::GetInputGain(std::uint16_t& gain)
+CommResult Communicator::GetInputGain(std::uint16_t& gain)
 {
     return GetU16(Opcode::GetInputGain, 50, gain);
 }
 
-int Communicator::SetInputGain(std::uint16_t gain)
+CommResult Communicator::SetInputGain(std::uint16_t gain)
 {
     return SetU16(Opcode::SetInputGain, 18, gain);
 }
@@ -893,10 +894,11 @@ int Communicator::SetInputGain(std::uint16_t gain)
 // ---------------------------------------------------------------------------------------------------
 // Generation 3
 
-int Communicator::StartInquiry3(std::uint8_t inquiryLength, std::uint32_t classOfDeviceFilter, bool flag)
+CommResult Communicator::StartInquiry3(std::uint8_t inquiryLength, std::uint32_t classOfDeviceFilter,
+                                       bool flag)
 {
     if (!InRange(inquiryLength, 1, 30)) {
-        return COMM_BAD_PARAMETER;
+        return CommResult::BadParameter;
     }
     std::uint8_t payload[6] = {inquiryLength};
     PutU32(payload + 1, classOfDeviceFilter);
@@ -904,27 +906,27 @@ int Communicator::StartInquiry3(std::uint8_t inquiryLength, std::uint32_t classO
     SendOnly(Opcode::StartInquiry3, payload);
     searchState_ = SEARCH_RUNNING;
     entryCount3_ = 0;
-    return COMM_OK;
+    return CommResult::Ok;
 }
 
-int Communicator::GetPairedDevice3(BtAddress& address)
+CommResult Communicator::GetPairedDevice3(BtAddress& address)
 {
     return GetPairedDevice(Opcode::GetPairedDevice3, 10, address);
 }
 
-int Communicator::AcceptPairing(QByteArrayView passkey)
+CommResult Communicator::AcceptPairing(QByteArrayView passkey)
 {
     if (!InRange(static_cast<int>(passkey.size()), 1, 16)) {
-        return COMM_BAD_PARAMETER;
+        return CommResult::BadParameter;
     }
     pairingState_ = PAIRING_WAITING;
     return Transact(Opcode::AcceptPairing, BytesOf(passkey), 20);
 }
 
-int Communicator::InitiatePairing(const BtAddress& address, QByteArrayView passkey)
+CommResult Communicator::InitiatePairing(const BtAddress& address, QByteArrayView passkey)
 {
     if (!InRange(static_cast<int>(passkey.size()), 1, 16)) {
-        return COMM_BAD_PARAMETER;
+        return CommResult::BadParameter;
     }
     std::array<std::uint8_t, 6 + 16> payload{};
     std::copy(address.begin(), address.end(), payload.begin());
@@ -934,12 +936,12 @@ int Communicator::InitiatePairing(const BtAddress& address, QByteArrayView passk
                     std::span(payload).first(6 + static_cast<std::size_t>(passkey.size())), 20);
 }
 
-int Communicator::GetSecurity(std::uint8_t& encryption, std::uint8_t& authentication,
-                              std::uint8_t& passkeyRequired)
+CommResult Communicator::GetSecurity(std::uint8_t& encryption, std::uint8_t& authentication,
+                                     std::uint8_t& passkeyRequired)
 {
     std::array<std::uint8_t, 3> data{};
-    const int result = GetBytes(Opcode::GetSecurity, 10, data);
-    if (result == COMM_OK) {
+    const CommResult result = GetBytes(Opcode::GetSecurity, 10, data);
+    if (result == CommResult::Ok) {
         encryption = data[0];
         authentication = data[1];
         passkeyRequired = data[2];
@@ -947,43 +949,43 @@ int Communicator::GetSecurity(std::uint8_t& encryption, std::uint8_t& authentica
     return result;
 }
 
-int Communicator::SetSecurity(std::uint8_t encryption, std::uint8_t authentication,
-                              std::uint8_t passkeyRequired)
+CommResult Communicator::SetSecurity(std::uint8_t encryption, std::uint8_t authentication,
+                                     std::uint8_t passkeyRequired)
 {
     if (encryption > 1 || authentication > 1 || passkeyRequired > 1) {
-        return COMM_BAD_PARAMETER;
+        return CommResult::BadParameter;
     }
     const std::uint8_t payload[] = {encryption, authentication, passkeyRequired};
     return Transact(Opcode::SetSecurity, payload, 5);
 }
 
-int Communicator::GetPasskey3(ModuleText<16>& passkey)
+CommResult Communicator::GetPasskey3(ModuleText<16>& passkey)
 {
     return GetWholeText(Opcode::GetPasskey3, 50, passkey);
 }
 
-int Communicator::SetPasskey3(QByteArrayView passkey)
+CommResult Communicator::SetPasskey3(QByteArrayView passkey)
 {
     return SetText(Opcode::SetPasskey3, 18, passkey, 16);
 }
 
-int Communicator::GetScoSettings(std::uint8_t& enabled, std::uint16_t& packetType)
+CommResult Communicator::GetScoSettings(std::uint8_t& enabled, std::uint16_t& packetType)
 {
     std::array<std::uint8_t, 3> data{};
-    const int result = GetBytes(Opcode::GetScoSettings, 50, data);
-    if (result == COMM_OK) {
+    const CommResult result = GetBytes(Opcode::GetScoSettings, 50, data);
+    if (result == CommResult::Ok) {
         enabled = data[0];
         packetType = U16At(data.data() + 1);
     }
     return result;
 }
 
-int Communicator::SetScoSettings(std::uint8_t enabled, std::uint16_t packetType)
+CommResult Communicator::SetScoSettings(std::uint8_t enabled, std::uint16_t packetType)
 {
     const bool knownType = packetType == 0 || packetType == 0x20 || packetType == 0x40 ||
                            packetType == 0x80 || packetType == 0x100;
     if (enabled > 1 || !knownType) {
-        return COMM_BAD_PARAMETER;
+        return CommResult::BadParameter;
     }
     std::uint8_t payload[3] = {enabled};
     PutU16(payload + 1, packetType);
@@ -993,12 +995,12 @@ int Communicator::SetScoSettings(std::uint8_t enabled, std::uint16_t packetType)
 // ---------------------------------------------------------------------------------------------------
 // Generation 4
 
-int Communicator::StartInquiry4(std::uint32_t accessCode, std::uint8_t maxResponses,
-                                std::uint8_t inquiryLength, std::uint32_t classOfDeviceFilter,
-                                std::uint8_t inquiryMode, std::uint8_t nameRequest)
+CommResult Communicator::StartInquiry4(std::uint32_t accessCode, std::uint8_t maxResponses,
+                                       std::uint8_t inquiryLength, std::uint32_t classOfDeviceFilter,
+                                       std::uint8_t inquiryMode, std::uint8_t nameRequest)
 {
     if (!InRange(inquiryLength, 1, 48)) {
-        return COMM_BAD_PARAMETER;
+        return CommResult::BadParameter;
     }
     std::uint8_t payload[12];
     PutU32(payload, accessCode);
@@ -1012,84 +1014,84 @@ int Communicator::StartInquiry4(std::uint32_t accessCode, std::uint8_t maxRespon
     return SendOnly(Opcode::StartInquiry4, payload);
 }
 
-int Communicator::CancelInquiry4()
+CommResult Communicator::CancelInquiry4()
 {
     SendOnly(Opcode::CancelInquiry4, {});
-    return 1;
+    return CommResult::Echoed;
 }
 
-int Communicator::GetSecurityMode(std::uint8_t& securityMode, std::uint8_t& encryptionMode)
+CommResult Communicator::GetSecurityMode(std::uint8_t& securityMode, std::uint8_t& encryptionMode)
 {
     std::array<std::uint8_t, 2> data{};
-    const int result = GetBytes(Opcode::GetSecurityMode, 5, data);
-    if (result == COMM_OK) {
+    const CommResult result = GetBytes(Opcode::GetSecurityMode, 5, data);
+    if (result == CommResult::Ok) {
         securityMode = data[0];
         encryptionMode = data[1];
     }
     return result;
 }
 
-int Communicator::SetSecurityMode(std::uint8_t securityMode, std::uint8_t encryptionMode)
+CommResult Communicator::SetSecurityMode(std::uint8_t securityMode, std::uint8_t encryptionMode)
 {
     const std::uint8_t payload[] = {securityMode, encryptionMode};
     return Transact(Opcode::SetSecurityMode, payload, 3);
 }
 
-int Communicator::GetPasskey4(ModuleText<16>& passkey)
+CommResult Communicator::GetPasskey4(ModuleText<16>& passkey)
 {
     return GetWholeText(Opcode::GetPasskey4, 20, passkey);
 }
 
-int Communicator::SetPasskey4(QByteArrayView passkey)
+CommResult Communicator::SetPasskey4(QByteArrayView passkey)
 {
     return SetText(Opcode::SetPasskey4, 3, passkey, 16);
 }
 
-int Communicator::GetPairedDevice4(BtAddress& address)
+CommResult Communicator::GetPairedDevice4(BtAddress& address)
 {
     return GetPairedDevice(Opcode::GetPairedDevice4, 9, address);
 }
 
-int Communicator::GetPowerTable(PowerTableData& table)
+CommResult Communicator::GetPowerTable(PowerTableData& table)
 {
     Answer answer;
     // The answer is as long as its frame says: a module holding more states than it takes in a set still
     // answers with all of them.
-    const int result = Transact(Opcode::GetPowerTable, {}, MaxFrame, &answer);
-    if (result != COMM_OK) {
+    const CommResult result = Transact(Opcode::GetPowerTable, {}, MaxFrame, &answer);
+    if (result != CommResult::Ok) {
         return result;
     }
     PowerTableData got;
     got.length = std::min(answer.length, PowerTableCapacity);
     std::copy_n(answer.data, got.length, got.bytes.begin());
     table = got;
-    return COMM_OK;
+    return CommResult::Ok;
 }
 
-int Communicator::SetPowerTable(std::span<const std::uint8_t> table)
+CommResult Communicator::SetPowerTable(std::span<const std::uint8_t> table)
 {
     // The count of enabled power states, then 11 bytes for each of up to four states.
     const auto size = table.size();
     if (size < 1 || size > 45 || (size - 1) % 11 != 0) {
-        return COMM_BAD_PARAMETER;
+        return CommResult::BadParameter;
     }
     return Transact(Opcode::SetPowerTable, table, 3);
 }
 
-int Communicator::GetSyncConnection(SyncConnectionSettings& settings)
+CommResult Communicator::GetSyncConnection(SyncConnectionSettings& settings)
 {
     std::array<std::uint8_t, 16> d{};
-    const int result = GetBytes(Opcode::GetSyncConnection, 19, d);
-    if (result == COMM_OK) {
+    const CommResult result = GetBytes(Opcode::GetSyncConnection, 19, d);
+    if (result == CommResult::Ok) {
         settings = {d[0], U32At(&d[1]), U32At(&d[5]), U16At(&d[9]), U16At(&d[11]), d[13], U16At(&d[14])};
     }
     return result;
 }
 
-int Communicator::SetSyncConnection(const SyncConnectionSettings& settings)
+CommResult Communicator::SetSyncConnection(const SyncConnectionSettings& settings)
 {
     if (settings.enabled > 1) {
-        return COMM_BAD_PARAMETER;
+        return CommResult::BadParameter;
     }
     std::uint8_t payload[16];
     payload[0] = settings.enabled;

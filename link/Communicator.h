@@ -3,7 +3,7 @@
 //
 // Every device command is one operation: it checks its arguments, sends a request frame through
 // mSerial, waits (bounded, never spinning) for the answer, checks it and decodes the data into typed
-// outputs. Outputs are written only when the operation returns COMM_OK. The Communicator also
+// outputs. Outputs are written only when the operation returns CommResult::Ok. The Communicator also
 // assembles the unsolicited events a module sends during a device search or a pairing and keeps the
 // devices found.
 //
@@ -26,13 +26,17 @@ class mSerial;
 
 Q_DECLARE_LOGGING_CATEGORY(lcLink)
 
-// Result codes of every command operation.
-inline constexpr int COMM_OK = 0;
-inline constexpr int COMM_TIMEOUT = -1;
-inline constexpr int COMM_BAD_RESPONSE = -2;
-inline constexpr int COMM_STATUS_ERROR = -3;
-inline constexpr int COMM_BAD_PARAMETER = -4;
-inline constexpr int COMM_STOPPED = -5; // not sent: a stop was asked for before it (SetStopBeforeCommand)
+// Result of every command operation. The numbers are the codes the program has always used.
+enum class CommResult : int
+{
+    Ok = 0,
+    Echoed = 1, // a command that only waits for its echo (the link check, a cancel) got it
+    Timeout = -1,
+    BadResponse = -2,
+    StatusError = -3,
+    BadParameter = -4,
+    Stopped = -5, // not sent: a stop was asked for before it (SetStopBeforeCommand)
+};
 
 // A Bluetooth address, six bytes in the order the module sends them. All zero means "none".
 using BtAddress = std::array<std::uint8_t, 6>;
@@ -171,8 +175,8 @@ public:
     int ProtocolGeneration() const { return protocolGeneration_; }
 
     // Asked before every command is sent: true holds the command back (it sends nothing and returns
-    // COMM_STOPPED), so that a stop asked for during a command ends the exchange after that command. Unset:
-    // never asked. Setting it forgets whether a command was held back.
+    // CommResult::Stopped), so that a stop asked for during a command ends the exchange after that command.
+    // Unset: never asked. Setting it forgets whether a command was held back.
     void SetStopBeforeCommand(std::function<bool()> stop)
     {
         stopBeforeCommand_ = std::move(stop);
@@ -186,8 +190,9 @@ public:
 
     // ---- Transport ----
     void SendFrame(const std::uint8_t* bytes, int count);
-    // Link check 0x01: 1 when the answer echoes 0x01 (whatever its status), else a result code.
-    int Ping();
+    // Link check 0x01: CommResult::Echoed when the answer echoes 0x01 (whatever its status), else a result
+    // code.
+    CommResult Ping();
     // Collects one response of at most `expectedLength` bytes into `buffer`: complete at the expected
     // length or when the answer's own length byte says so. 1 when complete, -1 on time-out.
     int ReadResponse(std::uint8_t* buffer, int expectedLength);
@@ -198,7 +203,7 @@ public:
     // "unknown status N".
     void DescribeStatus(int status);
     // The text shown after "The reason was: " for a result code.
-    QString ResultText(int result) const;
+    QString ResultText(CommResult result) const;
 
     // ---- Events ----
     // Gathers complete generation-3 events for up to the event window into `buffer`. Returns the
@@ -223,100 +228,103 @@ public:
     int InquiryRecordCount4() const { return recordCount4_; }
 
     // ---- Identity and closing ----
-    int GetProductInfo(std::array<std::uint8_t, 12>& info);
-    int GetArticleNumber(ModuleText<20>& number);
-    int GetLocalAddress(BtAddress& address);
+    [[nodiscard]] CommResult GetProductInfo(std::array<std::uint8_t, 12>& info);
+    [[nodiscard]] CommResult GetArticleNumber(ModuleText<20>& number);
+    [[nodiscard]] CommResult GetLocalAddress(BtAddress& address);
     // The end of the session (0x50). Not sent on a line that has failed or is closed; after a command that
     // got no answer it waits at most half a second for its own.
-    int EndSession();
+    CommResult EndSession();
 
     // ---- Names and notifications ----
-    int GetDeviceName(ModuleText<32>& name);
-    int SetDeviceName(QByteArrayView name);
-    int GetServiceName(ModuleText<18>& name);
-    int SetServiceName(QByteArrayView name);
-    int GetConnectNotification(std::uint8_t& mode, ModuleText<20>& text);
-    int SetConnectNotification(std::uint8_t mode, QByteArrayView text);
-    int GetDisconnectNotification(std::uint8_t& mode, ModuleText<20>& text);
-    int SetDisconnectNotification(std::uint8_t mode, QByteArrayView text);
+    [[nodiscard]] CommResult GetDeviceName(ModuleText<32>& name);
+    [[nodiscard]] CommResult SetDeviceName(QByteArrayView name);
+    [[nodiscard]] CommResult GetServiceName(ModuleText<18>& name);
+    [[nodiscard]] CommResult SetServiceName(QByteArrayView name);
+    [[nodiscard]] CommResult GetConnectNotification(std::uint8_t& mode, ModuleText<20>& text);
+    [[nodiscard]] CommResult SetConnectNotification(std::uint8_t mode, QByteArrayView text);
+    [[nodiscard]] CommResult GetDisconnectNotification(std::uint8_t& mode, ModuleText<20>& text);
+    [[nodiscard]] CommResult SetDisconnectNotification(std::uint8_t mode, QByteArrayView text);
 
     // ---- Connection and serial settings ----
-    int GetHcmMode(std::uint8_t& mode);
-    int SetHcmMode(std::uint8_t mode);
-    int GetDeviceMode(std::uint8_t& mode);
-    int SetDeviceMode(std::uint8_t mode);
-    int GetSerialSettings(ModuleSerialSettings& settings);
-    int SetSerialSettings(const ModuleSerialSettings& settings);
-    int GetConnectAddress(BtAddress& address);
-    int SetConnectAddress(const BtAddress& address);
-    int GetAcceptAddress(BtAddress& address);
-    int SetAcceptAddress(const BtAddress& address);
-    int GetRemoteServerChannel(std::uint8_t& enabled, std::uint8_t& channel);
-    int SetRemoteServerChannel(std::uint8_t enabled, std::uint8_t channel);
-    int GetUserBaudrate(std::uint8_t& enabled, std::uint16_t& value);
-    int SetUserBaudrate(std::uint8_t enabled, std::uint16_t value);
+    [[nodiscard]] CommResult GetHcmMode(std::uint8_t& mode);
+    [[nodiscard]] CommResult SetHcmMode(std::uint8_t mode);
+    [[nodiscard]] CommResult GetDeviceMode(std::uint8_t& mode);
+    [[nodiscard]] CommResult SetDeviceMode(std::uint8_t mode);
+    [[nodiscard]] CommResult GetSerialSettings(ModuleSerialSettings& settings);
+    [[nodiscard]] CommResult SetSerialSettings(const ModuleSerialSettings& settings);
+    [[nodiscard]] CommResult GetConnectAddress(BtAddress& address);
+    [[nodiscard]] CommResult SetConnectAddress(const BtAddress& address);
+    [[nodiscard]] CommResult GetAcceptAddress(BtAddress& address);
+    [[nodiscard]] CommResult SetAcceptAddress(const BtAddress& address);
+    [[nodiscard]] CommResult GetRemoteServerChannel(std::uint8_t& enabled, std::uint8_t& channel);
+    [[nodiscard]] CommResult SetRemoteServerChannel(std::uint8_t enabled, std::uint8_t channel);
+    [[nodiscard]] CommResult GetUserBaudrate(std::uint8_t& enabled, std::uint16_t& value);
+    [[nodiscard]] CommResult SetUserBaudrate(std::uint8_t enabled, std::uint16_t value);
 
     // ---- Radio and link settings ----
-    int GetPerformanceMode(std::uint8_t& mode);
-    int SetPerformanceMode(std::uint8_t mode);
-    int GetLinkTimeout(std::uint16_t& timeout);
-    int SetLinkTimeout(std::uint16_t timeout);
-    int GetInquiryScan(std::uint16_t& interval, std::uint16_t& window);
-    int SetInquiryScan(std::uint16_t interval, std::uint16_t window);
-    int GetPageScan(std::uint16_t& interval, std::uint16_t& window);
-    int SetPageScan(std::uint16_t interval, std::uint16_t window);
-    int GetSniffMode(SniffModeSettings& sniff);
-    int SetSniffMode(const SniffModeSettings& sniff);
-    int GetParkMode(std::uint16_t& beaconMax, std::uint16_t& beaconMin);
-    int SetParkMode(std::uint16_t beaconMax, std::uint16_t beaconMin);
-    int GetClassOfDevice(std::uint32_t& classOfDevice);
-    int SetClassOfDevice(std::uint32_t classOfDevice);
-    int GetDefaultTxPower(std::int16_t& power);
+    [[nodiscard]] CommResult GetPerformanceMode(std::uint8_t& mode);
+    [[nodiscard]] CommResult SetPerformanceMode(std::uint8_t mode);
+    [[nodiscard]] CommResult GetLinkTimeout(std::uint16_t& timeout);
+    [[nodiscard]] CommResult SetLinkTimeout(std::uint16_t timeout);
+    [[nodiscard]] CommResult GetInquiryScan(std::uint16_t& interval, std::uint16_t& window);
+    [[nodiscard]] CommResult SetInquiryScan(std::uint16_t interval, std::uint16_t window);
+    [[nodiscard]] CommResult GetPageScan(std::uint16_t& interval, std::uint16_t& window);
+    [[nodiscard]] CommResult SetPageScan(std::uint16_t interval, std::uint16_t window);
+    [[nodiscard]] CommResult GetSniffMode(SniffModeSettings& sniff);
+    [[nodiscard]] CommResult SetSniffMode(const SniffModeSettings& sniff);
+    [[nodiscard]] CommResult GetParkMode(std::uint16_t& beaconMax, std::uint16_t& beaconMin);
+    [[nodiscard]] CommResult SetParkMode(std::uint16_t beaconMax, std::uint16_t beaconMin);
+    [[nodiscard]] CommResult GetClassOfDevice(std::uint32_t& classOfDevice);
+    [[nodiscard]] CommResult SetClassOfDevice(std::uint32_t classOfDevice);
+    [[nodiscard]] CommResult GetDefaultTxPower(std::int16_t& power);
     // Sends `power`; on success `power` becomes the value the module applied.
-    int SetDefaultTxPower(std::int16_t& power);
-    int GetMaxTxPower(std::int16_t& power);
-    int SetMaxTxPower(std::int16_t& power);
-    int GetSerialEmulation(std::uint8_t& emulation);
-    int SetSerialEmulation(std::uint8_t emulation);
-    int GetQualityOfService(std::uint8_t& mode, std::uint32_t& latency);
-    int SetQualityOfService(std::uint8_t mode, std::uint32_t latency);
+    [[nodiscard]] CommResult SetDefaultTxPower(std::int16_t& power);
+    [[nodiscard]] CommResult GetMaxTxPower(std::int16_t& power);
+    [[nodiscard]] CommResult SetMaxTxPower(std::int16_t& power);
+    [[nodiscard]] CommResult GetSerialEmulation(std::uint8_t& emulation);
+    [[nodiscard]] CommResult SetSerialEmulation(std::uint8_t emulation);
+    [[nodiscard]] CommResult GetQualityOfService(std::uint8_t& mode, std::uint32_t& latency);
+    [[nodiscard]] CommResult SetQualityOfService(std::uint8_t mode, std::uint32_t latency);
 
     // ---- Codec gains ----
-    int GetMaxOutputGain(std::uint16_t& gain);
-    int GetOutputGain(std::uint16_t& gain);
-    int SetOutputGain(std::uint16_t gain);
-    int GetMaxInputGain(std::uint16_t& gain);
-    int GetInputGain(std::uint16_t& gain);
-    int SetInputGain(std::uint16_t gain);
+    [[nodiscard]] CommResult GetMaxOutputGain(std::uint16_t& gain);
+    [[nodiscard]] CommResult GetOutputGain(std::uint16_t& gain);
+    [[nodiscard]] CommResult SetOutputGain(std::uint16_t gain);
+    [[nodiscard]] CommResult GetMaxInputGain(std::uint16_t& gain);
+    [[nodiscard]] CommResult GetInputGain(std::uint16_t& gain);
+    [[nodiscard]] CommResult SetInputGain(std::uint16_t gain);
 
     // ---- Generation 3 ----
-    int StartInquiry3(std::uint8_t inquiryLength, std::uint32_t classOfDeviceFilter, bool flag);
+    CommResult StartInquiry3(std::uint8_t inquiryLength, std::uint32_t classOfDeviceFilter, bool flag);
     // Reads on until the module's echo of the cancel (or the answer time-out): search and pairing events
     // that arrive first are kept for the event readers, in order.
-    int CancelInquiry3();
-    int GetPairedDevice3(BtAddress& address);
-    int AcceptPairing(QByteArrayView passkey);
-    int InitiatePairing(const BtAddress& address, QByteArrayView passkey);
-    int GetSecurity(std::uint8_t& encryption, std::uint8_t& authentication, std::uint8_t& passkeyRequired);
-    int SetSecurity(std::uint8_t encryption, std::uint8_t authentication, std::uint8_t passkeyRequired);
-    int GetPasskey3(ModuleText<16>& passkey);
-    int SetPasskey3(QByteArrayView passkey);
-    int GetScoSettings(std::uint8_t& enabled, std::uint16_t& packetType);
-    int SetScoSettings(std::uint8_t enabled, std::uint16_t packetType);
+    CommResult CancelInquiry3();
+    [[nodiscard]] CommResult GetPairedDevice3(BtAddress& address);
+    [[nodiscard]] CommResult AcceptPairing(QByteArrayView passkey);
+    [[nodiscard]] CommResult InitiatePairing(const BtAddress& address, QByteArrayView passkey);
+    [[nodiscard]] CommResult GetSecurity(std::uint8_t& encryption, std::uint8_t& authentication,
+                                         std::uint8_t& passkeyRequired);
+    [[nodiscard]] CommResult SetSecurity(std::uint8_t encryption, std::uint8_t authentication,
+                                         std::uint8_t passkeyRequired);
+    [[nodiscard]] CommResult GetPasskey3(ModuleText<16>& passkey);
+    [[nodiscard]] CommResult SetPasskey3(QByteArrayView passkey);
+    [[nodiscard]] CommResult GetScoSettings(std::uint8_t& enabled, std::uint16_t& packetType);
+    [[nodiscard]] CommResult SetScoSettings(std::uint8_t enabled, std::uint16_t packetType);
 
     // ---- Generation 4 ----
-    int StartInquiry4(std::uint32_t accessCode, std::uint8_t maxResponses, std::uint8_t inquiryLength,
-                      std::uint32_t classOfDeviceFilter, std::uint8_t inquiryMode, std::uint8_t nameRequest);
-    int CancelInquiry4();
-    int GetSecurityMode(std::uint8_t& securityMode, std::uint8_t& encryptionMode);
-    int SetSecurityMode(std::uint8_t securityMode, std::uint8_t encryptionMode);
-    int GetPasskey4(ModuleText<16>& passkey);
-    int SetPasskey4(QByteArrayView passkey);
-    int GetPairedDevice4(BtAddress& address);
-    int GetPowerTable(PowerTableData& table);
-    int SetPowerTable(std::span<const std::uint8_t> table);
-    int GetSyncConnection(SyncConnectionSettings& settings);
-    int SetSyncConnection(const SyncConnectionSettings& settings);
+    CommResult StartInquiry4(std::uint32_t accessCode, std::uint8_t maxResponses, std::uint8_t inquiryLength,
+                             std::uint32_t classOfDeviceFilter, std::uint8_t inquiryMode,
+                             std::uint8_t nameRequest);
+    CommResult CancelInquiry4();
+    [[nodiscard]] CommResult GetSecurityMode(std::uint8_t& securityMode, std::uint8_t& encryptionMode);
+    [[nodiscard]] CommResult SetSecurityMode(std::uint8_t securityMode, std::uint8_t encryptionMode);
+    [[nodiscard]] CommResult GetPasskey4(ModuleText<16>& passkey);
+    [[nodiscard]] CommResult SetPasskey4(QByteArrayView passkey);
+    [[nodiscard]] CommResult GetPairedDevice4(BtAddress& address);
+    [[nodiscard]] CommResult GetPowerTable(PowerTableData& table);
+    [[nodiscard]] CommResult SetPowerTable(std::span<const std::uint8_t> table);
+    [[nodiscard]] CommResult GetSyncConnection(SyncConnectionSettings& settings);
+    [[nodiscard]] CommResult SetSyncConnection(const SyncConnectionSettings& settings);
 
 private:
     // A complete answer with the right opcode: its status and a view of its data in frame_.
@@ -328,35 +336,36 @@ private:
     };
 
     // Sends [opcode][payload] and collects an answer that echoes the opcode and carries a status.
-    int Exchange(std::uint8_t opcode, std::span<const std::uint8_t> payload, int expectedLength,
-                 Answer& answer);
+    CommResult Exchange(std::uint8_t opcode, std::span<const std::uint8_t> payload, int expectedLength,
+                        Answer& answer);
     // The command pattern: Exchange, then a status other than 1 is a status error.
-    int Transact(std::uint8_t opcode, std::span<const std::uint8_t> payload, int expectedLength,
-                 Answer* answer = nullptr);
+    CommResult Transact(std::uint8_t opcode, std::span<const std::uint8_t> payload, int expectedLength,
+                        Answer* answer = nullptr);
     // A get command whose answer carries at least out.size() data bytes, copied into `out`.
-    int GetBytes(std::uint8_t opcode, int expectedLength, std::span<std::uint8_t> out);
-    int GetU8(std::uint8_t opcode, int expectedLength, std::uint8_t& value);
-    int GetU16(std::uint8_t opcode, int expectedLength, std::uint16_t& value);
-    int GetU16Pair(std::uint8_t opcode, int expectedLength, std::uint16_t& first, std::uint16_t& second);
-    int SetU8(std::uint8_t opcode, int expectedLength, std::uint8_t value);
-    int SetU16(std::uint8_t opcode, int expectedLength, std::uint16_t value);
-    int SetU16Pair(std::uint8_t opcode, int expectedLength, std::uint16_t first, std::uint16_t second);
-    int SetText(std::uint8_t opcode, int expectedLength, QByteArrayView text, int maxLength);
+    CommResult GetBytes(std::uint8_t opcode, int expectedLength, std::span<std::uint8_t> out);
+    CommResult GetU8(std::uint8_t opcode, int expectedLength, std::uint8_t& value);
+    CommResult GetU16(std::uint8_t opcode, int expectedLength, std::uint16_t& value);
+    CommResult GetU16Pair(std::uint8_t opcode, int expectedLength, std::uint16_t& first,
+                          std::uint16_t& second);
+    CommResult SetU8(std::uint8_t opcode, int expectedLength, std::uint8_t value);
+    CommResult SetU16(std::uint8_t opcode, int expectedLength, std::uint16_t value);
+    CommResult SetU16Pair(std::uint8_t opcode, int expectedLength, std::uint16_t first, std::uint16_t second);
+    CommResult SetText(std::uint8_t opcode, int expectedLength, QByteArrayView text, int maxLength);
     template <std::size_t N>
-    int GetName(std::uint8_t opcode, int expectedLength, ModuleText<N>& name);
+    CommResult GetName(std::uint8_t opcode, int expectedLength, ModuleText<N>& name);
     template <std::size_t N>
-    int GetWholeText(std::uint8_t opcode, int expectedLength, ModuleText<N>& text);
-    int GetNotification(std::uint8_t opcode, std::uint8_t& mode, ModuleText<20>& text);
-    int SetNotification(std::uint8_t opcode, std::uint8_t mode, QByteArrayView text);
-    int GetPairedDevice(std::uint8_t opcode, int expectedLength, BtAddress& address);
-    int SetTxPower(std::uint8_t opcode, std::int16_t& power);
-    int EchoOnly(std::uint8_t opcode, std::span<const std::uint8_t> payload, int expectedLength);
-    int SendOnly(std::uint8_t opcode, std::span<const std::uint8_t> payload);
+    CommResult GetWholeText(std::uint8_t opcode, int expectedLength, ModuleText<N>& text);
+    CommResult GetNotification(std::uint8_t opcode, std::uint8_t& mode, ModuleText<20>& text);
+    CommResult SetNotification(std::uint8_t opcode, std::uint8_t mode, QByteArrayView text);
+    CommResult GetPairedDevice(std::uint8_t opcode, int expectedLength, BtAddress& address);
+    CommResult SetTxPower(std::uint8_t opcode, std::int16_t& power);
+    CommResult EchoOnly(std::uint8_t opcode, std::span<const std::uint8_t> payload, int expectedLength);
+    CommResult SendOnly(std::uint8_t opcode, std::span<const std::uint8_t> payload);
     // Before a command is sent: true when it is held back (see SetStopBeforeCommand), else it counts as sent.
     bool holdBackCommand();
 
     int CollectResponse(std::uint8_t* buffer, int expectedLength);
-    int StatusError(int status);
+    CommResult StatusError(int status);
     void LogFrame(FrameDirection direction, const std::uint8_t* bytes, int count) const;
 
     // Generation-3 event assembly.

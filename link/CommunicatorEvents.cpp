@@ -194,13 +194,13 @@ bool Communicator::DeliverKept3(std::span<std::uint8_t> buffer, int& used, int& 
 // The module answers the cancel with [0x80][L][status...], but events of the search or the pairing it
 // stops may come before that echo. The bytes go through the event assembly: the echo ends the wait
 // (its status is not examined), every other event is kept for the event readers.
-int Communicator::CancelInquiry3()
+CommResult Communicator::CancelInquiry3()
 {
     frame_[0] = Opcode::CancelInquiry3;
     frame_[1] = 0;
     SendFrame(frame_.data(), 2);
     if (serial_ == nullptr) {
-        return COMM_TIMEOUT;
+        return CommResult::Timeout;
     }
     if (eventHeld3_) {
         KeepEvent3(); // a completed event that found no room: it comes before anything read now
@@ -216,19 +216,19 @@ int Communicator::CancelInquiry3()
             if (event3_[0] == Opcode::CancelInquiry3) {
                 LogFrame(FrameDirection::Received, event3_.data(), eventSize3_);
                 lastAnswerMissed_ = false;
-                return 1;
+                return CommResult::Echoed;
             }
             KeepEvent3();
         }
         if (timeUp) {
             lastAnswerMissed_ = true;
-            return COMM_TIMEOUT;
+            return CommResult::Timeout;
         }
         timeUp = !serial_->WaitForReadable(MsUntil(deadline)) || Clock::now() >= deadline;
         const int got = serial_->ReadBuffer(chunk3_.data(), ReadChunk3);
         if (got < 0) {
             lastAnswerMissed_ = true;
-            return COMM_TIMEOUT; // the line is closed
+            return CommResult::Timeout; // the line is closed
         }
         chunkPos3_ = 0;
         chunkLen3_ = got;

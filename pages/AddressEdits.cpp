@@ -203,7 +203,7 @@ void AddressEditing::fill(const BtAddress& address)
 {
     for (std::size_t i = 0; i < edits_.size(); ++i)
         if (edits_[i])
-            edits_[i]->setText(QString::asprintf("%02X", address[i]));
+            edits_[i]->setText(AddressByteText(address[i]));
 }
 
 // What a change inserted, when `input` is `before` with `replaced` characters at `at` replaced by it;
@@ -232,8 +232,8 @@ bool AddressEditing::TakePaste(QLineEdit& edit, const QString& before, qsizetype
     const int own = indexOf(&edit);
     for (int i = 0; i < static_cast<int>(edits_.size()); ++i)
         if (i != own && at(i))
-            at(i)->setText(QString::asprintf("%02X", (*address)[static_cast<std::size_t>(i)]));
-    input = QString::asprintf("%02X", (*address)[static_cast<std::size_t>(own)]);
+            at(i)->setText(AddressByteText((*address)[static_cast<std::size_t>(i)]));
+    input = AddressByteText((*address)[static_cast<std::size_t>(own)]);
     return true;
 }
 
@@ -325,7 +325,7 @@ bool AnyAddressEditEmpty(const AddressEditSet& edits)
 void ShowAddress(const AddressEditSet& edits, const BtAddress& address)
 {
     for (std::size_t i = 0; i < edits.size(); ++i)
-        edits[i]->setText(QString::asprintf("%02X", address[i]));
+        edits[i]->setText(AddressByteText(address[i]));
 }
 
 void InstallAddressEditing(const AddressEditSet& edits, KeyVerdict refusal)

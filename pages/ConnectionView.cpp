@@ -132,10 +132,9 @@ void ConnectionView::ControlChanged(QObject* sender)
     } else if (sender == ui->ConEpTextRFCServerCH) {
         model_.RfcommChannel = ui->ConEpTextRFCServerCH->text();
     } else if (const int byte = AddressEditIndex(addressEdits_, sender); byte >= 0) {
-        const QString text = addressEdits_[static_cast<std::size_t>(byte)]->text();
-        model_.EditedAddress()[static_cast<std::size_t>(byte)] =
-            text.isEmpty() ? 0 : static_cast<std::uint8_t>(text.toUInt(nullptr, 16));
-        model_.AddressByteEmpty[static_cast<std::size_t>(byte)] = text.isEmpty();
+        const QLineEdit& edit = *addressEdits_[static_cast<std::size_t>(byte)];
+        model_.EditedAddress()[static_cast<std::size_t>(byte)] = AddressByteOf(edit);
+        model_.AddressByteEmpty[static_cast<std::size_t>(byte)] = edit.text().isEmpty();
     }
 }
 

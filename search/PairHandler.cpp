@@ -139,7 +139,7 @@ int PairHandler::RunPairing()
 void PairHandler::ReadPairedDevice()
 {
     BtAddress paired{};
-    PairedAddress = comm->GetPairedDevice3(paired) == COMM_OK ? paired : addressBefore_;
+    PairedAddress = comm->GetPairedDevice3(paired) == CommResult::Ok ? paired : addressBefore_;
 }
 
 // Shows `page` modally until an action ends it. The page's requests, and the result timer's ticks while a
@@ -341,9 +341,9 @@ void PairHandler::actLocalPasskeyPage()
             request_ = 0;
             break;
         }
-        const int sent = comm->InitiatePairing(PairedAddress, SentBytes(page.Passkey()));
+        const CommResult sent = comm->InitiatePairing(PairedAddress, SentBytes(page.Passkey()));
         page.SetPairEnabled(false);
-        if (sent != COMM_OK) {
+        if (sent != CommResult::Ok) {
             request_ = 0;
             showLocalResult(PAIRING_ERROR);
             break;
@@ -440,7 +440,7 @@ void PairHandler::actRemotePasskeyPage()
         page.SetFinishEnabled(false);
         page.SetPairEnabled(false);
         page.ShowStatus(QStringLiteral("Waiting for remote device to pair"));
-        if (comm->AcceptPairing(SentBytes(page.Passkey())) != COMM_OK) {
+        if (comm->AcceptPairing(SentBytes(page.Passkey())) != CommResult::Ok) {
             request_ = 0;
             showRemoteResult(PAIRING_ERROR);
             break;

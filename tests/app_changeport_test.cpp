@@ -65,7 +65,7 @@ TEST_F(ChangePort, CancelInTheChooserOrTheQuestionKeepsThePortInUse)
 
     EXPECT_TRUE(sim->requests().empty()); // nothing sent, the session goes on
     EXPECT_TRUE(MainForm->Connected());
-    EXPECT_EQ(MainForm->communicator.Ping(), 1);
+    EXPECT_EQ(MainForm->communicator.Ping(), CommResult::Echoed);
     EXPECT_EQ(control<QLineEdit>("genDeviceName")->text(), QStringLiteral("Changed"));
 }
 
@@ -132,12 +132,12 @@ TEST_F(ChangePort, TrafficLogRecordsFromTheStartAndTheWindowShowsTheRing)
     ASSERT_TRUE(form->isVisible());
     EXPECT_EQ(&form->Log(), &ring);
     EXPECT_EQ(form->ShownText(), lines);
-    ASSERT_EQ(MainForm->communicator.Ping(), 1);
+    ASSERT_EQ(MainForm->communicator.Ping(), CommResult::Echoed);
     EXPECT_EQ(form->ShownText(), ring.Lines().join(u'\n'));
 
     form->close();
     const int shown = ring.Size();
-    ASSERT_EQ(MainForm->communicator.Ping(), 1);
+    ASSERT_EQ(MainForm->communicator.Ping(), CommResult::Echoed);
     EXPECT_EQ(ring.Size(), shown + 2);
     EXPECT_EQ(form->ShownText().count(u'\n') + 1, shown);
 }

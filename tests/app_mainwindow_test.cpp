@@ -450,11 +450,14 @@ public:
     {
         SetObserver(this);
     }
-    int ReadFromDevice() override { return note("read"), 1; }
-    int WriteToDevice() override { return note("write"), 1; }
-    int ValidateInput() override { return note("validate"), validate ? validate() : 1; }
-    int SaveToFile(SettingsWriter&) override { return 1; }
-    int LoadFromFile(const SettingsFile&) override { return 1; }
+    PageOutcome ReadFromDevice() override { return note("read"), PageOutcome::Done; }
+    PageOutcome WriteToDevice() override { return note("write"), PageOutcome::Done; }
+    PageOutcome ValidateInput() override
+    {
+        return note("validate"), validate ? validate() : PageOutcome::Done;
+    }
+    PageOutcome SaveToFile(SettingsWriter&) override { return PageOutcome::Done; }
+    PageOutcome LoadFromFile(const SettingsFile&) override { return PageOutcome::Done; }
     void UpdateView() override { note("view"); }
     void ControlChanged(QObject*) override {}
     QWidget* Page() const override { return page_.get(); }
@@ -462,7 +465,7 @@ public:
     {
         note("capabilities " + std::to_string(c.ProtocolVersion()) + "/" + std::to_string(c.FirmwareKnown));
     }
-    void TakeAdvancedShown(std::uint8_t shown) override { note("advanced " + std::to_string(shown)); }
+    void TakeAdvancedShown(bool shown) override { note("advanced " + std::to_string(shown)); }
     std::optional<std::int32_t> OfferedLinkTimeout() const override { return offeredTimeout; }
     void TakeLinkTimeout(std::int32_t slots) override { note("timeout " + std::to_string(slots)); }
     void ActivateMode() override { note("activate"); }
@@ -472,7 +475,7 @@ public:
 
     std::optional<std::int32_t> offeredTimeout;
     std::optional<BtAddress> paired;
-    std::function<int()> validate;
+    std::function<PageOutcome()> validate;
 
 private:
     void note(const std::string& what) { log_.push_back(name_ + " " + what); }
@@ -670,7 +673,7 @@ TEST_F(MainWindow, HelpFromAPagesErrorDialogOpensThatPagesSectionWhicheverPageIs
     QString pageDuringCheck;
     sync.validate = [&pageDuringCheck] {
         pageDuringCheck = Help::CurrentPage(); // what the error dialog's Help would open
-        return -1;
+        return PageOutcome::Failed;
     };
     MainForm->placePage(SyncPage, &sync);
 

@@ -56,7 +56,7 @@ protected:
         ASSERT_EQ(serial.Open(), 0);
         comm.SetSerial(&serial);
         comm.SetAnswerTimeout(1s);
-        ASSERT_EQ(comm.Ping(), 1);
+        ASSERT_EQ(comm.Ping(), CommResult::Echoed);
     }
 
     SimOnPty sim{"qz345-3.02"};
@@ -71,7 +71,7 @@ TEST_F(LinkLineLoss, AHangUpWhileIdleIsNoticedOnceAndThenCostsNothing)
     EXPECT_TRUE(serial.LineFailed());
     EXPECT_EQ(serial.LastErrorCode, 4);
     EXPECT_EQ(serial.LastErrorText, QStringLiteral("Line hung up"));
-    EXPECT_EQ(comm.Ping(), COMM_TIMEOUT);
+    EXPECT_EQ(comm.Ping(), CommResult::Timeout);
     // Only a new connect opens the port again.
     EXPECT_EQ(serial.Open(), -1);
     EXPECT_EQ(serial.Close(), 0);
@@ -82,7 +82,7 @@ TEST_F(LinkLineLoss, AHangUpDuringACommandCostsNothingAfterwards)
 {
     sim.with([](ModuleSimulator& m) { m.SetFault(0x1C, SimFault::closeLine()); });
     ModuleText<32> name;
-    EXPECT_EQ(comm.GetDeviceName(name), COMM_TIMEOUT);
+    EXPECT_EQ(comm.GetDeviceName(name), CommResult::Timeout);
     EXPECT_TRUE(serial.LineFailed());
     const QString reason = serial.LastErrorText;
     EXPECT_LT(CpuOfOneIdleSecond(), kIdleBudget);

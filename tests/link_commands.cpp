@@ -40,7 +40,7 @@ SimBytes AddressBytes(const BtAddress& a)
 }
 
 // Runs the command; when `check` is set, also checks what it decoded. Returns the result code.
-using Call = std::function<int(Communicator&, bool check)>;
+using Call = std::function<CommResult(Communicator&, bool check)>;
 
 struct CommandCase
 {
@@ -50,9 +50,9 @@ struct CommandCase
     std::uint8_t setting = 0; // a get opcode whose data the module holds first (0: none)
     SimBytes settingData;     // ... and that data
     Call call;
-    int result = COMM_OK;      // what a module that accepts the command makes of it
-    bool statusChecked = true; // a refusal by status gives COMM_STATUS_ERROR
-    bool sendOnly = false;     // no answer is read
+    CommResult result = CommResult::Ok; // what a module that accepts the command makes of it
+    bool statusChecked = true;          // a refusal by status gives CommResult::StatusError
+    bool sendOnly = false;              // no answer is read
 };
 
 // gtest prints a parameter in failure messages; the case's name says all.
@@ -134,9 +134,9 @@ TEST_P(CommandTest, RefusalByStatusIsAStatusError)
         EXPECT_EQ(c.call(link.comm, false), c.result); // an echo of the opcode is enough
         return;
     }
-    EXPECT_EQ(c.call(link.comm, false), COMM_STATUS_ERROR);
+    EXPECT_EQ(c.call(link.comm, false), CommResult::StatusError);
     EXPECT_EQ(link.comm.StatusCode(), 253);
-    EXPECT_EQ(link.comm.ResultText(COMM_STATUS_ERROR),
+    EXPECT_EQ(link.comm.ResultText(CommResult::StatusError),
               QStringLiteral("Status error - Command invalid parameter"));
 }
 
@@ -152,7 +152,7 @@ std::vector<CommandCase> IdentityAndNames()
          SimBytes{0x00, 0x09, 0x12, 0x34, 0x05, 0x01, 0x00, 0x02, 0x03, 0x02, 0x00, 0x07},
          [](Communicator& c, bool check) {
              std::array<std::uint8_t, 12> info{};
-             const int r = c.GetProductInfo(info);
+             const CommResult r = c.GetProductInfo(info);
              if (check) {
                  EXPECT_EQ(info, (std::array<std::uint8_t, 12>{0x00, 0x09, 0x12, 0x34, 0x05, 0x01, 0x00, 0x02,
                                                                0x03, 0x02, 0x00, 0x07}));
@@ -166,7 +166,7 @@ std::vector<CommandCase> IdentityAndNames()
          Text("QZ345-101-A"),
          [](Communicator& c, bool check) {
              ModuleText<20> text;
-             const int r = c.GetArticleNumber(text);
+             const CommResult r = c.GetArticleNumber(text);
              if (check) {
                  EXPECT_EQ(text.toByteArray(), "QZ345-101-A");
              }
@@ -179,7 +179,7 @@ std::vector<CommandCase> IdentityAndNames()
          Text("ABCDEFGHIJKLMNOPQRSTUV"),
          [](Communicator& c, bool check) {
              ModuleText<20> text;
-             const int r = c.GetArticleNumber(text);
+             const CommResult r = c.GetArticleNumber(text);
              if (check) {
                  EXPECT_EQ(text.toByteArray(), "ABCDEFGHIJKLMNOPQRST");
              }
@@ -192,7 +192,7 @@ std::vector<CommandCase> IdentityAndNames()
          AddressBytes(kAddress),
          [](Communicator& c, bool check) {
              BtAddress a{};
-             const int r = c.GetLocalAddress(a);
+             const CommResult r = c.GetLocalAddress(a);
              if (check) {
                  EXPECT_EQ(a, kAddress);
              }
@@ -206,7 +206,7 @@ std::vector<CommandCase> IdentityAndNames()
          Concat(Text("Kestrava QZ345"), {0x00}),
          [](Communicator& c, bool check) {
              ModuleText<32> name;
-             const int r = c.GetDeviceName(name);
+             const CommResult r = c.GetDeviceName(name);
              if (check) {
                  EXPECT_EQ(name.toByteArray(), "Kestrava QZ345");
              }
@@ -219,7 +219,7 @@ std::vector<CommandCase> IdentityAndNames()
          Text(std::string(40, 'N')),
          [](Communicator& c, bool check) {
              ModuleText<32> name;
-             const int r = c.GetDeviceName(name);
+             const CommResult r = c.GetDeviceName(name);
              if (check) {
                  EXPECT_EQ(name.toByteArray(), QByteArray(32, 'N'));
              }
@@ -238,7 +238,7 @@ std::vector<CommandCase> IdentityAndNames()
          Concat(Text("Serial Port"), {0x00}),
          [](Communicator& c, bool check) {
              ModuleText<18> name;
-             const int r = c.GetServiceName(name);
+             const CommResult r = c.GetServiceName(name);
              if (check) {
                  EXPECT_EQ(name.toByteArray(), "Serial Port");
              }
@@ -258,7 +258,7 @@ std::vector<CommandCase> IdentityAndNames()
          [](Communicator& c, bool check) {
              std::uint8_t mode = 0;
              ModuleText<20> text;
-             const int r = c.GetConnectNotification(mode, text);
+             const CommResult r = c.GetConnectNotification(mode, text);
              if (check) {
                  EXPECT_EQ(mode, 1);
                  EXPECT_EQ(text.toByteArray(), "CONNECT");
@@ -279,7 +279,7 @@ std::vector<CommandCase> IdentityAndNames()
          [](Communicator& c, bool check) {
              std::uint8_t mode = 0;
              ModuleText<20> text;
-             const int r = c.GetDisconnectNotification(mode, text);
+             const CommResult r = c.GetDisconnectNotification(mode, text);
              if (check) {
                  EXPECT_EQ(mode, 2);
                  EXPECT_EQ(text.toByteArray(), "NO CARRIER");
@@ -305,7 +305,7 @@ std::vector<CommandCase> ConnectionAndSerial()
          {0x01},
          [](Communicator& c, bool check) {
              std::uint8_t v = 0;
-             const int r = c.GetHcmMode(v);
+             const CommResult r = c.GetHcmMode(v);
              if (check) {
                  EXPECT_EQ(v, 1);
              }
@@ -324,7 +324,7 @@ std::vector<CommandCase> ConnectionAndSerial()
          {0x01},
          [](Communicator& c, bool check) {
              std::uint8_t v = 0;
-             const int r = c.GetDeviceMode(v);
+             const CommResult r = c.GetDeviceMode(v);
              if (check) {
                  EXPECT_EQ(v, 1);
              }
@@ -337,13 +337,13 @@ std::vector<CommandCase> ConnectionAndSerial()
          {0x03},
          [](Communicator& c, bool check) {
              std::uint8_t v = 9;
-             const int r = c.GetDeviceMode(v);
+             const CommResult r = c.GetDeviceMode(v);
              if (check) {
                  EXPECT_EQ(v, 9);
              }
              return r;
          },
-         COMM_BAD_RESPONSE},
+         CommResult::BadResponse},
         {"SetDeviceMode",
          kGen3,
          {0x13, 0x01, 0x02},
@@ -357,7 +357,7 @@ std::vector<CommandCase> ConnectionAndSerial()
          {0x05, 0x01, 0x02, 0x07, 0x02},
          [](Communicator& c, bool check) {
              ModuleSerialSettings s;
-             const int r = c.GetSerialSettings(s);
+             const CommResult r = c.GetSerialSettings(s);
              if (check) {
                  EXPECT_EQ(s.baudIndex, 5);
                  EXPECT_EQ(s.flowControl, 1);
@@ -382,7 +382,7 @@ std::vector<CommandCase> ConnectionAndSerial()
          AddressBytes(kAddress),
          [](Communicator& c, bool check) {
              BtAddress a{};
-             const int r = c.GetConnectAddress(a);
+             const CommResult r = c.GetConnectAddress(a);
              if (check) {
                  EXPECT_EQ(a, kAddress);
              }
@@ -401,7 +401,7 @@ std::vector<CommandCase> ConnectionAndSerial()
          AddressBytes(kAddress),
          [](Communicator& c, bool check) {
              BtAddress a{};
-             const int r = c.GetAcceptAddress(a);
+             const CommResult r = c.GetAcceptAddress(a);
              if (check) {
                  EXPECT_EQ(a, kAddress);
              }
@@ -420,7 +420,7 @@ std::vector<CommandCase> ConnectionAndSerial()
          {0x01, 0x05},
          [](Communicator& c, bool check) {
              std::uint8_t enabled = 0, channel = 0;
-             const int r = c.GetRemoteServerChannel(enabled, channel);
+             const CommResult r = c.GetRemoteServerChannel(enabled, channel);
              if (check) {
                  EXPECT_EQ(enabled, 1);
                  EXPECT_EQ(channel, 5);
@@ -441,7 +441,7 @@ std::vector<CommandCase> ConnectionAndSerial()
          [](Communicator& c, bool check) {
              std::uint8_t enabled = 0;
              std::uint16_t value = 0;
-             const int r = c.GetUserBaudrate(enabled, value);
+             const CommResult r = c.GetUserBaudrate(enabled, value);
              if (check) {
                  EXPECT_EQ(enabled, 1);
                  EXPECT_EQ(value, 6144);
@@ -473,7 +473,7 @@ std::vector<CommandCase> RadioAndLink()
          {0x02},
          [](Communicator& c, bool check) {
              std::uint8_t v = 0;
-             const int r = c.GetPerformanceMode(v);
+             const CommResult r = c.GetPerformanceMode(v);
              if (check) {
                  EXPECT_EQ(v, 2);
              }
@@ -492,7 +492,7 @@ std::vector<CommandCase> RadioAndLink()
          {0x7D, 0x00},
          [](Communicator& c, bool check) {
              std::uint16_t v = 0;
-             const int r = c.GetLinkTimeout(v);
+             const CommResult r = c.GetLinkTimeout(v);
              if (check) {
                  EXPECT_EQ(v, 32000);
              }
@@ -511,7 +511,7 @@ std::vector<CommandCase> RadioAndLink()
          {0x08, 0x00, 0x00, 0x12},
          [](Communicator& c, bool check) {
              std::uint16_t interval = 0, window = 0;
-             const int r = c.GetInquiryScan(interval, window);
+             const CommResult r = c.GetInquiryScan(interval, window);
              if (check) {
                  EXPECT_EQ(interval, 2048);
                  EXPECT_EQ(window, 18);
@@ -537,7 +537,7 @@ std::vector<CommandCase> RadioAndLink()
          {0x00, 0x12, 0x10, 0x00},
          [](Communicator& c, bool check) {
              std::uint16_t interval = 0, window = 0;
-             const int r = c.GetPageScan(interval, window);
+             const CommResult r = c.GetPageScan(interval, window);
              if (check) {
                  EXPECT_EQ(interval, 18);
                  EXPECT_EQ(window, 4096);
@@ -557,7 +557,7 @@ std::vector<CommandCase> RadioAndLink()
          {0x03, 0x20, 0x01, 0x90, 0x00, 0x04, 0x00, 0x02},
          [](Communicator& c, bool check) {
              SniffModeSettings s;
-             const int r = c.GetSniffMode(s);
+             const CommResult r = c.GetSniffMode(s);
              if (check) {
                  EXPECT_EQ(s.maxInterval, 800);
                  EXPECT_EQ(s.minInterval, 400);
@@ -589,7 +589,7 @@ std::vector<CommandCase> RadioAndLink()
          {0x00, 0x10, 0x00, 0x08},
          [](Communicator& c, bool check) {
              std::uint16_t beaconMax = 0, beaconMin = 0;
-             const int r = c.GetParkMode(beaconMax, beaconMin);
+             const CommResult r = c.GetParkMode(beaconMax, beaconMin);
              if (check) {
                  EXPECT_EQ(beaconMax, 16);
                  EXPECT_EQ(beaconMin, 8);
@@ -615,7 +615,7 @@ std::vector<CommandCase> RadioAndLink()
          {0x00, 0x5A, 0x02, 0x0C},
          [](Communicator& c, bool check) {
              std::uint32_t v = 0;
-             const int r = c.GetClassOfDevice(v);
+             const CommResult r = c.GetClassOfDevice(v);
              if (check) {
                  EXPECT_EQ(v, 0x005A020Cu);
              }
@@ -634,7 +634,7 @@ std::vector<CommandCase> RadioAndLink()
          {0xFF, 0xE5},
          [](Communicator& c, bool check) {
              std::int16_t v = 0;
-             const int r = c.GetDefaultTxPower(v);
+             const CommResult r = c.GetDefaultTxPower(v);
              if (check) {
                  EXPECT_EQ(v, -27);
              }
@@ -647,7 +647,7 @@ std::vector<CommandCase> RadioAndLink()
          {0x00, 0x11},
          [](Communicator& c, bool check) {
              std::int16_t v = 0;
-             const int r = c.GetMaxTxPower(v);
+             const CommResult r = c.GetMaxTxPower(v);
              if (check) {
                  EXPECT_EQ(v, 17);
              }
@@ -660,7 +660,7 @@ std::vector<CommandCase> RadioAndLink()
          {0x02},
          [](Communicator& c, bool check) {
              std::uint8_t v = 0;
-             const int r = c.GetSerialEmulation(v);
+             const CommResult r = c.GetSerialEmulation(v);
              if (check) {
                  EXPECT_EQ(v, 2);
              }
@@ -680,7 +680,7 @@ std::vector<CommandCase> RadioAndLink()
          [](Communicator& c, bool check) {
              std::uint8_t mode = 0;
              std::uint32_t latency = 0;
-             const int r = c.GetQualityOfService(mode, latency);
+             const CommResult r = c.GetQualityOfService(mode, latency);
              if (check) {
                  EXPECT_EQ(mode, 1);
                  EXPECT_EQ(latency, 10000u);
@@ -697,11 +697,11 @@ std::vector<CommandCase> RadioAndLink()
 }
 
 // The four gain reads share one form: a u16.
-CommandCase GainRead(const char* name, std::uint8_t opcode, int (Communicator::*get)(std::uint16_t&))
+CommandCase GainRead(const char* name, std::uint8_t opcode, CommResult (Communicator::*get)(std::uint16_t&))
 {
     return {name, kGen3, {opcode, 0x00}, opcode, {0x01, 0x02}, [get](Communicator& c, bool check) {
                 std::uint16_t v = 0;
-                const int r = (c.*get)(v);
+                const CommResult r = (c.*get)(v);
                 if (check) {
                     EXPECT_EQ(v, 0x0102);
                 }
@@ -740,13 +740,13 @@ std::vector<CommandCase> Generation3()
          0,
          {},
          [](Communicator& c, bool check) {
-             const int r = c.StartInquiry3(12, 0, true);
+             const CommResult r = c.StartInquiry3(12, 0, true);
              if (check) {
                  EXPECT_EQ(c.SearchState(), SEARCH_RUNNING);
              }
              return r;
          },
-         COMM_OK,
+         CommResult::Ok,
          false,
          true},
         {"CancelInquiry3",
@@ -755,7 +755,7 @@ std::vector<CommandCase> Generation3()
          0,
          {},
          [](Communicator& c, bool) { return c.CancelInquiry3(); },
-         1,
+         CommResult::Echoed,
          false},
         {"GetPairedDevice3",
          kGen3,
@@ -764,7 +764,7 @@ std::vector<CommandCase> Generation3()
          AddressBytes(kAddress),
          [](Communicator& c, bool check) {
              BtAddress a{};
-             const int r = c.GetPairedDevice3(a);
+             const CommResult r = c.GetPairedDevice3(a);
              if (check) {
                  EXPECT_EQ(a, kAddress);
              }
@@ -777,7 +777,7 @@ std::vector<CommandCase> Generation3()
          {},
          [](Communicator& c, bool check) {
              BtAddress a{1, 1, 1, 1, 1, 1};
-             const int r = c.GetPairedDevice3(a);
+             const CommResult r = c.GetPairedDevice3(a);
              if (check) {
                  EXPECT_EQ(a, BtAddress{});
                  EXPECT_EQ(c.StatusCode(), 0); // not a status error
@@ -790,7 +790,7 @@ std::vector<CommandCase> Generation3()
          0,
          {},
          [](Communicator& c, bool check) {
-             const int r = c.AcceptPairing("1234");
+             const CommResult r = c.AcceptPairing("1234");
              if (check) {
                  EXPECT_EQ(c.PairingState(), PAIRING_WAITING);
              }
@@ -809,7 +809,7 @@ std::vector<CommandCase> Generation3()
          {0x01, 0x00, 0x01},
          [](Communicator& c, bool check) {
              std::uint8_t encryption = 9, authentication = 9, passkey = 9;
-             const int r = c.GetSecurity(encryption, authentication, passkey);
+             const CommResult r = c.GetSecurity(encryption, authentication, passkey);
              if (check) {
                  EXPECT_EQ(encryption, 1);
                  EXPECT_EQ(authentication, 0);
@@ -830,7 +830,7 @@ std::vector<CommandCase> Generation3()
          Text("0000"),
          [](Communicator& c, bool check) {
              ModuleText<16> passkey;
-             const int r = c.GetPasskey3(passkey);
+             const CommResult r = c.GetPasskey3(passkey);
              if (check) {
                  EXPECT_EQ(passkey.toByteArray(), "0000");
              }
@@ -850,7 +850,7 @@ std::vector<CommandCase> Generation3()
          [](Communicator& c, bool check) {
              std::uint8_t enabled = 0;
              std::uint16_t type = 0;
-             const int r = c.GetScoSettings(enabled, type);
+             const CommResult r = c.GetScoSettings(enabled, type);
              if (check) {
                  EXPECT_EQ(enabled, 1);
                  EXPECT_EQ(type, 0x80);
@@ -878,13 +878,13 @@ std::vector<CommandCase> Generation4()
          0,
          {},
          [](Communicator& c, bool check) {
-             const int r = c.StartInquiry4(0x9E8B00, 5, 48, 0x005A020C, 1, 0);
+             const CommResult r = c.StartInquiry4(0x9E8B00, 5, 48, 0x005A020C, 1, 0);
              if (check) {
                  EXPECT_EQ(c.SearchState(), SEARCH_REQUESTED);
              }
              return r;
          },
-         COMM_OK,
+         CommResult::Ok,
          false,
          true},
         {"CancelInquiry4",
@@ -893,7 +893,7 @@ std::vector<CommandCase> Generation4()
          0,
          {},
          [](Communicator& c, bool) { return c.CancelInquiry4(); },
-         1,
+         CommResult::Echoed,
          false,
          true},
         {"GetSecurityMode",
@@ -903,7 +903,7 @@ std::vector<CommandCase> Generation4()
          {0x03, 0x01},
          [](Communicator& c, bool check) {
              std::uint8_t security = 0, encryption = 0;
-             const int r = c.GetSecurityMode(security, encryption);
+             const CommResult r = c.GetSecurityMode(security, encryption);
              if (check) {
                  EXPECT_EQ(security, 3);
                  EXPECT_EQ(encryption, 1);
@@ -923,7 +923,7 @@ std::vector<CommandCase> Generation4()
          Text("9876"),
          [](Communicator& c, bool check) {
              ModuleText<16> passkey;
-             const int r = c.GetPasskey4(passkey);
+             const CommResult r = c.GetPasskey4(passkey);
              if (check) {
                  EXPECT_EQ(passkey.toByteArray(), "9876");
              }
@@ -942,7 +942,7 @@ std::vector<CommandCase> Generation4()
          AddressBytes(kAddress),
          [](Communicator& c, bool check) {
              BtAddress a{};
-             const int r = c.GetPairedDevice4(a);
+             const CommResult r = c.GetPairedDevice4(a);
              if (check) {
                  EXPECT_EQ(a, kAddress);
              }
@@ -955,7 +955,7 @@ std::vector<CommandCase> Generation4()
          {},
          [](Communicator& c, bool check) {
              BtAddress a{1, 1, 1, 1, 1, 1};
-             const int r = c.GetPairedDevice4(a);
+             const CommResult r = c.GetPairedDevice4(a);
              if (check) {
                  EXPECT_EQ(a, BtAddress{});
              }
@@ -968,7 +968,7 @@ std::vector<CommandCase> Generation4()
          powerTable,
          [powerTable](Communicator& c, bool check) {
              PowerTableData table;
-             const int r = c.GetPowerTable(table);
+             const CommResult r = c.GetPowerTable(table);
              if (check) {
                  EXPECT_EQ(SimBytes(table.bytes.begin(), table.bytes.begin() + table.length), powerTable);
              }
@@ -996,7 +996,7 @@ std::vector<CommandCase> Generation4()
          sync,
          [](Communicator& c, bool check) {
              SyncConnectionSettings s;
-             const int r = c.GetSyncConnection(s);
+             const CommResult r = c.GetSyncConnection(s);
              if (check) {
                  EXPECT_EQ(s.enabled, 1);
                  EXPECT_EQ(s.transmitBandwidth, 8000u);
@@ -1033,14 +1033,14 @@ TEST(TxPowerTest, AppliedPowerReplacesTheCallersValue)
     const struct
     {
         std::uint8_t set, get;
-        int (Communicator::*call)(std::int16_t&);
+        CommResult (Communicator::*call)(std::int16_t&);
     } forms[] = {{0xD3, 0xD2, &Communicator::SetDefaultTxPower}, {0xD5, 0xD4, &Communicator::SetMaxTxPower}};
     for (const auto& form : forms) {
         for (const std::int16_t wanted : {std::int16_t{20}, std::int16_t{-90}, std::int16_t{4}}) {
             SCOPED_TRACE(testing::Message() << "opcode " << int(form.set) << " power " << wanted);
             LinkOnSim link(kGen3);
             std::int16_t power = wanted;
-            ASSERT_EQ((link.comm.*form.call)(power), COMM_OK);
+            ASSERT_EQ((link.comm.*form.call)(power), CommResult::Ok);
             const auto w = static_cast<std::uint16_t>(wanted);
             EXPECT_EQ(link.sim.requests().at(0), (SimBytes{form.set, 0x02, static_cast<std::uint8_t>(w >> 8),
                                                            static_cast<std::uint8_t>(w)}));
@@ -1059,7 +1059,7 @@ TEST(ArgumentCheckTest, OutOfRangeArgumentsSendNothing)
     const std::uint8_t table2[2] = {};
     const std::uint8_t table13[13] = {};
     const std::uint8_t table46[46] = {};
-    const std::vector<std::pair<const char*, std::function<int(Communicator&)>>> refused = {
+    const std::vector<std::pair<const char*, std::function<CommResult(Communicator&)>>> refused = {
         {"SetDeviceName empty", [&](Communicator& c) { return c.SetDeviceName(none); }},
         {"SetDeviceName 33", [](Communicator& c) { return c.SetDeviceName(QByteArray(33, 'x')); }},
         {"SetServiceName empty", [&](Communicator& c) { return c.SetServiceName(none); }},
@@ -1168,18 +1168,18 @@ TEST(ArgumentCheckTest, OutOfRangeArgumentsSendNothing)
     const int searchState = link.comm.SearchState();
     for (const auto& [name, call] : refused) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(call(link.comm), COMM_BAD_PARAMETER);
+        EXPECT_EQ(call(link.comm), CommResult::BadParameter);
     }
     for (const std::int16_t power : {std::int16_t{-91}, std::int16_t{21}}) {
         std::int16_t value = power;
-        EXPECT_EQ(link.comm.SetDefaultTxPower(value), COMM_BAD_PARAMETER);
-        EXPECT_EQ(link.comm.SetMaxTxPower(value), COMM_BAD_PARAMETER);
+        EXPECT_EQ(link.comm.SetDefaultTxPower(value), CommResult::BadParameter);
+        EXPECT_EQ(link.comm.SetMaxTxPower(value), CommResult::BadParameter);
         EXPECT_EQ(value, power);
     }
     EXPECT_EQ(link.comm.SearchState(), searchState);
-    EXPECT_EQ(link.comm.ResultText(COMM_BAD_PARAMETER), QStringLiteral("Bad parameter"));
+    EXPECT_EQ(link.comm.ResultText(CommResult::BadParameter), QStringLiteral("Bad parameter"));
     // The module has seen nothing; a Ping afterwards is the first request it gets.
-    EXPECT_EQ(link.comm.Ping(), 1);
+    EXPECT_EQ(link.comm.Ping(), CommResult::Echoed);
     EXPECT_EQ(link.sim.requests().size(), 1u);
 }
 

@@ -188,7 +188,7 @@ TEST_F(EventsTest, ClosedLineEndsTheGatheringWithNoEvent)
 
 TEST_F(EventsTest, Search3StateMachine)
 {
-    ASSERT_EQ(comm.StartInquiry3(12, 0, true), COMM_OK);
+    ASSERT_EQ(comm.StartInquiry3(12, 0, true), CommResult::Ok);
     EXPECT_EQ(line.written, Bytes({0x60, 0x06, 0x0C, 0x00, 0x00, 0x00, 0x00, 0x01}));
     EXPECT_EQ(comm.SearchState(), SEARCH_RUNNING);
 
@@ -219,7 +219,7 @@ TEST_F(EventsTest, Search3StateMachine)
 
 TEST_F(EventsTest, Search3EndsEmptyAndSkipsEventsItDoesNotDescribe)
 {
-    ASSERT_EQ(comm.StartInquiry3(12, 0, true), COMM_OK);
+    ASSERT_EQ(comm.StartInquiry3(12, 0, true), CommResult::Ok);
     line.queue(Bytes({0x60, 0x03, 0x01, 0x02, 0x03}) + Bytes({0x42, 0x02, 0x01, 0x01}) + kSearchEnd3);
     EXPECT_EQ(comm.PollInquiry3(), SEARCH_ENDED_EMPTY);
     EXPECT_EQ(comm.HeldInquiryResults3(), 0);
@@ -227,7 +227,7 @@ TEST_F(EventsTest, Search3EndsEmptyAndSkipsEventsItDoesNotDescribe)
 
 TEST_F(EventsTest, Search3HoldsFiveDevicesAndIgnoresFurtherOnes)
 {
-    ASSERT_EQ(comm.StartInquiry3(12, 0, true), COMM_OK);
+    ASSERT_EQ(comm.StartInquiry3(12, 0, true), CommResult::Ok);
     for (int i = 1; i <= 7; ++i) {
         line.queue(Device3(i, "dev" + QByteArray::number(i)));
         EXPECT_EQ(comm.PollInquiry3(), SEARCH_FOUND);
@@ -244,11 +244,11 @@ TEST_F(EventsTest, StartInquiry3ChecksItsLength)
 {
     const int before = comm.SearchState();
     for (int length : {0, 31}) {
-        EXPECT_EQ(comm.StartInquiry3(static_cast<std::uint8_t>(length), 0, true), COMM_BAD_PARAMETER);
+        EXPECT_EQ(comm.StartInquiry3(static_cast<std::uint8_t>(length), 0, true), CommResult::BadParameter);
     }
     EXPECT_TRUE(line.written.isEmpty());
     EXPECT_EQ(comm.SearchState(), before);
-    EXPECT_EQ(comm.StartInquiry3(30, 0x00112233, false), COMM_OK);
+    EXPECT_EQ(comm.StartInquiry3(30, 0x00112233, false), CommResult::Ok);
     EXPECT_EQ(line.written, Bytes({0x60, 0x06, 30, 0x00, 0x11, 0x22, 0x33, 0x00}));
 }
 
@@ -268,7 +268,7 @@ TEST_F(EventsTest, PairingOutcomeSetsThePairingState)
     for (const auto& outcome : outcomes) {
         SCOPED_TRACE(outcome.status);
         line.queue(Bytes({0x63, 0x01, 0x01})); // the answer to AcceptPairing
-        ASSERT_EQ(comm.AcceptPairing("1234"), COMM_OK);
+        ASSERT_EQ(comm.AcceptPairing("1234"), CommResult::Ok);
         EXPECT_EQ(comm.PairingState(), PAIRING_WAITING);
         EXPECT_EQ(comm.PollPairingResult(), PAIRING_WAITING);
         line.queue(Bytes({0x65, 0x01, outcome.status}));
@@ -280,7 +280,7 @@ TEST_F(EventsTest, PairingOutcomeSetsThePairingState)
 TEST_F(EventsTest, PairingIgnoresOtherEventsAndUnknownOutcomes)
 {
     line.queue(Bytes({0x64, 0x01, 0x01}));
-    ASSERT_EQ(comm.InitiatePairing(BtAddress{1, 2, 3, 4, 5, 6}, "0000"), COMM_OK);
+    ASSERT_EQ(comm.InitiatePairing(BtAddress{1, 2, 3, 4, 5, 6}, "0000"), CommResult::Ok);
     EXPECT_EQ(line.written, Bytes({0x64, 0x0A, 1, 2, 3, 4, 5, 6, '0', '0', '0', '0'}));
     line.queue(Bytes({0x65, 0x01, 0x07}));
     EXPECT_EQ(comm.PollPairingResult(), PAIRING_WAITING);
@@ -293,8 +293,8 @@ TEST_F(EventsTest, PairingIgnoresOtherEventsAndUnknownOutcomes)
 TEST_F(EventsTest, PairingCommandsCheckThePasskey)
 {
     for (const QByteArray& passkey : {QByteArray(), QByteArray(17, '1')}) {
-        EXPECT_EQ(comm.AcceptPairing(passkey), COMM_BAD_PARAMETER);
-        EXPECT_EQ(comm.InitiatePairing(BtAddress{}, passkey), COMM_BAD_PARAMETER);
+        EXPECT_EQ(comm.AcceptPairing(passkey), CommResult::BadParameter);
+        EXPECT_EQ(comm.InitiatePairing(BtAddress{}, passkey), CommResult::BadParameter);
     }
     EXPECT_TRUE(line.written.isEmpty());
 }
@@ -303,7 +303,7 @@ TEST_F(EventsTest, PairingCommandsCheckThePasskey)
 
 TEST_F(EventsTest, Search4StateMachine)
 {
-    ASSERT_EQ(comm.StartInquiry4(0x9E8B33, 10, 8, 0, 1, 1), COMM_OK);
+    ASSERT_EQ(comm.StartInquiry4(0x9E8B33, 10, 8, 0, 1, 1), CommResult::Ok);
     EXPECT_EQ(line.written, Bytes({0x60, 0x0C, 0x00, 0x9E, 0x8B, 0x33, 10, 8, 0, 0, 0, 0, 1, 1}));
     EXPECT_EQ(comm.SearchState(), SEARCH_REQUESTED);
     EXPECT_EQ(comm.PollInquiry4(), SEARCH_REQUESTED);
@@ -333,7 +333,7 @@ TEST_F(EventsTest, Search4RefusedOrEmptyEndsInStateThree)
 {
     const QByteArray endings[] = {Bytes({0x60, 0x01, 0xFE}), kSearchStarted4 + kSearchEnd4};
     for (const QByteArray& ending : endings) {
-        ASSERT_EQ(comm.StartInquiry4(0x9E8B33, 10, 8, 0, 1, 1), COMM_OK);
+        ASSERT_EQ(comm.StartInquiry4(0x9E8B33, 10, 8, 0, 1, 1), CommResult::Ok);
         line.queue(ending);
         EXPECT_EQ(comm.PollInquiry4(), SEARCH_ENDED_EMPTY);
     }
@@ -341,7 +341,7 @@ TEST_F(EventsTest, Search4RefusedOrEmptyEndsInStateThree)
 
 TEST_F(EventsTest, Search4KeepsOneRecordPerAddressWithTheLaterValues)
 {
-    ASSERT_EQ(comm.StartInquiry4(0x9E8B33, 10, 8, 0, 1, 1), COMM_OK);
+    ASSERT_EQ(comm.StartInquiry4(0x9E8B33, 10, 8, 0, 1, 1), CommResult::Ok);
     line.queue(kSearchStarted4 + Device4(0x01, "Old", 0xFFA0) + Device4(0x02, "Other"));
     EXPECT_EQ(comm.PollInquiry4(), SEARCH_FOUND);
     line.queue(Device4(0x01, "New", 0xFFD0));
@@ -356,7 +356,7 @@ TEST_F(EventsTest, Search4KeepsOneRecordPerAddressWithTheLaterValues)
 
 TEST_F(EventsTest, Search4NamesAndUndescribedEvents)
 {
-    ASSERT_EQ(comm.StartInquiry4(0x9E8B33, 10, 8, 0, 1, 1), COMM_OK);
+    ASSERT_EQ(comm.StartInquiry4(0x9E8B33, 10, 8, 0, 1, 1), CommResult::Ok);
     QByteArray nameless = Device4(0x01, {}); // L = 18
     QByteArray failed = Device4(0x03, "Failed");
     failed[2] = 0x02; // a status other than 1
@@ -372,7 +372,7 @@ TEST_F(EventsTest, Search4NamesAndUndescribedEvents)
 
 TEST_F(EventsTest, Search4CopiesFromTheGivenIndexIntoTheSamePositions)
 {
-    ASSERT_EQ(comm.StartInquiry4(0x9E8B33, 10, 8, 0, 1, 1), COMM_OK);
+    ASSERT_EQ(comm.StartInquiry4(0x9E8B33, 10, 8, 0, 1, 1), CommResult::Ok);
     line.queue(kSearchStarted4 + Device4(0x01, "aa") + Device4(0x02, "bb") + Device4(0x03, "cc"));
     comm.PollInquiry4();
 
@@ -393,7 +393,7 @@ TEST_F(EventsTest, Search4CopiesFromTheGivenIndexIntoTheSamePositions)
 
 TEST_F(EventsTest, Search4HoldsAHundredRecords)
 {
-    ASSERT_EQ(comm.StartInquiry4(0x9E8B33, 255, 8, 0, 1, 1), COMM_OK);
+    ASSERT_EQ(comm.StartInquiry4(0x9E8B33, 255, 8, 0, 1, 1), CommResult::Ok);
     line.queue(kSearchStarted4);
     for (int i = 0; i < 120; ++i) {
         QByteArray device = Device4(i, "d" + QByteArray::number(i));
@@ -460,13 +460,13 @@ TEST_F(EventsTest, Events4CarryOverIsBoundedAndLosesNothing)
 
 TEST_F(EventsTest, StartInquiry4ChecksItsLengthAndLeavesTheStateAlone)
 {
-    ASSERT_EQ(comm.StartInquiry4(0x9E8B33, 10, 8, 0, 1, 1), COMM_OK);
+    ASSERT_EQ(comm.StartInquiry4(0x9E8B33, 10, 8, 0, 1, 1), CommResult::Ok);
     line.queue(kSearchStarted4);
     ASSERT_EQ(comm.PollInquiry4(), SEARCH_RUNNING);
     line.written.clear();
     for (int length : {0, 49}) {
         EXPECT_EQ(comm.StartInquiry4(0x9E8B00, 10, static_cast<std::uint8_t>(length), 0, 1, 1),
-                  COMM_BAD_PARAMETER);
+                  CommResult::BadParameter);
     }
     EXPECT_TRUE(line.written.isEmpty());
     EXPECT_EQ(comm.SearchState(), SEARCH_RUNNING);
@@ -474,7 +474,7 @@ TEST_F(EventsTest, StartInquiry4ChecksItsLengthAndLeavesTheStateAlone)
 
 TEST_F(EventsTest, CancelInquiry4OnlySends)
 {
-    EXPECT_EQ(comm.CancelInquiry4(), 1);
+    EXPECT_EQ(comm.CancelInquiry4(), CommResult::Echoed);
     EXPECT_EQ(line.written, Bytes({0x80, 0x00}));
 }
 
@@ -489,7 +489,7 @@ TEST_F(EventsTest, CancelInquiry3KeepsTheEventsBeforeItsEcho)
         const char* name;
         QByteArray before;             // read by a search poll before the cancel
         std::vector<QByteArray> after; // what the module sends after the cancel, chunk by chunk
-        int result;
+        CommResult result;
         int searchState; // after the next poll
         std::vector<std::string> names;
         int pairingState;
@@ -498,20 +498,32 @@ TEST_F(EventsTest, CancelInquiry3KeepsTheEventsBeforeItsEcho)
         {"devices and the end",
          {},
          {Device3(0x01, "One") + Device3(0x02, "Two") + kSearchEnd3 + echo},
-         1,
+         CommResult::Echoed,
          SEARCH_ENDED_FOUND,
          {"Two", "One"},
          PAIRING_WAITING},
         {"the rest of an event begun before",
          early.left(4),
          {early.mid(4), kSearchEnd3, echo},
-         1,
+         CommResult::Echoed,
          SEARCH_ENDED_FOUND,
          {"Early"},
          PAIRING_WAITING},
-        {"a pairing's result", {}, {Bytes({0x65, 0x01, 0x01}) + echo}, 1, SEARCH_RUNNING, {}, PAIRING_PAIRED},
-        {"the echo alone", {}, {echo, Device3(0x04, "Late")}, 1, SEARCH_FOUND, {"Late"}, PAIRING_WAITING},
-        {"no echo", {}, {kSearchEnd3}, COMM_TIMEOUT, SEARCH_ENDED_EMPTY, {}, PAIRING_WAITING},
+        {"a pairing's result",
+         {},
+         {Bytes({0x65, 0x01, 0x01}) + echo},
+         CommResult::Echoed,
+         SEARCH_RUNNING,
+         {},
+         PAIRING_PAIRED},
+        {"the echo alone",
+         {},
+         {echo, Device3(0x04, "Late")},
+         CommResult::Echoed,
+         SEARCH_FOUND,
+         {"Late"},
+         PAIRING_WAITING},
+        {"no echo", {}, {kSearchEnd3}, CommResult::Timeout, SEARCH_ENDED_EMPTY, {}, PAIRING_WAITING},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -519,7 +531,7 @@ TEST_F(EventsTest, CancelInquiry3KeepsTheEventsBeforeItsEcho)
         fresh.SetSerial(&serial);
         fresh.SetEventWindow(0ms);
         fresh.SetAnswerTimeout(50ms);
-        ASSERT_EQ(fresh.StartInquiry3(12, 0, true), COMM_OK);
+        ASSERT_EQ(fresh.StartInquiry3(12, 0, true), CommResult::Ok);
         if (!c.before.isEmpty()) {
             line.queue(c.before);
             EXPECT_EQ(fresh.PollInquiry3(), SEARCH_RUNNING);

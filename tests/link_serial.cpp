@@ -121,7 +121,7 @@ TEST_F(SerialTest, SecondOpenFailsAndLeavesTheConnectionWorking)
     Communicator comm;
     comm.SetSerial(&serial);
     comm.SetAnswerTimeout(2s);
-    EXPECT_EQ(comm.Ping(), 1);
+    EXPECT_EQ(comm.Ping(), CommResult::Echoed);
 }
 
 TEST_F(SerialTest, ClosedPortRefusesCloseReadAndWrite)
@@ -164,7 +164,7 @@ TEST_F(SerialTest, AppliesTheLineSettingsAndFlowControlChoice)
         Communicator comm;
         comm.SetSerial(&serial);
         comm.SetAnswerTimeout(2s);
-        EXPECT_EQ(comm.Ping(), 1);
+        EXPECT_EQ(comm.Ping(), CommResult::Echoed);
         ASSERT_EQ(serial.Close(), 0);
         ::close(observer);
     }

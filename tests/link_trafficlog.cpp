@@ -37,9 +37,9 @@ TEST_F(TrafficLogTest, EachFrameSentAndReceivedIsALineWithTimeDirectionOpcodeAnd
 {
     TrafficLog log;
     log.Attach(link);
-    ASSERT_EQ(link.Ping(), 1);
+    ASSERT_EQ(link.Ping(), CommResult::Echoed);
     ModuleText<32> name;
-    ASSERT_EQ(link.GetDeviceName(name), COMM_OK);
+    ASSERT_EQ(link.GetDeviceName(name), CommResult::Ok);
     ASSERT_EQ(log.Size(), 4);
     const QRegularExpression line(QStringLiteral(
         R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}  (sent|recv)  0x[0-9a-f]{2} \S+  [0-9a-f ]+$)"));
@@ -52,7 +52,7 @@ TEST_F(TrafficLogTest, EachFrameSentAndReceivedIsALineWithTimeDirectionOpcodeAnd
     // Detached, the Communicator has no observer and the log sees nothing more.
     log.Detach();
     EXPECT_FALSE(link.HasFrameObserver());
-    ASSERT_EQ(link.Ping(), 1);
+    ASSERT_EQ(link.Ping(), CommResult::Echoed);
     EXPECT_EQ(log.Size(), 4);
 
     // The saved file holds the same lines.
@@ -230,7 +230,7 @@ TEST_F(TrafficLogTest, AnAttachedLogMasksByTheLinksGenerationAndTheCommandAsked)
     log.Attach(link);
     link.SetProtocolGeneration(3);
     ModuleText<16> passkey;
-    EXPECT_EQ(link.GetPasskey3(passkey), COMM_BAD_RESPONSE);
+    EXPECT_EQ(link.GetPasskey3(passkey), CommResult::BadResponse);
     ASSERT_EQ(log.Size(), 2);
     EXPECT_TRUE(log.Line(1).contains(QStringLiteral("recv  0x1c GetDeviceName  1c ")))
         << log.Line(1).toStdString();
@@ -238,7 +238,7 @@ TEST_F(TrafficLogTest, AnAttachedLogMasksByTheLinksGenerationAndTheCommandAsked)
     EXPECT_EQ(log.At(1).bytes.mid(3).count('\0'), log.At(1).bytes.size() - 3);
 
     link.SetProtocolGeneration(4);
-    ASSERT_EQ(link.SetSecurityMode(2, 1), COMM_OK);
+    ASSERT_EQ(link.SetSecurityMode(2, 1), CommResult::Ok);
     EXPECT_TRUE(log.Line(2).endsWith(QStringLiteral("sent  0x63 AcceptPairing/SetSecurityMode  63 02 02 01")))
         << log.Line(2).toStdString();
 }

@@ -49,17 +49,17 @@ protected:
 TEST_F(TransportTest, PingCountsAnyEchoOfItsOpcode)
 {
     Connect(kGen3);
-    EXPECT_EQ(comm.Ping(), 1);
+    EXPECT_EQ(comm.Ping(), CommResult::Echoed);
     EXPECT_EQ(sim->requests().at(0), (SimBytes{0x01, 0x04, 0xFF, 0x00, 0x55, 0xAA}));
 
     Fault(0x01, SimFault::status(0x00, 1)); // [0x01][1][0x00]
-    EXPECT_EQ(comm.Ping(), 1);
+    EXPECT_EQ(comm.Ping(), CommResult::Echoed);
     Fault(0x01, SimFault::opcode(0x02, 1)); // [0x02][1][0x01]
-    EXPECT_EQ(comm.Ping(), COMM_BAD_RESPONSE);
+    EXPECT_EQ(comm.Ping(), CommResult::BadResponse);
     comm.SetAnswerTimeout(100ms);
     Fault(0x01, SimFault::noAnswer(1));
-    EXPECT_EQ(comm.Ping(), COMM_TIMEOUT);
-    EXPECT_EQ(comm.Ping(), 1);
+    EXPECT_EQ(comm.Ping(), CommResult::Timeout);
+    EXPECT_EQ(comm.Ping(), CommResult::Echoed);
 }
 
 // ---- Failures of an answer ------------------------------------------------------------------------------
@@ -72,12 +72,12 @@ TEST_F(TransportTest, NoAnswerTimesOutAfterTheAnswerTimeOut)
     ModuleText<32> name;
     name.length = 3;
     const auto start = Clock::now();
-    EXPECT_EQ(comm.GetDeviceName(name), COMM_TIMEOUT);
+    EXPECT_EQ(comm.GetDeviceName(name), CommResult::Timeout);
     const auto elapsed = Clock::now() - start;
     EXPECT_GE(elapsed, 100ms);
     EXPECT_LT(elapsed, 1s);
     EXPECT_EQ(name.length, 3);
-    EXPECT_EQ(comm.ResultText(COMM_TIMEOUT), QStringLiteral("Communication timeout"));
+    EXPECT_EQ(comm.ResultText(CommResult::Timeout), QStringLiteral("Communication timeout"));
 }
 
 TEST_F(TransportTest, AnotherOpcodeIsABadResponseEvenWithStatusOne)
@@ -86,9 +86,9 @@ TEST_F(TransportTest, AnotherOpcodeIsABadResponseEvenWithStatusOne)
     Fault(0x14, SimFault::opcode(0x15));
     ModuleSerialSettings settings;
     settings.baudIndex = 9;
-    EXPECT_EQ(comm.GetSerialSettings(settings), COMM_BAD_RESPONSE);
+    EXPECT_EQ(comm.GetSerialSettings(settings), CommResult::BadResponse);
     EXPECT_EQ(settings.baudIndex, 9);
-    EXPECT_EQ(comm.ResultText(COMM_BAD_RESPONSE), QStringLiteral("Got invalid response"));
+    EXPECT_EQ(comm.ResultText(CommResult::BadResponse), QStringLiteral("Got invalid response"));
 }
 
 TEST_F(TransportTest, CutAnswersTimeOutAndShortSuccessAnswersAreBad)
@@ -100,7 +100,7 @@ TEST_F(TransportTest, CutAnswersTimeOutAndShortSuccessAnswersAreBad)
         SCOPED_TRACE(sent);
         Fault(0x14, SimFault::shortAnswer(sent, 1));
         ModuleSerialSettings settings;
-        EXPECT_EQ(comm.GetSerialSettings(settings), COMM_TIMEOUT);
+        EXPECT_EQ(comm.GetSerialSettings(settings), CommResult::Timeout);
     }
     // A complete answer with status 1 whose data is too short for the command.
     const struct
@@ -114,17 +114,17 @@ TEST_F(TransportTest, CutAnswersTimeOutAndShortSuccessAnswersAreBad)
     }
     ModuleSerialSettings settings;
     settings.baudIndex = 9;
-    EXPECT_EQ(comm.GetSerialSettings(settings), COMM_BAD_RESPONSE);
+    EXPECT_EQ(comm.GetSerialSettings(settings), CommResult::BadResponse);
     EXPECT_EQ(settings.baudIndex, 9);
     BtAddress address{1, 2, 3, 4, 5, 6};
-    EXPECT_EQ(comm.GetLocalAddress(address), COMM_BAD_RESPONSE);
+    EXPECT_EQ(comm.GetLocalAddress(address), CommResult::BadResponse);
     EXPECT_EQ(address, (BtAddress{1, 2, 3, 4, 5, 6}));
     std::array<std::uint8_t, 12> info{};
-    EXPECT_EQ(comm.GetProductInfo(info), COMM_BAD_RESPONSE);
+    EXPECT_EQ(comm.GetProductInfo(info), CommResult::BadResponse);
     SniffModeSettings sniff;
-    EXPECT_EQ(comm.GetSniffMode(sniff), COMM_BAD_RESPONSE);
+    EXPECT_EQ(comm.GetSniffMode(sniff), CommResult::BadResponse);
     // The link is in step afterwards.
-    EXPECT_EQ(comm.Ping(), 1);
+    EXPECT_EQ(comm.Ping(), CommResult::Echoed);
 }
 
 TEST_F(TransportTest, StatusErrorsCarryTheirText)
@@ -156,31 +156,31 @@ TEST_F(TransportTest, StatusErrorsCarryTheirText)
         Fault(0x1C, SimFault::status(static_cast<std::uint8_t>(s.status), 1));
         ModuleText<32> name;
         name.length = 7;
-        EXPECT_EQ(comm.GetDeviceName(name), COMM_STATUS_ERROR);
+        EXPECT_EQ(comm.GetDeviceName(name), CommResult::StatusError);
         EXPECT_EQ(name.length, 7);
         EXPECT_EQ(comm.StatusCode(), s.status);
         EXPECT_EQ(comm.StatusText(), QString::fromLatin1(s.text));
-        EXPECT_EQ(comm.ResultText(COMM_STATUS_ERROR),
+        EXPECT_EQ(comm.ResultText(CommResult::StatusError),
                   QStringLiteral("Status error - ") + QString::fromLatin1(s.text));
     }
     // A status the table does not know is named by its number, not by the text of the last known one.
     Fault(0x1D, SimFault::status(100, 1));
-    EXPECT_EQ(comm.SetDeviceName("x"), COMM_STATUS_ERROR);
+    EXPECT_EQ(comm.SetDeviceName("x"), CommResult::StatusError);
     EXPECT_EQ(comm.StatusCode(), 100);
     EXPECT_EQ(comm.StatusText(), QStringLiteral("unknown status 100"));
-    EXPECT_EQ(comm.ResultText(COMM_STATUS_ERROR), QStringLiteral("Status error - unknown status 100"));
+    EXPECT_EQ(comm.ResultText(CommResult::StatusError), QStringLiteral("Status error - unknown status 100"));
 }
 
 TEST(ResultTextTest, TextsOfTheResultCodes)
 {
     Communicator comm;
     EXPECT_EQ(comm.StatusText(), QString());
-    EXPECT_EQ(comm.ResultText(COMM_STATUS_ERROR), QStringLiteral("Status error - "));
+    EXPECT_EQ(comm.ResultText(CommResult::StatusError), QStringLiteral("Status error - "));
     comm.DescribeStatus(3); // not in the table: named by its number
     EXPECT_EQ(comm.StatusText(), QStringLiteral("unknown status 3"));
-    EXPECT_EQ(comm.ResultText(COMM_BAD_PARAMETER), QStringLiteral("Bad parameter"));
-    EXPECT_EQ(comm.ResultText(COMM_OK), QStringLiteral("unknown error"));
-    EXPECT_EQ(comm.ResultText(7), QStringLiteral("unknown error"));
+    EXPECT_EQ(comm.ResultText(CommResult::BadParameter), QStringLiteral("Bad parameter"));
+    EXPECT_EQ(comm.ResultText(CommResult::Ok), QStringLiteral("unknown error"));
+    EXPECT_EQ(comm.ResultText(static_cast<CommResult>(7)), QStringLiteral("unknown error"));
 }
 
 TEST_F(TransportTest, FailedSetKeepsTheCallersPower)
@@ -188,7 +188,7 @@ TEST_F(TransportTest, FailedSetKeepsTheCallersPower)
     Connect(kGen3);
     Fault(0xD3, SimFault::status(252));
     std::int16_t power = 4;
-    EXPECT_EQ(comm.SetDefaultTxPower(power), COMM_STATUS_ERROR);
+    EXPECT_EQ(comm.SetDefaultTxPower(power), CommResult::StatusError);
     EXPECT_EQ(power, 4);
     EXPECT_EQ(comm.StatusText(), QStringLiteral("RF not ready"));
 }
@@ -202,12 +202,12 @@ TEST_F(TransportTest, LineClosedDuringACommandEndsItAtOnce)
     Fault(0x1C, SimFault::closeLine());
     ModuleText<32> name;
     const auto start = Clock::now();
-    EXPECT_EQ(comm.GetDeviceName(name), COMM_TIMEOUT);
+    EXPECT_EQ(comm.GetDeviceName(name), CommResult::Timeout);
     EXPECT_LT(Clock::now() - start, 2s);
     EXPECT_TRUE(serial.LineFailed());
     // Later commands come back at once too, and the event readers deliver nothing.
     const auto again = Clock::now();
-    EXPECT_EQ(comm.Ping(), COMM_TIMEOUT);
+    EXPECT_EQ(comm.Ping(), CommResult::Timeout);
     EXPECT_EQ(comm.PollInquiry3(), comm.SearchState());
     EXPECT_EQ(comm.PollInquiry4(), comm.SearchState());
     EXPECT_EQ(comm.PollPairingResult(), PAIRING_WAITING);
@@ -220,17 +220,17 @@ TEST_F(TransportTest, AnswersAssembleOverAPacedLine)
     const std::string name(32, 'P');
     sim->with([&](ModuleSimulator& m) { m.SetSetting(0x1C, SimBytes(name.begin(), name.end())); });
     ModuleText<32> got;
-    ASSERT_EQ(comm.GetDeviceName(got), COMM_OK);
+    ASSERT_EQ(comm.GetDeviceName(got), CommResult::Ok);
     EXPECT_EQ(got.toByteArray(), QByteArray::fromStdString(name));
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(comm.Ping(), 1);
+        EXPECT_EQ(comm.Ping(), CommResult::Echoed);
     }
 }
 
 TEST_F(TransportTest, EndSessionIsAnswered)
 {
     Connect(kGen4);
-    EXPECT_EQ(comm.EndSession(), COMM_OK);
+    EXPECT_EQ(comm.EndSession(), CommResult::Ok);
     EXPECT_EQ(sim->requests().back(), (SimBytes{0x50, 0x00}));
 }
 
@@ -243,23 +243,23 @@ TEST_F(TransportTest, EndSessionAfterAMissedAnswerWaitsHalfASecondAndOnAFailedLi
     Fault(0x1C, SimFault::noAnswer());
     Fault(0x50, SimFault::noAnswer());
     ModuleText<32> name;
-    EXPECT_EQ(comm.GetDeviceName(name), COMM_TIMEOUT);
+    EXPECT_EQ(comm.GetDeviceName(name), CommResult::Timeout);
     auto start = Clock::now();
-    EXPECT_EQ(comm.EndSession(), COMM_TIMEOUT);
+    EXPECT_EQ(comm.EndSession(), CommResult::Timeout);
     EXPECT_LT(Clock::now() - start, 1s);
     EXPECT_EQ(sim->requests().back(), (SimBytes{0x50, 0x00}));
     EXPECT_EQ(comm.AnswerTimeout(), 3s);
     // An answered command gives the end its whole time-out again.
     sim->with([](ModuleSimulator& m) { m.ClearFaults(); });
-    EXPECT_EQ(comm.Ping(), 1);
-    EXPECT_EQ(comm.EndSession(), COMM_OK);
+    EXPECT_EQ(comm.Ping(), CommResult::Echoed);
+    EXPECT_EQ(comm.EndSession(), CommResult::Ok);
 
     Fault(0x1C, SimFault::closeLine());
-    EXPECT_EQ(comm.GetDeviceName(name), COMM_TIMEOUT);
+    EXPECT_EQ(comm.GetDeviceName(name), CommResult::Timeout);
     ASSERT_TRUE(serial.LineFailed());
     const auto sent = sim->requests().size();
     start = Clock::now();
-    EXPECT_EQ(comm.EndSession(), COMM_TIMEOUT);
+    EXPECT_EQ(comm.EndSession(), CommResult::Timeout);
     EXPECT_LT(Clock::now() - start, 100ms);
     EXPECT_EQ(sim->requests().size(), sent);
     EXPECT_EQ(serial.LastErrorCode, 4) << "the line's failure stays the reason";
@@ -301,7 +301,7 @@ TEST_F(TransportTest, Search3AsTheModuleReportsIt)
         m.SetReportInterval(5ms);
         m.SetInquiryUnit(10ms);
     });
-    ASSERT_EQ(comm.StartInquiry3(12, 0, true), COMM_OK);
+    ASSERT_EQ(comm.StartInquiry3(12, 0, true), CommResult::Ok);
 
     std::vector<Found3> found;
     int state = comm.SearchState();
@@ -337,7 +337,7 @@ TEST_F(TransportTest, Search4AsTheModuleReportsIt)
         m.SetReportInterval(5ms);
         m.SetInquiryUnit(10ms);
     });
-    ASSERT_EQ(comm.StartInquiry4(0x9E8B33, 10, 4, 0, 1, 1), COMM_OK);
+    ASSERT_EQ(comm.StartInquiry4(0x9E8B33, 10, 4, 0, 1, 1), CommResult::Ok);
     int state = comm.SearchState();
     const auto deadline = Clock::now() + 5s;
     while (state != SEARCH_ENDED_FOUND && state != SEARCH_ENDED_EMPTY && Clock::now() < deadline) {
@@ -375,7 +375,7 @@ TEST_F(TransportTest, AFailedLineEndsASearchAtOnce)
         const bool generation4 = profile == kGen4;
         ASSERT_EQ(generation4 ? comm.StartInquiry4(0x9E8B33, 10, 10, 0, 0, 0)
                               : comm.StartInquiry3(12, 0, true),
-                  COMM_OK);
+                  CommResult::Ok);
         const auto poll = [&] { return generation4 ? comm.PollInquiry4() : comm.PollInquiry3(); };
         const auto held = [&] {
             return generation4 ? comm.InquiryRecordCount4() : comm.HeldInquiryResults3();
@@ -411,11 +411,11 @@ TEST_F(TransportTest, CancelledSearchesEndWithinAHundredPolls)
             m.SetReportInterval(2s); // nothing reported before the cancel
         });
         if (gen4) {
-            ASSERT_EQ(comm.StartInquiry4(0x9E8B33, 10, 48, 0, 1, 1), COMM_OK);
-            EXPECT_EQ(comm.CancelInquiry4(), 1);
+            ASSERT_EQ(comm.StartInquiry4(0x9E8B33, 10, 48, 0, 1, 1), CommResult::Ok);
+            EXPECT_EQ(comm.CancelInquiry4(), CommResult::Echoed);
         } else {
-            ASSERT_EQ(comm.StartInquiry3(30, 0, true), COMM_OK);
-            EXPECT_EQ(comm.CancelInquiry3(), 1);
+            ASSERT_EQ(comm.StartInquiry3(30, 0, true), CommResult::Ok);
+            EXPECT_EQ(comm.CancelInquiry3(), CommResult::Echoed);
         }
         int state = comm.SearchState();
         for (int poll = 0; poll < 100 && state != SEARCH_ENDED_EMPTY && state != SEARCH_ENDED_FOUND; ++poll) {
@@ -449,7 +449,8 @@ TEST_F(TransportTest, PairingOutcomesAsTheModuleReportsThem)
             m.SetPairingOutcome(o.outcome);
             m.SetPairingDelay(30ms);
         });
-        ASSERT_EQ(comm.InitiatePairing(BtAddress{0x00, 0x1A, 0x7D, 0x01, 0x02, 0x03}, "1234"), COMM_OK);
+        ASSERT_EQ(comm.InitiatePairing(BtAddress{0x00, 0x1A, 0x7D, 0x01, 0x02, 0x03}, "1234"),
+                  CommResult::Ok);
         int state = comm.PairingState();
         const auto deadline = Clock::now() + 3s;
         while (state == PAIRING_WAITING && Clock::now() < deadline) {

@@ -133,7 +133,7 @@ protected:
 TEST_F(AudioPage, ReadShowsTheAudioSettingsWithoutProgressSteps)
 {
     connect();
-    ASSERT_EQ(handler.ReadFromDevice(), 1);
+    ASSERT_EQ(handler.ReadFromDevice(), PageOutcome::Done);
     view.UpdateView();
     EXPECT_EQ(sim->requests(), (std::vector<Frame>{{0xF0, 0}, {0xF2, 0}, {0xF3, 0}, {0xF5, 0}, {0xF6, 0}}));
     EXPECT_EQ(ProgForm->bar()->value(), 0);
@@ -152,9 +152,9 @@ TEST_F(AudioPage, TakesNoPartWithoutTheCapabilities)
 {
     connect("qz345-3.02", 0);
     setHeld(1, 0x10, {9, 7}, {0, 0});
-    EXPECT_EQ(handler.ReadFromDevice(), 1);
-    EXPECT_EQ(handler.ValidateInput(), 1);
-    EXPECT_EQ(handler.WriteToDevice(), 1);
+    EXPECT_EQ(handler.ReadFromDevice(), PageOutcome::Done);
+    EXPECT_EQ(handler.ValidateInput(), PageOutcome::Done);
+    EXPECT_EQ(handler.WriteToDevice(), PageOutcome::Done);
     EXPECT_TRUE(sim->requests().empty());
     handler.FamilyQZ300 = 0;
     EXPECT_EQ(savedSection(), QByteArray());
@@ -202,8 +202,8 @@ TEST_F(AudioPage, WriteSendsWhatTheModuleCanTake)
         sim->clearRequests();
         setHeld(row.enabled, row.type, row.input, row.output);
         ProgForm->Prepare(QStringLiteral("Writing settings"), QStringLiteral("Please wait"), 9);
-        ASSERT_EQ(handler.ValidateInput(), 1);
-        ASSERT_EQ(handler.WriteToDevice(), 1);
+        ASSERT_EQ(handler.ValidateInput(), PageOutcome::Done);
+        ASSERT_EQ(handler.WriteToDevice(), PageOutcome::Done);
         EXPECT_EQ(sim->requests(), row.frames);
         EXPECT_EQ(ProgForm->bar()->value(), row.steps);
     }
@@ -294,7 +294,7 @@ TEST_F(AudioPage, ValuesTheWriteWouldRefuseAreFoundByTheCheck)
         EXPECT_EQ(handler.Input.Gain, row.input.Gain) << "showing changed the held gain";
         ShownError shown;
         expectErrorDialog(shown);
-        EXPECT_EQ(handler.ValidateInput(), -1);
+        EXPECT_EQ(handler.ValidateInput(), PageOutcome::Failed);
         EXPECT_EQ(shown.title, QString::fromLatin1(row.title));
         EXPECT_EQ(shown.lines, QStringList{QString::fromLatin1(row.message)});
         EXPECT_EQ(shown.helpTopic, row.help);
@@ -359,7 +359,7 @@ TEST_F(AudioPage, LoadRules)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         setHeld(1, ScoSetHandler::HV3, {2, 7}, {3, 7});
-        EXPECT_EQ(handler.LoadFromFile(SettingsFile(row.file)), 1);
+        EXPECT_EQ(handler.LoadFromFile(SettingsFile(row.file)), PageOutcome::Done);
         EXPECT_EQ(handler.ScoEnabled, row.enabled);
         EXPECT_EQ(handler.PacketType, row.type);
         EXPECT_EQ(handler.Input.Gain, row.inputGain);

@@ -80,7 +80,7 @@ TEST_F(ConnectingPage, ReadShowsTheModulesSettings)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.profile);
         connect(row.profile);
-        ASSERT_EQ(handler.ReadFromDevice(), 1); // shows what it read
+        ASSERT_EQ(handler.ReadFromDevice(), PageOutcome::Done); // shows what it read
         EXPECT_EQ(sim->requests(), (std::vector<Frame>{{0x12, 0}, {0x62, 0}, {0x16, 0}, {0x66, 0}}));
         EXPECT_EQ(control<QRadioButton>("connectingRadio")->isChecked(), row.connecting);
         EXPECT_EQ(control<QComboBox>("conSecBox")->currentIndex(), row.entry);
@@ -99,24 +99,24 @@ TEST_F(ConnectingPage, WriteSendsTheSecurityModeInEffect)
 {
     connect("qz310-3.01");
     hold(1, kDock, kNobody, 1);
-    ASSERT_EQ(handler.ValidateInput(), 1);
-    ASSERT_EQ(handler.WriteToDevice(), 1);
+    ASSERT_EQ(handler.ValidateInput(), PageOutcome::Done);
+    ASSERT_EQ(handler.WriteToDevice(), PageOutcome::Done);
     EXPECT_EQ(sim->requests(),
               (std::vector<Frame>{
                   {0x13, 1, 1}, {0x17, 6, 0x00, 0x0B, 0xCE, 0x04, 0x71, 0x2D}, {0x67, 3, 0, 0, 0}}));
 
     sim->clearRequests();
     hold(3, kNobody, kDock, 1);
-    ASSERT_EQ(handler.ValidateInput(), 1);
-    ASSERT_EQ(handler.WriteToDevice(), 1);
+    ASSERT_EQ(handler.ValidateInput(), PageOutcome::Done);
+    ASSERT_EQ(handler.WriteToDevice(), PageOutcome::Done);
     EXPECT_EQ(sim->requests(), (std::vector<Frame>{{0x13, 1, 1}, {0x67, 3, 1, 1, 0}}));
 
     // An endpoint: the Endpoint page writes the mode; this page sends and checks nothing.
     sim->clearRequests();
     hold(3, kNobody, kNobody);
     handler.DeactivateMode();
-    EXPECT_EQ(handler.ValidateInput(), 1);
-    EXPECT_EQ(handler.WriteToDevice(), 1);
+    EXPECT_EQ(handler.ValidateInput(), PageOutcome::Done);
+    EXPECT_EQ(handler.WriteToDevice(), PageOutcome::Done);
     EXPECT_TRUE(sim->requests().empty());
 }
 

@@ -113,7 +113,7 @@ TEST_F(ConnectionPage, ReadShowsMasterAndSlave)
         connect(row.profile);
         page.TakeAdvancedShown(1);
         const int before = ProgForm->bar()->value();
-        ASSERT_EQ(page.ReadFromDevice(), 1);
+        ASSERT_EQ(page.ReadFromDevice(), PageOutcome::Done);
         EXPECT_EQ(ProgForm->bar()->value() - before, 7);
         EXPECT_EQ(sim->requests(),
                   (std::vector<Frame>{
@@ -146,8 +146,8 @@ TEST_F(ConnectionPage, SlaveAcceptingAllUnits)
     EXPECT_TRUE(control<QCheckBox>("ConEpAccAll")->isChecked());
     EXPECT_FALSE(control<QLineEdit>("ConEpca3")->isEnabled());
     EXPECT_FALSE(control<QPushButton>("ConEpFindDeviceButton")->isEnabled());
-    ASSERT_EQ(page.ValidateInput(), 1);
-    ASSERT_EQ(page.WriteToDevice(), 1);
+    ASSERT_EQ(page.ValidateInput(), PageOutcome::Done);
+    ASSERT_EQ(page.WriteToDevice(), PageOutcome::Done);
     EXPECT_EQ(sim->requests(),
               (std::vector<Frame>{{0x13, 1, 2}, {0x19, 6, 0, 0, 0, 0, 0, 0}, {0x63, 2, 1, 0}}));
 }
@@ -193,8 +193,8 @@ TEST_F(ConnectionPage, WriteFramesForEveryModeAndSecurity)
         setHeld(row.held);
         sim->clearRequests();
         ProgForm->Prepare(QStringLiteral("Writing settings"), QStringLiteral("Please wait"), 9);
-        ASSERT_EQ(page.ValidateInput(), 1);
-        ASSERT_EQ(page.WriteToDevice(), 1);
+        ASSERT_EQ(page.ValidateInput(), PageOutcome::Done);
+        ASSERT_EQ(page.WriteToDevice(), PageOutcome::Done);
         EXPECT_EQ(sim->requests(), row.frames);
         EXPECT_EQ(ProgForm->bar()->value(), static_cast<int>(row.frames.size()));
     }
@@ -288,7 +288,7 @@ TEST_F(ConnectionPage, ValidationStopsTheWriteBeforeAnythingIsSent)
         ShownError shown;
         if (c.title)
             expectErrorDialog(shown);
-        EXPECT_EQ(page.ValidateInput(), c.title ? -1 : 1);
+        EXPECT_EQ(page.ValidateInput(), c.title ? PageOutcome::Failed : PageOutcome::Done);
         if (!c.title)
             continue;
         EXPECT_EQ(shown.title, QString::fromLatin1(c.title));
@@ -350,7 +350,7 @@ TEST_F(ConnectionPage, TypingAddressBytesAndTheServerChannel)
     EXPECT_EQ(page.Modified, 1);
     EXPECT_EQ(page.RfcommChannel, QStringLiteral("12"));
     sim->clearRequests();
-    ASSERT_EQ(page.WriteToDevice(), 1);
+    ASSERT_EQ(page.WriteToDevice(), PageOutcome::Done);
     EXPECT_EQ(sim->requests().at(1), (Frame{0x27, 2, 1, 12}));
     EXPECT_EQ(sim->requests().at(2), (Frame{0x17, 6, 0x00, 0x1E, 0x3D, 0x58, 0xA0, 0xB3}));
 }
@@ -375,7 +375,7 @@ TEST_F(ConnectionPage, FailedCommandsShowTheirCodes)
     sim->with([](ModuleSimulator& m) { m.SetFault(0x62, SimFault::status(254)); });
     ShownError shown;
     expectErrorDialog(shown);
-    EXPECT_EQ(page.ReadFromDevice(), -1);
+    EXPECT_EQ(page.ReadFromDevice(), PageOutcome::Failed);
     EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x0162)"));
     EXPECT_EQ(page.ConnectAddress, kRemote) << "what came before stays taken";
     EXPECT_EQ(page.Master, 1);
@@ -386,7 +386,7 @@ TEST_F(ConnectionPage, FailedCommandsShowTheirCodes)
     });
     read();
     expectErrorDialog(shown);
-    EXPECT_EQ(page.WriteToDevice(), -1);
+    EXPECT_EQ(page.WriteToDevice(), PageOutcome::Failed);
     EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x0265)"));
 }
 
@@ -452,14 +452,14 @@ TEST_F(ConnectionPage, LoadRulesForOddAndGeneration3Files)
     EXPECT_EQ(control<QLineEdit>("ConEpPinCodeText")->text(), QString::fromLatin1(longPasskey));
     ShownError shown;
     expectErrorDialog(shown);
-    EXPECT_EQ(page.ValidateInput(), -1);
+    EXPECT_EQ(page.ValidateInput(), PageOutcome::Failed);
     EXPECT_EQ(shown.title, QStringLiteral("Invalid PIN code"));
 
     // A channel number out of range is kept as it is, for the check to refuse.
     page.LoadFromFile(fileOf("Remote RFCOMM server channel: 300\r\nRequire passkey: 1\r\n"));
     EXPECT_EQ(page.RfcommChannel, QStringLiteral("300"));
     expectErrorDialog(shown);
-    EXPECT_EQ(page.ValidateInput(), -1);
+    EXPECT_EQ(page.ValidateInput(), PageOutcome::Failed);
     EXPECT_EQ(shown.title, QStringLiteral("Invalid remote RFCOMM server channel"));
 }
 

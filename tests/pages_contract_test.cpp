@@ -46,11 +46,11 @@ public:
         RouteControlEvents(page_.get(), page_.get());
     }
 
-    int ReadFromDevice() override { return 1; }
-    int WriteToDevice() override { return 1; }
-    int ValidateInput() override { return 1; }
-    int SaveToFile(SettingsWriter&) override { return 1; }
-    int LoadFromFile(const SettingsFile&) override { return 1; }
+    PageOutcome ReadFromDevice() override { return PageOutcome::Done; }
+    PageOutcome WriteToDevice() override { return PageOutcome::Done; }
+    PageOutcome ValidateInput() override { return PageOutcome::Done; }
+    PageOutcome SaveToFile(SettingsWriter&) override { return PageOutcome::Done; }
+    PageOutcome LoadFromFile(const SettingsFile&) override { return PageOutcome::Done; }
     void UpdateView() override
     {
         const ShowingView showing(*this);

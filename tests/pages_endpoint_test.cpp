@@ -136,7 +136,7 @@ TEST_F(EndpointPage, AFailedReadShowsItsCodeAndKeepsWhatCameBefore)
     sim->with([](ModuleSimulator& m) { m.SetFault(0x66, SimFault::status(254)); });
     ShownError shown;
     expectErrorDialog(shown);
-    EXPECT_EQ(handler.ReadFromDevice(), -1);
+    EXPECT_EQ(handler.ReadFromDevice(), PageOutcome::Failed);
     EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x0166)"));
     EXPECT_EQ(handler.AcceptAddress, kSomeone); // taken before the failed command
     EXPECT_EQ(sim->requests().size(), 4u);      // the passkey is not asked for
@@ -177,8 +177,8 @@ TEST_F(EndpointPage, WriteSendsTheSecurityModeInEffect)
         hold(row.security, row.acceptAll, kSomeone, QStringLiteral("4321"), kSomeone, row.encryption);
         sim->clearRequests();
         ProgForm->Prepare(QStringLiteral("Writing settings"), QStringLiteral("Please wait"), 9);
-        ASSERT_EQ(handler.ValidateInput(), 1);
-        ASSERT_EQ(handler.WriteToDevice(), 1);
+        ASSERT_EQ(handler.ValidateInput(), PageOutcome::Done);
+        ASSERT_EQ(handler.WriteToDevice(), PageOutcome::Done);
         EXPECT_EQ(sim->requests(), row.frames);
         EXPECT_EQ(ProgForm->bar()->value(), row.security == 2 ? 4 : 3);
     }
@@ -187,8 +187,8 @@ TEST_F(EndpointPage, WriteSendsTheSecurityModeInEffect)
     handler.SecurityMode = 3;
     handler.PairedDevice = kNobody;
     sim->clearRequests();
-    EXPECT_EQ(handler.ValidateInput(), 1);
-    EXPECT_EQ(handler.WriteToDevice(), 1);
+    EXPECT_EQ(handler.ValidateInput(), PageOutcome::Done);
+    EXPECT_EQ(handler.WriteToDevice(), PageOutcome::Done);
     EXPECT_TRUE(sim->requests().empty());
 }
 
@@ -252,9 +252,9 @@ TEST_F(EndpointPage, ValidationFindsEachFaultBeforeAnythingIsSent)
     }
     // Accepting all units needs no address; a passkey of 16 characters is taken.
     hold(1, true, kNobody, {}, kNobody);
-    EXPECT_EQ(handler.ValidateInput(), 1);
+    EXPECT_EQ(handler.ValidateInput(), PageOutcome::Done);
     hold(2, false, kNobody, QStringLiteral("1234567890123456"), kNobody);
-    EXPECT_EQ(handler.ValidateInput(), 1);
+    EXPECT_EQ(handler.ValidateInput(), PageOutcome::Done);
     EXPECT_TRUE(sim->requests().empty());
 }
 
@@ -428,7 +428,7 @@ TEST_F(EndpointPage, LoadTakesWhatItRecognisesAndKeepsTheRest)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         hold(2, false, held, QStringLiteral("4321"), kNobody);
-        EXPECT_EQ(handler.LoadFromFile(SettingsFile(QByteArray(row.lines))), 1);
+        EXPECT_EQ(handler.LoadFromFile(SettingsFile(QByteArray(row.lines))), PageOutcome::Done);
         EXPECT_EQ(handler.EndpointMode, row.mode);
         EXPECT_EQ(handler.SecurityMode, row.security);
         EXPECT_EQ(handler.AcceptAll, row.acceptAll);
@@ -451,7 +451,7 @@ TEST_F(EndpointPage, ALongPasskeyFromAFileReachesValidationWhole)
     EXPECT_EQ(control<QLineEdit>("pinCodeText")->text(), longer);
     ShownError shown;
     expectErrorDialog(shown);
-    EXPECT_EQ(handler.ValidateInput(), -1);
+    EXPECT_EQ(handler.ValidateInput(), PageOutcome::Failed);
     EXPECT_EQ(shown.title, QStringLiteral("Invalid PIN code"));
     EXPECT_TRUE(sim->requests().empty());
 }

@@ -60,7 +60,7 @@ const Frame kGetLocalAddress{0x42, 0x00};
 TEST_F(GeneralPage, ReadShowsTheModulesIdentityAndNames)
 {
     handler.Modified = 1;
-    ASSERT_EQ(handler.ReadFromDevice(), 1);
+    ASSERT_EQ(handler.ReadFromDevice(), PageOutcome::Done);
     EXPECT_EQ(sim->requests(), (std::vector<Frame>{kGetProductInfo, kGetArticleNumber, kGetDeviceName,
                                                    kGetServiceName, kGetLocalAddress}));
     EXPECT_EQ(handler.Modified, 0);
@@ -107,7 +107,7 @@ TEST_F(GeneralPage, ProductTable)
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << std::hex << int{row.b0} << ' ' << int{row.b1});
         setProductInfo(row.b0, row.b1, {0x03, 0x02, 0x00, 0x00});
-        ASSERT_EQ(handler.ReadFromDevice(), 1);
+        ASSERT_EQ(handler.ReadFromDevice(), PageOutcome::Done);
         view.UpdateView();
         EXPECT_EQ(labelText("prodID"), QString::fromLatin1(row.model));
         EXPECT_EQ(handler.FamilyQZ300, row.family300);
@@ -145,7 +145,7 @@ TEST_F(GeneralPage, SoftwareVersionsGiveTextsCapabilitiesAndCommands)
         setProductInfo(0x00, row.product, row.software);
         sim->clearRequests();
         ProgForm->Prepare(QStringLiteral("Reading settings"), QStringLiteral("Please wait"), 15);
-        ASSERT_EQ(handler.ReadFromDevice(), 1);
+        ASSERT_EQ(handler.ReadFromDevice(), PageOutcome::Done);
         view.UpdateView();
         EXPECT_EQ(labelText("swVer"), QString::fromLatin1(row.text));
         EXPECT_EQ(handler.FirmwareKnown, row.firmwareKnown);
@@ -176,7 +176,7 @@ TEST_F(GeneralPage, TextsAreCutToTheirLimits)
         const QByteArray service("Port\0junk", 9);
         m.SetSetting(0x1E, SimBytes(service.begin(), service.end()));
     });
-    ASSERT_EQ(handler.ReadFromDevice(), 1);
+    ASSERT_EQ(handler.ReadFromDevice(), PageOutcome::Done);
     EXPECT_EQ(handler.ArticleNumber, QStringLiteral("QZ345-101-A-EXTRA-LO"));
     EXPECT_EQ(handler.DeviceName, QString(32, u'N'));
     EXPECT_EQ(handler.ServiceName, QStringLiteral("Port"));
@@ -194,7 +194,7 @@ TEST_F(GeneralPage, ModuleTextWithControlsIsKeptInTheNamesAndShownAsTextInTheLab
         held.push_back(0);
         m.SetSetting(0x1C, held);
     });
-    ASSERT_EQ(handler.ReadFromDevice(), 1);
+    ASSERT_EQ(handler.ReadFromDevice(), PageOutcome::Done);
     view.UpdateView();
     EXPECT_EQ(handler.DeviceName, QString::fromLatin1(name));
     EXPECT_EQ(control<QLineEdit>("genDeviceName")->text(), QString::fromLatin1(name));
@@ -235,7 +235,7 @@ TEST_F(GeneralPage, FailedReadCommandShowsItsCodeAndStops)
         sim->clearRequests();
         ShownError shown;
         expectErrorDialog(shown);
-        EXPECT_EQ(handler.ReadFromDevice(), -1);
+        EXPECT_EQ(handler.ReadFromDevice(), PageOutcome::Failed);
         EXPECT_EQ(shown.caption, QString::fromLatin1(row.caption));
         EXPECT_EQ(shown.title, QStringLiteral("Could not read parameter"));
         EXPECT_EQ(shown.lines,
@@ -253,7 +253,7 @@ TEST_F(GeneralPage, FailedReadCommandShowsItsCodeAndStops)
 
 TEST_F(GeneralPage, EditedNamesAreWrittenWithATerminatingZero)
 {
-    ASSERT_EQ(handler.ReadFromDevice(), 1);
+    ASSERT_EQ(handler.ReadFromDevice(), PageOutcome::Done);
     view.UpdateView();
     handler.Modified = 0;
     auto* deviceName = control<QLineEdit>("genDeviceName");
@@ -265,11 +265,11 @@ TEST_F(GeneralPage, EditedNamesAreWrittenWithATerminatingZero)
 
     sim->clearRequests();
     ProgForm->Prepare(QStringLiteral("Writing settings"), QStringLiteral("Please wait"), 9);
-    ASSERT_EQ(handler.WriteToDevice(), 1);
+    ASSERT_EQ(handler.WriteToDevice(), PageOutcome::Done);
     EXPECT_EQ(sim->requests(),
               (std::vector<Frame>{{0x1D, 0x05, 'D', 'o', 'c', 'k', 0x00}, {0x1F, 0x02, 'S', 0x00}}));
     EXPECT_EQ(ProgForm->bar()->value(), 2);
-    ASSERT_EQ(handler.ReadFromDevice(), 1);
+    ASSERT_EQ(handler.ReadFromDevice(), PageOutcome::Done);
     EXPECT_EQ(handler.DeviceName, QStringLiteral("Dock"));
 }
 
@@ -280,7 +280,7 @@ TEST_F(GeneralPage, FailedWriteShowsItsCode)
     sim->with([](ModuleSimulator& m) { m.SetFault(0x1F, SimFault::status(254)); });
     ShownError shown;
     expectErrorDialog(shown);
-    EXPECT_EQ(handler.WriteToDevice(), -1);
+    EXPECT_EQ(handler.WriteToDevice(), PageOutcome::Failed);
     EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x021f)"));
     EXPECT_EQ(shown.title, QStringLiteral("Could not write parameter"));
     EXPECT_EQ(shown.lines.value(0),
@@ -315,7 +315,7 @@ TEST_F(GeneralPage, EmptyNamesFailValidation)
         ShownError shown;
         if (row.title)
             expectErrorDialog(shown);
-        EXPECT_EQ(handler.ValidateInput(), row.title ? -1 : 1);
+        EXPECT_EQ(handler.ValidateInput(), row.title ? PageOutcome::Failed : PageOutcome::Done);
         if (!row.title)
             continue;
         EXPECT_EQ(shown.caption, QStringLiteral("Error - Invalid input value"));
@@ -340,9 +340,9 @@ TEST_F(GeneralPage, SectionOfTheSettingsFile)
                                          "Bluetooth Address: \r\n"
                                          "\r\n\r\n"));
 
-    ASSERT_EQ(handler.ReadFromDevice(), 1);
+    ASSERT_EQ(handler.ReadFromDevice(), PageOutcome::Done);
     SettingsWriter file;
-    EXPECT_EQ(handler.SaveToFile(file), 1);
+    EXPECT_EQ(handler.SaveToFile(file), PageOutcome::Done);
     EXPECT_EQ(file.Bytes(), QByteArray("# Name and information parameters\r\n"
                                        "Bluetooth Device Name: Kestrava QZ345\r\n"
                                        "Bluetooth Service Name: Serial Port\r\n"
@@ -379,10 +379,10 @@ TEST_F(GeneralPage, LoadTakesOnlyTheNames)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        ASSERT_EQ(handler.ReadFromDevice(), 1);
+        ASSERT_EQ(handler.ReadFromDevice(), PageOutcome::Done);
         view.UpdateView();
         handler.Modified = 0;
-        EXPECT_EQ(handler.LoadFromFile(SettingsFile(row.file)), 1);
+        EXPECT_EQ(handler.LoadFromFile(SettingsFile(row.file)), PageOutcome::Done);
         EXPECT_EQ(handler.DeviceName, row.device);
         EXPECT_EQ(handler.ServiceName, row.service);
         EXPECT_EQ(control<QLineEdit>("genDeviceName")->text(), row.device);
@@ -397,7 +397,7 @@ TEST_F(GeneralPage, LoadTakesOnlyTheNames)
     handler.LoadFromFile(SettingsFile("Bluetooth Device Name:    \r\n"));
     ShownError shown;
     expectErrorDialog(shown);
-    EXPECT_EQ(handler.ValidateInput(), -1);
+    EXPECT_EQ(handler.ValidateInput(), PageOutcome::Failed);
     EXPECT_EQ(shown.title, QStringLiteral("Invalid Bluetooth name"));
 }
 
@@ -414,13 +414,13 @@ TEST_F(GeneralPage, OverlongLoadedNameIsShownWholeAndItsWriteFails)
     {
         ShownError refused;
         expectErrorDialog(refused);
-        EXPECT_EQ(handler.ValidateInput(), -1);
+        EXPECT_EQ(handler.ValidateInput(), PageOutcome::Failed);
         EXPECT_EQ(refused.title, QStringLiteral("Invalid Bluetooth name"));
     }
 
     ShownError shown;
     expectErrorDialog(shown);
-    EXPECT_EQ(handler.WriteToDevice(), -1);
+    EXPECT_EQ(handler.WriteToDevice(), PageOutcome::Failed);
     EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x021d)"));
     EXPECT_EQ(shown.lines.value(1), QStringLiteral("The reason was: Bad parameter"));
     EXPECT_TRUE(sim->requests().empty());
@@ -439,7 +439,7 @@ TEST_F(GeneralPage, OverlongLoadedNameIsShownWholeAndItsWriteFails)
 // naming a folder, the page is also saved there as a picture.
 TEST_F(GeneralPage, CaptionsFitThePage)
 {
-    ASSERT_EQ(handler.ReadFromDevice(), 1);
+    ASSERT_EQ(handler.ReadFromDevice(), PageOutcome::Done);
     view.UpdateView();
     expectControlsFit(
         view.Page(), [](const QWidget* w) { return qobject_cast<const QLabel*>(w) != nullptr; },

@@ -112,13 +112,13 @@ TEST_F(NotificationPage, ReadShowsTheModulesNotificationsAndWritesThemBack)
         SCOPED_TRACE(row.profile);
         connect(row.profile);
         sim->with([&row](ModuleSimulator& m) { m.SetSetting(0x22, row.established); });
-        ASSERT_EQ(page.ReadFromDevice(), 1);
+        ASSERT_EQ(page.ReadFromDevice(), PageOutcome::Done);
         view.UpdateView();
         EXPECT_EQ(sim->requests(), (std::vector<Frame>{{0x22, 0}, {0x24, 0}}));
         EXPECT_EQ(established(), row.shown);
         sim->clearRequests();
-        ASSERT_EQ(page.ValidateInput(), 1);
-        ASSERT_EQ(page.WriteToDevice(), 1);
+        ASSERT_EQ(page.ValidateInput(), PageOutcome::Done);
+        ASSERT_EQ(page.WriteToDevice(), PageOutcome::Done);
         EXPECT_EQ(sim->requests(), row.written);
     }
 }
@@ -133,8 +133,8 @@ TEST_F(NotificationPage, ModuleModeOutsideTheListIsLeftAsTheModuleHasIt)
     read();
     EXPECT_EQ(established(), (Shown{true, "", true, "X", false}));
     EXPECT_EQ(page.Established.Mode, 7);
-    ASSERT_EQ(page.ValidateInput(), 1);
-    ASSERT_EQ(page.WriteToDevice(), 1);
+    ASSERT_EQ(page.ValidateInput(), PageOutcome::Done);
+    ASSERT_EQ(page.WriteToDevice(), PageOutcome::Done);
     EXPECT_EQ(opcodesOf(sim->requests()), (std::vector<std::uint8_t>{0x25}));
     EXPECT_EQ(sim->with([](ModuleSimulator& m) { return m.Setting(0x22); }), (SimBytes{7, 'X'}));
 
@@ -142,20 +142,20 @@ TEST_F(NotificationPage, ModuleModeOutsideTheListIsLeftAsTheModuleHasIt)
                              "Connection established notification: Other\r\n"));
     EXPECT_EQ(page.Established.Mode, 7);
     EXPECT_EQ(page.Established.Text, QStringLiteral("X"));
-    ASSERT_EQ(page.ValidateInput(), 1);
+    ASSERT_EQ(page.ValidateInput(), PageOutcome::Done);
 
     auto* mode = control<QComboBox>("ComboBoxBTConnectedNotificationMode");
     mode->setEditText(QStringLiteral("Bogus"));
     Q_EMIT mode->lineEdit()->textEdited(QStringLiteral("Bogus"));
     ShownError shown;
     expectErrorDialog(shown);
-    EXPECT_EQ(page.ValidateInput(), -1);
+    EXPECT_EQ(page.ValidateInput(), PageOutcome::Failed);
     EXPECT_EQ(shown.title, QStringLiteral("Invalid notification mode"));
 
     ChooseEntry(*mode, 0);
     sim->clearRequests();
-    ASSERT_EQ(page.ValidateInput(), 1);
-    ASSERT_EQ(page.WriteToDevice(), 1);
+    ASSERT_EQ(page.ValidateInput(), PageOutcome::Done);
+    ASSERT_EQ(page.WriteToDevice(), PageOutcome::Done);
     EXPECT_EQ(sim->requests().front(), (Frame{0x23, 2, 1, 'X'}));
 }
 
@@ -185,7 +185,7 @@ TEST_F(NotificationPage, ValidationOfEachNotification)
         ShownError shown;
         if (c.title)
             expectErrorDialog(shown);
-        EXPECT_EQ(page.ValidateInput(), c.title ? -1 : 1);
+        EXPECT_EQ(page.ValidateInput(), c.title ? PageOutcome::Failed : PageOutcome::Done);
         if (c.title) {
             EXPECT_EQ(shown.title, QString::fromLatin1(c.title));
             EXPECT_EQ(shown.caption, QStringLiteral("Error - Invalid input value"));
@@ -198,13 +198,13 @@ TEST_F(NotificationPage, ValidationOfEachNotification)
 // stop the write of a generation-3 module. The page starts disabled.
 TEST_F(NotificationPage, StartsDisabledAndChecksOnlyWhatIsWritten)
 {
-    EXPECT_EQ(page.ValidateInput(), 1);
+    EXPECT_EQ(page.ValidateInput(), PageOutcome::Done);
     EXPECT_EQ(sectionOf(page), QByteArray("# Notification settings\r\n"
                                           "Connection established notification enabled: No\r\n"
                                           "Connection closed notification enabled: No\r\n\r\n\r\n"));
     page.TakeCapabilities(kGeneration3);
     page.Established = {1, 1, ""};
-    EXPECT_EQ(page.ValidateInput(), 1);
+    EXPECT_EQ(page.ValidateInput(), PageOutcome::Done);
 }
 
 TEST_F(NotificationPage, UserChoicesAndTheirWrite)
@@ -223,15 +223,15 @@ TEST_F(NotificationPage, UserChoicesAndTheirWrite)
     EXPECT_EQ(page.Closed.Mode, 0);
     ShownError shown;
     expectErrorDialog(shown);
-    EXPECT_EQ(page.ValidateInput(), -1);
+    EXPECT_EQ(page.ValidateInput(), PageOutcome::Failed);
     EXPECT_EQ(shown.title, QStringLiteral("Invalid notification mode"));
 
     ChooseEntry(*closedMode, 1);
     EXPECT_FALSE(control<QLineEdit>("EditBTDisconnectedNotification")->isEnabled());
     ChooseEntry(*closedMode, 0);
     control<QLineEdit>("EditBTDisconnectedNotification")->setText(QStringLiteral("BYE"));
-    ASSERT_EQ(page.ValidateInput(), 1);
-    ASSERT_EQ(page.WriteToDevice(), 1);
+    ASSERT_EQ(page.ValidateInput(), PageOutcome::Done);
+    ASSERT_EQ(page.WriteToDevice(), PageOutcome::Done);
     EXPECT_EQ(sim->requests(), (std::vector<Frame>{{0x23, 2, 0, 0}, {0x25, 4, 1, 'B', 'Y', 'E'}}));
 }
 
@@ -241,12 +241,12 @@ TEST_F(NotificationPage, FailedCommandsShowTheirCodes)
     sim->with([](ModuleSimulator& m) { m.SetFault(0x24, SimFault::status(254)); });
     ShownError shown;
     expectErrorDialog(shown);
-    EXPECT_EQ(page.ReadFromDevice(), -1);
+    EXPECT_EQ(page.ReadFromDevice(), PageOutcome::Failed);
     EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x0124)"));
     EXPECT_EQ(page.Established.Text, QStringLiteral("CONNECT")) << "the first answer stays taken";
     sim->with([](ModuleSimulator& m) { m.SetFault(0x23, SimFault::status(253)); });
     expectErrorDialog(shown);
-    EXPECT_EQ(page.WriteToDevice(), -1);
+    EXPECT_EQ(page.WriteToDevice(), PageOutcome::Failed);
     EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x0223)"));
 }
 
@@ -309,7 +309,7 @@ TEST_F(NotificationPage, LongTextFromAFileIsRefusedNotCut)
     EXPECT_EQ(page.Established.Text, text);
     ShownError shown;
     expectErrorDialog(shown);
-    EXPECT_EQ(page.ValidateInput(), -1);
+    EXPECT_EQ(page.ValidateInput(), PageOutcome::Failed);
     EXPECT_EQ(shown.title, QStringLiteral("Invalid notification text"));
 }
 
@@ -398,14 +398,14 @@ TEST_F(HcmPage, ReadShowsTheModulesChoiceAndAWriteSendsItBack)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.profile);
         connect(row.profile);
-        ASSERT_EQ(page.ReadFromDevice(), 1);
+        ASSERT_EQ(page.ReadFromDevice(), PageOutcome::Done);
         view.UpdateView();
         EXPECT_EQ(sim->requests(), (std::vector<Frame>{{0x02, 0}}));
         EXPECT_EQ(box()->currentText(), QString::fromLatin1(row.shown));
         EXPECT_TRUE(sectionOf(page).contains(QByteArray("Allowed to switch to HCM: ") + row.saved + "\r\n"));
         sim->clearRequests();
-        ASSERT_EQ(page.ValidateInput(), 1);
-        ASSERT_EQ(page.WriteToDevice(), 1);
+        ASSERT_EQ(page.ValidateInput(), PageOutcome::Done);
+        ASSERT_EQ(page.WriteToDevice(), PageOutcome::Done);
         EXPECT_EQ(sim->requests(), row.written);
     }
 }
@@ -419,47 +419,48 @@ TEST_F(HcmPage, NotAllowedChosenOrLoadedIsAnInputError)
     {
         const char* name;
         std::function<void()> change;
-        int validation;
+        PageOutcome validation;
     };
     const Case cases[] = {
         // The module is not allowed already: the file asks for what it has, and nothing is sent for it.
         {"loaded No over the module's own",
-         [this] { page.LoadFromFile(fileOf("Allowed to switch to HCM: No\r\n")); }, 1},
+         [this] { page.LoadFromFile(fileOf("Allowed to switch to HCM: No\r\n")); }, PageOutcome::Done},
         {"typed text",
          [this] {
              box()->lineEdit()->clear();
              QTest::keyClicks(box()->lineEdit(), QStringLiteral("Never"));
          },
-         -1},
+         PageOutcome::Failed},
         {"loaded Immediately",
-         [this] { page.LoadFromFile(fileOf("Allowed to switch to HCM: Immediately\r\n")); }, 1},
+         [this] { page.LoadFromFile(fileOf("Allowed to switch to HCM: Immediately\r\n")); },
+         PageOutcome::Done},
         {"loaded No over an allowed value",
-         [this] { page.LoadFromFile(fileOf("Allowed to switch to HCM: No\r\n")); }, -1},
-        {"chosen item", [this] { ChooseEntry(*box(), 1); }, 1},
+         [this] { page.LoadFromFile(fileOf("Allowed to switch to HCM: No\r\n")); }, PageOutcome::Failed},
+        {"chosen item", [this] { ChooseEntry(*box(), 1); }, PageOutcome::Done},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.change();
         ShownError shown;
-        if (c.validation < 0)
+        if (c.validation == PageOutcome::Failed)
             expectErrorDialog(shown);
         EXPECT_EQ(page.ValidateInput(), c.validation);
-        if (c.validation < 0) {
+        if (c.validation == PageOutcome::Failed) {
             EXPECT_EQ(shown.title, QStringLiteral("Invalid HCM mode"));
         }
-        if (c.validation < 0 || c.name == std::string("loaded No over the module's own")) {
+        if (c.validation == PageOutcome::Failed || c.name == std::string("loaded No over the module's own")) {
             EXPECT_EQ(box()->currentIndex(), -1);
         }
     }
     EXPECT_EQ(page.Modified, 1);
     EXPECT_EQ(box()->currentIndex(), 1);
-    ASSERT_EQ(page.WriteToDevice(), 1);
+    ASSERT_EQ(page.WriteToDevice(), PageOutcome::Done);
     EXPECT_EQ(sim->requests(), (std::vector<Frame>{{0x03, 1, 1}}));
 
     // A generation-3 module never gets the page: nothing there stops its write.
     page.LoadFromFile(fileOf("Allowed to switch to HCM: No\r\n"));
     page.TakeCapabilities(kGeneration3);
-    EXPECT_EQ(page.ValidateInput(), 1);
+    EXPECT_EQ(page.ValidateInput(), PageOutcome::Done);
 }
 
 TEST_F(HcmPage, FailedCommandsShowTheirCodes)
@@ -471,10 +472,10 @@ TEST_F(HcmPage, FailedCommandsShowTheirCodes)
     });
     ShownError shown;
     expectErrorDialog(shown);
-    EXPECT_EQ(page.ReadFromDevice(), -1);
+    EXPECT_EQ(page.ReadFromDevice(), PageOutcome::Failed);
     EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x0102)"));
     expectErrorDialog(shown);
-    EXPECT_EQ(page.WriteToDevice(), -1);
+    EXPECT_EQ(page.WriteToDevice(), PageOutcome::Failed);
     EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x0203)"));
 }
 

@@ -131,7 +131,7 @@ TEST_F(OtherPage, ClassOfDeviceIsShownAndKeptExactly)
     }
     // A read followed by a write sends what was read; bits 24 to 31 never go out.
     view.UpdateView();
-    ASSERT_EQ(handler.WriteToDevice(), 1);
+    ASSERT_EQ(handler.WriteToDevice(), PageOutcome::Done);
     EXPECT_EQ(sentFrame(0xCD), (Frame{0xCD, 4, 0x00, 0x5A, 0x02, 0x0C}));
     EXPECT_TRUE(savedSection().contains("Class of device: 2136605196\r\n"));
 }
@@ -202,7 +202,7 @@ TEST_F(OtherPage, TypedClassOfDeviceIsWhatAWriteSends)
     EXPECT_EQ(hex->text(), QStringLiteral("0000012")); // the field is not rewritten while typing
     QTest::keyClick(hex, Qt::Key_4);
 
-    ASSERT_EQ(handler.WriteToDevice(), 1);
+    ASSERT_EQ(handler.WriteToDevice(), PageOutcome::Done);
     EXPECT_EQ(sentFrame(0xCD), (Frame{0xCD, 4, 0x00, 0x00, 0x01, 0x24}));
 
     control<QCheckBox>("checkManCod")->click();
@@ -236,7 +236,7 @@ TEST_F(OtherPage, LinkTimeoutIsShownRoundedAndKeptExactly)
         EXPECT_EQ(handler.LinkTimeout, row.slots);
         EXPECT_EQ(handler.LinkTimeoutValue(), row.slots);
         sim->clearRequests();
-        ASSERT_EQ(handler.WriteToDevice(), 1);
+        ASSERT_EQ(handler.WriteToDevice(), PageOutcome::Done);
         EXPECT_EQ(sentFrame(0xC3), (Frame{0xC3, 2, static_cast<std::uint8_t>(row.slots >> 8),
                                           static_cast<std::uint8_t>(row.slots)}));
     }
@@ -265,7 +265,7 @@ TEST_F(OtherPage, DisabledLinkTimeoutSendsZeroAndOffersZero)
     EXPECT_EQ(handler.LinkTimeoutValue(), 32000);
     EXPECT_TRUE(control<QSlider>("lstBar")->isEnabled());
     control<QCheckBox>("linkTimeoutEnabled")->click();
-    ASSERT_EQ(handler.WriteToDevice(), 1);
+    ASSERT_EQ(handler.WriteToDevice(), PageOutcome::Done);
     EXPECT_EQ(sentFrame(0xC3), (Frame{0xC3, 2, 0, 0}));
     EXPECT_EQ(handler.LinkTimeout, 0);
 }
@@ -278,7 +278,7 @@ TEST_F(OtherPage, LinkTimeoutSwitchedOnAgainAfterAWriteWithItOffIsOneSecond)
     readPage();
     auto* enabled = control<QCheckBox>("linkTimeoutEnabled");
     enabled->click();
-    ASSERT_EQ(handler.WriteToDevice(), 1);
+    ASSERT_EQ(handler.WriteToDevice(), PageOutcome::Done);
     EXPECT_EQ(sentFrame(0xC3), (Frame{0xC3, 2, 0, 0}));
     sim->clearRequests();
 
@@ -286,7 +286,7 @@ TEST_F(OtherPage, LinkTimeoutSwitchedOnAgainAfterAWriteWithItOffIsOneSecond)
     EXPECT_EQ(handler.LinkTimeoutValue(), 1600);
     EXPECT_EQ(control<QSlider>("lstBar")->value(), 1);
     EXPECT_EQ(control<QLabel>("lstValue")->text(), QStringLiteral("1 sec"));
-    ASSERT_EQ(handler.WriteToDevice(), 1);
+    ASSERT_EQ(handler.WriteToDevice(), PageOutcome::Done);
     EXPECT_EQ(sentFrame(0xC3), (Frame{0xC3, 2, 0x06, 0x40}));
 }
 
@@ -313,7 +313,7 @@ TEST_F(OtherPage, EnabledLinkTimeoutFromAFileMustFitTheCommand)
         page.SetReports(&reports);
         page.LoadFromFile(SettingsFile(row.file));
         if (!row.refused) {
-            EXPECT_EQ(page.ValidateInput(), 1);
+            EXPECT_EQ(page.ValidateInput(), PageOutcome::Done);
             continue;
         }
         const ShownError shown = refusedInput(page);
@@ -373,7 +373,7 @@ TEST_F(OtherPage, ReadAndWriteOnEachKindOfModule)
         attach(page);
         page.TakeCapabilities(general.Capabilities());
         ProgForm->Prepare(QStringLiteral("Reading settings"), QStringLiteral("Please wait"), 15);
-        ASSERT_EQ(page.ReadFromDevice(), 1);
+        ASSERT_EQ(page.ReadFromDevice(), PageOutcome::Done);
         pageView.UpdateView();
         std::vector<std::uint8_t> reads;
         for (const Frame& frame : sim->requests())
@@ -388,8 +388,8 @@ TEST_F(OtherPage, ReadAndWriteOnEachKindOfModule)
         EXPECT_EQ(!find("textQoSLatency")->isHidden(), row.qosShown);
 
         sim->clearRequests();
-        ASSERT_EQ(page.ValidateInput(), 1);
-        ASSERT_EQ(page.WriteToDevice(), 1);
+        ASSERT_EQ(page.ValidateInput(), PageOutcome::Done);
+        ASSERT_EQ(page.WriteToDevice(), PageOutcome::Done);
         EXPECT_EQ(sim->requests(), row.writes);
     }
 }
@@ -418,7 +418,7 @@ TEST_F(OtherPage, ModelWithoutAViewHoldsWhatItsControlsWouldShow)
         page.Version302 = 1;
         page.LoadFromFile(SettingsFile(row.file));
         if (!row.refusal) {
-            EXPECT_EQ(page.ValidateInput(), 1);
+            EXPECT_EQ(page.ValidateInput(), PageOutcome::Done);
             continue;
         }
         EXPECT_EQ(refusedInput(page).lines, QStringList{QString::fromLatin1(row.refusal)});
@@ -432,7 +432,7 @@ TEST_F(OtherPage, ModelWithoutAViewHoldsWhatItsControlsWouldShow)
     connect("qz345-3.02"); // emulation DCE
     attach(page);
     page.TakeCapabilities(general.Capabilities());
-    ASSERT_EQ(page.ReadFromDevice(), 1);
+    ASSERT_EQ(page.ReadFromDevice(), PageOutcome::Done);
     page.SerialEmulationType = 0;
     EXPECT_TRUE(sectionOf(page).contains("Emulate serial handshake: Yes\r\nEmulate serial type: DCE\r\n"));
 }
@@ -481,7 +481,7 @@ TEST_F(OtherPage, QosLatencyValidation)
             ->setText(QString::fromLatin1(row.text));
         page.Version302 = row.version302;
         if (!row.message) {
-            EXPECT_EQ(page.ValidateInput(), 1);
+            EXPECT_EQ(page.ValidateInput(), PageOutcome::Done);
             continue;
         }
         const ShownError shown = refusedInput(page);
@@ -518,7 +518,7 @@ TEST_F(OtherPage, SerialEmulationTypeChosenOrTakenFromTheList)
     choose("emuSerChoose", 1);
     EXPECT_EQ(handler.SerialEmulationType, 2);
     handler.SerialEmulationType = 0;
-    ASSERT_EQ(handler.WriteToDevice(), 1);
+    ASSERT_EQ(handler.WriteToDevice(), PageOutcome::Done);
     EXPECT_EQ(sentFrame(0xD7), (Frame{0xD7, 1, 2}));
     EXPECT_TRUE(savedSection().contains("Emulate serial handshake: Yes\r\nEmulate serial type: DCE\r\n"));
 
@@ -526,7 +526,7 @@ TEST_F(OtherPage, SerialEmulationTypeChosenOrTakenFromTheList)
     handler.SerialEmulationType = 3;
     ShownError shown;
     expectErrorDialog(shown);
-    EXPECT_EQ(handler.ValidateInput(), -1);
+    EXPECT_EQ(handler.ValidateInput(), PageOutcome::Failed);
     EXPECT_EQ(shown.title, QStringLiteral("Invalid serial handshake emulation"));
     EXPECT_EQ(shown.helpTopic, 94);
 }
@@ -537,7 +537,7 @@ TEST_F(OtherPage, FailedReadShowsItsCodeAndKeepsWhatCameBefore)
     sim->with([](ModuleSimulator& m) { m.SetFault(0xC2, SimFault::status(254)); });
     ShownError shown;
     expectErrorDialog(shown);
-    EXPECT_EQ(handler.ReadFromDevice(), -1);
+    EXPECT_EQ(handler.ReadFromDevice(), PageOutcome::Failed);
     EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x01c2)"));
     EXPECT_EQ(handler.ClassOfDevice, 0x240404u);
     EXPECT_EQ(handler.SerialEmulationType, 2);
@@ -549,7 +549,7 @@ TEST_F(OtherPage, FailedReadShowsItsCodeAndKeepsWhatCameBefore)
         m.SetFault(0xCD, SimFault::status(254));
     });
     expectErrorDialog(shown);
-    EXPECT_EQ(handler.WriteToDevice(), -1);
+    EXPECT_EQ(handler.WriteToDevice(), PageOutcome::Failed);
     EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x02cd)"));
 }
 
@@ -643,7 +643,7 @@ TEST_F(OtherPage, LoadRules)
         page.QosMode = start.qosMode;
         page.QosLatency = start.qosLatency;
         pageView.UpdateView();
-        EXPECT_EQ(page.LoadFromFile(SettingsFile(row.file)), 1);
+        EXPECT_EQ(page.LoadFromFile(SettingsFile(row.file)), PageOutcome::Done);
         const Held got{page.ClassOfDevice,
                        page.SerialEmulationEnabled,
                        page.SerialEmulationType,
@@ -667,7 +667,7 @@ TEST_F(OtherPage, LoadedLinkTimeoutIsKeptExactly)
     EXPECT_EQ(control<QSlider>("lstBar")->value(), 1);
     EXPECT_EQ(handler.LinkTimeoutValue(), 1000);
     EXPECT_TRUE(savedSection().contains("Link timeout value: 1000\r\n"));
-    ASSERT_EQ(handler.WriteToDevice(), 1);
+    ASSERT_EQ(handler.WriteToDevice(), PageOutcome::Done);
     EXPECT_EQ(sentFrame(0xC3), (Frame{0xC3, 2, 0x03, 0xE8}));
 }
 

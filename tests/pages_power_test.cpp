@@ -112,7 +112,7 @@ TEST_F(PowerModePage, WriteSendsTheStatesInUse)
         handler.States.fill(State{});
         std::copy(row.states.begin(), row.states.end(), handler.States.begin());
         sim->clearRequests();
-        ASSERT_EQ(handler.WriteToDevice(), 1);
+        ASSERT_EQ(handler.WriteToDevice(), PageOutcome::Done);
         EXPECT_EQ(
             sim->requests(),
             (std::vector<Frame>{Frame{0xDF, static_cast<std::uint8_t>(row.payload.size())} + row.payload}));
@@ -123,7 +123,7 @@ TEST_F(PowerModePage, ReadShowsTheTableAndAWriteSendsItBack)
 {
     connect("qz345-4.01");
     ProgForm->Prepare(QStringLiteral("Reading settings"), QStringLiteral("Please wait"), 15);
-    ASSERT_EQ(handler.ReadFromDevice(), 1);
+    ASSERT_EQ(handler.ReadFromDevice(), PageOutcome::Done);
     EXPECT_EQ(ProgForm->bar()->value(), 1);
     EXPECT_EQ(handler.States, (std::array<State, 5>{kActive, kSniff, kPassive, kUnused, kUnused}));
     EXPECT_EQ(box(1)->currentText(), QStringLiteral("Active"));
@@ -139,7 +139,7 @@ TEST_F(PowerModePage, ReadShowsTheTableAndAWriteSendsItBack)
     EXPECT_EQ(edit(5, 1)->text(), QStringLiteral("0"));
     const Frame answer = sim->with([](ModuleSimulator& m) { return m.Setting(0xDE); });
     sim->clearRequests();
-    ASSERT_EQ(handler.WriteToDevice(), 1);
+    ASSERT_EQ(handler.WriteToDevice(), PageOutcome::Done);
     EXPECT_EQ(sim->requests(),
               (std::vector<Frame>{Frame{0xDF, static_cast<std::uint8_t>(answer.size())} + answer}));
 }
@@ -147,7 +147,7 @@ TEST_F(PowerModePage, ReadShowsTheTableAndAWriteSendsItBack)
 TEST_F(PowerModePage, EmptyTableShowsEveryStateDisabled)
 {
     connect("p5-4.00");
-    ASSERT_EQ(handler.ReadFromDevice(), 1);
+    ASSERT_EQ(handler.ReadFromDevice(), PageOutcome::Done);
     for (int state = 1; state <= 5; ++state) {
         SCOPED_TRACE(state);
         EXPECT_EQ(box(state)->currentText(), QStringLiteral("Disabled"));
@@ -191,7 +191,7 @@ TEST_F(PowerModePage, ModulesCountIsBoundedByTheTableAndTheAnswer)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         sim->with([&row](ModuleSimulator& m) { m.SetSetting(0xDE, row.answer); });
-        ASSERT_EQ(handler.ReadFromDevice(), 1);
+        ASSERT_EQ(handler.ReadFromDevice(), PageOutcome::Done);
         EXPECT_EQ(handler.StatesInUse(), row.inUse);
         for (int i = row.inUse; i < 5; ++i)
             EXPECT_EQ(handler.States[static_cast<std::size_t>(i)], kUnused);
@@ -262,7 +262,7 @@ TEST_F(PowerModePage, Validation)
         handler.States[1] = row.state;
         handler.TakeLinkTimeout(row.linkTimeout);
         if (!row.title) {
-            EXPECT_EQ(handler.ValidateInput(), 1);
+            EXPECT_EQ(handler.ValidateInput(), PageOutcome::Done);
             continue;
         }
         const ShownError shown = refusedInput(handler);
@@ -273,7 +273,7 @@ TEST_F(PowerModePage, Validation)
     expectErrorDialog(shown);
     handler.TakeLinkTimeout(32000);
     handler.States[1] = {1, 1, 100, 32000, 1, 0, 5};
-    EXPECT_EQ(handler.ValidateInput(), -1);
+    EXPECT_EQ(handler.ValidateInput(), PageOutcome::Failed);
     EXPECT_EQ(shown.lines,
               QStringList{QStringLiteral("The field \"Minimum interval\" must be less than the \"Link "
                                          "Supervision Timeout\" value on the \"Other\" tab")});
@@ -286,14 +286,14 @@ TEST_F(PowerModePage, FiveStatesInUseAreAnInputError)
     setStates({kActive, kActive, kActive, kActive, kActive});
     ShownError shown;
     expectErrorDialog(shown);
-    EXPECT_EQ(handler.ValidateInput(), -1);
+    EXPECT_EQ(handler.ValidateInput(), PageOutcome::Failed);
     EXPECT_EQ(shown.title, QStringLiteral("Too many power states"));
     EXPECT_EQ(shown.helpTopic, 84);
     EXPECT_TRUE(sim->requests().empty());
 
     // Written anyway, the command refuses it without sending.
     expectErrorDialog(shown);
-    EXPECT_EQ(handler.WriteToDevice(), -1);
+    EXPECT_EQ(handler.WriteToDevice(), PageOutcome::Failed);
     EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x02df)"));
     EXPECT_TRUE(sim->requests().empty());
 }
@@ -306,7 +306,7 @@ TEST_F(PowerModePage, FailedReadShowsItsCode)
     comm.SetAnswerTimeout(std::chrono::milliseconds(100));
     ShownError shown;
     expectErrorDialog(shown);
-    EXPECT_EQ(handler.ReadFromDevice(), -1);
+    EXPECT_EQ(handler.ReadFromDevice(), PageOutcome::Failed);
     EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x01de)"));
     EXPECT_EQ(handler.States[0], kSniff);
 }
@@ -375,7 +375,7 @@ TEST_F(PowerModePage, LoadRules)
         PowerSetHandler page;
         page.SetReports(&reports);
         page.States = start;
-        EXPECT_EQ(page.LoadFromFile(SettingsFile(row.file)), 1);
+        EXPECT_EQ(page.LoadFromFile(SettingsFile(row.file)), PageOutcome::Done);
         EXPECT_EQ(page.States, row.expected);
     }
 }
@@ -387,10 +387,10 @@ TEST_F(PowerModePage, LoadedDisabledStateInUseIsSentAsHeld)
     setStates({kActive});
     handler.LoadFromFile(SettingsFile("Power state 1 - Power mode: Disabled\r\n"));
     EXPECT_EQ(box(1)->currentText(), QStringLiteral("Active"));
-    ASSERT_EQ(handler.ValidateInput(), 1);
+    ASSERT_EQ(handler.ValidateInput(), PageOutcome::Done);
     ShownError shown;
     expectErrorDialog(shown); // this module does not take mode 3
-    EXPECT_EQ(handler.WriteToDevice(), -1);
+    EXPECT_EQ(handler.WriteToDevice(), PageOutcome::Failed);
     EXPECT_EQ(sim->requests().back(), (Frame{0xDF, 12, 1} + record(3, 0, 0, 0, 0, 50)));
 }
 
@@ -493,7 +493,7 @@ TEST_F(PowerSavePage, ReadShowsTheModesAndAWriteSendsThemBack)
         if (!row.sniff.empty())
             sim->with([&row](ModuleSimulator& m) { m.SetSetting(0xC8, row.sniff); });
         ProgForm->Prepare(QStringLiteral("Reading settings"), QStringLiteral("Please wait"), 15);
-        ASSERT_EQ(page.ReadFromDevice(), 1);
+        ASSERT_EQ(page.ReadFromDevice(), PageOutcome::Done);
         pageView.UpdateView();
         EXPECT_EQ(ProgForm->bar()->value(), 2);
         EXPECT_EQ(page.SniffEnabled, row.sniffOn);
@@ -507,8 +507,8 @@ TEST_F(PowerSavePage, ReadShowsTheModesAndAWriteSendsThemBack)
                   row.sniffOn);
 
         sim->clearRequests();
-        ASSERT_EQ(page.ValidateInput(), 1);
-        ASSERT_EQ(page.WriteToDevice(), 1);
+        ASSERT_EQ(page.ValidateInput(), PageOutcome::Done);
+        ASSERT_EQ(page.WriteToDevice(), PageOutcome::Done);
         EXPECT_EQ(sim->requests(), row.writes);
     }
 }
@@ -553,9 +553,9 @@ TEST_F(PowerSavePage, EachModesFieldsFollowItsOwnCheckBox)
 TEST_F(PowerSavePage, GenerationFourSendsNothing)
 {
     connect("qz345-4.01");
-    EXPECT_EQ(handler.ReadFromDevice(), 1);
-    EXPECT_EQ(handler.WriteToDevice(), 1);
-    EXPECT_EQ(handler.ValidateInput(), 1); // both modes start off
+    EXPECT_EQ(handler.ReadFromDevice(), PageOutcome::Done);
+    EXPECT_EQ(handler.WriteToDevice(), PageOutcome::Done);
+    EXPECT_EQ(handler.ValidateInput(), PageOutcome::Done); // both modes start off
     EXPECT_TRUE(sim->requests().empty());
 }
 
@@ -642,7 +642,7 @@ TEST_F(PowerSavePage, Validation)
                 ->findChild<QLineEdit*>(QString::fromLatin1(names[i]))
                 ->setText(QString::fromLatin1(row.texts[i]));
         if (!row.message) {
-            EXPECT_EQ(page.ValidateInput(), 1);
+            EXPECT_EQ(page.ValidateInput(), PageOutcome::Done);
             continue;
         }
         const ShownError shown = refusedInput(page);
@@ -663,7 +663,7 @@ TEST_F(PowerSavePage, SniffSwitchedOnWithoutValues)
     EXPECT_TRUE(control<QLineEdit>("sniffMaxInt")->isEnabled());
     ShownError shown;
     expectErrorDialog(shown);
-    EXPECT_EQ(handler.ValidateInput(), -1);
+    EXPECT_EQ(handler.ValidateInput(), PageOutcome::Failed);
     EXPECT_EQ(shown.lines.value(0),
               QStringLiteral("The field \"Max interval\" must have a value when sniff mode is "
                              "enabled"));
@@ -707,7 +707,7 @@ TEST_F(PowerSavePage, FailedReadAndWriteShowTheirCodes)
     sim->with([](ModuleSimulator& m) { m.SetFault(0xCA, SimFault::status(254)); });
     ShownError shown;
     expectErrorDialog(shown);
-    EXPECT_EQ(handler.ReadFromDevice(), -1);
+    EXPECT_EQ(handler.ReadFromDevice(), PageOutcome::Failed);
     EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x01ca)"));
     EXPECT_EQ(handler.SniffMaxInterval, 800);
 
@@ -715,7 +715,7 @@ TEST_F(PowerSavePage, FailedReadAndWriteShowTheirCodes)
     handler.SniffMaxInterval = 70000;
     sim->clearRequests();
     expectErrorDialog(shown);
-    EXPECT_EQ(handler.WriteToDevice(), -1);
+    EXPECT_EQ(handler.WriteToDevice(), PageOutcome::Failed);
     EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x02c9)"));
     EXPECT_TRUE(sim->requests().empty());
 }

@@ -105,7 +105,7 @@ TEST_F(ScanOutputPage, ReadShowsTheScansAndPowers)
         connect(row.profile);
         page.SetCommunicator(&comm);
         const int stepsBefore = ProgForm->bar()->value();
-        ASSERT_EQ(page.ReadFromDevice(), 1);
+        ASSERT_EQ(page.ReadFromDevice(), PageOutcome::Done);
         pageView.UpdateView();
         EXPECT_EQ(sim->requests(), (std::vector<Frame>{{0xC4, 0}, {0xC6, 0}, {0xD2, 0}, {0xD4, 0}}));
         EXPECT_EQ(ProgForm->bar()->value() - stepsBefore, 4);
@@ -184,7 +184,7 @@ TEST_F(ScanOutputPage, WriteSendsTheScansAndTakesTheAppliedPowers)
         connect(row.profile);
         setHeld(row.held);
         ProgForm->Prepare(QStringLiteral("Writing settings"), QStringLiteral("Please wait"), 9);
-        ASSERT_EQ(handler.WriteToDevice(), 1);
+        ASSERT_EQ(handler.WriteToDevice(), PageOutcome::Done);
         EXPECT_EQ(sim->requests(), row.frames);
         EXPECT_EQ(ProgForm->bar()->value(), 4);
         EXPECT_EQ(handler.MaxTxPower, row.appliedMax);
@@ -209,7 +209,7 @@ TEST_F(ScanOutputPage, FailedCommandsShowTheirCodes)
         });
         ShownError shown;
         expectErrorDialog(shown);
-        EXPECT_EQ(handler.WriteToDevice(), -1);
+        EXPECT_EQ(handler.WriteToDevice(), PageOutcome::Failed);
         EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x02%1)").arg(int{opcode}, 2, 16));
         EXPECT_EQ(shown.helpTopic, 121);
     }
@@ -322,7 +322,7 @@ TEST_F(ScanOutputPage, ValidationRules)
         for (const auto& [edit, value] : row.edits)
             control<QLineEdit>(edit)->setText(QString::fromLatin1(value));
         if (!row.title) {
-            EXPECT_EQ(handler.ValidateInput(), 1);
+            EXPECT_EQ(handler.ValidateInput(), PageOutcome::Done);
             continue;
         }
         const ShownError shown = refusedInput(handler);
@@ -342,13 +342,14 @@ TEST_F(ScanOutputPage, RulesFollowTheEditsAsTheyAreShown)
     EXPECT_EQ(refusedInput(handler).lines,
               QStringList{QStringLiteral(
                   "The field \"Scan window\" must have a value when inquiry scan is enabled")});
-    EXPECT_EQ(handler.LoadFromFile(SettingsFile("Inquiry scan window: 18\r\nMax TX Power: 5\r\n")), 1);
-    EXPECT_EQ(handler.ValidateInput(), 1);
+    EXPECT_EQ(handler.LoadFromFile(SettingsFile("Inquiry scan window: 18\r\nMax TX Power: 5\r\n")),
+              PageOutcome::Done);
+    EXPECT_EQ(handler.ValidateInput(), PageOutcome::Done);
 
     SopSetHandler alone;
     alone.SetReports(&reports);
     setHeldOn(alone, {1, 18, 18, 1, 4096, 4096, 20, -90});
-    EXPECT_EQ(alone.ValidateInput(), 1);
+    EXPECT_EQ(alone.ValidateInput(), PageOutcome::Done);
     alone.MaxTxPower = 21;
     EXPECT_EQ(refusedInput(alone).lines,
               QStringList{QStringLiteral("The field \"Max TX Power\" must have a value between -90 and 20")});
@@ -439,7 +440,7 @@ TEST_F(ScanOutputPage, LoadRules)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         setHeld(start);
-        EXPECT_EQ(handler.LoadFromFile(SettingsFile(row.file)), 1);
+        EXPECT_EQ(handler.LoadFromFile(SettingsFile(row.file)), PageOutcome::Done);
         EXPECT_EQ(heldOf(handler), row.expected);
     }
     // The view follows the load.

@@ -73,7 +73,7 @@ protected:
         connectTo(profile);
         attach(handler);
         attach(general);
-        ASSERT_EQ(general.ReadFromDevice(), 1);
+        ASSERT_EQ(general.ReadFromDevice(), PageOutcome::Done);
         handler.FirmwareKnown = general.FirmwareKnown;
         handler.FamilyQZ300 = general.FamilyQZ300;
         handler.ProductId5 = general.ProductId5;
@@ -175,7 +175,7 @@ TEST_F(SerialPage, ReadShowsTheModulesSettings)
         page.ProductId5 = general.ProductId5;
         page.AdvancedShown = 1;
         const int stepsBefore = ProgForm->bar()->value();
-        ASSERT_EQ(page.ReadFromDevice(), 1);
+        ASSERT_EQ(page.ReadFromDevice(), PageOutcome::Done);
         pageView.UpdateView();
         EXPECT_EQ(sim->requests(), row.requests);
         EXPECT_EQ(ProgForm->bar()->value() - stepsBefore, general.FirmwareKnown ? 1 : 0);
@@ -224,9 +224,9 @@ TEST_F(SerialPage, FamilyQz300HoldsFlowControlOnWithoutAView)
     SerSetHandler alone;
     attach(alone);
     alone.TakeCapabilities(general.Capabilities());
-    ASSERT_EQ(alone.ReadFromDevice(), 1);
+    ASSERT_EQ(alone.ReadFromDevice(), PageOutcome::Done);
     EXPECT_EQ(alone.FlowControl, 1);
-    EXPECT_EQ(alone.LoadFromFile(SettingsFile("Serial flow control: Off\r\n")), 1);
+    EXPECT_EQ(alone.LoadFromFile(SettingsFile("Serial flow control: Off\r\n")), PageOutcome::Done);
     EXPECT_EQ(alone.FlowControl, 1);
     EXPECT_TRUE(sectionOf(alone).contains("Serial flow control: On\r\n"));
 }
@@ -329,11 +329,11 @@ TEST_F(SerialPage, UserDefinedRateTakesAnEntryOfItsOwn)
 
     for (std::uint32_t value : {1u, 6144u}) {
         handler.UserBaudValue = value;
-        EXPECT_EQ(handler.ValidateInput(), 1);
+        EXPECT_EQ(handler.ValidateInput(), PageOutcome::Done);
     }
     handler.UserBaudValue = 6145;
     expectErrorDialog(shown);
-    EXPECT_EQ(handler.ValidateInput(), -1);
+    EXPECT_EQ(handler.ValidateInput(), PageOutcome::Failed);
 }
 
 // Digits and backspace only, four digits at most by typing; the rate follows what is typed.
@@ -369,14 +369,14 @@ TEST_F(SerialPage, FailedReadShowsItsCodeAndKeepsWhatCameBefore)
     sim->with([](ModuleSimulator& m) { m.SetFault(0xD8, SimFault::status(254)); });
     ShownError shown;
     expectErrorDialog(shown);
-    EXPECT_EQ(handler.ReadFromDevice(), -1);
+    EXPECT_EQ(handler.ReadFromDevice(), PageOutcome::Failed);
     EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x01d8)"));
     EXPECT_EQ(handler.BaudIndex, 5);
     EXPECT_EQ(handler.UserBaudValue, 77u);
 
     sim->with([](ModuleSimulator& m) { m.SetFault(0x14, SimFault::status(254)); });
     expectErrorDialog(shown);
-    EXPECT_EQ(handler.ReadFromDevice(), -1);
+    EXPECT_EQ(handler.ReadFromDevice(), PageOutcome::Failed);
     EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x0114)"));
     EXPECT_EQ(sim->requests().size(), 3u);
 }
@@ -400,7 +400,7 @@ TEST_F(SerialPage, WriteSendsTheHeldSettings)
         connect(row.profile);
         setHeld({6, 2, 7, 2, 1, row.userEnabled, row.userValue});
         ProgForm->Prepare(QStringLiteral("Writing settings"), QStringLiteral("Please wait"), 9);
-        ASSERT_EQ(handler.WriteToDevice(), 1);
+        ASSERT_EQ(handler.WriteToDevice(), PageOutcome::Done);
         EXPECT_EQ(sim->requests(), row.frames);
         EXPECT_EQ(ProgForm->bar()->value(), static_cast<int>(row.frames.size()));
     }
@@ -416,7 +416,7 @@ TEST_F(SerialPage, WriteOfValuesOutOfRangeFailsWithBadParameter)
         setHeld(h);
         ShownError shown;
         expectErrorDialog(shown);
-        EXPECT_EQ(handler.WriteToDevice(), -1);
+        EXPECT_EQ(handler.WriteToDevice(), PageOutcome::Failed);
         EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x0215)"));
         EXPECT_EQ(shown.lines.value(1), QStringLiteral("The reason was: Bad parameter"));
     }
@@ -424,7 +424,7 @@ TEST_F(SerialPage, WriteOfValuesOutOfRangeFailsWithBadParameter)
     setHeld({5, 0, 8, 1, 1, 1, 65536 + 225});
     ShownError shown;
     expectErrorDialog(shown);
-    EXPECT_EQ(handler.WriteToDevice(), -1);
+    EXPECT_EQ(handler.WriteToDevice(), PageOutcome::Failed);
     EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x02d9)"));
     EXPECT_EQ(sim->requests(), (std::vector<Frame>{{0x15, 0x05, 5, 1, 0, 8, 1}}));
 }
@@ -494,7 +494,7 @@ TEST_F(SerialPage, LoadRules)
         page.FirmwareKnown = 1;
         setHeldOn(page, start);
         pageView.UpdateView();
-        EXPECT_EQ(page.LoadFromFile(SettingsFile(row.file)), 1);
+        EXPECT_EQ(page.LoadFromFile(SettingsFile(row.file)), PageOutcome::Done);
         const Held got{page.BaudIndex,   page.Parity,          page.DataBits,     page.StopBits,
                        page.FlowControl, page.UserBaudEnabled, page.UserBaudValue};
         EXPECT_EQ(got, row.expected);
@@ -543,7 +543,7 @@ protected:
         PageFixture::SetUp();
         connectWithCapabilities("p5-4.00", general, handler);
         handler.AdvancedShown = 1;
-        ASSERT_EQ(handler.ReadFromDevice(), 1);
+        ASSERT_EQ(handler.ReadFromDevice(), PageOutcome::Done);
         view.UpdateView();
         handler.Modified = 0;
     }

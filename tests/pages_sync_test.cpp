@@ -94,7 +94,7 @@ public:
 TEST_F(SyncPage, ReadShowsTheConnectionAndGains)
 {
     connect();
-    ASSERT_EQ(handler.ReadFromDevice(), 1);
+    ASSERT_EQ(handler.ReadFromDevice(), PageOutcome::Done);
     view.UpdateView();
     EXPECT_EQ(sim->requests(), (std::vector<Frame>{{0xF0, 0}, {0xF2, 0}, {0xF3, 0}, {0xF5, 0}, {0xF6, 0}}));
     EXPECT_EQ(ProgForm->bar()->value(), 5);
@@ -127,7 +127,7 @@ TEST_F(SyncPage, ModuleLeavingTheSettingsOpenShowsDontCare)
     EXPECT_EQ(control<QComboBox>("ComboBoxRetEffort")->currentText(), QStringLiteral("Don't care"));
     EXPECT_FALSE(control<QComboBox>("ComboBoxRetEffort")->isEnabled());
     // What goes out is what "don't care" stands for.
-    ASSERT_EQ(handler.WriteToDevice(), 1);
+    ASSERT_EQ(handler.WriteToDevice(), PageOutcome::Done);
     EXPECT_EQ(sim->requests().front(), setFrame(record(1, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFF, 2, 0xFF, 0x0038)));
 }
 
@@ -176,7 +176,7 @@ TEST_F(SyncPage, WriteSendsTheRecordAndTheGains)
     connect();
     readPage();
     ProgForm->Prepare(QStringLiteral("Writing settings"), QStringLiteral("Please wait"), 9);
-    ASSERT_EQ(handler.WriteToDevice(), 1);
+    ASSERT_EQ(handler.WriteToDevice(), PageOutcome::Done);
     EXPECT_EQ(sim->requests(),
               (std::vector<Frame>{
                   setFrame(record(1, 8000, 8000, 10, 0, 1, 0x0038)), {0xF4, 2, 0, 9}, {0xF7, 2, 0, 8}}));
@@ -187,7 +187,7 @@ TEST_F(SyncPage, WriteSendsTheRecordAndTheGains)
     handler.Output.Max = 0;
     sim->clearRequests();
     ProgForm->Prepare(QStringLiteral("Writing settings"), QStringLiteral("Please wait"), 9);
-    ASSERT_EQ(handler.WriteToDevice(), 1);
+    ASSERT_EQ(handler.WriteToDevice(), PageOutcome::Done);
     EXPECT_EQ(sim->requests(), (std::vector<Frame>{setFrame(SimBytes(16, 0)), {0xF7, 2, 0, 8}}));
     EXPECT_EQ(ProgForm->bar()->value(), 3);
 }
@@ -197,14 +197,14 @@ TEST_F(SyncPage, ReadButNeverWrittenOutsideTheQz300Family)
 {
     connect("p5-4.00", 0);
     handler.FamilyQZ300 = 0;
-    ASSERT_EQ(handler.ReadFromDevice(), 1);
+    ASSERT_EQ(handler.ReadFromDevice(), PageOutcome::Done);
     EXPECT_EQ(sim->requests().size(), 5u);
     handler.Enabled = 1;
     handler.MaxLatency = 0;
     handler.Input = {9, 0};
     ProgForm->Prepare(QStringLiteral("Writing settings"), QStringLiteral("Please wait"), 9);
-    EXPECT_EQ(handler.ValidateInput(), 1);
-    EXPECT_EQ(handler.WriteToDevice(), 1);
+    EXPECT_EQ(handler.ValidateInput(), PageOutcome::Done);
+    EXPECT_EQ(handler.WriteToDevice(), PageOutcome::Done);
     EXPECT_EQ(sim->requests().size(), 5u);
     EXPECT_EQ(ProgForm->bar()->value(), 0);
 }
@@ -280,7 +280,7 @@ TEST_F(SyncPage, ValidationRules)
         readPage();
         row.edit(*this);
         if (!row.title) {
-            EXPECT_EQ(handler.ValidateInput(), 1);
+            EXPECT_EQ(handler.ValidateInput(), PageOutcome::Done);
             continue;
         }
         const ShownError shown = refusedInput(handler);
@@ -408,7 +408,7 @@ TEST_F(SyncPage, LoadRules)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         readPage();
-        EXPECT_EQ(handler.LoadFromFile(SettingsFile(row.file)), 1);
+        EXPECT_EQ(handler.LoadFromFile(SettingsFile(row.file)), PageOutcome::Done);
         const Expected got{
             handler.Enabled,    handler.DontCare,     handler.TransmitBandwidth,    handler.ReceiveBandwidth,
             handler.MaxLatency, handler.VoiceSetting, handler.RetransmissionEffort, handler.PacketType,
@@ -436,8 +436,8 @@ TEST_F(SyncPage, StartsSwitchedOff)
     EXPECT_EQ(control<QComboBox>("ComboBoxVoiceSetting")->currentIndex(), -1);
     EXPECT_EQ(handler.Modified, 0);
     connect();
-    EXPECT_EQ(handler.ValidateInput(), 1);
-    ASSERT_EQ(handler.WriteToDevice(), 1);
+    EXPECT_EQ(handler.ValidateInput(), PageOutcome::Done);
+    ASSERT_EQ(handler.WriteToDevice(), PageOutcome::Done);
     EXPECT_EQ(sim->requests(), (std::vector<Frame>{setFrame(SimBytes(16, 0))}));
 
     // Switched on, a voice setting must be chosen first.
@@ -445,7 +445,7 @@ TEST_F(SyncPage, StartsSwitchedOff)
     EXPECT_EQ(handler.PacketType, Sync::AllPacketTypes);
     ShownError shown;
     expectErrorDialog(shown);
-    EXPECT_EQ(handler.ValidateInput(), -1);
+    EXPECT_EQ(handler.ValidateInput(), PageOutcome::Failed);
     EXPECT_EQ(shown.lines, QStringList{QStringLiteral("The field \"Voice setting\" must be selected")});
 }
 
@@ -475,7 +475,7 @@ TEST(SyncModel, ListsShowTheValuesTakenWithoutAView)
         SCOPED_TRACE(row.name);
         Sync model;
         model.TakeCapabilities(capabilities);
-        EXPECT_EQ(model.LoadFromFile(SettingsFile(row.file)), 1);
+        EXPECT_EQ(model.LoadFromFile(SettingsFile(row.file)), PageOutcome::Done);
         QStringList faulted;
         for (const InputFault& fault : model.Faults())
             faulted.append(fault.field);

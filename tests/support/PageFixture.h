@@ -98,13 +98,13 @@ protected:
         connectTo(profile);
         attach(general);
         attach(page);
-        ASSERT_EQ(general.ReadFromDevice(), 1);
+        ASSERT_EQ(general.ReadFromDevice(), PageOutcome::Done);
         page.TakeCapabilities(general.Capabilities());
     }
     // The page reads the module and shows what it read.
     static void readAndShow(SetHandler& model, PageView& view)
     {
-        ASSERT_EQ(model.ReadFromDevice(), 1);
+        ASSERT_EQ(model.ReadFromDevice(), PageOutcome::Done);
         view.UpdateView();
     }
     // The same for a page whose handler is its own view.
@@ -125,10 +125,10 @@ protected:
     }
 
     // Each of `opcodes` refused by the module in turn (status 254; the other commands answered): `operation`
-    // fails with -1 and the error dialog's caption carries the code, 0x0100 (`reading`) or 0x0200 plus the
+    // fails and the error dialog's caption carries the code, 0x0100 (`reading`) or 0x0200 plus the
     // opcode.
     void expectEachRefusalShowsItsCode(std::initializer_list<std::uint8_t> opcodes, bool reading,
-                                       const std::function<int()>& operation)
+                                       const std::function<PageOutcome()>& operation)
     {
         for (const std::uint8_t opcode : opcodes) {
             SCOPED_TRACE(opcode);
@@ -138,20 +138,20 @@ protected:
             });
             ShownError shown;
             expectErrorDialog(shown);
-            EXPECT_EQ(operation(), -1);
+            EXPECT_EQ(operation(), PageOutcome::Failed);
             EXPECT_EQ(shown.caption, QStringLiteral("Error - communication (0x0%1%2)")
                                          .arg(reading ? 1 : 2)
                                          .arg(int{opcode}, 2, 16, QLatin1Char('0')));
         }
     }
 
-    // `page` refuses its values: its check fails with -1 and shows "Invalid input value"; what the dialog
+    // `page` refuses its values: its check fails and shows "Invalid input value"; what the dialog
     // showed is returned.
     ShownError refusedInput(SetHandler& page)
     {
         ShownError shown;
         expectErrorDialog(shown);
-        EXPECT_EQ(page.ValidateInput(), -1);
+        EXPECT_EQ(page.ValidateInput(), PageOutcome::Failed);
         EXPECT_EQ(shown.caption, QStringLiteral("Error - Invalid input value"));
         return shown;
     }
@@ -160,7 +160,7 @@ protected:
     static QByteArray sectionOf(SetHandler& page)
     {
         SettingsWriter file;
-        EXPECT_EQ(page.SaveToFile(file), 1);
+        EXPECT_EQ(page.SaveToFile(file), PageOutcome::Done);
         return file.Bytes();
     }
 
