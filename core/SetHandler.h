@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -117,6 +118,8 @@ public:
         (void)page;
         return true;
     }
+    // Runs `show` (a call into a page's view) on the thread the views belong to, and waits for it.
+    virtual void ShowInView(const std::function<void()>& show) { show(); }
 };
 
 class SetHandler
@@ -190,6 +193,7 @@ protected:
 
 private:
     int reportCommandFailure(bool writing, std::uint8_t opcode, int result);
+    void showInView(const std::function<void()>& show);
 
     PageHost* host_ = nullptr;
     PageObserver* observer_ = nullptr;
