@@ -287,6 +287,8 @@ bool TMainForm::ConnectToDevice(bool portChosen, Leaving leaving)
                 return leave();
             break;
         case ConnectResult::NoAnswer:
+            if (connectCancelled_)
+                break; // the user stopped the wait: straight back to the chooser
             if (ConnectErrorForm->ShowModal() == 0)
                 return leave();
             break;
@@ -294,17 +296,22 @@ bool TMainForm::ConnectToDevice(bool portChosen, Leaving leaving)
     }
 }
 
-// Trying a port can take the whole answer time-out: a small window says which device is being tried,
+// Trying a port can take the whole answer time-out: a small modal window says which device is being tried,
 // painted before the module is asked (the main window may not be on the screen yet), under a busy cursor,
-// until the answer (or its absence) is known.
+// until the answer (or its absence) is known. Its Cancel stops the wait and closes the port.
 ConnectResult TMainForm::tryPort(const QString& device, int portNumber)
 {
     const QString shownDevice = device.isEmpty() ? serPort.NumberedDeviceName(portNumber) : device;
     const QString connecting = QStringLiteral("Connecting to %1...").arg(shownDevice);
     statusBar()->showMessage(connecting);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    connectCancelled_ = false;
     if (ProgForm) {
         ProgForm->Prepare(QStringLiteral("Connecting"), connecting, 0);
+        ProgForm->OfferCancel([this] {
+            connectCancelled_ = true;
+            configuration_.StopConnecting();
+        });
         ProgForm->ShowProgress();
     }
     const ConnectResult result = ConnectPort(device, portNumber, SerChooseForm->HardwareFlowControl());
