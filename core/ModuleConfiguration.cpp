@@ -170,13 +170,18 @@ ModuleConfiguration::ModuleConfiguration()
     serPort.stopbits = mStop1;
     serPort.WriteTimeout = 1000;
     traffic.Attach(communicator);
-    // The log records each frame on the calling thread, where its view and its line sink are (the frame
-    // is still the Communicator's while the command waits for the call).
+    // The log records each frame on the calling thread while a view or a line sink follows it; otherwise
+    // where the command runs, while the calling thread waits and does not look at the log. (The frame is
+    // still the Communicator's while the command waits for the call.)
     communicator.SetFrameObserver([this](FrameDirection direction, std::span<const std::uint8_t> frame) {
-        commands_.Tell([&] {
+        const auto record = [&] {
             traffic.SetGeneration(communicator.ProtocolGeneration());
             traffic.Record(direction, frame);
-        });
+        };
+        if (traffic.recorded || traffic.lineSink)
+            commands_.Tell(record);
+        else
+            record();
     });
 }
 
