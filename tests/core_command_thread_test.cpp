@@ -5,13 +5,18 @@
 #include "ModuleConfiguration.h"
 #include "SimOnPty.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSemaphore>
 #include <QThread>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -138,6 +143,40 @@ TEST_F(CommandThreadTest, StopConnectingEndsTheWaitForASilentModule)
     sim.with([](ModuleSimulator& m) { m.ClearFault(0x01); });
     EXPECT_EQ(configuration.ConnectPort(sim.device(), 1, false), ConnectResult::Connected);
     configuration.Disconnect();
+}
+
+// Operations started while another runs: one started by a timer of the caller's during the wait runs on
+// the thread after the running one has ended; one started from a call the job waits for runs at once,
+// where it was called; and the port is back with the caller after each.
+TEST(CommandThread, OperationsStartedDuringAnotherNeverOverlapIt)
+{
+    mSerial port;
+    CommandThread commands(port);
+    QThread* const caller = QThread::currentThread();
+    QMutex lock;
+    std::vector<std::string> log;
+    const auto note = [&](const std::string& what) {
+        const QMutexLocker locked(&lock);
+        log.push_back(what + (QThread::currentThread() == caller ? " here" : " there"));
+    };
+    QSemaphore timerFired;
+    QTimer::singleShot(0, [&] {
+        note("timer");
+        timerFired.release();
+        commands.Run([&] { note("second"); });
+        note("second returned");
+    });
+    commands.Run([&] {
+        timerFired.acquire(); // the caller's timer runs while this job is under way
+        note("first");
+        commands.Show([&] { commands.Run([&] { note("nested in a call"); }); });
+        note("first ends");
+    });
+    note("first returned");
+    EXPECT_EQ(log, (std::vector<std::string>{"timer here", "first there", "nested in a call here",
+                                             "first ends there", "second there", "second returned here",
+                                             "first returned here"}));
+    EXPECT_EQ(port.Thread(), caller);
 }
 
 } // namespace
