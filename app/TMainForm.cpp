@@ -314,6 +314,8 @@ bool TMainForm::ConnectToDevice(bool portChosen, Leaving leaving)
                 return leave();
             break;
         case ConnectResult::NoAnswer:
+            if (connectCancelled_)
+                break; // the user stopped the wait: straight back to the chooser
             if (connectErrorForm_->ShowModal() == 0)
                 return leave();
             break;
@@ -321,17 +323,22 @@ bool TMainForm::ConnectToDevice(bool portChosen, Leaving leaving)
     }
 }
 
-// Trying a port can take the whole answer time-out: a small window says which device is being tried,
+// Trying a port can take the whole answer time-out: a small modal window says which device is being tried,
 // painted before the module is asked (the main window may not be on the screen yet), under a busy cursor,
-// until the answer (or its absence) is known.
+// until the answer (or its absence) is known. Its Cancel stops the wait and closes the port.
 ConnectResult TMainForm::tryPort(const QString& device, int portNumber)
 {
     const QString shownDevice = device.isEmpty() ? serPort.NumberedDeviceName(portNumber) : device;
     const QString connecting = QStringLiteral("Connecting to %1...").arg(shownDevice);
     statusBar()->showMessage(connecting);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    connectCancelled_ = false;
     if (progForm_) {
         progForm_->Prepare(QStringLiteral("Connecting"), connecting, 0);
+        progForm_->OfferCancel([this] {
+            connectCancelled_ = true;
+            configuration_.StopConnecting();
+        });
         progForm_->ShowProgress();
     }
     const ConnectResult result = ConnectPort(device, portNumber, serChooseForm_->HardwareFlowControl());

@@ -434,9 +434,10 @@ private:
     std::unique_ptr<TComOpenError> comOpenError_;
     std::array<QWidget*, PageCount> tabs_{};
     bool shownOnce_ = false;
-    bool disconnected_ = false;   // the port in use was given up and no other connected (Change port)
-    bool moduleRead_ = false;     // the module's identity on the status line is from a read of this port
-    bool firstReadTried_ = false; // a read failing after the first one offers Retry
+    bool disconnected_ = false;     // the port in use was given up and no other connected (Change port)
+    bool connectCancelled_ = false; // the Connecting dialog's Cancel stopped the last try of a port
+    bool moduleRead_ = false;       // the module's identity on the status line is from a read of this port
+    bool firstReadTried_ = false;   // a read failing after the first one offers Retry
     QString lastSettingsFile_;
     class QLabel* portStatus_ = nullptr;
     class QLabel* moduleStatus_ = nullptr;

@@ -20,6 +20,118 @@
 
 #include <algorithm>
 
+// The observer as the operations see it: every call runs on the calling thread, with the answer handed back.
+class ModuleConfiguration::ObserverOnCallerThread final : public OperationObserver
+{
+public:
+    explicit ObserverOnCallerThread(ModuleConfiguration& configuration)
+        : configuration_(configuration)
+    {
+    }
+    bool ReadMayStart() override
+    {
+        return shown([](OperationObserver& o) { return o.ReadMayStart(); });
+    }
+    void ProgressStarted(const QString& caption, const QString& label, int steps) override
+    {
+        show([&](OperationObserver& o) { o.ProgressStarted(caption, label, steps); });
+    }
+    void ProgressFinished() override
+    {
+        show([](OperationObserver& o) { o.ProgressFinished(); });
+    }
+    void ProgressClosed() override
+    {
+        show([](OperationObserver& o) { o.ProgressClosed(); });
+    }
+    void PageStarting(PageId page) override
+    {
+        show([page](OperationObserver& o) { o.PageStarting(page); });
+    }
+    void PageEnded(PageId page) override
+    {
+        show([page](OperationObserver& o) { o.PageEnded(page); });
+    }
+    void PageFailed(PageId page) override
+    {
+        show([page](OperationObserver& o) { o.PageFailed(page); });
+    }
+    void GeneralRead() override
+    {
+        show([](OperationObserver& o) { o.GeneralRead(); });
+    }
+    void ValuesRead() override
+    {
+        show([](OperationObserver& o) { o.ValuesRead(); });
+    }
+    void ValuesWritten() override
+    {
+        show([](OperationObserver& o) { o.ValuesWritten(); });
+    }
+    void ValuesLoaded() override
+    {
+        show([](OperationObserver& o) { o.ValuesLoaded(); });
+    }
+    void ModuleSettingsNoted() override
+    {
+        show([](OperationObserver& o) { o.ModuleSettingsNoted(); });
+    }
+    bool GoOnWithoutBackup(const QString& error) override
+    {
+        return shown([&error](OperationObserver& o) { return o.GoOnWithoutBackup(error); });
+    }
+
+private:
+    template <class Call>
+    void show(const Call& call)
+    {
+        configuration_.commands_.Show([&] { call(*configuration_.observer_); });
+    }
+    template <class Call>
+    bool shown(const Call& call)
+    {
+        bool answer = false;
+        configuration_.commands_.Show([&] { answer = call(*configuration_.observer_); });
+        return answer;
+    }
+
+    ModuleConfiguration& configuration_;
+};
+
+// The reports as the pages see them: shown on the calling thread; none while no reports are set.
+class ModuleConfiguration::ReportsOnCallerThread final : public PageReports
+{
+public:
+    explicit ReportsOnCallerThread(ModuleConfiguration& configuration)
+        : configuration_(configuration)
+    {
+    }
+    void ShowError(const ErrorReport& report) override
+    {
+        show([&report](PageReports& r) { r.ShowError(report); });
+    }
+    void ProgressStep() override
+    {
+        show([](PageReports& r) { r.ProgressStep(); });
+    }
+    void RaiseProgressMaximum(int extra) override
+    {
+        show([extra](PageReports& r) { r.RaiseProgressMaximum(extra); });
+    }
+
+private:
+    template <class Call>
+    void show(const Call& call)
+    {
+        configuration_.commands_.Show([&] {
+            if (configuration_.reports_)
+                call(*configuration_.reports_);
+        });
+    }
+
+    ModuleConfiguration& configuration_;
+};
+
 ModuleConfiguration::ModuleConfiguration()
     : genSetHandler(std::make_unique<GenSetHandler>())
     , serSetHandler(std::make_unique<SerSetHandler>())
@@ -34,6 +146,8 @@ ModuleConfiguration::ModuleConfiguration()
     , notificationSetHandler(std::make_unique<NotificationSetHandler>())
     , hcmSetHandler(std::make_unique<HCMSetHandler>())
     , synchronousConnectionSetHandler(std::make_unique<SynchronousConnectionSetHandler>())
+    , shown_(std::make_unique<ObserverOnCallerThread>(*this))
+    , reportsShown_(std::make_unique<ReportsOnCallerThread>(*this))
 {
     const std::array<SetHandler*, PageCount> own{genSetHandler.get(),
                                                  serSetHandler.get(),
@@ -56,6 +170,19 @@ ModuleConfiguration::ModuleConfiguration()
     serPort.stopbits = mStop1;
     serPort.WriteTimeout = 1000;
     traffic.Attach(communicator);
+    // The log records each frame on the calling thread while a view or a line sink follows it; otherwise
+    // where the command runs, while the calling thread waits and does not look at the log. (The frame is
+    // still the Communicator's while the command waits for the call.)
+    communicator.SetFrameObserver([this](FrameDirection direction, std::span<const std::uint8_t> frame) {
+        const auto record = [&] {
+            traffic.SetGeneration(communicator.ProtocolGeneration());
+            traffic.Record(direction, frame);
+        };
+        if (traffic.recorded || traffic.lineSink)
+            commands_.Tell(record);
+        else
+            record();
+    });
 }
 
 ModuleConfiguration::~ModuleConfiguration() = default;
@@ -63,15 +190,13 @@ ModuleConfiguration::~ModuleConfiguration() = default;
 void ModuleConfiguration::SetReports(PageReports* reports)
 {
     reports_ = reports;
-    for (SetHandler* handler : handlers_)
-        handler->SetReports(reports);
 }
 
 void ModuleConfiguration::PlaceModel(PageId page, SetHandler* model)
 {
     handlers_[page] = model;
     model->SetCommunicator(&communicator);
-    model->SetReports(reports_);
+    model->SetReports(reportsShown_.get());
     model->SetHost(this);
 }
 
@@ -90,6 +215,23 @@ ConnectResult ModuleConfiguration::ConnectPort(const QString& device, int portNu
     communicator.SetSerial(&serPort);
     serPort.handshake = hardwareFlow ? mHandHardware : mHandNone;
 
+    serPort.ResumeWaiting();
+    connecting_ = true;
+    ConnectResult result = ConnectResult::NoAnswer;
+    commands_.Run([&] { result = connectPort(); }, CommandThread::Input::Taken);
+    connecting_ = false;
+    serPort.ResumeWaiting();
+    return result;
+}
+
+void ModuleConfiguration::StopConnecting()
+{
+    if (connecting_)
+        serPort.StopWaiting();
+}
+
+ConnectResult ModuleConfiguration::connectPort()
+{
     const bool opened = serPort.Open() == 0;
     // Whatever the module sent before we asked anything (a boot message, half a frame) would spoil the
     // first answer: read and drop up to 100 bytes.
@@ -99,7 +241,8 @@ ConnectResult ModuleConfiguration::ConnectPort(const QString& device, int portNu
         serPort.Close();
         return ConnectResult::PortError;
     }
-    if (communicator.Ping() != CommResult::Echoed) {
+    // A stop asked for while the port opened ends it before the Ping; one during the Ping ends its wait.
+    if (serPort.WaitsStopped() || communicator.Ping() != CommResult::Echoed) {
         serPort.Close();
         return ConnectResult::NoAnswer;
     }
@@ -178,6 +321,11 @@ void ModuleConfiguration::HandLinkTimeoutToPowerTable()
         powerTable->TakeLinkTimeout(*slots);
 }
 
+void ModuleConfiguration::ShowInView(const std::function<void()>& show)
+{
+    commands_.Show(show);
+}
+
 bool ModuleConfiguration::PrepareFieldCheck(SetHandler& page)
 {
     // The power mode table checks against the link supervision timeout as the Other page holds it now.
@@ -188,9 +336,9 @@ bool ModuleConfiguration::PrepareFieldCheck(SetHandler& page)
 
 PageOutcome ModuleConfiguration::onPage(PageId page, PageOutcome (SetHandler::*operation)())
 {
-    observer_->PageStarting(page);
+    shown_->PageStarting(page);
     const PageOutcome result = (handlers_[page]->*operation)();
-    observer_->PageEnded(page);
+    shown_->PageEnded(page);
     return result;
 }
 
@@ -231,22 +379,29 @@ bool ModuleConfiguration::readRemainingPages()
 Outcome ModuleConfiguration::FullRead()
 {
     const Busy busy(*this);
+    Outcome outcome = Outcome::CommunicationError;
+    commands_.Run([&] { outcome = fullRead(); });
+    return outcome;
+}
+
+Outcome ModuleConfiguration::fullRead()
+{
     communicator.Ping();
-    if (!observer_->ReadMayStart())
+    if (!shown_->ReadMayStart())
         return Outcome::Cancelled;
-    observer_->ProgressStarted(QStringLiteral("Reading settings"),
-                               QStringLiteral("Please wait, reading settings from device"), 15);
+    shown_->ProgressStarted(QStringLiteral("Reading settings"),
+                            QStringLiteral("Please wait, reading settings from device"), 15);
     const bool read = onPage(GeneralPage, &SetHandler::ReadFromDevice) == PageOutcome::Done && [this] {
         handCapabilitiesToPages();
-        observer_->GeneralRead();
+        shown_->GeneralRead();
         return readRemainingPages();
     }();
     if (!read) {
-        observer_->ProgressClosed();
+        shown_->ProgressClosed();
         return Outcome::CommunicationError;
     }
-    observer_->ValuesRead();
-    observer_->ProgressFinished();
+    shown_->ValuesRead();
+    shown_->ProgressFinished();
     // Filling the controls raised their change events, which marked the pages modified.
     ClearModifiedFlags();
     noteModuleSettings();
@@ -262,7 +417,7 @@ Outcome ModuleConfiguration::ValidateAll()
     for (PageId page : OrderOf(PageOperation::Validate)) {
         if (handlers_[page] && TakesPart(page, PageOperation::Validate) &&
             onPage(page, &SetHandler::ValidateInput) != PageOutcome::Done) {
-            observer_->PageFailed(page);
+            shown_->PageFailed(page);
             return Outcome::InvalidInput;
         }
     }
@@ -272,32 +427,51 @@ Outcome ModuleConfiguration::ValidateAll()
 Outcome ModuleConfiguration::FullWrite()
 {
     const Busy busy(*this);
+    Outcome outcome = Outcome::CommunicationError;
+    commands_.Run([&] { outcome = fullWrite(); });
+    return outcome;
+}
+
+// Whether to stop the write, asked on the calling thread (where whoever set stopRequested looks).
+bool ModuleConfiguration::stopAsked()
+{
+    if (!stopRequested)
+        return false;
+    bool stop = false;
+    commands_.Tell([&] { stop = stopRequested(); });
+    return stop;
+}
+
+Outcome ModuleConfiguration::fullWrite()
+{
     backupError_.clear();
     if (const Outcome validated = ValidateAll(); validated != Outcome::Done)
         return validated;
-    observer_->ProgressStarted(QStringLiteral("Writing settings"),
-                               QStringLiteral("Please wait, writing settings to device"),
-                               6 + (FirmwareKnown() ? 3 : 0));
+    shown_->ProgressStarted(QStringLiteral("Writing settings"),
+                            QStringLiteral("Please wait, writing settings to device"),
+                            6 + (FirmwareKnown() ? 3 : 0));
     pagesWritten_.clear();
     writeStoppedAt_.clear();
     writtenInPart_.clear();
     stoppedPageSent_ = false;
     writeInterrupted_ = false;
     if (!backUpBeforeWrite()) {
-        observer_->ProgressClosed();
+        shown_->ProgressClosed();
         return Outcome::Cancelled;
     }
     // A stop asked for during a command ends the write after that command: the next one is held back.
-    const StopBeforeEveryCommand stopping(communicator, stopRequested);
+    const StopBeforeEveryCommand stopping(
+        communicator,
+        stopRequested ? std::function<bool()>([this] { return stopAsked(); }) : std::function<bool()>());
     const auto interrupted = [this] {
-        observer_->ProgressClosed();
+        shown_->ProgressClosed();
         writeInterrupted_ = true;
         return Outcome::Cancelled;
     };
     for (PageId page : OrderOf(PageOperation::Write)) {
         if (!handlers_[page] || !TakesPart(page, PageOperation::Write))
             continue;
-        if (stopRequested && stopRequested())
+        if (stopAsked())
             return interrupted();
         const QString caption = QString::fromLatin1(RowOf(page).caption);
         const std::uint64_t sentBefore = communicator.CommandsSent();
@@ -308,23 +482,22 @@ Outcome ModuleConfiguration::FullWrite()
             communicator.CommandsSent() - sentBefore > communicator.CommandsRefused() - refusedBefore;
         // A stop asked for while the command on the line failed (no answer in time) is a stop all the same:
         // the module may have taken that command.
-        if (communicator.HeldBackCommand() ||
-            (written != PageOutcome::Done && stopRequested && stopRequested())) {
+        if (communicator.HeldBackCommand() || (written != PageOutcome::Done && stopAsked())) {
             if (pageSent)
                 writtenInPart_ = caption;
             return interrupted();
         }
         if (written != PageOutcome::Done) {
-            observer_->PageFailed(page);
-            observer_->ProgressClosed();
+            shown_->PageFailed(page);
+            shown_->ProgressClosed();
             writeStoppedAt_ = caption;
             stoppedPageSent_ = pageSent;
             return Outcome::CommunicationError;
         }
         pagesWritten_ << caption;
     }
-    observer_->ProgressFinished();
-    observer_->ValuesWritten();
+    shown_->ProgressFinished();
+    shown_->ValuesWritten();
     ClearModifiedFlags();
     noteModuleSettings();
     return Outcome::Done;
@@ -388,7 +561,7 @@ bool ModuleConfiguration::backUpBeforeWrite()
             lastBackup_ = *path;
             return true;
         }
-    if (observer_->GoOnWithoutBackup(error))
+    if (shown_->GoOnWithoutBackup(error))
         return true;
     backupError_ = error;
     return false;
@@ -417,7 +590,7 @@ void ModuleConfiguration::LoadSettings(const SettingsFile& file)
     for (PageId page : OrderOf(PageOperation::File))
         if (SetHandler* handler = handlers_[page]; handler && TakesPart(page, PageOperation::File))
             handler->LoadFromFile(file);
-    observer_->ValuesLoaded();
+    shown_->ValuesLoaded();
 }
 
 bool ModuleConfiguration::LoadSettingsFrom(const QString& path, QString* error, LoadReport* report)
@@ -500,7 +673,7 @@ void ModuleConfiguration::noteModuleSettings()
     moduleRefusal_ = canonical.Refusal();
     for (int page = 0; page < PageCount; ++page)
         modulePages_[page] = PageSettings(static_cast<PageId>(page));
-    observer_->ModuleSettingsNoted();
+    shown_->ModuleSettingsNoted();
 }
 
 QList<SettingDifference> ModuleConfiguration::ChangesOfPage(PageId page) const

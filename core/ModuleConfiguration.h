@@ -7,7 +7,15 @@
 //
 // What a person sees of it (the progress, the page in front, the views) is told to an OperationObserver:
 // the main window shows dialogs and views, the command-line tool prints lines.
+//
+// The commands of the connect, the whole read and the whole write run on a thread of the configuration's
+// own (CommandThread); each of those calls returns when its operation is done, as a direct call would,
+// while the calling thread waits in an event loop (the window goes on painting). Everything the operation
+// tells the observer, the reports and the pages' views, and every callback given to it (stopRequested, the
+// traffic log's), runs on the calling thread, in the order the operation reaches it. The calling thread
+// holds user input back while a read or a write runs.
 
+#include "CommandThread.h"
 #include "Communicator.h"
 #include "PageTable.h"
 #include "SetHandler.h"
@@ -22,6 +30,7 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -137,8 +146,12 @@ public:
     void SetObserver(OperationObserver* observer) { observer_ = observer; }
 
     // Opens `device`, drops what is already buffered and pings the module. The port stays open only when
-    // the module answered.
+    // the module answered. The calling thread takes user input while it waits: whoever shows the wait keeps
+    // the rest of its window from input (a modal dialog), and may offer StopConnecting.
     ConnectResult ConnectPort(const QString& device, int portNumber, bool hardwareFlow);
+    // While ConnectPort waits (from a call it serves, e.g. a dialog's Cancel): the wait for the module's
+    // answer ends at once, the port is closed and ConnectPort returns NoAnswer. Otherwise nothing happens.
+    void StopConnecting();
     bool Connected() const { return connected_; }
     // Ends the session with the module (EndSession) and closes the port, which releases its lock; nothing
     // more is sent. Nothing happens when not connected.
@@ -235,11 +248,19 @@ public:
 
     // The pages' hand-overs (PageHost).
     bool PrepareFieldCheck(SetHandler& page) override;
+    // A page's view is shown on the calling thread of the operation under way.
+    void ShowInView(const std::function<void()>& show) override;
     // The power mode table checks its states against the link supervision timeout of the Other page.
     void HandLinkTimeoutToPowerTable();
 
 private:
     class StopBeforeEveryCommand;
+    class ObserverOnCallerThread;
+    class ReportsOnCallerThread;
+    ConnectResult connectPort();
+    Outcome fullRead();
+    Outcome fullWrite();
+    bool stopAsked();
     PageOutcome onPage(PageId page, PageOutcome (SetHandler::*operation)());
     void handCapabilitiesToPages();
     void handAdvancedShownToPages(bool shown);
@@ -253,9 +274,15 @@ private:
     PageReports* reports_ = nullptr;
     OperationObserver defaultObserver_;
     OperationObserver* observer_ = &defaultObserver_;
+    // What the operations tell, on the calling thread (the models report through reportsShown_).
+    const std::unique_ptr<ObserverOnCallerThread> shown_;
+    const std::unique_ptr<ReportsOnCallerThread> reportsShown_;
     bool connected_ = false;
     bool advancedShown_ = false;
-    int busy_ = 0;
+    std::atomic<int> busy_ = 0;
+    std::atomic<bool> connecting_ = false;
+    // Declared last: its thread ends before anything it uses goes.
+    CommandThread commands_{serPort};
 
     QStringList pagesWritten_;
     QString writeStoppedAt_;

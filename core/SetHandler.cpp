@@ -66,8 +66,17 @@ void SetHandler::RaiseProgressMaximum(int extra)
 
 void SetHandler::ShowHeldValues()
 {
-    if (observer_)
-        observer_->UpdateView();
+    showInView([this] { observer_->UpdateView(); });
+}
+
+void SetHandler::showInView(const std::function<void()>& show)
+{
+    if (!observer_)
+        return;
+    if (host_)
+        host_->ShowInView(show);
+    else
+        show();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -106,8 +115,7 @@ PageOutcome SetHandler::ValidateInput()
 {
     PrepareFieldCheck();
     const std::vector<InputFault> faults = Faults();
-    if (observer_)
-        observer_->FaultsChecked(faults);
+    showInView([this, &faults] { observer_->FaultsChecked(faults); });
     if (faults.empty())
         return PageOutcome::Done;
     const InputFault& first = faults.front();

@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -117,6 +118,8 @@ public:
         (void)page;
         return true;
     }
+    // Runs `show` (a call into a page's view) on the thread the views belong to, and waits for it.
+    virtual void ShowInView(const std::function<void()>& show) { show(); }
 };
 
 // What a page operation (a read, a write, a validation, a file save or load) came to. The numbers are
@@ -202,6 +205,7 @@ protected:
 
 private:
     PageOutcome reportCommandFailure(bool writing, std::uint8_t opcode, CommResult result);
+    void showInView(const std::function<void()>& show);
 
     PageHost* host_ = nullptr;
     PageObserver* observer_ = nullptr;

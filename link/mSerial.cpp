@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSerialPortInfo>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -21,6 +22,8 @@ constexpr std::array<int, 14> kBitRates = {300,   600,   1200,  2400,   4800,   
 
 // Once some bytes of a timed read have arrived, a gap this long between bytes ends the read.
 constexpr int kInterByteGapMs = 10;
+// A wait on the device is cut into slices this long, so that StopWaiting() ends it within one.
+constexpr int kStopCheckMs = 20;
 
 QSerialPort::DataBits QtDataBits(Edatabits bits)
 {
@@ -376,6 +379,8 @@ void mSerial::waitForBytes(std::int32_t max, int totalMs)
     }
 }
 
+// A test device answers its own waits. A serial port is waited on in slices, so that a stop ends the wait
+// within one: the wait still blocks in the system, never spins.
 bool mSerial::waitOnDevice(int ms)
 {
     if (io_ != &serial_) {
@@ -383,12 +388,31 @@ bool mSerial::waitOnDevice(int ms)
             noteLineFailure(QStringLiteral("The device was closed"));
             return false;
         }
-        return io_->waitForReadyRead(ms);
+        return !waitsStopped_ && io_->waitForReadyRead(ms);
     }
-    clearSerialError();
-    const bool ready = serial_.waitForReadyRead(ms);
-    checkLine();
-    return ready && !lineFailed_;
+    const QDeadlineTimer deadline(ms);
+    for (;;) {
+        if (waitsStopped_) {
+            return false;
+        }
+        const auto left = static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0));
+        clearSerialError();
+        const bool ready = serial_.waitForReadyRead(std::min(kStopCheckMs, left));
+        checkLine();
+        if (ready || lineFailed_ || deadline.hasExpired()) {
+            return ready && !lineFailed_;
+        }
+    }
+}
+
+QThread* mSerial::Thread() const
+{
+    return serial_.thread();
+}
+
+void mSerial::MoveToThread(QThread* thread)
+{
+    serial_.moveToThread(thread);
 }
 
 // After a call into the port: an error that means the line is gone records the failure and closes the

@@ -3,18 +3,21 @@
 //
 // It opens one device exclusively, applies the line configuration held in its properties, and reads and
 // writes raw bytes. It runs no thread, keeps no buffer of its own beyond what the OS driver and Qt hold,
-// and knows nothing of the command protocol. Results are integers, never exceptions.
+// and knows nothing of the command protocol. Results are integers, never exceptions. It is used from one
+// thread at a time: the one its QSerialPort lives in (see MoveToThread).
 
 #include <QList>
 #include <QSerialPort>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 
 class QIODevice;
+class QThread;
 
 enum Ebaudrate : std::uint8_t
 {
@@ -124,8 +127,19 @@ public:
     Ebaudrate iGetBaudrate() const { return baudrate; }
 
     // Bounded wait until at least one byte can be read without blocking, or `ms` milliseconds pass.
-    // Returns true when data is ready. Returns false at once when the port is closed or the line failed.
+    // Returns true when data is ready. Returns false at once when the port is closed or the line failed,
+    // and within a few milliseconds of StopWaiting().
     bool WaitForReadable(int ms);
+    // From any thread: every wait for readable data ends now and returns false, and so does every wait
+    // that starts, until ResumeWaiting().
+    void StopWaiting() { waitsStopped_ = true; }
+    void ResumeWaiting() { waitsStopped_ = false; }
+    bool WaitsStopped() const { return waitsStopped_; }
+
+    // The thread the port's QSerialPort lives in, and handing it to another (called from the thread it
+    // lives in now). Its reads, writes and waits belong to that thread.
+    QThread* Thread() const;
+    void MoveToThread(QThread* thread);
     // How long `bytes` take on the line with the current settings (start bit, data bits, parity, stop bits).
     std::chrono::microseconds LineTime(int bytes) const;
     // True after the line failed while open (device removed, the other end of a pty hung up), until
@@ -172,6 +186,7 @@ private:
     QIODevice* io_ = nullptr; // the open device: &serial_ or testDevice_
     bool isOpen_ = false;
     bool lineFailed_ = false;
+    std::atomic<bool> waitsStopped_ = false;
     bool openFailed_ = false; // the last Open() failed, and nothing has been opened since
     QString portNamePattern_;
     QString openDiagnosis_;

@@ -23,3 +23,4 @@ target_compile_definitions(app_signals_test PRIVATE KESTRAVA_CONFIG_PATH="$<TARG
 add_dependencies(app_signals_test kestrava-config)
 kestrava_add_test(app_field_marks_test SOURCES app_field_marks_test.cpp LIBS kestrava_app kestrava_test_prompts Qt6::Test)
 kestrava_add_test(app_address_edits_test SOURCES app_address_edits_test.cpp LIBS kestrava_app kestrava_test_prompts Qt6::Test)
+kestrava_add_test(app_responsive_test SOURCES app_responsive_test.cpp LIBS kestrava_app kestrava_test_prompts Qt6::Test)

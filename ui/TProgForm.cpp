@@ -34,6 +34,8 @@ TProgForm::TProgForm(QWidget* parent)
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::CustomizeWindowHint);
+    ui->CancelButton->hide();
+    connect(ui->CancelButton, &QPushButton::clicked, this, &TProgForm::cancelClick);
 }
 
 TProgForm::~TProgForm() = default;
@@ -61,6 +63,11 @@ void TProgForm::ShowProgress()
     if (batch_) {
         printBatchProgress(false);
         return;
+    }
+    if (!isVisible()) {
+        setWindowModality(cancel_ ? Qt::ApplicationModal : Qt::NonModal);
+        ui->CancelButton->setVisible(static_cast<bool>(cancel_));
+        ui->CancelButton->setEnabled(true);
     }
     adjustSize();
     if (parentWidget()) {
@@ -99,6 +106,7 @@ void TProgForm::Finish()
         pause.exec(QEventLoop::ExcludeUserInputEvents);
     }
     hide();
+    endCancel();
 }
 
 void TProgForm::CloseProgress()
@@ -107,6 +115,35 @@ void TProgForm::CloseProgress()
         printBatchProgress(true);
     else
         hide();
+    endCancel();
+}
+
+void TProgForm::OfferCancel(std::function<void()> cancel)
+{
+    cancel_ = std::move(cancel);
+}
+
+void TProgForm::cancelClick()
+{
+    if (!cancel_ || !ui->CancelButton->isEnabled())
+        return;
+    ui->CancelButton->setEnabled(false); // once: the wait is ending
+    cancel_();
+}
+
+// Escape is Cancel where Cancel is offered; elsewhere the dialog goes as a dialog does.
+void TProgForm::reject()
+{
+    if (cancel_)
+        cancelClick();
+    else
+        QDialog::reject();
+}
+
+void TProgForm::endCancel()
+{
+    cancel_ = {};
+    ui->CancelButton->hide();
 }
 
 // A newly shown window is drawn only once the window system reports it exposed, and that report arrives as

@@ -1,13 +1,15 @@
 #pragma once
 // The progress dialog of a full read or write: a caption, a label and the bar that the pages advance by one
-// step at a time. Shown modeless. The commands block the event loop while they wait, so the dialog runs
-// the window system's events itself between commands (never user input): when it is shown, until the
-// window is on screen, and at each step, what is pending, so that the bar is painted as it advances.
+// step at a time. Shown modeless. The dialog also runs the window system's events itself (never user
+// input): when it is shown, until the window is on screen, and at each step, what is pending, so that the
+// bar is painted as it advances. A wait that can be stopped (the connect) offers a Cancel button: the
+// dialog is then modal and takes the user's input.
 
 #include <QDialog>
 #include <QScopedPointer>
 
 #include <chrono>
+#include <functional>
 
 namespace Ui {
 class TProgForm;
@@ -36,6 +38,9 @@ public:
     void Finish();
     // Closes without filling the bar (after a failure).
     void CloseProgress();
+    // The next showing (until the dialog is closed) is modal with a Cancel button; Cancel, or Escape,
+    // calls `cancel` once.
+    void OfferCancel(std::function<void()> cancel);
 
     // Batch mode: nothing is shown; progress goes to standard error when that is a terminal.
     void SetBatchMode(bool batch) { batch_ = batch; }
@@ -45,7 +50,12 @@ public:
     // The longest ShowProgress waits for the window system to put the dialog on screen.
     static constexpr std::chrono::milliseconds kExposeWait{300};
 
+protected:
+    void reject() override;
+
 private:
+    void cancelClick();
+    void endCancel();
     void waitUntilExposed();
     void runPendingEvents();
     void repaintNow();
@@ -54,4 +64,5 @@ private:
     const QScopedPointer<Ui::TProgForm> ui;
     bool batch_ = false;
     std::chrono::milliseconds finishPause_{100};
+    std::function<void()> cancel_;
 };
