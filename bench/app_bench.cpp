@@ -8,12 +8,10 @@
 // Usage: app_bench [--rounds N] [--sim PATH]   Exit code 1 when a target is missed.
 
 #include "BenchSupport.h"
+#include "ModuleConfiguration.h"
 #include "SettingsFile.h"
-#include "TMainForm.h"
-#include "TProgForm.h"
-#include "WindowPlacement.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -35,24 +33,28 @@ struct Series
     bool succeeded = true;
 };
 
-std::uint64_t lineBytes(const TMainForm* MainForm)
+// The module's configuration, as the window and the command-line tool run it (without a window: the
+// figures are of the line and the pages, not of painting).
+ModuleConfiguration* configuration = nullptr;
+
+std::uint64_t lineBytes()
 {
-    return MainForm->serPort.BytesRead() + MainForm->serPort.BytesWritten();
+    return configuration->serPort.BytesRead() + configuration->serPort.BytesWritten();
 }
 
 // One round: ours and the floor's replay of `frames`, the one leading that `floorFirst` says.
 template <class Operation>
-void measureRound(const TMainForm* MainForm, Series& series, FloorClient& floor,
-                  const std::vector<Exchange>& frames, bool floorFirst, Operation operation)
+void measureRound(Series& series, FloorClient& floor, const std::vector<Exchange>& frames, bool floorFirst,
+                  Operation operation)
 {
     double floorSeconds = floorFirst ? floor.replay(frames, std::chrono::seconds(4)) : 0;
-    const std::uint64_t before = lineBytes(MainForm);
+    const std::uint64_t before = lineBytes();
     Stopwatch watch;
     series.succeeded &= operation();
     const double ours = watch.wallSeconds();
     series.cpu += watch.cpuSeconds();
     series.wall += ours;
-    series.bytes = lineBytes(MainForm) - before;
+    series.bytes = lineBytes() - before;
     if (!floorFirst)
         floorSeconds = floor.replay(frames, std::chrono::seconds(4));
     if (floorSeconds <= 0 || floor.bytesMoved() != series.bytes) {
@@ -78,10 +80,10 @@ bool reportOperation(const char* name, const Series& s)
     return met;
 }
 
-bool benchReadAndWrite(TMainForm* MainForm, const QString& simulator, int rounds)
+bool benchReadAndWrite(const QString& simulator, int rounds)
 {
     PacedSimulator sim(simulator, QStringLiteral("qz345-4.01"));
-    if (MainForm->ConnectPort(sim.device(), 1, false) != ConnectResult::Connected) {
+    if (configuration->ConnectPort(sim.device(), 1, false) != ConnectResult::Connected) {
         std::fprintf(stderr, "no module on %s\n", qPrintable(sim.device()));
         return false;
     }
@@ -90,15 +92,14 @@ bool benchReadAndWrite(TMainForm* MainForm, const QString& simulator, int rounds
         std::fprintf(stderr, "the floor client cannot open %s\n", qPrintable(sim.device()));
         return false;
     }
-    // The program's first read also pays for what Qt sets up once (fonts, styles): it is shown, not
-    // measured against a target. It and the first write are recorded: the floor client replays their
-    // request frames.
+    // The program's first read also pays for what is set up once: it is shown, not measured against a
+    // target. It and the first write are recorded: the floor client replays their request frames.
     std::vector<Exchange> readFrames, writeFrames;
     bool recorded = true;
     {
         FrameRecorder recorder;
         Stopwatch watch;
-        recorded &= MainForm->FullRead() == Outcome::Done;
+        recorded &= configuration->FullRead() == Outcome::Done;
         std::printf("first whole read: %.3f s, CPU %.1f %% of it\n", watch.wallSeconds(),
                     100.0 * watch.cpuSeconds() / watch.wallSeconds());
         readFrames = recorder.exchanges();
@@ -106,7 +107,7 @@ bool benchReadAndWrite(TMainForm* MainForm, const QString& simulator, int rounds
     }
     {
         FrameRecorder recorder;
-        recorded &= MainForm->FullWrite() == Outcome::Done;
+        recorded &= configuration->FullWrite() == Outcome::Done;
         writeFrames = recorder.exchanges();
         recorded &= recorder.timeouts() == 0;
     }
@@ -114,17 +115,16 @@ bool benchReadAndWrite(TMainForm* MainForm, const QString& simulator, int rounds
     Series read, write;
     for (int round = 0; round < rounds; ++round) {
         const bool floorFirst = round % 2 == 0;
-        measureRound(MainForm, read, floor, readFrames, floorFirst,
-                     [MainForm] { return MainForm->FullRead() == Outcome::Done; });
-        measureRound(MainForm, write, floor, writeFrames, floorFirst,
-                     [MainForm] { return MainForm->FullWrite() == Outcome::Done; });
+        measureRound(read, floor, readFrames, floorFirst,
+                     [] { return configuration->FullRead() == Outcome::Done; });
+        measureRound(write, floor, writeFrames, floorFirst,
+                     [] { return configuration->FullWrite() == Outcome::Done; });
     }
     std::printf("%d rounds, the floor client replaying %zu frames of a read and %zu of a write\n", rounds,
                 readFrames.size(), writeFrames.size());
     const bool readMet = reportOperation("whole read", read);
     const bool writeMet = reportOperation("whole write", write);
-    MainForm->communicator.EndSession();
-    MainForm->serPort.Close();
+    configuration->Disconnect();
     return recorded && readMet && writeMet;
 }
 
@@ -137,23 +137,23 @@ QByteArray settingsFileOfSize(const QByteArray& sections, qsizetype size)
     return file;
 }
 
-double secondsToLoad(TMainForm* MainForm, const QByteArray& contents)
+double secondsToLoad(const QByteArray& contents)
 {
     double best = 1e9;
     for (int run = 0; run < 5; ++run) {
         const auto start = std::chrono::steady_clock::now();
-        MainForm->LoadSettings(SettingsFile(contents));
+        configuration->LoadSettings(SettingsFile(contents));
         best =
             std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
 }
 
-bool benchLoad(TMainForm* MainForm)
+bool benchLoad()
 {
-    const QByteArray sections = MainForm->SettingsFileBytes();
-    const double quarter = secondsToLoad(MainForm, settingsFileOfSize(sections, 256 * 1024));
-    const double whole = secondsToLoad(MainForm, settingsFileOfSize(sections, 1024 * 1024));
+    const QByteArray sections = configuration->SettingsFileBytes();
+    const double quarter = secondsToLoad(settingsFileOfSize(sections, 256 * 1024));
+    const double whole = secondsToLoad(settingsFileOfSize(sections, 1024 * 1024));
     std::printf("loading 256 KiB: %.2f ms, 1 MiB: %.2f ms\n", quarter * 1000, whole * 1000);
     bool met = Report("load of a 1 MiB settings file into every page", whole * 1000, "ms", 50.0);
     // Linear: four times the size takes about four times as long (a scan per key would take far more).
@@ -164,7 +164,7 @@ bool benchLoad(TMainForm* MainForm)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    const QCoreApplication app(argc, argv);
     QString simulator = QStringLiteral(KESTRAVA_SIM_PATH);
     int rounds = 21;
     const QStringList args = QCoreApplication::arguments();
@@ -175,11 +175,9 @@ int main(int argc, char** argv)
             rounds = std::max(args[i + 1].toInt(), 1);
     }
 
-    WindowPlacement::Install();
-    TMainForm window;
-    window.ProgressDialog().SetBatchMode(true); // the figures are of the line, not of painting a dialog
-    window.AttachProgressDialog();
-    const bool operations = benchReadAndWrite(&window, simulator, rounds);
-    const bool load = benchLoad(&window);
+    ModuleConfiguration module;
+    configuration = &module;
+    const bool operations = benchReadAndWrite(simulator, rounds);
+    const bool load = benchLoad();
     return operations && load ? 0 : 1;
 }

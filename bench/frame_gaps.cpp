@@ -5,14 +5,15 @@
 // gap between an answer and the next request, and the time after its last answer. Prints the medians over the
 // rounds, and the largest gaps with the commands on either side. The backups go to a data folder of the
 // tool's own, holding N backups of the module (default 50, as many as are kept) before the rounds. A tool
-// for finding the cost, not a benchmark with a target. The progress dialog is in batch mode, as in the
-// benchmarks, unless --shown-progress shows the window and lets the dialog paint (offscreen).
+// for finding the cost, not a benchmark with a target. The write is the module configuration's own, without
+// a window, as in the benchmarks, unless --shown-progress runs it from the window, shown, and lets the
+// progress dialog paint (offscreen).
 
 #include "Backups.h"
 #include "BenchSupport.h"
 #include "CheckedFile.h"
+#include "ModuleConfiguration.h"
 #include "TMainForm.h"
-#include "TProgForm.h"
 #include "TrafficLog.h"
 #include "WindowPlacement.h"
 
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <map>
@@ -132,11 +134,14 @@ int main(int argc, char** argv)
     // The backups go to a data folder of the tool's own, not the user's.
     const QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
-    QApplication app(argc, argv);
+    const bool shownProgress = std::any_of(
+        argv + 1, argv + argc, [](const char* arg) { return std::strcmp(arg, "--shown-progress") == 0; });
+    const std::unique_ptr<QCoreApplication> app = shownProgress
+                                                      ? std::make_unique<QApplication>(argc, argv)
+                                                      : std::make_unique<QCoreApplication>(argc, argv);
     QString simulator = QStringLiteral(KESTRAVA_SIM_PATH);
     int rounds = 21;
     int backups = Backups::kKeptPerModule;
-    const bool shownProgress = QCoreApplication::arguments().contains(QStringLiteral("--shown-progress"));
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QStringLiteral("--sim"))
@@ -147,36 +152,48 @@ int main(int argc, char** argv)
             backups = std::max(args[i + 1].toInt(), 0);
     }
 
-    WindowPlacement::Install();
-    const auto window = std::make_unique<TMainForm>();
-    TMainForm* const MainForm = window.get();
-    MainForm->ProgressDialog().SetBatchMode(!shownProgress);
-    MainForm->AttachProgressDialog();
+    // The configuration of its own, or the window's, whose whole operations show their progress.
+    std::unique_ptr<TMainForm> window;
+    std::unique_ptr<ModuleConfiguration> own;
+    ModuleConfiguration* configuration = nullptr;
+    if (shownProgress) {
+        WindowPlacement::Install();
+        window = std::make_unique<TMainForm>();
+        window->AttachProgressDialog();
+        configuration = &window->Configuration();
+    } else {
+        own = std::make_unique<ModuleConfiguration>();
+        configuration = own.get();
+    }
+    const auto fullRead = [&] { return shownProgress ? window->FullRead() : configuration->FullRead(); };
+    const auto fullWrite = [&] { return shownProgress ? window->FullWrite() : configuration->FullWrite(); };
     {
         PacedSimulator sim(simulator, QStringLiteral("qz345-4.01"));
-        if (MainForm->ConnectPort(sim.device(), 1, false) != ConnectResult::Connected) {
+        const ConnectResult connected = shownProgress ? window->ConnectPort(sim.device(), 1, false)
+                                                      : configuration->ConnectPort(sim.device(), 1, false);
+        if (connected != ConnectResult::Connected) {
             std::fprintf(stderr, "no module on %s\n", qPrintable(sim.device()));
             return 1;
         }
         if (shownProgress)
-            MainForm->show(); // connected first: the window asks for no port at its first showing
+            window->show(); // connected first: the window asks for no port at its first showing
         FloorClient floor(sim.device().toStdString());
         std::vector<Exchange> frames;
         {
             FrameRecorder recorder;
-            MainForm->FullRead();
-            MainForm->FullWrite();
+            fullRead();
+            fullWrite();
         }
         {
             FrameRecorder recorder;
-            MainForm->FullWrite();
+            fullWrite();
             frames = recorder.exchanges();
         }
         fillBackups(backups);
 
         std::vector<Round> measured;
         Round* current = nullptr;
-        TrafficLog& log = MainForm->traffic;
+        TrafficLog& log = configuration->traffic;
         log.recorded = [&log, &current] {
             if (!current)
                 return;
@@ -194,7 +211,7 @@ int main(int argc, char** argv)
                 r.floorSeconds = floor.replay(frames, std::chrono::seconds(4));
             current = &r;
             r.start = now();
-            const bool done = MainForm->FullWrite() == Outcome::Done;
+            const bool done = fullWrite() == Outcome::Done;
             r.end = now();
             current = nullptr;
             if (round % 2 == 1)
@@ -248,8 +265,9 @@ int main(int argc, char** argv)
             gapsCpu.push_back(betweenCpu);
             wire.push_back(WireSeconds(bytes) * 1000);
         }
-        std::printf("%d rounds of a whole write, %zu frames each (medians, ms; CPU of the window's thread)\n",
-                    rounds, framesInRound);
+        std::printf(
+            "%d rounds of a whole write, %zu frames each (medians, ms; CPU of the thread that writes)\n",
+            rounds, framesInRound);
         std::printf("  %-44s %9.3f\n", "whole write", Median(whole));
         std::printf("  %-44s %9.3f\n", "floor client's replay", Median(floorMs));
         std::printf("  %-44s %9.3f\n", "wire time of its bytes", Median(wire));
@@ -274,9 +292,9 @@ int main(int argc, char** argv)
         for (std::size_t i = 0; i < lead.size(); ++i)
             std::printf("%s%.2f", i % 12 ? " " : "\n ", lead[i]);
         std::printf("\n");
-        MainForm->communicator.EndSession();
-        MainForm->serPort.Close();
+        configuration->communicator.EndSession();
+        configuration->serPort.Close();
     }
-    reportBackupCosts(MainForm->SettingsFileBytes());
+    reportBackupCosts(configuration->SettingsFileBytes());
     return 0;
 }

@@ -1,21 +1,19 @@
 #include "Commands.h"
 
 #include "AddressText.h"
-#include "BatchPrompts.h"
 #include "CheckedFile.h"
 #include "Configuration.h"
-#include "ConnectDialogs.h"
+#include "ConnectFailureText.h"
 #include "Console.h"
+#include "ConsoleReports.h"
 #include "DeviceSearch3.h"
 #include "DeviceSearch4.h"
-#include "Forms.h"
 #include "GenSetHandler.h"
 #include "JsonReport.h"
+#include "ModuleConfiguration.h"
 #include "SettingsDiff.h"
 #include "SettingsFile.h"
 #include "StopSignals.h"
-#include "TMainForm.h"
-#include "TProgForm.h"
 #include "TrafficLog.h"
 #include "mSerial.h"
 
@@ -51,24 +49,30 @@ void printFailure(const QString& sentence)
     Console::ErrLine(QStringLiteral("kestrava-cli: ") + sentence);
 }
 
-// The program's forms, created as at start-up and never shown. The batch prompts are installed before the
-// forms exist and removed after they are gone; a connected session is ended as the window's close ends it.
+// A dialog of the connect sequence as the tool prints it: the caption, then each line of its texts.
+void printDialog(const DialogText& dialog, const QString& diagnosis)
+{
+    Console::ErrLines(QStringList{dialog.caption} + Console::TextLines(dialog.heading) +
+                      Console::TextLines(dialog.text) + Console::TextLines(diagnosis));
+}
+
+// One module's configuration, its reports on standard error. A connected session is ended as the window's
+// close ends it.
 class Session
 {
 public:
     explicit Session(const Options& options)
         : options_(options)
     {
-        CreateForms();
-        ProgForm->SetBatchMode(true);
-        MainForm->AttachProgressDialog();
-        MainForm->communicator.SetAnswerTimeout(std::chrono::milliseconds(options.answerTimeoutMs));
+        configuration_.SetReports(&reports_);
+        configuration_.SetObserver(&reports_);
+        configuration_.SetAdvancedShown(false);
+        configuration_.communicator.SetAnswerTimeout(std::chrono::milliseconds(options.answerTimeoutMs));
     }
     ~Session()
     {
-        MainForm->Disconnect();
-        MainForm->traffic.lineSink = {}; // before the trace file goes
-        DestroyForms();
+        configuration_.Disconnect();
+        configuration_.traffic.lineSink = {}; // before the trace file goes
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -77,23 +81,24 @@ public:
     // would show go to standard error.
     int Connect()
     {
-        const ConnectResult result = MainForm->ConnectPort(options_.port, 0, options_.hardwareFlow);
-        for (const QString& notice : MainForm->serPort.OpenNotice())
+        const ConnectResult result = configuration_.ConnectPort(options_.port, 0, options_.hardwareFlow);
+        for (const QString& notice : configuration_.serPort.OpenNotice())
             printFailure(notice);
         switch (result) {
         case ConnectResult::Connected:
             return ExitSuccess;
         case ConnectResult::PortError:
-            ComOpenError->ShowModal();
+            printDialog(PortErrorText(), configuration_.serPort.OpenDiagnosis());
             return ExitPortError;
         case ConnectResult::NoAnswer:
-            ConnectErrorForm->ShowModal();
+            printDialog(NoModuleText(), QString());
             return ExitNoModule;
         }
         return ExitNoModule;
     }
 
-    TMainForm& Window() const { return *MainForm; }
+    ModuleConfiguration& Configuration() { return configuration_; }
+    ConsoleReports& Reports() { return reports_; }
 
     // --trace FILE: every frame goes to the file as it is sent or received, a line each, in the traffic
     // log's format (the window's log, which keeps the last 10,000 as well). The file is the user's alone,
@@ -108,7 +113,9 @@ public:
                              .arg(options_.trace, traceFile_->Reason()));
             return ExitSettingsFileError;
         }
-        MainForm->traffic.lineSink = [this](const QString& line) { traceFile_->Write(line.toUtf8() + '\n'); };
+        configuration_.traffic.lineSink = [this](const QString& line) {
+            traceFile_->Write(line.toUtf8() + '\n');
+        };
         return ExitSuccess;
     }
 
@@ -119,8 +126,8 @@ public:
     {
         if (!traceFile_)
             return code;
-        MainForm->Disconnect();
-        MainForm->traffic.lineSink = {};
+        configuration_.Disconnect();
+        configuration_.traffic.lineSink = {};
         if (traceFile_->Commit())
             return code;
         printFailure(QStringLiteral("the trace could not be written to %1: %2.")
@@ -129,8 +136,9 @@ public:
     }
 
 private:
-    BatchPrompts prompts_;
     const Options& options_;
+    ConsoleReports reports_;
+    ModuleConfiguration configuration_;
     std::unique_ptr<CheckedFile> traceFile_;
 };
 
@@ -146,15 +154,30 @@ int exitCodeOf(Outcome outcome)
     case Outcome::InvalidInput:
         return ExitInvalidInput;
     case Outcome::CommunicationError:
-    case Outcome::Cancelled: // only the question about unwritten changes cancels, and the batch answers OK
+    case Outcome::Cancelled: // the tool lets every read start: only a write is cancelled, and said apart
         return ExitCommunication;
     }
     return ExitCommunication;
 }
 
-int fullRead(TMainForm& window)
+// What the pages could not take whole from the module, told once the whole read is done.
+void printReadNotes(const ModuleConfiguration& configuration)
 {
-    return exitCodeOf(window.FullRead());
+    QStringList notes;
+    for (PageId page : OrderOf(PageOperation::File))
+        if (SetHandler* handler = configuration.Handler(page);
+            handler && configuration.TakesPart(page, PageOperation::File))
+            notes << handler->ReadNotes();
+    if (!notes.isEmpty())
+        Console::ErrMessage(QStringLiteral("Read configuration"), notes.join(u'\n'));
+}
+
+int fullRead(ModuleConfiguration& configuration)
+{
+    const Outcome outcome = configuration.FullRead();
+    if (outcome == Outcome::Done)
+        printReadNotes(configuration);
+    return exitCodeOf(outcome);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -201,17 +224,16 @@ int listPorts()
 }
 
 // Only the General page's read: it is the one that knows the module's identity.
-int showInfo(TMainForm& window, bool json)
+int showInfo(ModuleConfiguration& configuration, ConsoleReports& progress, bool json)
 {
-    ProgForm->Prepare(QStringLiteral("Reading settings"),
-                      QStringLiteral("Please wait, reading settings from device"), 15);
-    ProgForm->ShowProgress();
-    const GenSetHandler& general = *window.genSetHandler;
-    if (window.genSetHandler->ReadFromDevice() != PageOutcome::Done) {
-        ProgForm->CloseProgress();
+    progress.Prepare(QStringLiteral("Reading settings"), 15);
+    progress.ShowProgress();
+    const GenSetHandler& general = *configuration.genSetHandler;
+    if (configuration.genSetHandler->ReadFromDevice() != PageOutcome::Done) {
+        progress.CloseProgress();
         return ExitCommunication;
     }
-    ProgForm->Finish();
+    progress.Finish();
     if (json)
         return printJson(Json::Info(general));
     Console::OutLine(QStringLiteral("Model: ") + general.ModelText);
@@ -226,29 +248,29 @@ int showInfo(TMainForm& window, bool json)
 // The advanced pages exist only on modules with software 3.x or 4.x, as in the window, whose menu item is
 // enabled only for those: on others --advanced is dropped after the read (with a word on standard error),
 // so that no section of values never read is saved or written.
-void keepAdvancedOnlyWhereItExists(TMainForm& window, const Options& options)
+void keepAdvancedOnlyWhereItExists(ModuleConfiguration& configuration, const Options& options)
 {
-    if (!options.advanced || window.FirmwareKnown())
+    if (!options.advanced || configuration.FirmwareKnown())
         return;
-    window.SetAdvancedShown(false);
+    configuration.SetAdvancedShown(false);
     Console::ErrLine(QStringLiteral("kestrava-cli: this module's software has no advanced settings; "
                                     "--advanced is ignored."));
 }
 
-int readConfiguration(TMainForm& window, const Options& options)
+int readConfiguration(ModuleConfiguration& configuration, const Options& options)
 {
     const StopSignals signals(kStopNote);
     if (options.advanced)
-        window.SetAdvancedShown(true);
-    const int code = fullRead(window);
+        configuration.SetAdvancedShown(true);
+    const int code = fullRead(configuration);
     if (StopSignals::Signalled()) {
         printFailure(QStringLiteral("interrupted; nothing was saved."));
         return ExitInterrupted;
     }
     if (code != ExitSuccess)
         return code;
-    keepAdvancedOnlyWhereItExists(window, options);
-    const SettingsWriter file = window.SettingsFileWriter();
+    keepAdvancedOnlyWhereItExists(configuration, options);
+    const SettingsWriter file = configuration.SettingsFileWriter();
     if (options.json && options.output.isEmpty())
         return printSettingsJson(file);
     if (options.output.isEmpty()) {
@@ -264,7 +286,7 @@ int readConfiguration(TMainForm& window, const Options& options)
         return ExitSettingsFileError;
     }
     QString error;
-    if (!window.SaveSettingsTo(options.output, &error)) {
+    if (!configuration.SaveSettingsTo(options.output, &error)) {
         Console::ErrLine(error);
         return ExitSettingsFileError;
     }
@@ -287,7 +309,7 @@ int checkFileBeforeConnecting(const Options& options, const SettingsFile& file)
 {
     const LoadReport report = CheckSettingsFile(file, CapabilitiesOfFile(file));
     if (report.nothingKnown) {
-        Console::ErrLine(TMainForm::NothingKnownError(options.file));
+        Console::ErrLine(ModuleConfiguration::NothingKnownError(options.file));
         return ExitSettingsFileError;
     }
     if (options.strict && !report.notTaken.isEmpty()) {
@@ -299,9 +321,9 @@ int checkFileBeforeConnecting(const Options& options, const SettingsFile& file)
 }
 
 // A file saved by another model or by a module of another protocol generation, on standard error.
-void printIdentityWarning(const TMainForm& window, const SettingsFile& file)
+void printIdentityWarning(const ModuleConfiguration& configuration, const SettingsFile& file)
 {
-    const GenSetHandler& general = *window.genSetHandler;
+    const GenSetHandler& general = *configuration.genSetHandler;
     const QString warning =
         IdentityWarning(file, general.ModelText, general.SoftwareVersionText, general.Capabilities());
     if (!warning.isEmpty())
@@ -310,11 +332,11 @@ void printIdentityWarning(const TMainForm& window, const SettingsFile& file)
 
 // After the read, the file is checked again for the module that is there; with --strict any line not
 // taken ends the command before the first set command.
-int checkFileForModule(TMainForm& window, const Options& options, const SettingsFile& file)
+int checkFileForModule(ModuleConfiguration& configuration, const Options& options, const SettingsFile& file)
 {
-    printIdentityWarning(window, file);
-    const LoadReport report =
-        CheckSettingsFile(file, window.genSetHandler->Capabilities(), window.CanonicalSettings());
+    printIdentityWarning(configuration, file);
+    const LoadReport report = CheckSettingsFile(file, configuration.genSetHandler->Capabilities(),
+                                                configuration.CanonicalSettings());
     printLoadReport(options, report.notTaken);
     if (options.strict && !report.notTaken.isEmpty()) {
         printFailure(QStringLiteral("--strict: nothing was written."));
@@ -323,24 +345,24 @@ int checkFileForModule(TMainForm& window, const Options& options, const Settings
     return ExitSuccess;
 }
 
-void printBackup(const TMainForm& window)
+void printBackup(const ModuleConfiguration& configuration)
 {
-    if (const QString text = window.BackupText(); !text.isEmpty())
+    if (const QString text = configuration.BackupText(); !text.isEmpty())
         printFailure(text);
 }
 
 // The backup before the write could not be saved: nothing was sent.
-int backupFailed(const TMainForm& window)
+int backupFailed(const ModuleConfiguration& configuration)
 {
-    Console::ErrLine(window.BackupError());
+    Console::ErrLine(configuration.BackupError());
     printFailure(QStringLiteral("without a backup nothing was written (--no-backup writes without one)."));
     return ExitSettingsFileError;
 }
 
 // A write that failed part-way: which pages the module already holds.
-void printPartialWrite(const TMainForm& window)
+void printPartialWrite(const ModuleConfiguration& configuration)
 {
-    if (const QString text = window.PartialWriteText(); !text.isEmpty())
+    if (const QString text = configuration.PartialWriteText(); !text.isEmpty())
         printFailure(text);
 }
 
@@ -360,21 +382,21 @@ void printDifferences(const QList<SettingDifference>& differences, const QString
 }
 
 // The module's configuration (every section) against what the pages hold once they took the file.
-QList<SettingDifference> changesOf(TMainForm& window, const SettingsFile& file)
+QList<SettingDifference> changesOf(ModuleConfiguration& configuration, const SettingsFile& file)
 {
-    const QByteArray module = window.CanonicalSettings();
-    window.LoadSettings(file);
-    return CompareSettings(module, window.CanonicalSettings());
+    const QByteArray module = configuration.CanonicalSettings();
+    configuration.LoadSettings(file);
+    return CompareSettings(module, configuration.CanonicalSettings());
 }
 
-int compareWithFile(TMainForm& window, const Options& options, const SettingsFile& file)
+int compareWithFile(ModuleConfiguration& configuration, const Options& options, const SettingsFile& file)
 {
-    if (const int code = fullRead(window))
+    if (const int code = fullRead(configuration))
         return code;
-    checkFileForModule(window, options, file);
-    const QByteArray module = window.CanonicalSettings();
-    window.LoadSettings(file);
-    const QByteArray withFile = window.CanonicalSettings();
+    checkFileForModule(configuration, options, file);
+    const QByteArray module = configuration.CanonicalSettings();
+    configuration.LoadSettings(file);
+    const QByteArray withFile = configuration.CanonicalSettings();
     if (options.json) {
         const QJsonArray differences =
             Json::Differences(module, withFile, QStringLiteral("module"), QStringLiteral("file"));
@@ -388,16 +410,16 @@ int compareWithFile(TMainForm& window, const Options& options, const SettingsFil
 }
 
 // After an interrupted write: which pages the module holds the new values of.
-int writeInterrupted(const TMainForm& window)
+int writeInterrupted(const ModuleConfiguration& configuration)
 {
-    printFailure(window.InterruptedWriteText());
+    printFailure(configuration.InterruptedWriteText());
     return ExitInterrupted;
 }
 
 // The one line a successful write gives on standard error.
-void printWritten(const TMainForm& window, const QByteArray& wrote)
+void printWritten(const ModuleConfiguration& configuration, const QByteArray& wrote)
 {
-    const GenSetHandler& general = *window.genSetHandler;
+    const GenSetHandler& general = *configuration.genSetHandler;
     Console::ErrLine(QStringLiteral("kestrava-cli: wrote %1 settings to the %2 %3.")
                          .arg(SettingCount(SettingsFile(wrote)))
                          .arg(general.ModelText, general.AddressText));
@@ -411,50 +433,49 @@ int readFailure(int code)
 
 // The module work of a write ends (EndSession, the port and its lock released) before anything about it is
 // printed, so that a reader who stops reading (a closed pipe) cannot change what the module was sent.
-int writeConfiguration(TMainForm& window, const Options& options, const SettingsFile& file)
+int writeConfiguration(ModuleConfiguration& configuration, const Options& options, const SettingsFile& file)
 {
     const StopSignals signals(kStopNote);
-    window.stopRequested = [] { return StopSignals::Signalled(); };
-    window.backupBeforeWrite = !options.noBackup;
-    window.backupFailed = [](const QString&) { return false; };
+    configuration.stopRequested = [] { return StopSignals::Signalled(); };
+    configuration.backupBeforeWrite = !options.noBackup;
     if (options.advanced)
-        window.SetAdvancedShown(true);
-    if (const int code = fullRead(window))
-        return StopSignals::Signalled() ? writeInterrupted(window) : code;
+        configuration.SetAdvancedShown(true);
+    if (const int code = fullRead(configuration))
+        return StopSignals::Signalled() ? writeInterrupted(configuration) : code;
     if (StopSignals::Signalled())
-        return writeInterrupted(window);
-    keepAdvancedOnlyWhereItExists(window, options);
-    if (const int code = checkFileForModule(window, options, file))
+        return writeInterrupted(configuration);
+    keepAdvancedOnlyWhereItExists(configuration, options);
+    if (const int code = checkFileForModule(configuration, options, file))
         return code;
     // A dry run lists what the write would change and runs the checks the write makes before its first set
     // command, ending as the write would end there.
     if (options.dryRun) {
-        printDifferences(changesOf(window, file), QStringLiteral("new"), true);
-        return exitCodeOf(window.ValidateAll());
+        printDifferences(changesOf(configuration, file), QStringLiteral("new"), true);
+        return exitCodeOf(configuration.ValidateAll());
     }
-    window.LoadSettings(file);
-    const QByteArray wrote = window.SettingsFileBytes();
-    const Outcome outcome = window.FullWrite();
+    configuration.LoadSettings(file);
+    const QByteArray wrote = configuration.SettingsFileBytes();
+    const Outcome outcome = configuration.FullWrite();
     const bool written = outcome == Outcome::Done && !StopSignals::Signalled();
-    const int verified = written && options.verify ? readFailure(fullRead(window)) : ExitSuccess;
-    window.Disconnect();
-    if (!window.BackupError().isEmpty())
-        return backupFailed(window);
-    printBackup(window);
-    if (window.WriteInterrupted())
-        return writeInterrupted(window);
+    const int verified = written && options.verify ? readFailure(fullRead(configuration)) : ExitSuccess;
+    configuration.Disconnect();
+    if (!configuration.BackupError().isEmpty())
+        return backupFailed(configuration);
+    printBackup(configuration);
+    if (configuration.WriteInterrupted())
+        return writeInterrupted(configuration);
     if (const int code = exitCodeOf(outcome)) {
-        printPartialWrite(window);
+        printPartialWrite(configuration);
         return code;
     }
-    printWritten(window, wrote);
+    printWritten(configuration, wrote);
     if (StopSignals::Signalled())
-        return writeInterrupted(window);
+        return writeInterrupted(configuration);
     if (!options.verify || verified != ExitSuccess)
         return verified;
     if (options.json)
-        return printVerifyJson(wrote, window.SettingsFileBytes());
-    const QStringList differences = SettingsDifferences(wrote, window.SettingsFileBytes());
+        return printVerifyJson(wrote, configuration.SettingsFileBytes());
+    const QStringList differences = SettingsDifferences(wrote, configuration.SettingsFileBytes());
     for (const QString& difference : differences)
         Console::OutLine(difference);
     return differences.isEmpty() ? ExitSuccess : ExitVerifyDifference;
@@ -586,43 +607,44 @@ int search4(Communicator& link, const Options& options)
 
 // --rssi asks for the generation-4 inquiry mode; an older module has none, and a script that asked for
 // the signal strengths must not take a list without them for an answer.
-int refuseRssiOnGeneration3(const TMainForm& window)
+int refuseRssiOnGeneration3(const ModuleConfiguration& configuration)
 {
     printFailure(QStringLiteral("--rssi needs a module with software 4.0 or later; this one has %1")
-                     .arg(window.genSetHandler->SoftwareVersionText));
+                     .arg(configuration.genSetHandler->SoftwareVersionText));
     return ExitUsage;
 }
 
 // SIGINT and SIGTERM stop the module's search (its cancel is sent) and end the session, as the dialog's
 // Cancel does; the exit is 130.
-int searchDevices(TMainForm& window, const Options& options)
+int searchDevices(ModuleConfiguration& configuration, const Options& options)
 {
     const StopSignals signals(kStopNote);
-    if (const int code = fullRead(window))
+    if (const int code = fullRead(configuration))
         return code;
     if (StopSignals::Signalled()) {
         printFailure(QStringLiteral("interrupted; no search was started."));
         return ExitInterrupted;
     }
-    if (window.ProtocolVersion() != 4 && options.rssi)
-        return refuseRssiOnGeneration3(window);
-    return window.ProtocolVersion() == 4 ? search4(window.communicator, options)
-                                         : search3(window.communicator, options);
+    if (configuration.ProtocolVersion() != 4 && options.rssi)
+        return refuseRssiOnGeneration3(configuration);
+    return configuration.ProtocolVersion() == 4 ? search4(configuration.communicator, options)
+                                                : search3(configuration.communicator, options);
 }
 
-int runConnected(TMainForm& window, const Options& options, const std::optional<SettingsFile>& file)
+int runConnected(Session& session, const Options& options, const std::optional<SettingsFile>& file)
 {
+    ModuleConfiguration& configuration = session.Configuration();
     switch (options.command) {
     case Command::Info:
-        return showInfo(window, options.json);
+        return showInfo(configuration, session.Reports(), options.json);
     case Command::Read:
-        return readConfiguration(window, options);
+        return readConfiguration(configuration, options);
     case Command::Write:
-        return writeConfiguration(window, options, *file);
+        return writeConfiguration(configuration, options, *file);
     case Command::Search:
-        return searchDevices(window, options);
+        return searchDevices(configuration, options);
     case Command::Diff:
-        return compareWithFile(window, options, *file);
+        return compareWithFile(configuration, options, *file);
     case Command::Ports:
         break;
     }
@@ -656,8 +678,7 @@ int RunCommand(const Options& options)
     // A run that found no module keeps its trace too: it shows what the line did.
     if (const int code = session.Connect())
         return session.FinishTrace(code);
-    TMainForm& window = session.Window();
-    return session.FinishTrace(runConnected(window, options, file));
+    return session.FinishTrace(runConnected(session, options, file));
 }
 
 int Run(const QStringList& arguments)

@@ -1,6 +1,6 @@
 #pragma once
-// The commands of kestrava-cli. Each one runs the main window's own forms and handlers without showing
-// them: the same connect, the same full read and write, the same settings files as the GUI.
+// The commands of kestrava-cli. Each one runs the module's configuration as the window runs it, without
+// any window: the same connect, the same full read and write, the same settings files as the GUI.
 
 #include "CliOptions.h"
 

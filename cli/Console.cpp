@@ -40,4 +40,25 @@ void ErrLines(const QStringList& lines)
     for (const QString& line : lines)
         ErrLine(line);
 }
+
+QStringList TextLines(const QString& text)
+{
+    QStringList lines;
+    for (const QString& line : text.split(u'\n')) {
+        qsizetype end = line.size();
+        while (end > 0 && line[end - 1].isSpace())
+            --end;
+        if (end > 0)
+            lines << line.left(end);
+    }
+    return lines;
+}
+
+void ErrMessage(const QString& caption, const QString& text)
+{
+    QStringList lines;
+    if (!caption.isEmpty())
+        lines << caption;
+    ErrLines(lines + TextLines(text));
+}
 } // namespace Console

@@ -14,4 +14,9 @@ void OutLine(const QString& line);
 // Lines of text on standard error, likewise.
 void ErrLine(const QString& line);
 void ErrLines(const QStringList& lines);
+// A dialog's text as the tool prints it: line by line, without blank lines and without the trailing
+// blanks of the dialog's layout.
+QStringList TextLines(const QString& text);
+// A message box on standard error: its caption (when it has one), then its text's lines.
+void ErrMessage(const QString& caption, const QString& text);
 } // namespace Console

@@ -1,9 +1,9 @@
 #include "JsonReport.h"
 
 #include "AddressText.h"
+#include "DeviceSearch4.h"
 #include "GenSetHandler.h"
 #include "SettingsDiff.h"
-#include "TinqFormv4_0.h"
 #include "mSerial.h"
 
 #include <QJsonArray>
@@ -170,7 +170,7 @@ QJsonObject FoundDevice4(const InquiryRecord4& record)
     QJsonObject device = FoundDevice(record.address, record.Name(),
                                      rssi == kRssiNotAvailable ? std::nullopt : std::optional<int>(rssi));
     // The dialog's columns: address, class of device, clock offset, the two page scan modes, RSSI, name.
-    const QStringList texts = TinqFormv4_0::RecordTexts(record);
+    const QStringList texts = InquiryRecordTexts(record);
     device.insert(QStringLiteral("classOfDevice"), texts.value(1));
     device.insert(QStringLiteral("clockOffset"), static_cast<int>(record.clockOffset));
     device.insert(QStringLiteral("pageScanRepetitionMode"), texts.value(3));

@@ -1,9 +1,7 @@
 // kestrava-cli: the configuration program's commands for scripts and production lines, without a window.
 
-#include "CliOptions.h"
 #include "Commands.h"
 
-#include <QApplication>
 #include <QByteArrayView>
 #include <QCoreApplication>
 #include <QStringList>
@@ -34,9 +32,6 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 
 int main(int argc, char* argv[])
 {
-    // No window is ever shown, but the forms are real widgets and need a platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY); // settings files keep their CR LF exactly
 #endif
@@ -55,15 +50,10 @@ int main(int argc, char* argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
 
     qtDefaultHandler = qInstallMessageHandler(messageHandler);
-    // --help, --version and usage errors print a text: no platform, no display.
+    // No platform and no display: the tool has no window. Qt sees only the program's name, so that no
+    // argument of ours is taken for one of Qt's options.
     int qtArgc = 1;
-    if (!Cli::ParseArguments(arguments).options) {
-        const QCoreApplication app(qtArgc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("kestrava-cli"));
-        return Cli::Run(arguments);
-    }
-    // Qt sees only the program's name, so that no argument of ours is taken for one of Qt's options.
-    QApplication app(qtArgc, argv);
-    QApplication::setApplicationName(QStringLiteral("kestrava-cli"));
+    const QCoreApplication app(qtArgc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kestrava-cli"));
     return Cli::Run(arguments);
 }

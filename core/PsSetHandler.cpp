@@ -77,8 +77,17 @@ PageOutcome PsSetHandler::ReadFromDevice()
         BeaconMaxInterval = beaconMax;
         BeaconMinInterval = beaconMin;
     }
+    noteFieldsShown();
     ProgressStep();
     return PageOutcome::Done;
+}
+
+// A mode that is off, or has no values yet, shows empty fields; the other fields show their numbers.
+void PsSetHandler::noteFieldsShown()
+{
+    const bool sniff = SniffEnabled && SniffMaxInterval != -1;
+    const bool park = ParkEnabled && BeaconMaxInterval != -1;
+    Blank = {!sniff, !sniff, !sniff, !sniff, !park, !park};
 }
 
 // A mode that is off goes out as zeros. A value that does not fit the command's 16 bits is refused, not
@@ -225,6 +234,7 @@ PageOutcome PsSetHandler::LoadFromFile(const SettingsFile& file)
     flag("Park mode enabled", ParkEnabled);
     number("Park max interval", BeaconMaxInterval);
     number("Park min interval", BeaconMinInterval);
+    noteFieldsShown();
     ShowHeldValues();
     return PageOutcome::Done;
 }

@@ -54,10 +54,11 @@ public:
     // The object name of a field's control, as the faults name it.
     static QString FieldName(Field field);
     // Which fields show no text: a field left empty has no value, whatever its number holds (an empty text
-    // reads as 0). The view sets them as it shows the values and as the user types; the page starts with
-    // every field empty.
+    // reads as 0). A read or a load sets them as the fields show the values, the view as the user types;
+    // the page starts with every field empty.
     std::array<bool, FieldCount> Blank{true, true, true, true, true, true};
 
 private:
     bool sendsNothing() const;
+    void noteFieldsShown();
 };

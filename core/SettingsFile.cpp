@@ -4,6 +4,7 @@
 #include "PrintableText.h"
 #include "SendableText.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QStringList>
 
@@ -175,15 +176,15 @@ void SettingsFile::index()
 
 std::optional<QString> SettingsFile::Value(std::string_view key) const
 {
-    const QByteArray wanted(key.data(), static_cast<qsizetype>(key.size()));
-    asked_.insert(wanted);
+    // The key is looked up where it stands; a copy is kept only the first time it is asked for.
+    const QByteArray wanted = QByteArray::fromRawData(key.data(), static_cast<qsizetype>(key.size()));
+    if (!asked_.contains(wanted))
+        asked_.insert(QByteArray(key.data(), static_cast<qsizetype>(key.size())));
     const auto found = values_.constFind(wanted);
     if (found == values_.constEnd())
         return std::nullopt;
-    QByteArray value = found.value();
-    if (value.endsWith('\r'))
-        value.chop(1);
-    return QString::fromLatin1(value);
+    const QByteArrayView value(found.value()); // a null value stays a null text
+    return QString::fromLatin1(value.endsWith('\r') ? value.chopped(1) : value);
 }
 
 void SettingsFile::NoteLoad(std::string_view key, LoadNote note) const

@@ -14,3 +14,12 @@ add_dependencies(cli_lock_test kestrava-cli)
 kestrava_add_test(cli_module_text_test SOURCES cli_module_text_test.cpp LIBS kestrava_pages kestrava_link)
 target_compile_definitions(cli_module_text_test PRIVATE KESTRAVA_CLI_PATH="$<TARGET_FILE:kestrava-cli>")
 add_dependencies(cli_module_text_test kestrava-cli)
+
+# The tool needs neither Qt Widgets nor Qt Gui: it does not even load them.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    add_test(NAME CliLoadsNoWidgetLibraries
+        COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:kestrava-cli>
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/support/NoWidgetLibraries.cmake)
+endif()
+# What the tool prints of the dialogs is what the dialogs say.
+kestrava_add_test(cli_dialog_texts_test SOURCES cli_dialog_texts_test.cpp LIBS kestrava_app kestrava_test_prompts)

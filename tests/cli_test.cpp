@@ -186,6 +186,33 @@ TEST_F(CliTool, APortWithoutAModuleExitsWithFourAndTheModuleErrorTexts)
                      QStringLiteral("has an established Bluetooth connection.")}));
 }
 
+// The tool has no window: it runs where there is no display and no platform is named.
+TEST_F(CliTool, RunsWithoutADisplay)
+{
+    SimOnPty sim("qz345-4.01");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(name));
+    const struct
+    {
+        QStringList arguments;
+        const char* firstLine;
+    } cases[] = {{{QStringLiteral("info")}, "Model: QZ345"},
+                 {{QStringLiteral("read"), QStringLiteral("--json")}, "{"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(qEnvironmentVariable("KESTRAVA_CLI", QStringLiteral(KESTRAVA_CLI_PATH)),
+                      withPort(c.arguments, sim.device()));
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_EQ(process.readAllStandardError(), QByteArray());
+        EXPECT_EQ(CliRun::lines(process.readAllStandardOutput()).value(0), QString::fromLatin1(c.firstLine));
+    }
+}
+
 // --trace FILE writes the traffic log's lines: every frame of the run, passkeys masked.
 TEST_F(CliTool, TraceWritesEveryFrameOfTheRunWithPasskeysMasked)
 {

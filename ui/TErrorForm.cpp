@@ -1,5 +1,6 @@
 #include "TErrorForm.h"
 
+#include "ErrorReportText.h"
 #include "Help.h"
 #include "Prompts.h"
 #include "ui_TErrorForm.h"
@@ -51,15 +52,12 @@ QStringList TErrorForm::DescriptionLines() const
 
 QString TErrorForm::CaptionText() const
 {
-    QString caption = QStringLiteral("Error - ") + Category;
-    if (ErrorCode != 0)
-        caption += QStringLiteral(" (0x%1)").arg(ErrorCode, 4, 16, QLatin1Char('0'));
-    return caption;
+    return ErrorCaption(Category, ErrorCode);
 }
 
 QStringList TErrorForm::ReportLines() const
 {
-    return QStringList{CaptionText(), QStringLiteral("Error: ") + ErrorTitle} + DescriptionLines();
+    return ErrorReportLines(CaptionText(), ErrorTitle, DescriptionLines());
 }
 
 int TErrorForm::HelpTopic() const

@@ -1,0 +1,2 @@
+# Arbitrary files loaded into every page of the configuration (the core alone: no widgets, no platform).
+kestrava_add_fuzz_target(fuzz_settings_file SOURCES fuzz_settings_file.cpp LIBS kestrava_core)
