@@ -9,6 +9,7 @@
 // Whether a setting is in effect (a write sends it) stays with DependentSettings.h, which every
 // comparison of two configurations goes by; a row's `saved` says only whether its line is in the file.
 
+#include "FileValues.h"
 #include "SettingsFile.h"
 
 #include <QString>
@@ -44,6 +45,42 @@ struct SettingRow
     // read-only.
     const char* control = nullptr;
 };
+
+// The rows most settings are: a switch saved as "Yes" or "No" and taken by `rule` (FileValues::YesNo or
+// YesOrNo), and a whole number saved in decimal and taken by FileValues::Number, both held in a member of
+// the model.
+template <class Model, auto held, auto rule>
+SettingRow<Model> SwitchRow(const char* section, const char* key, const char* control,
+                            bool (*saved)(const Model&) = nullptr)
+{
+    return {.section = section,
+            .key = key,
+            .text = [](const Model& m) { return QString::fromLatin1(m.*held ? "Yes" : "No"); },
+            .load =
+                [](Model& m, const SettingsFile& file, std::string_view line) {
+                    if (const auto value = rule(file, line))
+                        m.*held = *value;
+                },
+            .saved = saved,
+            .control = control};
+}
+
+template <class Model, auto held>
+SettingRow<Model> NumberRow(const char* section, const char* key, std::optional<ValueRange> range,
+                            const char* control, bool (*saved)(const Model&) = nullptr)
+{
+    return {.section = section,
+            .key = key,
+            .text = [](const Model& m) { return QString::number(m.*held); },
+            .load =
+                [](Model& m, const SettingsFile& file, std::string_view line) {
+                    if (const std::optional<int> value = FileValues::Number(file, line))
+                        m.*held = *value;
+                },
+            .saved = saved,
+            .range = range,
+            .control = control};
+}
 
 // A row as the window sees it, without the model's type.
 struct SettingControl
