@@ -44,6 +44,9 @@ struct SettingRow
     // The object name of the view's control that shows and edits the setting; none for a setting shown
     // read-only.
     const char* control = nullptr;
+    // A line of text without a key (`text` written as it stands, "No power states enabled"): never taken
+    // back, and shown by no control.
+    bool textOnly = false;
 };
 
 // The rows most settings are: a switch saved as "Yes" or "No" and taken by `rule` (FileValues::YesNo or
@@ -149,7 +152,11 @@ protected:
                 section = row.section;
                 file.Section(section);
             }
-            if (!row.saved || row.saved(model()))
+            if (row.saved && !row.saved(model()))
+                continue;
+            if (row.textOnly)
+                file.Text(row.text(model()).toLatin1().toStdString());
+            else
                 file.Line(row.key, row.text(model()));
         }
         if (section)
