@@ -44,6 +44,11 @@ struct SettingRow
     // The object name of the view's control that shows and edits the setting; none for a setting shown
     // read-only.
     const char* control = nullptr;
+    // A second control that shows the setting (the other radio button of a choice of two).
+    const char* alsoControl = nullptr;
+    // What the setting is where a configuration has no line for it because of its own value (a switch
+    // that saves only its "Yes"): a row reverted to such a configuration takes this text.
+    const char* whenAbsent = nullptr;
     // A line of text without a key (`text` written as it stands, "No power states enabled"): never taken
     // back, and shown by no control.
     bool textOnly = false;
@@ -114,9 +119,10 @@ public:
     {
         std::vector<SettingControl> controls;
         for (const SettingRow<Model>& row : Model::Rows())
-            if (row.control)
-                controls.push_back({QString::fromLatin1(row.section), QString::fromLatin1(row.key),
-                                    QString::fromLatin1(row.control)});
+            for (const char* control : {row.control, row.alsoControl})
+                if (control)
+                    controls.push_back({QString::fromLatin1(row.section), QString::fromLatin1(row.key),
+                                        QString::fromLatin1(control)});
         return controls;
     }
 
@@ -125,7 +131,11 @@ public:
         const SettingRow<Model>* row = RowOf(key);
         if (!row)
             return false;
-        if (row->load)
+        if (!row->load)
+            return true;
+        if (row->whenAbsent && !file.Value(row->key))
+            row->load(model(), withLine(file, row->key, row->whenAbsent), row->key);
+        else
             row->load(model(), file, row->key);
         return true;
     }
@@ -172,6 +182,16 @@ protected:
     }
 
 private:
+    static SettingsFile withLine(const SettingsFile& file, std::string_view key, const char* value)
+    {
+        QByteArray bytes;
+        for (const SettingsFile::FileLine& line : file.Lines())
+            if (line.setting)
+                bytes += line.key + ": " + line.value + "\r\n";
+        bytes += QByteArray(key.data(), static_cast<qsizetype>(key.size())) + ": " + value + "\r\n";
+        return SettingsFile(bytes);
+    }
+
     Model& model() { return static_cast<Model&>(*this); }
     const Model& model() const { return static_cast<const Model&>(*this); }
 };
