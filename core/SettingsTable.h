@@ -22,8 +22,8 @@
 // module takes it.
 struct ValueRange
 {
-    int min = 0;
-    int max = 0;
+    qint64 min = 0;
+    qint64 max = 0;
 
     bool Holds(qint64 value) const { return value >= min && value <= max; }
 };
