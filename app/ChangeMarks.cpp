@@ -136,11 +136,15 @@ void ChangeMarks::followControls()
                 return c.control == widget->objectName();
             });
             if (row != rowControls.cend())
-                controls_.push_back(
-                    Control{widget, static_cast<PageId>(page), row->key, {}, widget->toolTip()});
+                controls_.push_back(Control{widget,
+                                            static_cast<PageId>(page),
+                                            row->key,
+                                            rows->RowText(row->key.toStdString()),
+                                            {},
+                                            widget->toolTip()});
             else
                 controls_.push_back(
-                    Control{widget, static_cast<PageId>(page), {}, valueOf(widget), widget->toolTip()});
+                    Control{widget, static_cast<PageId>(page), {}, {}, valueOf(widget), widget->toolTip()});
             followChanges(widget);
             offerRevertMenu(widget);
         }
@@ -336,10 +340,12 @@ void ChangeMarks::restoreControl(const Control& control)
     if (!widget)
         return;
     if (!control.key.isEmpty()) {
-        // The row takes the module's value by its load rule, and the view shows it.
+        // The row takes the module's value by its load rule (the text it had after the read or write where
+        // the module's configuration does not save it), and the view shows it.
         if (SettingsRows* rows = rowsOf(window_.Handler(control.page));
             rows && !window_.ModuleSettings().isEmpty())
-            rows->LoadRow(control.key.toStdString(), SettingsFile(window_.ModuleSettings()));
+            rows->LoadRow(control.key.toStdString(), SettingsFile(window_.ModuleSettings()),
+                          &control.moduleText);
         if (PageView* view = window_.View(control.page))
             view->UpdateView();
         return;
@@ -402,15 +408,22 @@ QRadioButton* ChangeMarks::radioCheckedBefore(const QRadioButton* radio) const
     return nullptr;
 }
 
+// Whether a row holds another text than after the read or write.
+bool ChangeMarks::rowDiffers(const Control& control) const
+{
+    const SettingsRows* rows = rowsOf(window_.Handler(control.page));
+    return rows && rows->RowText(control.key.toStdString()) != control.moduleText;
+}
+
 // Setting one control back can make a page show others anew, hence a second round.
 void ChangeMarks::restoreControlsThatDiffer(std::optional<PageId> only)
 {
     for (int round = 0; round < 2; ++round) {
         bool restored = false;
         for (const Control& control : controls_) {
-            // The rows of a table took the module's values with the page's whole load.
-            if (!control.widget || !control.key.isEmpty() || (only && control.page != *only) ||
-                valueOf(control.widget) == control.moduleValue)
+            if (!control.widget || (only && control.page != *only) ||
+                (control.key.isEmpty() ? valueOf(control.widget) == control.moduleValue
+                                       : !rowDiffers(control)))
                 continue;
             restoreControl(control);
             restored = true;

@@ -66,6 +66,7 @@ private:
         QPointer<QWidget> widget;
         PageId page;
         QString key;          // the key of the control's row, on a page whose settings are a table
+        QString moduleText;   // the row's text after the read or write (saved or not)
         QVariant moduleValue; // what the control showed after the read or write, on other pages
         QString toolTip;      // the control's own, which a mark extends
         bool marked = false;
@@ -77,6 +78,7 @@ private:
     const Control* find(const QWidget* control) const;
     std::optional<PageId> pageOfTab(int tabIndex) const;
     void restoreControl(const Control& control);
+    bool rowDiffers(const Control& control) const;
     QRadioButton* radioCheckedBefore(const QRadioButton* radio) const;
     static void clickTo(QAbstractButton& button, bool checked);
     void restoreControlsThatDiffer(std::optional<PageId> only);

@@ -286,7 +286,7 @@ const std::vector<SettingRow<ConEpSetHandler>>& ConEpSetHandler::Rows()
          .saved = [](const Self& m) { return m.Master != 0; }},
         {.section = kSection,
          .key = "Accept all units",
-         .text = [](const Self&) { return QStringLiteral("Yes"); },
+         .text = [](const Self& m) { return QString::fromLatin1(m.AcceptAll ? "Yes" : "No"); },
          .load =
              [](Self& m, const SettingsFile& file, std::string_view key) {
                  if (m.Master)
@@ -295,8 +295,7 @@ const std::vector<SettingRow<ConEpSetHandler>>& ConEpSetHandler::Rows()
                      m.AcceptAll = *all;
              },
          .saved = [](const Self& m) { return !m.Master && m.AcceptAll; },
-         .control = "ConEpAccAll",
-         .whenAbsent = "No"},
+         .control = "ConEpAccAll"},
         {.section = kSection,
          .key = "Select accepted unit",
          .text = [](const Self& m) { return AddressText(m.AcceptAddress); },

@@ -148,7 +148,11 @@ void NotificationSetHandler::addRows(std::vector<SettingRow<NotificationSetHandl
     rows.push_back(
         {.section = kSection,
          .key = keys.mode,
-         .text = [](const Self& m) { return QString::fromLatin1(kModeTexts[(m.*held).Mode]); },
+         .text =
+             [](const Self& m) {
+                 return (m.*held).Mode < kModeTexts.size() ? QString::fromLatin1(kModeTexts[(m.*held).Mode])
+                                                           : QString::number((m.*held).Mode);
+             },
          .load = [](Self& m, const SettingsFile& file, std::string_view) { loadMode(file, keys, m.*held); },
          .saved = [](const Self& m) { return (m.*held).Enabled && (m.*held).Mode < kModeTexts.size(); },
          .control = modeControl});

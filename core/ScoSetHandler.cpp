@@ -135,7 +135,8 @@ const std::vector<SettingRow<ScoSetHandler>>& ScoSetHandler::Rows()
          .key = "SCO Packet type",
          .text =
              [](const Self& m) {
-                 return QString::fromLatin1(kPacketTypeTexts[*packetTypeEntry(m.PacketType)]);
+                 const std::optional<std::size_t> entry = packetTypeEntry(m.PacketType);
+                 return entry ? QString::fromLatin1(kPacketTypeTexts[*entry]) : QString::number(m.PacketType);
              },
          .load =
              [](Self& m, const SettingsFile& file, std::string_view key) {

@@ -33,7 +33,8 @@ struct SettingRow
 {
     const char* section;
     const char* key;
-    // The held value as the file's text.
+    // The held value as the file's text, for every value the model may hold (also where the line is not
+    // saved: the text then says what the row holds, for a revert).
     QString (*text)(const Model& model);
     // Takes the file's line for `key` by the page's load rule; none: the line is never taken (the module's
     // identity, saved for information only).
@@ -46,9 +47,6 @@ struct SettingRow
     const char* control = nullptr;
     // A second control that shows the setting (the other radio button of a choice of two).
     const char* alsoControl = nullptr;
-    // What the setting is where a configuration has no line for it because of its own value (a switch
-    // that saves only its "Yes"): a row reverted to such a configuration takes this text.
-    const char* whenAbsent = nullptr;
     // A line of text without a key (`text` written as it stands, "No power states enabled"): never taken
     // back, and shown by no control.
     bool textOnly = false;
@@ -105,9 +103,13 @@ public:
     virtual ~SettingsRows() = default;
     // Every row that has a control, in the page's order.
     virtual std::vector<SettingControl> Controls() const = 0;
-    // Gives the row of `key` the value `file` holds for it, by the row's load rule; false when the page has
-    // no such row.
-    virtual bool LoadRow(std::string_view key, const SettingsFile& file) = 0;
+    // The row's text for what the page holds now (saved or not); a null text when the page has no such row.
+    virtual QString RowText(std::string_view key) const = 0;
+    // Gives the row of `key` the value `file` holds for it, by the row's load rule; where the file has no
+    // line for it (a setting its configuration does not save), `missing` when given. False when the page
+    // has no such row.
+    virtual bool LoadRow(std::string_view key, const SettingsFile& file,
+                         const QString* missing = nullptr) = 0;
 };
 
 // The page's part, for a model whose rows are `static const std::vector<SettingRow<Model>>& Rows()`.
@@ -126,15 +128,21 @@ public:
         return controls;
     }
 
-    bool LoadRow(std::string_view key, const SettingsFile& file) override
+    QString RowText(std::string_view key) const override
+    {
+        const SettingRow<Model>* row = RowOf(key);
+        return row && !row->textOnly ? row->text(model()) : QString();
+    }
+
+    bool LoadRow(std::string_view key, const SettingsFile& file, const QString* missing = nullptr) override
     {
         const SettingRow<Model>* row = RowOf(key);
         if (!row)
             return false;
         if (!row->load)
             return true;
-        if (row->whenAbsent && !file.Value(row->key))
-            row->load(model(), withLine(file, row->key, row->whenAbsent), row->key);
+        if (missing && !file.Value(row->key))
+            row->load(model(), withLine(file, row->key, *missing), row->key);
         else
             row->load(model(), file, row->key);
         return true;
@@ -182,13 +190,15 @@ protected:
     }
 
 private:
-    static SettingsFile withLine(const SettingsFile& file, std::string_view key, const char* value)
+    // The settings of `file` and the line "key: value" after them.
+    static SettingsFile withLine(const SettingsFile& file, std::string_view key, const QString& value)
     {
         QByteArray bytes;
         for (const SettingsFile::FileLine& line : file.Lines())
             if (line.setting)
                 bytes += line.key + ": " + line.value + "\r\n";
-        bytes += QByteArray(key.data(), static_cast<qsizetype>(key.size())) + ": " + value + "\r\n";
+        bytes +=
+            QByteArray(key.data(), static_cast<qsizetype>(key.size())) + ": " + value.toLatin1() + "\r\n";
         return SettingsFile(bytes);
     }
 

@@ -365,8 +365,9 @@ const std::vector<SettingRow<SynchronousConnectionSetHandler>>& SynchronousConne
          .key = "Synchronous connection voice setting",
          .text =
              [](const Self& m) {
-                 return QString::fromLatin1(
-                     kVoiceTexts[static_cast<std::size_t>(entryOf(kVoiceSettings, m.VoiceSetting))]);
+                 const int entry = entryOf(kVoiceSettings, m.VoiceSetting);
+                 return entry != -1 ? QString::fromLatin1(kVoiceTexts[static_cast<std::size_t>(entry)])
+                                    : QString::number(m.VoiceSetting);
              },
          .load =
              [](Self& m, const SettingsFile& file, std::string_view key) {
@@ -382,8 +383,9 @@ const std::vector<SettingRow<SynchronousConnectionSetHandler>>& SynchronousConne
          .key = "Synchronous connection retransmission effort",
          .text =
              [](const Self& m) {
-                 return QString::fromLatin1(
-                     kEffortTexts[static_cast<std::size_t>(entryOf(kEfforts, m.RetransmissionEffort))]);
+                 const int entry = entryOf(kEfforts, m.RetransmissionEffort);
+                 return entry != -1 ? QString::fromLatin1(kEffortTexts[static_cast<std::size_t>(entry)])
+                                    : QString::number(m.RetransmissionEffort);
              },
          .load =
              [](Self& m, const SettingsFile& file, std::string_view key) {
