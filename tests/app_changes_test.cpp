@@ -199,6 +199,8 @@ TEST_F(ChangeMarksTest, RevertingAFieldGivesItsPageTheModuleValueBack)
          }},
         {"qz345-4.01", ConnectionPage, "ConEpSlave",
          [](QWidget* w) { static_cast<QRadioButton*>(w)->click(); }},
+        // A switch whose "No" the module's configuration has no line for.
+        {"p5-4.00", ConnectionPage, "ConEpAccAll", [](QWidget* w) { static_cast<QCheckBox*>(w)->click(); }},
         // The generation-3 device mode: one radio button on each of two pages.
         {"qz345-3.02", ConnectingPage, "connectingRadio",
          [](QWidget* w) { static_cast<QRadioButton*>(w)->click(); }},
