@@ -1,10 +1,10 @@
 #pragma once
-// A page's settings as one table: a row for every line the page saves, in the order of its file. A row
-// names the setting's key and section, when the page saves it, the range its value must keep (where it
-// has one), how the held value reads as the file's text, how a line of a file is taken back (by one of
-// the load rules of FileValues.h), and the control of the page's view that shows it. Saving, loading,
-// the view's change marks and the page's range checks are loops over the rows, so that a new setting is
-// one row and its control.
+// A page's settings as one table: a row for every line the page saves or takes, in the order of its file
+// (which is also the order the lines are taken in). A row names the setting's key and section, when the
+// page saves it, the range its value must keep (where it has one), how the held value reads as the file's
+// text, how a line of a file is taken back (by one of the load rules of FileValues.h), and the control of
+// the page's view that shows it. Saving, loading, the view's change marks and reverts, and the page's
+// range checks are loops over the rows, so that a new setting is one row and its control.
 //
 // Whether a setting is in effect (a write sends it) stays with DependentSettings.h, which every
 // comparison of two configurations goes by; a row's `saved` says only whether its line is in the file.
