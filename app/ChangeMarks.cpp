@@ -1,6 +1,8 @@
 #include "ChangeMarks.h"
 
+#include "SettingsDiff.h"
 #include "SettingsFile.h"
+#include "SettingsTable.h"
 
 #include <QAbstractSlider>
 #include <QCheckBox>
@@ -67,6 +69,20 @@ QPalette markedPalette(const QPalette& around)
     return marked;
 }
 
+// The rows of the page's table, when its settings are one.
+SettingsRows* rowsOf(SetHandler* handler)
+{
+    return dynamic_cast<SettingsRows*>(handler);
+}
+
+const SettingDifference* changeOf(const QList<SettingDifference>& changes, const QString& key)
+{
+    for (const SettingDifference& change : changes)
+        if (change.key == key)
+            return &change;
+    return nullptr;
+}
+
 const QString kRevertField = QStringLiteral("Revert this field");
 const QString kRevertPage = QStringLiteral("Revert this page");
 const QString kRevertAll = QStringLiteral("Revert all changes");
@@ -92,7 +108,7 @@ void ChangeMarks::TakeModuleValues()
 {
     for (Control& control : controls_)
         if (control.widget)
-            showMark(control, false);
+            showMark(control, {}, false);
     followControls();
     moduleValuesTaken_ = true;
     Refresh();
@@ -109,12 +125,26 @@ void ChangeMarks::followControls()
         const PageView* view = window_.View(static_cast<PageId>(page));
         if (!view || !view->Page())
             continue;
+        const SettingsRows* rows = rowsOf(window_.Handler(static_cast<PageId>(page)));
+        const std::vector<SettingControl> rowControls =
+            rows ? rows->Controls() : std::vector<SettingControl>{};
         for (QWidget* widget : ValueControlsOf(view->Page())) {
             // A read-only field shows what the module holds (the paired device): nothing to mark or revert.
             if (const auto* edit = qobject_cast<const QLineEdit*>(widget); edit && edit->isReadOnly())
                 continue;
-            controls_.push_back(
-                Control{widget, static_cast<PageId>(page), valueOf(widget), widget->toolTip()});
+            const auto row = std::find_if(rowControls.cbegin(), rowControls.cend(), [widget](const auto& c) {
+                return c.control == widget->objectName();
+            });
+            if (row != rowControls.cend())
+                controls_.push_back(Control{widget,
+                                            static_cast<PageId>(page),
+                                            row->key,
+                                            rows->RowText(row->key.toStdString()),
+                                            {},
+                                            widget->toolTip()});
+            else
+                controls_.push_back(
+                    Control{widget, static_cast<PageId>(page), {}, {}, valueOf(widget), widget->toolTip()});
             followChanges(widget);
             offerRevertMenu(widget);
         }
@@ -170,32 +200,55 @@ void ChangeMarks::Refresh()
     refreshPending_ = false;
     if (!moduleValuesTaken_)
         return;
+    std::array<QList<SettingDifference>, PageCount> pageChanges;
     std::array<bool, PageCount> pageDiffers{};
-    for (int page = 0; page < PageCount; ++page)
-        pageDiffers[static_cast<std::size_t>(page)] =
-            !window_.ChangesOfPage(static_cast<PageId>(page)).isEmpty();
+    for (int page = 0; page < PageCount; ++page) {
+        pageChanges[static_cast<std::size_t>(page)] = window_.ChangesOfPage(static_cast<PageId>(page));
+        pageDiffers[static_cast<std::size_t>(page)] = !pageChanges[static_cast<std::size_t>(page)].isEmpty();
+    }
     // The generation-3 Endpoint and Connecting pages share the device mode, which the Endpoint page saves.
     const bool deviceModePages = pageDiffers[EndpointPage] || pageDiffers[ConnectingPage];
     pageDiffers[EndpointPage] = pageDiffers[ConnectingPage] = deviceModePages;
-    for (Control& control : controls_)
-        if (control.widget)
-            showMark(control, pageDiffers[static_cast<std::size_t>(control.page)] && differs(control));
+    for (Control& control : controls_) {
+        if (!control.widget)
+            continue;
+        const auto page = static_cast<std::size_t>(control.page);
+        showMark(control, pageChanges[page], pageDiffers[page] && differs(control, pageChanges[page]));
+    }
     showCounts();
 }
 
-// A control differs when it shows another value than after the read or write and its setting is in
-// effect: the pages disable the controls of a feature that is off, whose values a write does not send, as
-// the counts leave those settings out (DependentSettings). Only the controls of a page that differs are
-// marked (Refresh), so a page's tab without a count has no mark either.
-bool ChangeMarks::differs(const Control& control) const
+// The control of a row differs when its key is among its page's changes (which leave out the settings of a
+// feature that is off). Another control differs when it shows another value than after the read or write
+// and its setting is in effect: the pages disable the controls of a feature that is off, whose values a
+// write does not send, as the counts leave those settings out (DependentSettings). Only the controls of a
+// page that differs are marked (Refresh), so a page's tab without a count has no mark either.
+bool ChangeMarks::differs(const Control& control, const QList<SettingDifference>& pageChanges) const
 {
+    if (!control.key.isEmpty())
+        return changeOf(pageChanges, control.key) != nullptr;
     const PageView* view = window_.View(control.page);
     const QWidget* page = view ? view->Page() : nullptr;
     const bool inEffect = !page || control.widget->isEnabledTo(page);
     return inEffect && valueOf(control.widget) != control.moduleValue;
 }
 
-void ChangeMarks::showMark(Control& control, bool marked)
+// What the module holds, as the control would show it: a row's by the module's text of its key.
+QString ChangeMarks::moduleValueShown(const Control& control,
+                                      const QList<SettingDifference>& pageChanges) const
+{
+    if (control.key.isEmpty())
+        return shownValue(control.widget, control.moduleValue);
+    const SettingDifference* change = changeOf(pageChanges, control.key);
+    const std::optional<QString> module = change ? change->first : std::nullopt;
+    if (qobject_cast<const QAbstractButton*>(control.widget.data()))
+        return module == QStringLiteral("Yes") ? QStringLiteral("checked") : QStringLiteral("not checked");
+    if (!module)
+        return ShownValue(module);
+    return module->isEmpty() ? QStringLiteral("(empty)") : *module;
+}
+
+void ChangeMarks::showMark(Control& control, const QList<SettingDifference>& pageChanges, bool marked)
 {
     if (control.marked == marked)
         return;
@@ -206,7 +259,7 @@ void ChangeMarks::showMark(Control& control, bool marked)
     widget->setPalette(marked ? markedPalette(around->palette()) : QPalette());
     // The mark also in words, for whoever cannot tell the tint.
     const QString was =
-        QStringLiteral("Changed; the module holds: %1").arg(shownValue(widget, control.moduleValue));
+        QStringLiteral("Changed; the module holds: %1").arg(moduleValueShown(control, pageChanges));
     widget->setToolTip(!marked                     ? control.toolTip
                        : control.toolTip.isEmpty() ? was
                                                    : control.toolTip + u'\n' + was);
@@ -286,6 +339,17 @@ void ChangeMarks::restoreControl(const Control& control)
     QWidget* widget = control.widget;
     if (!widget)
         return;
+    if (!control.key.isEmpty()) {
+        // The row takes the module's value by its load rule (the text it had after the read or write where
+        // the module's configuration does not save it), and the view shows it.
+        if (SettingsRows* rows = rowsOf(window_.Handler(control.page));
+            rows && !window_.ModuleSettings().isEmpty())
+            rows->LoadRow(control.key.toStdString(), SettingsFile(window_.ModuleSettings()),
+                          &control.moduleText);
+        if (PageView* view = window_.View(control.page))
+            view->UpdateView();
+        return;
+    }
     const QVariant& value = control.moduleValue;
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(value.toString());
@@ -344,6 +408,13 @@ QRadioButton* ChangeMarks::radioCheckedBefore(const QRadioButton* radio) const
     return nullptr;
 }
 
+// Whether a row holds another text than after the read or write.
+bool ChangeMarks::rowDiffers(const Control& control) const
+{
+    const SettingsRows* rows = rowsOf(window_.Handler(control.page));
+    return rows && rows->RowText(control.key.toStdString()) != control.moduleText;
+}
+
 // Setting one control back can make a page show others anew, hence a second round.
 void ChangeMarks::restoreControlsThatDiffer(std::optional<PageId> only)
 {
@@ -351,7 +422,8 @@ void ChangeMarks::restoreControlsThatDiffer(std::optional<PageId> only)
         bool restored = false;
         for (const Control& control : controls_) {
             if (!control.widget || (only && control.page != *only) ||
-                valueOf(control.widget) == control.moduleValue)
+                (control.key.isEmpty() ? valueOf(control.widget) == control.moduleValue
+                                       : !rowDiffers(control)))
                 continue;
             restoreControl(control);
             restored = true;

@@ -5,10 +5,12 @@
 // title carries the modified mark. Revert takes a control, a page or every page back to what the module
 // holds.
 //
-// A control's mark compares the control with what it showed after that read or write; the counts compare
-// the settings the pages would save (TMainForm::ChangesOfPage), so they are the keys a write would change.
-// Neither counts a setting of a feature that is off: its control is disabled, and its key has its row in
-// DependentSettings.
+// The counts are the settings the pages would save that differ from the module's (TMainForm::ChangesOfPage),
+// so they are the keys a write would change. A page whose settings are a table (SettingsTable.h) marks the
+// controls of its rows whose keys are among those changes, and reverts a control by giving its row the
+// module's value; the controls of other pages are compared with what they showed after the read or write.
+// Neither counts a setting of a feature that is off: its key has its row in DependentSettings (and the
+// control of such a setting is disabled).
 
 #include "TMainForm.h"
 
@@ -63,8 +65,10 @@ private:
     {
         QPointer<QWidget> widget;
         PageId page;
-        QVariant moduleValue;
-        QString toolTip; // the control's own, which a mark extends
+        QString key;          // the key of the control's row, on a page whose settings are a table
+        QString moduleText;   // the row's text after the read or write (saved or not)
+        QVariant moduleValue; // what the control showed after the read or write, on other pages
+        QString toolTip;      // the control's own, which a mark extends
         bool marked = false;
     };
 
@@ -74,12 +78,14 @@ private:
     const Control* find(const QWidget* control) const;
     std::optional<PageId> pageOfTab(int tabIndex) const;
     void restoreControl(const Control& control);
+    bool rowDiffers(const Control& control) const;
     QRadioButton* radioCheckedBefore(const QRadioButton* radio) const;
     static void clickTo(QAbstractButton& button, bool checked);
     void restoreControlsThatDiffer(std::optional<PageId> only);
     void forgetModifiedWhereNothingDiffers();
-    bool differs(const Control& control) const;
-    void showMark(Control& control, bool marked);
+    bool differs(const Control& control, const QList<SettingDifference>& pageChanges) const;
+    void showMark(Control& control, const QList<SettingDifference>& pageChanges, bool marked);
+    QString moduleValueShown(const Control& control, const QList<SettingDifference>& pageChanges) const;
     void showCounts();
     void addRevertActions(QMenu& menu, const Control* control, std::optional<PageId> page);
 

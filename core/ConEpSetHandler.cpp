@@ -14,7 +14,7 @@ constexpr int kHelpServerChannel = 94;
 
 constexpr std::uint8_t kModeConnecting = 1;
 constexpr std::uint8_t kModeEndpoint = 2;
-constexpr int kMaxServerChannel = 255;
+constexpr int kMaxPasskeyLength = 16;
 
 constexpr std::array<const char*, 4> kSecurityModes{"Security off", "Non secure", "Service", "Link"};
 constexpr std::array<const char*, 3> kEncryptionModes{"Encryption off", "Encryption point to point",
@@ -33,7 +33,7 @@ QString textOrLast(const std::array<const char*, N>& texts, int value)
 std::optional<std::uint8_t> channelFrom(const QString& text)
 {
     const int value = StrToIntDef(text, -1);
-    if (value < 0 || value > kMaxServerChannel)
+    if (!ConEpSetHandler::RangeOf("Remote RFCOMM server channel").Holds(value))
         return std::nullopt;
     return static_cast<std::uint8_t>(value);
 }
@@ -156,46 +156,16 @@ void ConEpSetHandler::CheckInput(InputCheck& check) const
 // ---------------------------------------------------------------------------------------------------------
 // Settings file
 
-PageOutcome ConEpSetHandler::SaveToFile(SettingsWriter& file)
-{
-    file.Section("Connection settings");
-    file.Line("Device mode", Master ? kMasterText : kSlaveText);
-    file.Line("Connecting security mode", textOrLast(kSecurityModes, SecurityMode));
-    file.Line("Encryption mode", textOrLast(kEncryptionModes, EncryptionMode));
-    file.Line("Remote RFCOMM server channel enabled",
-              RfcommEnabled ? QStringLiteral("Yes") : QStringLiteral("No"));
-    file.Line("Remote RFCOMM server channel", RfcommChannel);
-    file.Line("Require passkey", Passkey);
-    if (Master)
-        file.Line("Select connect unit", AddressText(ConnectAddress));
-    else if (AcceptAll)
-        file.Line("Accept all units", QStringLiteral("Yes"));
-    else
-        file.Line("Select accepted unit", AddressText(AcceptAddress));
-    file.EndSection();
-    return PageOutcome::Done;
-}
-
 // A generation-3 file's device mode is neither text, so the page becomes an endpoint; its security texts
 // are not recognised and leave the mode as it was. A channel that is not a number and an address that is
-// not six hexadecimal numbers are ignored.
-PageOutcome ConEpSetHandler::LoadFromFile(const SettingsFile& file)
+// not six hexadecimal numbers are ignored. Only the chosen device mode's unit is saved and taken.
+const std::vector<SettingRow<ConEpSetHandler>>& ConEpSetHandler::Rows()
 {
     using namespace FileValues;
-    // Any text but the master's is the endpoint.
-    if (const std::optional<int> mode = ChoiceOr(file, "Device mode", kDeviceModes, 1))
-        Master = *mode == 0 ? 1 : 0;
-    if (const std::optional<int> mode = Choice(file, "Connecting security mode", kSecurityModes))
-        SecurityMode = *mode;
-    if (const std::optional<int> mode = Choice(file, "Encryption mode", kEncryptionModes))
-        EncryptionMode = *mode;
-    if (const std::optional<std::uint8_t> enabled = YesOrNo(file, "Remote RFCOMM server channel enabled"))
-        RfcommEnabled = *enabled;
-    if (const std::optional<int> channel = Number(file, "Remote RFCOMM server channel"))
-        RfcommChannel = QString::number(*channel);
-    if (const auto text = LookupSetting(file, "Require passkey"))
-        Passkey = *text;
-    const auto address = [&file](std::string_view key) -> std::optional<BtAddress> {
+    using Self = ConEpSetHandler;
+    static constexpr char kSection[] = "Connection settings";
+    static constexpr auto address = [](const SettingsFile& file,
+                                       std::string_view key) -> std::optional<BtAddress> {
         const std::optional<QString> text = LookupSetting(file, key);
         if (!text)
             return std::nullopt;
@@ -204,21 +174,105 @@ PageOutcome ConEpSetHandler::LoadFromFile(const SettingsFile& file)
             NoteNotTaken(file, key);
         return parsed;
     };
-    // Only the chosen device mode's unit is taken.
-    if (Master) {
-        if (const std::optional<BtAddress> connect = address("Select connect unit"))
-            ConnectAddress = *connect;
-        NotTakenHere(file, "Accept all units");
-        NotTakenHere(file, "Select accepted unit");
-    } else {
-        NotTakenHere(file, "Select connect unit");
-        if (const std::optional<std::uint8_t> all = YesOrNo(file, "Accept all units"))
-            AcceptAll = *all;
-        if (const std::optional<BtAddress> accept = address("Select accepted unit")) {
-            AcceptAddress = *accept;
-            AcceptAll = 0;
-        }
-    }
+    static const std::vector<SettingRow<Self>> rows{
+        {.section = kSection,
+         .key = "Device mode",
+         .text = [](const Self& m) { return m.Master ? kMasterText : kSlaveText; },
+         // Any text but the master's is the endpoint.
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (const std::optional<int> mode = ChoiceOr(file, key, kDeviceModes, 1))
+                     m.Master = *mode == 0 ? 1 : 0;
+             },
+         .control = "ConEpMaster",
+         .alsoControl = "ConEpSlave"},
+        {.section = kSection,
+         .key = "Connecting security mode",
+         .text = [](const Self& m) { return textOrLast(kSecurityModes, m.SecurityMode); },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (const std::optional<int> mode = Choice(file, key, kSecurityModes))
+                     m.SecurityMode = *mode;
+             },
+         .control = "ConEpSecBox"},
+        {.section = kSection,
+         .key = "Encryption mode",
+         .text = [](const Self& m) { return textOrLast(kEncryptionModes, m.EncryptionMode); },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (const std::optional<int> mode = Choice(file, key, kEncryptionModes))
+                     m.EncryptionMode = *mode;
+             },
+         .control = "ConEpEncBox"},
+        SwitchRow<Self, &Self::RfcommEnabled, &YesOrNo>(kSection, "Remote RFCOMM server channel enabled",
+                                                        "ConEpCheckBoxRFCServerCHenable"),
+        {.section = kSection,
+         .key = "Remote RFCOMM server channel",
+         .text = [](const Self& m) { return m.RfcommChannel; },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (const std::optional<int> channel = Number(file, key))
+                     m.RfcommChannel = QString::number(*channel);
+             },
+         .range = ValueRange{0, 255},
+         .control = "ConEpTextRFCServerCH"},
+        {.section = kSection,
+         .key = "Require passkey",
+         .text = [](const Self& m) { return m.Passkey; },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (const auto text = LookupSetting(file, key))
+                     m.Passkey = *text;
+             },
+         .control = "ConEpPinCodeText"},
+        {.section = kSection,
+         .key = "Select connect unit",
+         .text = [](const Self& m) { return AddressText(m.ConnectAddress); },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (!m.Master)
+                     NotTakenHere(file, key);
+                 else if (const std::optional<BtAddress> connect = address(file, key))
+                     m.ConnectAddress = *connect;
+             },
+         .saved = [](const Self& m) { return m.Master != 0; }},
+        {.section = kSection,
+         .key = "Accept all units",
+         .text = [](const Self& m) { return QString::fromLatin1(m.AcceptAll ? "Yes" : "No"); },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (m.Master)
+                     NotTakenHere(file, key);
+                 else if (const std::optional<std::uint8_t> all = YesOrNo(file, key))
+                     m.AcceptAll = *all;
+             },
+         .saved = [](const Self& m) { return !m.Master && m.AcceptAll; },
+         .control = "ConEpAccAll"},
+        {.section = kSection,
+         .key = "Select accepted unit",
+         .text = [](const Self& m) { return AddressText(m.AcceptAddress); },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (m.Master) {
+                     NotTakenHere(file, key);
+                 } else if (const std::optional<BtAddress> accept = address(file, key)) {
+                     m.AcceptAddress = *accept;
+                     m.AcceptAll = 0;
+                 }
+             },
+         .saved = [](const Self& m) { return !m.Master && !m.AcceptAll; }},
+    };
+    return rows;
+}
+
+PageOutcome ConEpSetHandler::SaveToFile(SettingsWriter& file)
+{
+    return SaveRows(file);
+}
+
+PageOutcome ConEpSetHandler::LoadFromFile(const SettingsFile& file)
+{
+    LoadRows(file);
     AddressByteEmpty = {};
     ShowHeldValues();
     return PageOutcome::Done;

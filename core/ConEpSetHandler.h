@@ -9,13 +9,14 @@
 
 #include "DeviceAddress.h"
 #include "SetHandler.h"
+#include "SettingsTable.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
 
-class ConEpSetHandler final : public SetHandler
+class ConEpSetHandler final : public SetHandler, public TabledSettings<ConEpSetHandler>
 {
 public:
     PageOutcome ReadFromDevice() override;
@@ -49,6 +50,9 @@ public:
 
     // The link the page reads and writes through, for the device search its view runs.
     Communicator* Link() const { return comm; }
+
+    // The page's settings-file lines.
+    static const std::vector<SettingRow<ConEpSetHandler>>& Rows();
 
 private:
     void checkPasskey(InputCheck& check) const;

@@ -76,33 +76,55 @@ void ConSetHandler::CheckInput(InputCheck& check) const
 // ---------------------------------------------------------------------------------------------------------
 // Settings file
 
-// The device mode is written by the Endpoint page's section.
-PageOutcome ConSetHandler::SaveToFile(SettingsWriter& file)
-{
-    file.Section("Connecting settings");
-    file.Line("Connecting security mode", SecurityMode == 1 ? kWithoutPasskey : kToPaired);
-    file.Line("Connect to address", AddressText(ConnectAddress));
-    file.Line("Require encryption when connecting paired", RequireEncryption ? kYes : kNo);
-    file.EndSection();
-    return PageOutcome::Done;
-}
-
-// Unknown texts of the keys leave their settings as they were, as do the device mode's (loadMode) and an
-// address that is not six hexadecimal bytes.
-PageOutcome ConSetHandler::LoadFromFile(const SettingsFile& file)
+// The device mode is saved by the Endpoint page's section and taken here too (loadMode). Unknown texts of
+// the keys leave their settings as they were, as does an address that is not six hexadecimal bytes.
+const std::vector<SettingRow<ConSetHandler>>& ConSetHandler::Rows()
 {
     using namespace FileValues;
-    loadMode(file);
-    if (const std::optional<int> mode = Choice(file, "Connecting security mode", kSecurityModes))
-        SecurityMode = *mode == 0 ? 1 : 3;
-    if (const auto text = LookupSetting(file, "Connect to address")) {
-        if (const std::optional<BtAddress> address = ParseAddressText(*text))
-            ConnectAddress = *address;
-        else
-            NoteNotTaken(file, "Connect to address");
-    }
-    if (const std::optional<std::uint8_t> required = YesNo(file, "Require encryption when connecting paired"))
-        RequireEncryption = *required;
+    using Self = ConSetHandler;
+    static constexpr char kSection[] = "Connecting settings";
+    static const std::vector<SettingRow<Self>> rows{
+        {.section = kSection,
+         .key = "Device mode",
+         .text =
+             [](const Self& m) { return QString::fromLatin1(kDeviceModeTexts[m.ConnectingMode ? 0 : 1]); },
+         .load = [](Self& m, const SettingsFile& file, std::string_view) { m.loadMode(file); },
+         .saved = [](const Self&) { return false; }},
+        {.section = kSection,
+         .key = "Connecting security mode",
+         .text = [](const Self& m) { return m.SecurityMode == 1 ? kWithoutPasskey : kToPaired; },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (const std::optional<int> mode = Choice(file, key, kSecurityModes))
+                     m.SecurityMode = *mode == 0 ? 1 : 3;
+             },
+         .control = "conSecBox"},
+        {.section = kSection,
+         .key = "Connect to address",
+         .text = [](const Self& m) { return AddressText(m.ConnectAddress); },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (const auto text = LookupSetting(file, key)) {
+                     if (const std::optional<BtAddress> address = ParseAddressText(*text))
+                         m.ConnectAddress = *address;
+                     else
+                         NoteNotTaken(file, key);
+                 }
+             }},
+        SwitchRow<Self, &Self::RequireEncryption, &YesNo>(
+            kSection, "Require encryption when connecting paired", "conReqEncCheck"),
+    };
+    return rows;
+}
+
+PageOutcome ConSetHandler::SaveToFile(SettingsWriter& file)
+{
+    return SaveRows(file);
+}
+
+PageOutcome ConSetHandler::LoadFromFile(const SettingsFile& file)
+{
+    LoadRows(file);
     ShowHeldValues();
     return PageOutcome::Done;
 }

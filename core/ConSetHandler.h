@@ -6,10 +6,11 @@
 // address, its "Pair device..." button the pairing wizard.
 
 #include "DeviceModeModel.h"
+#include "SettingsTable.h"
 
 #include <cstdint>
 
-class ConSetHandler final : public DeviceModeModel
+class ConSetHandler final : public DeviceModeModel, public TabledSettings<ConSetHandler>
 {
 public:
     ConSetHandler();
@@ -30,4 +31,7 @@ public:
     int SecurityMode = 0;        // 1 connect without passkey, 3 connect to the paired device
     BtAddress ConnectAddress{};
     std::uint8_t RequireEncryption = 0;
+
+    // The page's settings-file lines.
+    static const std::vector<SettingRow<ConSetHandler>>& Rows();
 };

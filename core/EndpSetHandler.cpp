@@ -106,51 +106,88 @@ void EndpSetHandler::CheckInput(InputCheck& check) const
 
 // The device mode stands in its own section; the paired device closes this page's section as a line
 // without a key when there is none.
-PageOutcome EndpSetHandler::SaveToFile(SettingsWriter& file)
-{
-    file.Section("Device mode");
-    file.Line("Device mode", EndpointMode ? kEndpointText : kConnectingText);
-    file.EndSection();
-
-    file.Section("Endpoint settings");
-    if (SecurityMode >= 1 && SecurityMode <= 3)
-        file.Line("Endpoint Security mode",
-                  QString::fromLatin1(kSecurityModes[static_cast<std::size_t>(SecurityMode - 1)]));
-    file.Line("Accepted address", AcceptAll ? kAllowAll : AddressText(AcceptAddress));
-    file.Line("Require encryption when require pincode", RequireEncryption ? kYes : kNo);
-    file.Line("Passkey", Passkey);
-    file.Line("Require encryption when paired", RequireEncryption ? kYes : kNo);
-    if (IsNoAddress(PairedDevice))
-        file.Text("Device not paired");
-    else
-        file.Line("Device paired with", AddressText(PairedDevice));
-    file.EndSection();
-    return PageOutcome::Done;
-}
-
 // An unknown security mode and encryption text leave their settings as they were, as do the device mode's
-// (loadMode) and an address that is not six hexadecimal bytes. The paired device is the module's: it is not
-// read back.
-PageOutcome EndpSetHandler::LoadFromFile(const SettingsFile& file)
+// (loadMode) and an address that is not six hexadecimal bytes. The paired device is the module's: it is
+// saved and not read back, and so is the encryption repeated for a paired device.
+const std::vector<SettingRow<EndpSetHandler>>& EndpSetHandler::Rows()
 {
     using namespace FileValues;
-    loadMode(file);
-    if (const std::optional<int> mode = Choice(file, "Endpoint Security mode", kSecurityModes))
-        SecurityMode = *mode + 1;
-    if (const auto text = LookupSetting(file, "Accepted address")) {
-        if (*text == kAllowAll) {
-            AcceptAll = 1;
-        } else if (const std::optional<BtAddress> address = ParseAddressText(*text)) {
-            AcceptAddress = *address;
-            AcceptAll = 0;
-        } else {
-            NoteNotTaken(file, "Accepted address");
-        }
-    }
-    if (const std::optional<std::uint8_t> required = YesNo(file, "Require encryption when require pincode"))
-        RequireEncryption = *required;
-    if (const auto text = LookupSetting(file, "Passkey"))
-        Passkey = *text;
+    using Self = EndpSetHandler;
+    static constexpr char kSection[] = "Endpoint settings";
+    static const std::vector<SettingRow<Self>> rows{
+        {.section = "Device mode",
+         .key = "Device mode",
+         .text = [](const Self& m) { return m.EndpointMode ? kEndpointText : kConnectingText; },
+         .load = [](Self& m, const SettingsFile& file, std::string_view) { m.loadMode(file); }},
+        {.section = kSection,
+         .key = "Endpoint Security mode",
+         .text =
+             [](const Self& m) {
+                 return m.SecurityMode >= 1 && m.SecurityMode <= 3
+                            ? QString::fromLatin1(
+                                  kSecurityModes[static_cast<std::size_t>(m.SecurityMode - 1)])
+                            : QString::number(m.SecurityMode);
+             },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (const std::optional<int> mode = Choice(file, key, kSecurityModes))
+                     m.SecurityMode = *mode + 1;
+             },
+         .saved = [](const Self& m) { return m.SecurityMode >= 1 && m.SecurityMode <= 3; },
+         .control = "secBox"},
+        {.section = kSection,
+         .key = "Accepted address",
+         .text = [](const Self& m) { return m.AcceptAll ? kAllowAll : AddressText(m.AcceptAddress); },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 const auto text = LookupSetting(file, key);
+                 if (!text)
+                     return;
+                 if (*text == kAllowAll) {
+                     m.AcceptAll = 1;
+                 } else if (const std::optional<BtAddress> address = ParseAddressText(*text)) {
+                     m.AcceptAddress = *address;
+                     m.AcceptAll = 0;
+                 } else {
+                     NoteNotTaken(file, key);
+                 }
+             },
+         .control = "allowAllAddrCheck"},
+        SwitchRow<Self, &Self::RequireEncryption, &YesNo>(kSection, "Require encryption when require pincode",
+                                                          "reqEncCheck"),
+        {.section = kSection,
+         .key = "Passkey",
+         .text = [](const Self& m) { return m.Passkey; },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (const auto text = LookupSetting(file, key))
+                     m.Passkey = *text;
+             },
+         .control = "pinCodeText"},
+        {.section = kSection,
+         .key = "Require encryption when paired",
+         .text = [](const Self& m) { return m.RequireEncryption ? kYes : kNo; }},
+        {.section = kSection,
+         .key = "Device not paired",
+         .text = [](const Self&) { return QStringLiteral("Device not paired"); },
+         .saved = [](const Self& m) { return IsNoAddress(m.PairedDevice); },
+         .textOnly = true},
+        {.section = kSection,
+         .key = "Device paired with",
+         .text = [](const Self& m) { return AddressText(m.PairedDevice); },
+         .saved = [](const Self& m) { return !IsNoAddress(m.PairedDevice); }},
+    };
+    return rows;
+}
+
+PageOutcome EndpSetHandler::SaveToFile(SettingsWriter& file)
+{
+    return SaveRows(file);
+}
+
+PageOutcome EndpSetHandler::LoadFromFile(const SettingsFile& file)
+{
+    LoadRows(file);
     ShowHeldValues();
     return PageOutcome::Done;
 }

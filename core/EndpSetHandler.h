@@ -8,12 +8,13 @@
 // The settings file holds the device mode in a section of its own before this page's section.
 
 #include "DeviceModeModel.h"
+#include "SettingsTable.h"
 
 #include <QString>
 
 #include <cstdint>
 
-class EndpSetHandler final : public DeviceModeModel
+class EndpSetHandler final : public DeviceModeModel, public TabledSettings<EndpSetHandler>
 {
 public:
     EndpSetHandler();
@@ -34,4 +35,7 @@ public:
 
     // What the module and its commands take as a passkey.
     static constexpr int kMaxPasskeyBytes = 16;
+
+    // The page's settings-file lines.
+    static const std::vector<SettingRow<EndpSetHandler>>& Rows();
 };

@@ -118,32 +118,28 @@ PageOutcome GenSetHandler::WriteToDevice()
 // Only what the names hold is checked here; their lengths are kept by the edits and by the commands.
 void GenSetHandler::CheckInput(InputCheck& check) const
 {
-    constexpr qsizetype kMaxDeviceName = 31;
-    constexpr qsizetype kMaxServiceName = 17;
     const struct
     {
-        QString field;
+        const char* key;
         const QString& name;
-        qsizetype maxBytes;
         QString title;
         QString message;
         int help;
     } names[] = {
-        {QStringLiteral("genDeviceName"), DeviceName, kMaxDeviceName,
-         QStringLiteral("Invalid Bluetooth name"),
+        {"Bluetooth Device Name", DeviceName, QStringLiteral("Invalid Bluetooth name"),
          QStringLiteral("The field \"Bluetooth name\" must be a string with 1-31 characters"),
          kHelpDeviceName},
-        {QStringLiteral("genServName"), ServiceName, kMaxServiceName,
-         QStringLiteral("Invalid Bluetooth service name"),
+        {"Bluetooth Service Name", ServiceName, QStringLiteral("Invalid Bluetooth service name"),
          QStringLiteral("The field \"Bluetooth service name\" must be a string with 1-17 characters"),
          kHelpServiceName},
     };
     for (const auto& name : names) {
-        const qsizetype bytes = SentBytes(name.name).size();
-        if (bytes == 0 || bytes > name.maxBytes)
-            check.Fail(name.field, name.title, name.message, name.help);
+        const SettingRow<GenSetHandler>& row = *RowOf(name.key);
+        const QString field = QString::fromLatin1(row.control);
+        if (!row.range->Holds(SentBytes(name.name).size()))
+            check.Fail(field, name.title, name.message, name.help);
         if (const std::optional<QString> character = FirstUnsendableCharacter(name.name))
-            check.Fail(name.field, name.title, UnsendableCharacterMessage(*character), name.help);
+            check.Fail(field, name.title, UnsendableCharacterMessage(*character), name.help);
     }
 }
 
@@ -236,28 +232,60 @@ QString GenSetHandler::SoftwareVersionTextOf(const std::array<std::uint8_t, 12>&
 // ---------------------------------------------------------------------------------------------------------
 // Settings file
 
-PageOutcome GenSetHandler::SaveToFile(SettingsWriter& file)
-{
-    file.Section("Name and information parameters");
-    file.Line("Bluetooth Device Name", DeviceName);
-    file.Line("Bluetooth Service Name", ServiceName);
-    file.Line("Product ID", ModelText);
-    file.Line("Article number", ArticleNumber);
-    file.Line("Hardware version", HardwareVersionText);
-    file.Line("Software version", SoftwareVersionText);
-    file.Line("Bluetooth Address", AddressText);
-    file.EndSection();
-    return PageOutcome::Done;
-}
-
 // Only the two names come back from a file, unchanged and unchecked; the identity a file records is never
 // shown in place of the module's.
+const std::vector<SettingRow<GenSetHandler>>& GenSetHandler::Rows()
+{
+    using Row = SettingRow<GenSetHandler>;
+    static constexpr char kSection[] = "Name and information parameters";
+    static const std::vector<Row> rows{
+        {.section = kSection,
+         .key = "Bluetooth Device Name",
+         .text = [](const GenSetHandler& m) { return m.DeviceName; },
+         .load = [](GenSetHandler& m, const SettingsFile& file,
+                    std::string_view key) { takeText(file, key, m.DeviceName); },
+         .range = ValueRange{1, 31},
+         .control = "genDeviceName"},
+        {.section = kSection,
+         .key = "Bluetooth Service Name",
+         .text = [](const GenSetHandler& m) { return m.ServiceName; },
+         .load = [](GenSetHandler& m, const SettingsFile& file,
+                    std::string_view key) { takeText(file, key, m.ServiceName); },
+         .range = ValueRange{1, 17},
+         .control = "genServName"},
+        {.section = kSection,
+         .key = "Product ID",
+         .text = [](const GenSetHandler& m) { return m.ModelText; }},
+        {.section = kSection,
+         .key = "Article number",
+         .text = [](const GenSetHandler& m) { return m.ArticleNumber; }},
+        {.section = kSection,
+         .key = "Hardware version",
+         .text = [](const GenSetHandler& m) { return m.HardwareVersionText; }},
+        {.section = kSection,
+         .key = "Software version",
+         .text = [](const GenSetHandler& m) { return m.SoftwareVersionText; }},
+        {.section = kSection,
+         .key = "Bluetooth Address",
+         .text = [](const GenSetHandler& m) { return m.AddressText; }},
+    };
+    return rows;
+}
+
+void GenSetHandler::takeText(const SettingsFile& file, std::string_view key, QString& held)
+{
+    if (const auto text = LookupSetting(file, key))
+        held = *text;
+}
+
+PageOutcome GenSetHandler::SaveToFile(SettingsWriter& file)
+{
+    return SaveRows(file);
+}
+
 PageOutcome GenSetHandler::LoadFromFile(const SettingsFile& file)
 {
-    if (const auto name = LookupSetting(file, "Bluetooth Device Name"))
-        DeviceName = *name;
-    if (const auto name = LookupSetting(file, "Bluetooth Service Name"))
-        ServiceName = *name;
+    LoadRows(file);
     ShowHeldValues();
     return PageOutcome::Done;
 }

@@ -7,6 +7,7 @@
 // generation. The main window copies the capabilities into the handlers that need them.
 
 #include "SetHandler.h"
+#include "SettingsTable.h"
 
 #include <QString>
 
@@ -14,7 +15,7 @@
 #include <cstdint>
 
 // The capabilities (ModuleCapabilities) are set by every successful product-information read.
-class GenSetHandler final : public SetHandler, public ModuleCapabilities
+class GenSetHandler final : public SetHandler, public ModuleCapabilities, public TabledSettings<GenSetHandler>
 {
 public:
     PageOutcome ReadFromDevice() override;
@@ -45,7 +46,11 @@ public:
     static ModuleCapabilities CapabilitiesFor(std::uint32_t softwareVersion, bool familyQZ300,
                                               bool productId5);
 
+    // The page's settings-file lines.
+    static const std::vector<SettingRow<GenSetHandler>>& Rows();
+
 private:
+    static void takeText(const SettingsFile& file, std::string_view key, QString& held);
     void takeProductInfo(const std::array<std::uint8_t, 12>& info);
     void takeModel(int productNumber);
     void deriveCapabilities();

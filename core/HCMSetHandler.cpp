@@ -52,30 +52,47 @@ void HCMSetHandler::ChooseMode(std::uint8_t mode)
     HcmModeChosen = 1;
 }
 
+const std::vector<SettingRow<HCMSetHandler>>& HCMSetHandler::Rows()
+{
+    static const std::vector<SettingRow<HCMSetHandler>> rows{
+        {.section = "HCM settings",
+         .key = "Allowed to switch to HCM",
+         .text =
+             [](const HCMSetHandler& m) {
+                 return QString::fromLatin1(IsAllowedMode(m.HcmMode) ? ModeTexts[m.HcmMode]
+                                                                     : kNotAllowedText);
+             },
+         .load = [](HCMSetHandler& m, const SettingsFile& file,
+                    std::string_view key) { m.loadMode(file, key); },
+         .control = "ComboBoxHCMmode"},
+    };
+    return rows;
+}
+
 PageOutcome HCMSetHandler::SaveToFile(SettingsWriter& file)
 {
-    file.Section("HCM settings");
-    file.Line("Allowed to switch to HCM",
-              QString::fromLatin1(IsAllowedMode(HcmMode) ? ModeTexts[HcmMode] : kNotAllowedText));
-    file.EndSection();
+    return SaveRows(file);
+}
+
+PageOutcome HCMSetHandler::LoadFromFile(const SettingsFile& file)
+{
+    LoadRows(file);
+    ShowHeldValues();
     return PageOutcome::Done;
 }
 
 // Any text but the two choices ("No" included) means not allowed. A module that is not allowed already
 // stays as it is: the file asks for nothing the module does not have.
-PageOutcome HCMSetHandler::LoadFromFile(const SettingsFile& file)
+void HCMSetHandler::loadMode(const SettingsFile& file, std::string_view key)
 {
     static constexpr std::array<const char*, 3> kFileTexts{ModeTexts[0], ModeTexts[1], kNotAllowedText};
-    const std::optional<int> entry =
-        FileValues::ChoiceOr(file, "Allowed to switch to HCM", kFileTexts, kFileTexts.size() - 1);
-    if (entry) {
-        const std::uint8_t mode =
-            IsAllowedMode(static_cast<std::uint8_t>(*entry)) ? static_cast<std::uint8_t>(*entry) : NotAllowed;
-        if (IsAllowedMode(mode) || IsAllowedMode(HcmMode)) {
-            HcmMode = mode;
-            HcmModeChosen = 1;
-        }
+    const std::optional<int> entry = FileValues::ChoiceOr(file, key, kFileTexts, kFileTexts.size() - 1);
+    if (!entry)
+        return;
+    const std::uint8_t mode =
+        IsAllowedMode(static_cast<std::uint8_t>(*entry)) ? static_cast<std::uint8_t>(*entry) : NotAllowed;
+    if (IsAllowedMode(mode) || IsAllowedMode(HcmMode)) {
+        HcmMode = mode;
+        HcmModeChosen = 1;
     }
-    ShowHeldValues();
-    return PageOutcome::Done;
 }

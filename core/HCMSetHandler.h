@@ -8,11 +8,12 @@
 // before anything is written.
 
 #include "SetHandler.h"
+#include "SettingsTable.h"
 
 #include <array>
 #include <cstdint>
 
-class HCMSetHandler final : public SetHandler
+class HCMSetHandler final : public SetHandler, public TabledSettings<HCMSetHandler>
 {
 public:
     PageOutcome ReadFromDevice() override;
@@ -39,4 +40,10 @@ public:
     std::uint8_t HcmModeChosen = 0;
     // The page is written only to generation-4 modules with known firmware; only then is it checked.
     std::uint8_t WrittenToModule = 0;
+
+    // The page's settings-file lines.
+    static const std::vector<SettingRow<HCMSetHandler>>& Rows();
+
+private:
+    void loadMode(const SettingsFile& file, std::string_view key);
 };

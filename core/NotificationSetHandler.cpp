@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int kHelpNotification = 94;
-constexpr int kMaxTextLength = 20;
 
 // The list's items stand for modes 1 to 3; the file also knows mode 0.
 constexpr std::array<const char*, 4> kModeTexts{"Disabled", "Notification", "Remote Bluetooth address",
@@ -27,12 +26,6 @@ QByteArray textBytes(const QString& text)
     return SentBytes(text);
 }
 
-const char kEstablishedEnabled[] = "Connection established notification enabled";
-const char kEstablishedMode[] = "Connection established notification mode";
-const char kEstablishedText[] = "Connection established notification";
-const char kClosedEnabled[] = "Connection closed notification enabled";
-const char kClosedMode[] = "Connection closed notification mode";
-const char kClosedText[] = "Connection closed notification";
 } // namespace
 
 void NotificationSetHandler::TakeCapabilities(const ModuleCapabilities& capabilities)
@@ -99,33 +92,32 @@ void NotificationSetHandler::CheckInput(InputCheck& check) const
 {
     if (!WrittenToModule)
         return;
-    checkNotification(check, {"ComboBoxBTConnectedNotificationMode", "EditBTConnectedNotification"},
-                      Established);
-    checkNotification(check, {"ComboBoxBTDisconnectedNotificationMode", "EditBTDisconnectedNotification"},
-                      Closed);
+    checkNotification(check, kEstablishedKeys, Established);
+    checkNotification(check, kClosedKeys, Closed);
 }
 
 // A mode outside the list that the module reported and nobody changed is left out of the write, as the
 // module holds it; one chosen or loaded must be one of the list.
-void NotificationSetHandler::checkNotification(InputCheck& check, const Fields& fields,
+void NotificationSetHandler::checkNotification(InputCheck& check, const FileKeys& keys,
                                                const Notification& held) const
 {
     if (!held.Enabled || leftAsTheModuleHasIt(held))
         return;
     if (!modeInList(held.Mode))
-        check.Fail(QString::fromLatin1(fields.mode), QStringLiteral("Invalid notification mode"),
+        check.Fail(QString::fromLatin1(RowOf(keys.mode)->control),
+                   QStringLiteral("Invalid notification mode"),
                    QStringLiteral("The field \"Notification mode\" must be selected"), kHelpNotification);
     if (!ModeUsesText(held.Mode))
         return;
+    const SettingRow<NotificationSetHandler>& text = *RowOf(keys.text);
+    const QString field = QString::fromLatin1(text.control);
     const QString title = QStringLiteral("Invalid notification text");
-    const qsizetype length = textBytes(held.Text).size();
-    if (length < 1 || length > kMaxTextLength)
-        check.Fail(QString::fromLatin1(fields.text), title,
+    if (!text.range->Holds(textBytes(held.Text).size()))
+        check.Fail(field, title,
                    QStringLiteral("The field \"Notification\" must be a string with 1-20 characters"),
                    kHelpNotification);
     if (const std::optional<QString> character = FirstUnsendableCharacter(held.Text))
-        check.Fail(QString::fromLatin1(fields.text), title, UnsendableCharacterMessage(*character),
-                   kHelpNotification);
+        check.Fail(field, title, UnsendableCharacterMessage(*character), kHelpNotification);
 }
 
 bool NotificationSetHandler::leftAsTheModuleHasIt(const Notification& held)
@@ -136,57 +128,107 @@ bool NotificationSetHandler::leftAsTheModuleHasIt(const Notification& held)
 // ---------------------------------------------------------------------------------------------------------
 // Settings file
 
-PageOutcome NotificationSetHandler::SaveToFile(SettingsWriter& file)
+// Each notification's switch, then its mode (a mode of the module's own outside the list has no line)
+// and its text while it is switched on.
+template <NotificationSetHandler::Notification NotificationSetHandler::*held,
+          const NotificationSetHandler::FileKeys& keys>
+void NotificationSetHandler::addRows(std::vector<SettingRow<NotificationSetHandler>>& rows,
+                                     const char* enabledControl, const char* modeControl,
+                                     const char* textControl)
 {
-    file.Section("Notification settings");
-    saveNotification(file, {kEstablishedEnabled, kEstablishedMode, kEstablishedText}, Established);
-    saveNotification(file, {kClosedEnabled, kClosedMode, kClosedText}, Closed);
-    file.EndSection();
-    return PageOutcome::Done;
+    using Self = NotificationSetHandler;
+    static constexpr char kSection[] = "Notification settings";
+    rows.push_back(
+        {.section = kSection,
+         .key = keys.enabled,
+         .text = [](const Self& m) { return QString::fromLatin1((m.*held).Enabled ? "Yes" : "No"); },
+         .load = [](Self& m, const SettingsFile& file,
+                    std::string_view) { loadEnabled(file, keys, m.*held); },
+         .control = enabledControl});
+    rows.push_back(
+        {.section = kSection,
+         .key = keys.mode,
+         .text =
+             [](const Self& m) {
+                 return (m.*held).Mode < kModeTexts.size() ? QString::fromLatin1(kModeTexts[(m.*held).Mode])
+                                                           : QString::number((m.*held).Mode);
+             },
+         .load = [](Self& m, const SettingsFile& file, std::string_view) { loadMode(file, keys, m.*held); },
+         .saved = [](const Self& m) { return (m.*held).Enabled && (m.*held).Mode < kModeTexts.size(); },
+         .control = modeControl});
+    rows.push_back(
+        {.section = kSection,
+         .key = keys.text,
+         .text = [](const Self& m) { return (m.*held).Text; },
+         .load = [](Self& m, const SettingsFile& file, std::string_view) { loadText(file, keys, m.*held); },
+         .saved = [](const Self& m) { return (m.*held).Enabled != 0; },
+         .range = ValueRange{1, 20},
+         .control = textControl});
 }
 
-void NotificationSetHandler::saveNotification(SettingsWriter& file, const FileKeys& keys,
-                                              const Notification& held) const
+const std::vector<SettingRow<NotificationSetHandler>>& NotificationSetHandler::Rows()
 {
-    if (!held.Enabled) {
-        file.Line(keys.enabled, QStringLiteral("No"));
-        return;
-    }
-    file.Line(keys.enabled, QStringLiteral("Yes"));
-    if (held.Mode < kModeTexts.size())
-        file.Line(keys.mode, QString::fromLatin1(kModeTexts[held.Mode]));
-    file.Line(keys.text, held.Text);
+    static const std::vector<SettingRow<NotificationSetHandler>> rows = [] {
+        std::vector<SettingRow<NotificationSetHandler>> all;
+        addRows<&NotificationSetHandler::Established, kEstablishedKeys>(
+            all, "CheckBoxBTConnectedNotificationEnabled", "ComboBoxBTConnectedNotificationMode",
+            "EditBTConnectedNotification");
+        addRows<&NotificationSetHandler::Closed, kClosedKeys>(
+            all, "CheckBoxBTDisconnectedNotificationEnabled", "ComboBoxBTDisconnectedNotificationMode",
+            "EditBTDisconnectedNotification");
+        return all;
+    }();
+    return rows;
+}
+
+PageOutcome NotificationSetHandler::SaveToFile(SettingsWriter& file)
+{
+    return SaveRows(file);
 }
 
 PageOutcome NotificationSetHandler::LoadFromFile(const SettingsFile& file)
 {
-    loadNotification(file, {kEstablishedEnabled, kEstablishedMode, kEstablishedText}, Established);
-    loadNotification(file, {kClosedEnabled, kClosedMode, kClosedText}, Closed);
+    LoadRows(file);
     ShowHeldValues();
     return PageOutcome::Done;
 }
 
 // "Yes" takes the mode (an unknown text is 0) and the text; anything else turns the notification off.
 // A notification switched on without a mode is off.
-void NotificationSetHandler::loadNotification(const SettingsFile& file, const FileKeys& keys,
-                                              Notification& held) const
+void NotificationSetHandler::loadEnabled(const SettingsFile& file, const FileKeys& keys, Notification& held)
 {
     const std::optional<std::uint8_t> enabled = FileValues::YesOrNo(file, keys.enabled);
     if (!enabled)
         return;
-    if (!*enabled) {
-        held.Enabled = 0;
+    held.Enabled = *enabled;
+    if (!*enabled)
         held.Mode = 0;
-        return;
-    }
-    held.Enabled = 1;
-    // Without a mode line, a mode of the module's own outside the list stays, and its text with it.
-    if (!LookupSetting(file, keys.mode) && leftAsTheModuleHasIt(held))
+}
+
+// The mode and the text come from a file that switches the notification on. Without a mode line, a mode
+// of the module's own outside the list stays, and its text with it.
+bool NotificationSetHandler::takesModeAndText(const SettingsFile& file, const FileKeys& keys,
+                                              const Notification& held)
+{
+    if (LookupSetting(file, keys.enabled) != QStringLiteral("Yes"))
+        return false;
+    return LookupSetting(file, keys.mode) || !leftAsTheModuleHasIt(held);
+}
+
+void NotificationSetHandler::loadMode(const SettingsFile& file, const FileKeys& keys, Notification& held)
+{
+    if (!takesModeAndText(file, keys, held))
         return;
     if (const std::optional<int> mode = FileValues::ChoiceOr(file, keys.mode, kModeTexts, 0)) {
         held.Mode = static_cast<std::uint8_t>(*mode);
         held.ModeChosen = 1;
     }
+}
+
+void NotificationSetHandler::loadText(const SettingsFile& file, const FileKeys& keys, Notification& held)
+{
+    if (!takesModeAndText(file, keys, held))
+        return;
     if (const auto text = LookupSetting(file, keys.text))
         held.Text = *text;
     if (held.Mode == 0)

@@ -4,12 +4,13 @@
 // device's address, or both; each notification with its own switch, mode and text.
 
 #include "SetHandler.h"
+#include "SettingsTable.h"
 
 #include <QString>
 
 #include <cstdint>
 
-class NotificationSetHandler final : public SetHandler
+class NotificationSetHandler final : public SetHandler, public TabledSettings<NotificationSetHandler>
 {
 public:
     PageOutcome ReadFromDevice() override;
@@ -37,25 +38,34 @@ public:
     // The mode that sends the notification's text (1 and 3).
     static bool ModeUsesText(std::uint8_t mode) { return mode == 1 || mode == 3; }
 
+    // The page's settings-file lines.
+    static const std::vector<SettingRow<NotificationSetHandler>>& Rows();
+
 private:
-    // The fields a notification's faults are shown on (the object names of the page's controls).
-    struct Fields
-    {
-        const char* mode;
-        const char* text;
-    };
     struct FileKeys
     {
         const char* enabled;
         const char* mode;
         const char* text;
     };
+    static constexpr FileKeys kEstablishedKeys{"Connection established notification enabled",
+                                               "Connection established notification mode",
+                                               "Connection established notification"};
+    static constexpr FileKeys kClosedKeys{"Connection closed notification enabled",
+                                          "Connection closed notification mode",
+                                          "Connection closed notification"};
+
+    template <Notification NotificationSetHandler::*held, const FileKeys& keys>
+    static void addRows(std::vector<SettingRow<NotificationSetHandler>>& rows, const char* enabledControl,
+                        const char* modeControl, const char* textControl);
 
     PageOutcome readNotification(bool established, Notification& held);
     PageOutcome writeNotification(bool established, const Notification& held);
-    void checkNotification(InputCheck& check, const Fields& fields, const Notification& held) const;
+    void checkNotification(InputCheck& check, const FileKeys& keys, const Notification& held) const;
     // An enabled notification whose mode is the module's own and outside the list: not written, not checked.
     static bool leftAsTheModuleHasIt(const Notification& held);
-    void saveNotification(SettingsWriter& file, const FileKeys& keys, const Notification& held) const;
-    void loadNotification(const SettingsFile& file, const FileKeys& keys, Notification& held) const;
+    static void loadEnabled(const SettingsFile& file, const FileKeys& keys, Notification& held);
+    static bool takesModeAndText(const SettingsFile& file, const FileKeys& keys, const Notification& held);
+    static void loadMode(const SettingsFile& file, const FileKeys& keys, Notification& held);
+    static void loadText(const SettingsFile& file, const FileKeys& keys, Notification& held);
 };

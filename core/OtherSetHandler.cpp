@@ -347,9 +347,10 @@ void OtherSetHandler::CheckInput(InputCheck& check) const
     }
     // An enabled timeout of 0 would switch it off, and one above 16 bits does not fit the command: both can
     // come only from a settings file.
-    if (LinkTimeoutEnabled && (LinkTimeout < 1 || LinkTimeout > 0xFFFF))
+    if (const auto& timeout = *RowOf("Link timeout value");
+        LinkTimeoutEnabled && !timeout.range->Holds(LinkTimeout))
         check.Fail(
-            QStringLiteral("lstBar"), QStringLiteral("Invalid link supervision timeout"),
+            QString::fromLatin1(timeout.control), QStringLiteral("Invalid link supervision timeout"),
             QStringLiteral("The field \"Link timeout value\" must be between 1 - 65535 when link timeout "
                            "is enabled"),
             kHelpLinkTimeout);
@@ -360,7 +361,7 @@ void OtherSetHandler::CheckInput(InputCheck& check) const
         check.Fail(QStringLiteral("textQoSLatency"), title,
                    QStringLiteral("The field \"Latency\" does not contain a valid integer value"),
                    kHelpQosLatency);
-    if (QosLatency < kMinLatency || QosLatency > kMaxLatency)
+    if (!RangeOf("Quality of service latency").Holds(QosLatency))
         check.Fail(QStringLiteral("textQoSLatency"), title,
                    QStringLiteral("The field \"Latency\" must be an integer between 1 - 1000000"),
                    kHelpQosLatency);
@@ -425,81 +426,108 @@ void OtherSetHandler::TakeTypedClassOfDevice(const QString& text)
 // ---------------------------------------------------------------------------------------------------------
 // Settings file
 
-PageOutcome OtherSetHandler::SaveToFile(SettingsWriter& file)
-{
-    if (!AdvancedShown)
-        return PageOutcome::Done;
-    const QString yes = QStringLiteral("Yes");
-    const QString no = QStringLiteral("No");
-    file.Section("Other settings");
-    file.Line("Class of device", static_cast<int>(ClassOfDevice));
-    if (SerialEmulationEnabled) {
-        file.Line("Emulate serial handshake", yes);
-        file.Line("Emulate serial type",
-                  emulationTypeToSend() == 1 ? QStringLiteral("DTE") : QStringLiteral("DCE"));
-    } else {
-        file.Line("Emulate serial handshake", no);
-    }
-    if (LinkTimeoutEnabled) {
-        file.Line("Link timeout enabled", yes);
-        file.Line("Link timeout value", LinkTimeout);
-    } else {
-        file.Line("Link timeout enabled", no);
-    }
-    file.Line("Performance optimazation",
-              PerformanceMode ? QStringLiteral("Throughput") : QStringLiteral("Latency"));
-    if (Version302) {
-        switch (QosMode) {
-        case 0:
-            file.Line("Quality of service mode", QStringLiteral("Disabled"));
-            break;
-        case 1:
-            file.Line("Quality of service mode", QStringLiteral("Best effort"));
-            file.Line("Quality of service latency", QosLatency);
-            break;
-        case 2:
-            file.Line("Quality of service mode", QStringLiteral("Guaranteed"));
-            file.Line("Quality of service latency", QosLatency);
-            break;
-        default:
-            break;
-        }
-    }
-    file.EndSection();
-    return PageOutcome::Done;
-}
-
 // A missing key keeps its value. Numbers that are not numbers (or -1) keep theirs. The quality-of-service
-// keys are read whatever the module.
-PageOutcome OtherSetHandler::LoadFromFile(const SettingsFile& file)
+// keys are read whatever the module, and saved only for software 3.02 and later.
+const std::vector<SettingRow<OtherSetHandler>>& OtherSetHandler::Rows()
 {
     using namespace FileValues;
+    using Self = OtherSetHandler;
+    static constexpr char kSection[] = "Other settings";
     static constexpr std::array<const char*, 2> kEmulationTypes{"DTE", "DCE"};
     static constexpr std::array<const char*, 2> kPerformanceModes{"Latency", "Throughput"};
     static constexpr std::array<const char*, 3> kQosModes{"Disabled", "Best effort", "Guaranteed"};
-    if (const std::optional<std::uint8_t> enabled = YesOrNo(file, "Emulate serial handshake"))
-        SerialEmulationEnabled = *enabled;
-    // Any text but "DTE" is DCE.
-    if (const std::optional<int> type = ChoiceOr(file, "Emulate serial type", kEmulationTypes, 1))
-        SerialEmulationType = *type + 1;
-    if (const std::optional<int> value = Number(file, "Class of device")) {
-        ClassOfDevice = static_cast<std::uint32_t>(*value);
-        ++ClassOfDeviceReplaced;
-    }
-    if (const std::optional<int> mode = Choice(file, "Performance optimazation", kPerformanceModes))
-        PerformanceMode = *mode;
-    if (const std::optional<std::uint8_t> enabled = YesOrNo(file, "Link timeout enabled"))
-        LinkTimeoutEnabled = *enabled;
-    // Taken as it stands; validation refuses an enabled timeout the command cannot carry or that means off.
-    if (const std::optional<int> value = Number(file, "Link timeout value"))
-        LinkTimeout = *value;
-    if (const std::optional<int> mode = Choice(file, "Quality of service mode", kQosModes)) {
-        QosMode = *mode;
-        if (QosMode == 0)
-            takeLatency(0);
-        else if (const std::optional<int> latency = Number(file, "Quality of service latency"))
-            takeLatency(*latency);
-    }
+    static constexpr char kQosMode[] = "Quality of service mode";
+    static const std::vector<SettingRow<Self>> rows{
+        {.section = kSection,
+         .key = "Class of device",
+         .text = [](const Self& m) { return QString::number(static_cast<int>(m.ClassOfDevice)); },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (const std::optional<int> value = Number(file, key)) {
+                     m.ClassOfDevice = static_cast<std::uint32_t>(*value);
+                     ++m.ClassOfDeviceReplaced;
+                 }
+             }},
+        SwitchRow<Self, &Self::SerialEmulationEnabled, &YesOrNo>(kSection, "Emulate serial handshake",
+                                                                 "emuSerEnabled"),
+        // Any text but "DTE" is DCE. The type is saved while the emulation is on.
+        {.section = kSection,
+         .key = "Emulate serial type",
+         .text =
+             [](const Self& m) {
+                 const int type = m.SerialEmulationType != 0 ? m.SerialEmulationType : m.ListedEmulationType;
+                 return QString::fromLatin1(type == 1 ? "DTE" : "DCE");
+             },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (const std::optional<int> type = ChoiceOr(file, key, kEmulationTypes, 1))
+                     m.SerialEmulationType = *type + 1;
+             },
+         .saved = [](const Self& m) { return m.SerialEmulationEnabled != 0; },
+         .control = "emuSerChoose"},
+        SwitchRow<Self, &Self::LinkTimeoutEnabled, &YesOrNo>(kSection, "Link timeout enabled",
+                                                             "linkTimeoutEnabled"),
+        // Taken as it stands; validation refuses an enabled timeout the command cannot carry or that means
+        // off.
+        NumberRow<Self, &Self::LinkTimeout>(kSection, "Link timeout value", ValueRange{1, 0xFFFF}, "lstBar",
+                                            [](const Self& m) { return m.LinkTimeoutEnabled != 0; }),
+        {.section = kSection,
+         .key = "Performance optimazation",
+         .text =
+             [](const Self& m) { return QString::fromLatin1(m.PerformanceMode ? "Throughput" : "Latency"); },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (const std::optional<int> mode = Choice(file, key, kPerformanceModes))
+                     m.PerformanceMode = static_cast<std::uint8_t>(*mode);
+             },
+         .control = "optTp",
+         .alsoControl = "optLa"},
+        {.section = kSection,
+         .key = kQosMode,
+         .text =
+             [](const Self& m) {
+                 return m.QosMode >= 0 && m.QosMode < 3
+                            ? QString::fromLatin1(kQosModes[static_cast<std::size_t>(m.QosMode)])
+                            : QString::number(m.QosMode);
+             },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (const std::optional<int> mode = Choice(file, key, kQosModes)) {
+                     m.QosMode = *mode;
+                     if (m.QosMode == 0)
+                         m.takeLatency(0);
+                 }
+             },
+         .saved = [](const Self& m) { return m.Version302 && m.QosMode >= 0 && m.QosMode < 3; },
+         .control = "comboQoS"},
+        // The latency of a mode other than "Disabled", from a file that names such a mode.
+        {.section = kSection,
+         .key = "Quality of service latency",
+         .text = [](const Self& m) { return QString::number(m.QosLatency); },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 const std::optional<QString> mode = LookupSetting(file, kQosMode);
+                 if (!mode || (*mode != QLatin1String(kQosModes[1]) && *mode != QLatin1String(kQosModes[2])))
+                     return;
+                 if (const std::optional<int> latency = Number(file, key))
+                     m.takeLatency(*latency);
+             },
+         .saved = [](const Self& m) { return m.Version302 && (m.QosMode == 1 || m.QosMode == 2); },
+         .range = ValueRange{kMinLatency, kMaxLatency},
+         .control = "textQoSLatency"},
+    };
+    return rows;
+}
+
+// The section is saved only while the advanced pages are shown.
+PageOutcome OtherSetHandler::SaveToFile(SettingsWriter& file)
+{
+    return AdvancedShown ? SaveRows(file) : PageOutcome::Done;
+}
+
+PageOutcome OtherSetHandler::LoadFromFile(const SettingsFile& file)
+{
+    LoadRows(file);
     followEmulationType();
     ShowHeldValues();
     return PageOutcome::Done;

@@ -10,6 +10,7 @@
 // states against it.
 
 #include "SetHandler.h"
+#include "SettingsTable.h"
 
 #include <QString>
 
@@ -17,7 +18,7 @@
 #include <optional>
 #include <span>
 
-class OtherSetHandler final : public SetHandler
+class OtherSetHandler final : public SetHandler, public TabledSettings<OtherSetHandler>
 {
 public:
     PageOutcome ReadFromDevice() override;
@@ -93,6 +94,9 @@ public:
     // The hexadecimal field's text as a class of device: its leading hexadecimal digits, 0 for an empty
     // text, nothing for a text that starts with something else.
     static std::optional<std::uint32_t> TypedClassOfDevice(const QString& text);
+
+    // The page's settings-file lines.
+    static const std::vector<SettingRow<OtherSetHandler>>& Rows();
 
 private:
     int emulationTypeToSend() const;

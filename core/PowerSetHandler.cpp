@@ -11,8 +11,7 @@ namespace {
 
 constexpr int kHelpPowerTable = 84;
 constexpr int kRecordSize = 11;
-constexpr std::uint16_t kMaxSniffAttempt = 32767;
-constexpr std::uint16_t kMaxSniffTimeout = 32767;
+constexpr char kSection[] = "Power mode settings";
 
 QString modeText(std::uint8_t mode)
 {
@@ -59,7 +58,7 @@ constexpr int kDisabledFileText = 3; // a mode the file names otherwise is "Disa
 // the table as it is; a table saved empty empties it.
 bool holdsTable(const SettingsFile& file)
 {
-    if (file.HoldsSection("Power mode settings"))
+    if (file.HoldsSection(kSection))
         return true;
     for (const SettingsFile::FileLine& line : file.Lines()) {
         if (!line.setting && line.key == "No power states enabled")
@@ -178,11 +177,11 @@ void PowerSetHandler::CheckInput(InputCheck& check) const
             check.Fail(maxInterval, QStringLiteral("Invalid Min/Max parameter"),
                        QStringLiteral("The field \"Max interval\" must be more than \" Min interval\""),
                        kHelpPowerTable);
-        if (state.mode == ModeSniff && (state.attempt == 0 || state.attempt > kMaxSniffAttempt))
+        if (state.mode == ModeSniff && !RangeOf(rowName(i, 2, false)).Holds(state.attempt))
             check.Fail(attempt, QStringLiteral("Invalid Attempt parameter"),
                        QStringLiteral("The field \"Attempt\" must be more than 0 and less or equal to 32767"),
                        kHelpPowerTable);
-        if (state.mode == ModeSniff && state.timeout > kMaxSniffTimeout)
+        if (state.mode == ModeSniff && !RangeOf(rowName(i, 3, false)).Holds(state.timeout))
             check.Fail(timeout, QStringLiteral("Invalid Timeout parameter"),
                        QStringLiteral("The field \"Timeout\" must be less or equal to 32767"),
                        kHelpPowerTable);
@@ -230,55 +229,103 @@ void PowerSetHandler::ChooseMode(int index, std::uint8_t mode)
 // ---------------------------------------------------------------------------------------------------------
 // Settings file
 
-PageOutcome PowerSetHandler::SaveToFile(SettingsWriter& file)
+// The keys and the controls of the states' rows: "Power state 2 - Min interval", "Edit2_1"; column 5 is
+// the mode ("Power state 2 - Power mode", "Box2").
+const char* PowerSetHandler::rowName(int index, int column, bool control)
 {
-    file.Section("Power mode settings");
-    const int count = StatesInUse();
-    for (int i = 0; i < count; ++i) {
-        const PowerState& state = States[static_cast<std::size_t>(i)];
-        const int n = i + 1;
-        file.Line(keyOf(n, "Power mode"), modeText(state.mode));
-        file.Line(keyOf(n, "Min interval"), int{state.minInterval});
-        file.Line(keyOf(n, "Max interval"), int{state.maxInterval});
-        file.Line(keyOf(n, "Attempt"), int{state.attempt});
-        file.Line(keyOf(n, "Timeout"), int{state.timeout});
-        file.Line(keyOf(n, "Duration"), int{state.duration});
-    }
-    // This line has no colon: the reader ends it at its line feed, so the next key is still found.
-    if (count == 0)
-        file.Text("No power states enabled");
-    file.EndSection();
-    return PageOutcome::Done;
+    static const auto names = [] {
+        std::array<std::array<std::array<std::string, 2>, ValueColumns + 1>, StateCount> all;
+        for (int i = 0; i < StateCount; ++i) {
+            for (int c = 0; c < ValueColumns; ++c)
+                all[i][c] = {keyOf(i + 1, kValueKeys[c]), ValueFieldName(i, c).toStdString()};
+            all[i][ValueColumns] = {keyOf(i + 1, "Power mode"), ModeFieldName(i).toStdString()};
+        }
+        return all;
+    }();
+    return names[static_cast<std::size_t>(index)][static_cast<std::size_t>(column)][control ? 1 : 0].c_str();
 }
 
-// A state whose mode line is missing is out of use, and so is every state after it: a write sends the
-// states from state 1 on. A value that is not a number, or does not fit 16 bits, keeps the value held.
+// The states in use, from state 1 on: each with its mode and its five values. A file without a table
+// leaves the table as it is. A state whose mode line is missing is out of use, and so is every state
+// after it: a write sends the states from state 1 on. A value that is not a number, or does not fit 16
+// bits, keeps the value held.
+template <int index>
+void PowerSetHandler::addStateRows(std::vector<SettingRow<PowerSetHandler>>& rows)
+{
+    using Self = PowerSetHandler;
+    constexpr auto inUse = [](const Self& m) { return index < m.StatesInUse(); };
+    rows.push_back({.section = kSection,
+                    .key = rowName(index, ValueColumns, false),
+                    .text = [](const Self& m) { return modeText(m.States[index].mode); },
+                    .load =
+                        [](Self& m, const SettingsFile& file, std::string_view key) {
+                            if (!holdsTable(file))
+                                return;
+                            PowerState& state = m.States[index];
+                            // A mode that is not one of the list is "Disabled".
+                            if (const std::optional<int> entry =
+                                    FileValues::ChoiceOr(file, key, kModeFileTexts, kDisabledFileText)) {
+                                state.inUse = index == 0 || m.States[index - 1].inUse ? 1 : 0;
+                                state.mode = kModeOfEntry[static_cast<std::size_t>(*entry)];
+                            } else {
+                                state.inUse = 0;
+                            }
+                        },
+                    .saved = inUse,
+                    .control = rowName(index, ValueColumns, true)});
+    const auto value = [&rows, inUse]<int column>(std::optional<ValueRange> range) {
+        rows.push_back(
+            {.section = kSection,
+             .key = rowName(index, column, false),
+             .text = [](const Self& m) { return QString::number(ValueOf(m.States[index], column)); },
+             .load =
+                 [](Self& m, const SettingsFile& file, std::string_view key) {
+                     if (!holdsTable(file))
+                         return;
+                     if (const std::optional<int> number = FileValues::NumberWithin(file, key, 0, 0xFFFF))
+                         ValueOf(m.States[index], column) = static_cast<std::uint16_t>(*number);
+                 },
+             .saved = inUse,
+             .range = range,
+             .control = rowName(index, column, true)});
+    };
+    value.template operator()<0>(std::nullopt);
+    value.template operator()<1>(std::nullopt);
+    value.template operator()<2>(ValueRange{1, 32767}); // a sniff state's attempt
+    value.template operator()<3>(ValueRange{0, 32767}); // a sniff state's timeout
+    value.template operator()<4>(std::nullopt);
+}
+
+const std::vector<SettingRow<PowerSetHandler>>& PowerSetHandler::Rows()
+{
+    static const std::vector<SettingRow<PowerSetHandler>> rows = [] {
+        std::vector<SettingRow<PowerSetHandler>> all;
+        addStateRows<0>(all);
+        addStateRows<1>(all);
+        addStateRows<2>(all);
+        addStateRows<3>(all);
+        addStateRows<4>(all);
+        static_assert(StateCount == 5);
+        // This line has no colon: the reader ends it at its line feed, so the next key is still found.
+        all.push_back(
+            {.section = kSection,
+             .key = "No power states enabled",
+             .text = [](const PowerSetHandler&) { return QStringLiteral("No power states enabled"); },
+             .saved = [](const PowerSetHandler& m) { return m.StatesInUse() == 0; },
+             .textOnly = true});
+        return all;
+    }();
+    return rows;
+}
+
+PageOutcome PowerSetHandler::SaveToFile(SettingsWriter& file)
+{
+    return SaveRows(file);
+}
+
 PageOutcome PowerSetHandler::LoadFromFile(const SettingsFile& file)
 {
-    if (!holdsTable(file)) {
-        ShowHeldValues();
-        return PageOutcome::Done;
-    }
-    bool chainBroken = false;
-    for (int i = 0; i < StateCount; ++i) {
-        PowerState& state = States[static_cast<std::size_t>(i)];
-        const int n = i + 1;
-        // A mode that is not one of the list is "Disabled".
-        if (const std::optional<int> entry =
-                FileValues::ChoiceOr(file, keyOf(n, "Power mode"), kModeFileTexts, kDisabledFileText)) {
-            state.inUse = chainBroken ? 0 : 1;
-            state.mode = kModeOfEntry[static_cast<std::size_t>(*entry)];
-        } else {
-            state.inUse = 0;
-            chainBroken = true;
-        }
-        if (!state.inUse)
-            chainBroken = true;
-        for (int column = 0; column < 5; ++column)
-            if (const std::optional<int> value =
-                    FileValues::NumberWithin(file, keyOf(n, kValueKeys[column]), 0, 0xFFFF))
-                ValueOf(state, column) = static_cast<std::uint16_t>(*value);
-    }
+    LoadRows(file);
     ShowHeldValues();
     return PageOutcome::Done;
 }

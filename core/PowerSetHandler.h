@@ -8,6 +8,7 @@
 // page holds, which the main window hands over before the table is read and before every validation.
 
 #include "SetHandler.h"
+#include "SettingsTable.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,7 +16,7 @@
 #include <array>
 #include <cstdint>
 
-class PowerSetHandler final : public SetHandler
+class PowerSetHandler final : public SetHandler, public TabledSettings<PowerSetHandler>
 {
 public:
     PageOutcome ReadFromDevice() override;
@@ -80,4 +81,12 @@ public:
     {
         return ReadNote.isEmpty() ? QStringList() : QStringList{ReadNote};
     }
+
+    // The page's settings-file lines.
+    static const std::vector<SettingRow<PowerSetHandler>>& Rows();
+
+private:
+    static const char* rowName(int index, int column, bool control);
+    template <int index>
+    static void addStateRows(std::vector<SettingRow<PowerSetHandler>>& rows);
 };

@@ -22,24 +22,23 @@ bool fitsU16(int value)
 }
 } // namespace
 
+// The settings-file key of each field, in the order of the fields.
+const char* PsSetHandler::keyOf(Field field)
+{
+    static constexpr std::array<const char*, FieldCount> kKeys{"Sniff max interval", "Sniff min interval",
+                                                               "Sniff attempt",      "Sniff timeout",
+                                                               "Park max interval",  "Park min interval"};
+    return kKeys[static_cast<std::size_t>(field)];
+}
+
 QString PsSetHandler::FieldName(Field field)
 {
-    switch (field) {
-    case SniffMaxField:
-        return QStringLiteral("sniffMaxInt");
-    case SniffMinField:
-        return QStringLiteral("sniffMinInt");
-    case SniffAttemptField:
-        return QStringLiteral("sniffAttempt");
-    case SniffTimeoutField:
-        return QStringLiteral("sniffTimeout");
-    case BeaconMaxField:
-        return QStringLiteral("parkBeaMax");
-    case BeaconMinField:
-    case FieldCount:
-        break;
-    }
-    return QStringLiteral("parkBeaMin");
+    return QString::fromLatin1(RowOf(keyOf(field))->control);
+}
+
+bool PsSetHandler::outOfRange(Field field, int value)
+{
+    return !RangeOf(keyOf(field)).Holds(value);
 }
 
 bool PsSetHandler::sendsNothing() const
@@ -145,10 +144,10 @@ void PsSetHandler::CheckInput(InputCheck& check) const
               "The field \"Beacon max interval\" must have a value when park mode is enabled"},
              {min, blank(min),
               "The field \"Beacon min interval\" must have a value when park mode is enabled"},
-             {max, !inRange(BeaconMaxInterval, 1, 65535),
+             {max, outOfRange(max, BeaconMaxInterval),
               "The field \"Beacon max interval\" must have a value between 1-65535 when park mode is "
               "enabled"},
-             {min, !inRange(BeaconMinInterval, 1, 65535),
+             {min, outOfRange(min, BeaconMinInterval),
               "The field \"Beacon min interval\" must have a value between 1-65535 when park mode is "
               "enabled"}},
             title, kHelpParkMode);
@@ -167,14 +166,13 @@ void PsSetHandler::CheckInput(InputCheck& check) const
              {min, blank(min), "The field \"Min interval\" must have a value when sniff mode is enabled"},
              {attempt, blank(attempt), "The field \"Attempt\" must have a value when sniff mode is enabled"},
              {timeout, blank(timeout), "The field \"Timeout\" must have a value when sniff mode is enabled"},
-             {min, !inRange(SniffMinInterval, 1, 65535),
+             {min, outOfRange(min, SniffMinInterval),
               "The field \"Min interval\" must have a value between 1-65535 when sniff mode is enabled"},
-             {max, !inRange(SniffMaxInterval, 1, 65535),
+             {max, outOfRange(max, SniffMaxInterval),
               "The field \"Max interval\" must have a value between 1-65535 when sniff mode is enabled"},
-             {attempt, !inRange(SniffAttempt, 1, 32767),
+             {attempt, outOfRange(attempt, SniffAttempt),
               "The field \"Attempt\" must have a value between 1-32767 when sniff mode is enabled"},
-             // 0 passes, whatever the message says
-             {timeout, !inRange(SniffTimeout, 0, 32767),
+             {timeout, outOfRange(timeout, SniffTimeout),
               "The field \"Timeout\" must have a value between 1-32767 when sniff mode is enabled"}},
             title, kHelpSniffMode);
         run({{min, check.Passed({FieldName(max), FieldName(min)}) && SniffMaxInterval < SniffMinInterval,
@@ -187,54 +185,45 @@ void PsSetHandler::CheckInput(InputCheck& check) const
 // ---------------------------------------------------------------------------------------------------------
 // Settings file
 
-PageOutcome PsSetHandler::SaveToFile(SettingsWriter& file)
+// "Yes" and "No" switch a mode, other text leaves it; numbers that are not numbers (or -1) leave theirs.
+// Out-of-range numbers are taken and found by validation. A mode's values are saved while it is on.
+const std::vector<SettingRow<PsSetHandler>>& PsSetHandler::Rows()
 {
-    if (!AdvancedShown)
-        return PageOutcome::Done;
-    const QString yes = QStringLiteral("Yes");
-    file.Section("Power save settings");
-    if (SniffEnabled) {
-        file.Line("Sniff mode enabled", yes);
-        file.Line("Sniff max interval", SniffMaxInterval);
-        file.Line("Sniff min interval", SniffMinInterval);
-        file.Line("Sniff attempt", SniffAttempt);
-        file.Line("Sniff timeout", SniffTimeout);
-    } else {
-        file.Line("Sniff mode enabled", QStringLiteral("No"));
-    }
-    if (ParkEnabled) {
-        file.Line("Park mode enabled", yes);
-        file.Line("Park max interval", BeaconMaxInterval);
-        file.Line("Park min interval", BeaconMinInterval);
-    } else {
-        file.Line("Park mode enabled", QStringLiteral("No"));
-    }
-    file.EndSection();
-    return PageOutcome::Done;
+    using Self = PsSetHandler;
+    static constexpr char kSection[] = "Power save settings";
+    constexpr auto sniff = [](const Self& m) { return m.SniffEnabled != 0; };
+    constexpr auto park = [](const Self& m) { return m.ParkEnabled != 0; };
+    static const std::vector<SettingRow<Self>> rows{
+        SwitchRow<Self, &Self::SniffEnabled, &FileValues::YesNo>(kSection, "Sniff mode enabled",
+                                                                 "sniffModeEnabled"),
+        NumberRow<Self, &Self::SniffMaxInterval>(kSection, "Sniff max interval", ValueRange{1, 65535},
+                                                 "sniffMaxInt", sniff),
+        NumberRow<Self, &Self::SniffMinInterval>(kSection, "Sniff min interval", ValueRange{1, 65535},
+                                                 "sniffMinInt", sniff),
+        NumberRow<Self, &Self::SniffAttempt>(kSection, "Sniff attempt", ValueRange{1, 32767}, "sniffAttempt",
+                                             sniff),
+        // 0 passes, whatever the check's message says
+        NumberRow<Self, &Self::SniffTimeout>(kSection, "Sniff timeout", ValueRange{0, 32767}, "sniffTimeout",
+                                             sniff),
+        SwitchRow<Self, &Self::ParkEnabled, &FileValues::YesNo>(kSection, "Park mode enabled",
+                                                                "parkModeEnabled"),
+        NumberRow<Self, &Self::BeaconMaxInterval>(kSection, "Park max interval", ValueRange{1, 65535},
+                                                  "parkBeaMax", park),
+        NumberRow<Self, &Self::BeaconMinInterval>(kSection, "Park min interval", ValueRange{1, 65535},
+                                                  "parkBeaMin", park),
+    };
+    return rows;
 }
 
-// "Yes" and "No" switch a mode, other text leaves it; numbers that are not numbers (or -1) leave theirs.
-// Out-of-range numbers are taken and found by validation.
+// The section is saved only while the advanced pages are shown.
+PageOutcome PsSetHandler::SaveToFile(SettingsWriter& file)
+{
+    return AdvancedShown ? SaveRows(file) : PageOutcome::Done;
+}
+
 PageOutcome PsSetHandler::LoadFromFile(const SettingsFile& file)
 {
-    using namespace FileValues;
-    auto flag = [&file](const char* key, std::uint8_t& held) {
-        if (const std::optional<std::uint8_t> value = YesNo(file, key))
-            held = *value;
-    };
-    auto number = [&file](const char* key, int& held) {
-        if (const std::optional<int> value = Number(file, key))
-            held = *value;
-    };
-    flag("Sniff mode enabled", SniffEnabled);
-    number("Sniff max interval", SniffMaxInterval);
-    number("Sniff min interval", SniffMinInterval);
-    number("Sniff attempt", SniffAttempt);
-    number("Sniff timeout", SniffTimeout);
-    flag("Park mode enabled", ParkEnabled);
-    number("Park max interval", BeaconMaxInterval);
-    number("Park min interval", BeaconMinInterval);
-    noteFieldsShown();
+    LoadRows(file);
     ShowHeldValues();
     return PageOutcome::Done;
 }

@@ -6,13 +6,14 @@
 // off. On software 4.0 and later the page sends nothing (the power mode table takes its place).
 
 #include "SetHandler.h"
+#include "SettingsTable.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
 
-class PsSetHandler final : public SetHandler
+class PsSetHandler final : public SetHandler, public TabledSettings<PsSetHandler>
 {
 public:
     PageOutcome ReadFromDevice() override;
@@ -58,7 +59,12 @@ public:
     // the page starts with every field empty.
     std::array<bool, FieldCount> Blank{true, true, true, true, true, true};
 
+    // The page's settings-file lines.
+    static const std::vector<SettingRow<PsSetHandler>>& Rows();
+
 private:
+    static const char* keyOf(Field field);
+    static bool outOfRange(Field field, int value);
     bool sendsNothing() const;
     void noteFieldsShown();
 };

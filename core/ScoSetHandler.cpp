@@ -110,44 +110,82 @@ void ScoSetHandler::CheckInput(InputCheck& check) const
 // Settings file
 
 // With the connection off only that is written; the gains only where the module has them adjustable.
-PageOutcome ScoSetHandler::SaveToFile(SettingsWriter& file)
-{
-    if (!FamilyQZ300)
-        return PageOutcome::Done;
-    file.Section("Audio settings");
-    if (ScoEnabled) {
-        file.Line("SCO Connection enabled", QStringLiteral("Yes"));
-        if (const std::optional<std::size_t> entry = packetTypeEntry(PacketType))
-            file.Line("SCO Packet type", QString::fromLatin1(kPacketTypeTexts[*entry]));
-        if (Input.Max > 0)
-            file.Line("Codec input gain", QString::asprintf("%d", Input.Gain));
-        if (Output.Max > 0)
-            file.Line("Codec output gain", QString::asprintf("%d", Output.Gain));
-    } else {
-        file.Line("SCO Connection enabled", QStringLiteral("No"));
-    }
-    file.EndSection();
-    return PageOutcome::Done;
-}
-
 // Without the "SCO Connection enabled" line nothing else is read. The gains are taken as they stand (the
 // check before a write refuses one above the module's maximum); the maxima are never loaded.
-PageOutcome ScoSetHandler::LoadFromFile(const SettingsFile& file)
+const std::vector<SettingRow<ScoSetHandler>>& ScoSetHandler::Rows()
 {
     using namespace FileValues;
+    using Self = ScoSetHandler;
+    static constexpr char kSection[] = "Audio settings";
+    static constexpr char kEnabled[] = "SCO Connection enabled";
+    static constexpr auto withConnectionLine = [](const SettingsFile& file) {
+        return LookupSetting(file, kEnabled);
+    };
+    static const std::vector<SettingRow<Self>> rows{
+        {.section = kSection,
+         .key = kEnabled,
+         .text = [](const Self& m) { return QString::fromLatin1(m.ScoEnabled ? "Yes" : "No"); },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (const std::optional<std::uint8_t> enabled = YesOrNo(file, key))
+                     m.ScoEnabled = *enabled;
+             },
+         .control = "checkEnableSCO"},
+        {.section = kSection,
+         .key = "SCO Packet type",
+         .text =
+             [](const Self& m) {
+                 const std::optional<std::size_t> entry = packetTypeEntry(m.PacketType);
+                 return entry ? QString::fromLatin1(kPacketTypeTexts[*entry]) : QString::number(m.PacketType);
+             },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (!withConnectionLine(file))
+                     return;
+                 if (const std::optional<int> entry = Choice(file, key, kPacketTypeTexts))
+                     m.PacketType = PacketTypes[static_cast<std::size_t>(*entry)];
+             },
+         .saved = [](const Self& m) { return m.ScoEnabled && packetTypeEntry(m.PacketType); },
+         .control = "comboSCOPacketType"},
+        {.section = kSection,
+         .key = "Codec input gain",
+         .text = [](const Self& m) { return QString::asprintf("%d", m.Input.Gain); },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (!withConnectionLine(file))
+                     return;
+                 if (const std::optional<int> value = Number(file, key))
+                     m.Input.Gain = *value;
+             },
+         .saved = [](const Self& m) { return m.ScoEnabled && m.Input.Max > 0; },
+         .control = "trackInputGain"},
+        {.section = kSection,
+         .key = "Codec output gain",
+         .text = [](const Self& m) { return QString::asprintf("%d", m.Output.Gain); },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (!withConnectionLine(file))
+                     return;
+                 if (const std::optional<int> value = Number(file, key))
+                     m.Output.Gain = *value;
+             },
+         .saved = [](const Self& m) { return m.ScoEnabled && m.Output.Max > 0; },
+         .control = "trackOutputGain"},
+    };
+    return rows;
+}
+
+// Only a module of the QZ300 family has the section.
+PageOutcome ScoSetHandler::SaveToFile(SettingsWriter& file)
+{
+    return FamilyQZ300 ? SaveRows(file) : PageOutcome::Done;
+}
+
+PageOutcome ScoSetHandler::LoadFromFile(const SettingsFile& file)
+{
     if (!FamilyQZ300)
         return PageOutcome::Done;
-    if (const std::optional<std::uint8_t> enabled = YesOrNo(file, "SCO Connection enabled")) {
-        ScoEnabled = *enabled;
-        if (const std::optional<int> entry = Choice(file, "SCO Packet type", kPacketTypeTexts))
-            PacketType = PacketTypes[static_cast<std::size_t>(*entry)];
-        auto gain = [&file](std::string_view key, std::int32_t& held) {
-            if (const std::optional<int> value = Number(file, key))
-                held = *value;
-        };
-        gain("Codec input gain", Input.Gain);
-        gain("Codec output gain", Output.Gain);
-    }
+    LoadRows(file);
     ShowHeldValues();
     return PageOutcome::Done;
 }

@@ -8,11 +8,12 @@
 
 #include "CodecGains.h"
 #include "SetHandler.h"
+#include "SettingsTable.h"
 
 #include <array>
 #include <cstdint>
 
-class ScoSetHandler final : public SetHandler
+class ScoSetHandler final : public SetHandler, public TabledSettings<ScoSetHandler>
 {
 public:
     PageOutcome ReadFromDevice() override;
@@ -41,6 +42,9 @@ public:
     std::int32_t PacketType = 0;
     CodecGain Input;
     CodecGain Output;
+
+    // The page's settings-file lines.
+    static const std::vector<SettingRow<ScoSetHandler>>& Rows();
 
 private:
     // Whether the module's audio commands apply: reading, checking and writing.

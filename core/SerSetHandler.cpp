@@ -8,8 +8,6 @@
 namespace {
 
 constexpr int kHelpUserBaudrate = 94;
-constexpr std::uint32_t kMinUserBaudValue = 1;
-constexpr std::uint32_t kMaxUserBaudValue = 6144;
 constexpr double kBitsPerSecondPerUnit = 244.140625; // value / 0.004096
 
 // The rates of baud indexes 1 to 11, as the list and the settings file show them.
@@ -133,7 +131,8 @@ void SerSetHandler::CheckInput(InputCheck& check) const
             std::nullopt);
     // One fault for the four lists, shown on each list that holds no entry of its own.
     const bool outOfList[] = {Parity < 0 || Parity >= static_cast<int>(kParities.size()),
-                              DataBits < 5 || DataBits > 8, StopBits < 1 || StopBits > 2,
+                              !RangeOf("Serial databits").Holds(DataBits),
+                              !RangeOf("Serial stopbits").Holds(StopBits),
                               FlowControl < 0 || FlowControl > 1};
     const QString lists[] = {QStringLiteral("ParityBox"), QStringLiteral("dataBitsBox"),
                              QStringLiteral("stopBitsBox"), QStringLiteral("flowBox")};
@@ -144,7 +143,7 @@ void SerSetHandler::CheckInput(InputCheck& check) const
                 QStringLiteral("Parity, data bits, stop bits and flow control must be chosen from their "
                                "lists"),
                 std::nullopt);
-    if (UserBaudEnabled && (UserBaudValue < kMinUserBaudValue || UserBaudValue > kMaxUserBaudValue))
+    if (UserBaudEnabled && !RangeOf("Value user define baudrate").Holds(UserBaudValue))
         check.Fail(QStringLiteral("baudvalue"), QStringLiteral("Invalid user defined baudrate"),
                    QStringLiteral("The field \"Value\" must have a value between 1 - 6144 when user "
                                   "defined baudrate is enabled"),
@@ -154,47 +153,101 @@ void SerSetHandler::CheckInput(InputCheck& check) const
 // ---------------------------------------------------------------------------------------------------------
 // Settings file
 
-// A value without a text of its own writes no line.
-PageOutcome SerSetHandler::SaveToFile(SettingsWriter& file)
-{
-    auto lineIfKnown = [&file](std::string_view key, const QString& text) {
-        if (!text.isEmpty())
-            file.Line(key, text);
-    };
-    file.Section("Serial port settings");
-    lineIfKnown("Serial baudrate", RateText(BaudIndex));
-    lineIfKnown("Serial parity", textAt(kParities, Parity));
-    lineIfKnown("Serial databits", DataBits >= 5 && DataBits <= 8 ? QString::number(DataBits) : QString());
-    lineIfKnown("Serial stopbits", StopBits >= 1 && StopBits <= 2 ? QString::number(StopBits) : QString());
-    lineIfKnown("Serial flow control", textAt(kFlowControls, FlowControl));
-    if (FirmwareKnown) {
-        file.Line("User defined baudrate", UserBaudEnabled ? QStringLiteral("Yes") : QStringLiteral("No"));
-        file.Line("Value user define baudrate", QString::asprintf("%d", static_cast<int>(UserBaudValue)));
-    }
-    file.EndSection();
-    return PageOutcome::Done;
-}
-
-// Numbers that are not numbers (and -1) leave their value; choices not recognised leave theirs, except
-// flow control (anything but "Off" is on) and the user-defined rate (anything but "Yes" is off). The
-// user-defined keys are read whatever the module's software.
-PageOutcome SerSetHandler::LoadFromFile(const SettingsFile& file)
+// A value without a text of its own writes no line. Numbers that are not numbers (and -1) leave their
+// value; choices not recognised leave theirs, except flow control (anything but "Off" is on) and the
+// user-defined rate (anything but "Yes" is off). The user-defined keys are saved only for a module whose
+// software is known, and read whatever the module's software.
+const std::vector<SettingRow<SerSetHandler>>& SerSetHandler::Rows()
 {
     using namespace FileValues;
-    if (const std::optional<int> index = Choice(file, "Serial baudrate", kRates))
-        BaudIndex = *index + 1;
-    if (const std::optional<int> index = Choice(file, "Serial parity", kParities))
-        Parity = *index;
-    if (const std::optional<int> value = Number(file, "Serial databits"))
-        DataBits = *value;
-    if (const std::optional<int> value = Number(file, "Serial stopbits"))
-        StopBits = *value;
-    if (const std::optional<int> index = ChoiceOr(file, "Serial flow control", kFlowControls, 1))
-        FlowControl = *index;
-    if (const std::optional<int> value = Number(file, "Value user define baudrate"))
-        UserBaudValue = static_cast<std::uint32_t>(value.value());
-    if (const std::optional<std::uint8_t> enabled = YesOrNo(file, "User defined baudrate"))
-        UserBaudEnabled = *enabled;
+    using Self = SerSetHandler;
+    static constexpr char kSection[] = "Serial port settings";
+    static const std::vector<SettingRow<Self>> rows{
+        {.section = kSection,
+         .key = "Serial baudrate",
+         .text = [](const Self& m) { return RateText(m.BaudIndex); },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (const std::optional<int> index = Choice(file, key, kRates))
+                     m.BaudIndex = *index + 1;
+             },
+         .saved = [](const Self& m) { return !RateText(m.BaudIndex).isEmpty(); },
+         .control = "BaudrateBox"},
+        {.section = kSection,
+         .key = "Serial parity",
+         .text = [](const Self& m) { return textAt(kParities, m.Parity); },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (const std::optional<int> index = Choice(file, key, kParities))
+                     m.Parity = *index;
+             },
+         .saved = [](const Self& m) { return !textAt(kParities, m.Parity).isEmpty(); },
+         .control = "ParityBox"},
+        {.section = kSection,
+         .key = "Serial databits",
+         .text = [](const Self& m) { return QString::number(m.DataBits); },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (const std::optional<int> value = Number(file, key))
+                     m.DataBits = *value;
+             },
+         .saved = [](const Self& m) { return RangeOf("Serial databits").Holds(m.DataBits); },
+         .range = ValueRange{5, 8},
+         .control = "dataBitsBox"},
+        {.section = kSection,
+         .key = "Serial stopbits",
+         .text = [](const Self& m) { return QString::number(m.StopBits); },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (const std::optional<int> value = Number(file, key))
+                     m.StopBits = *value;
+             },
+         .saved = [](const Self& m) { return RangeOf("Serial stopbits").Holds(m.StopBits); },
+         .range = ValueRange{1, 2},
+         .control = "stopBitsBox"},
+        {.section = kSection,
+         .key = "Serial flow control",
+         .text = [](const Self& m) { return textAt(kFlowControls, m.FlowControl); },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (const std::optional<int> index = ChoiceOr(file, key, kFlowControls, 1))
+                     m.FlowControl = *index;
+             },
+         .saved = [](const Self& m) { return !textAt(kFlowControls, m.FlowControl).isEmpty(); },
+         .control = "flowBox"},
+        {.section = kSection,
+         .key = "User defined baudrate",
+         .text = [](const Self& m) { return QString::fromLatin1(m.UserBaudEnabled ? "Yes" : "No"); },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (const std::optional<std::uint8_t> enabled = YesOrNo(file, key))
+                     m.UserBaudEnabled = *enabled;
+             },
+         .saved = [](const Self& m) { return m.FirmwareKnown != 0; },
+         .control = "udbEnabled"},
+        {.section = kSection,
+         .key = "Value user define baudrate",
+         .text = [](const Self& m) { return QString::asprintf("%d", static_cast<int>(m.UserBaudValue)); },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (const std::optional<int> value = Number(file, key))
+                     m.UserBaudValue = static_cast<std::uint32_t>(value.value());
+             },
+         .saved = [](const Self& m) { return m.FirmwareKnown != 0; },
+         .range = ValueRange{1, 6144},
+         .control = "baudvalue"},
+    };
+    return rows;
+}
+
+PageOutcome SerSetHandler::SaveToFile(SettingsWriter& file)
+{
+    return SaveRows(file);
+}
+
+PageOutcome SerSetHandler::LoadFromFile(const SettingsFile& file)
+{
+    LoadRows(file);
     fixFlowControl();
     ShowHeldValues();
     return PageOutcome::Done;

@@ -7,12 +7,13 @@
 // set it so, whatever the module or the file said.
 
 #include "SetHandler.h"
+#include "SettingsTable.h"
 
 #include <QString>
 
 #include <cstdint>
 
-class SerSetHandler final : public SetHandler
+class SerSetHandler final : public SetHandler, public TabledSettings<SerSetHandler>
 {
 public:
     PageOutcome ReadFromDevice() override;
@@ -46,6 +47,9 @@ public:
     static QString RateText(int baudIndex);
     // "%10.2f" of the rate a divisor value gives.
     static QString UserRateText(std::uint32_t value);
+
+    // The page's settings-file lines.
+    static const std::vector<SettingRow<SerSetHandler>>& Rows();
 
 private:
     int highestBaudIndex() const;

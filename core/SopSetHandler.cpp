@@ -41,8 +41,8 @@ QString numberText(std::int32_t value)
 // not above the interval. `scan` names it in the messages ("inquiry scan", "page scan").
 struct ScanCheck
 {
-    QString intervalEdit;
-    QString windowEdit;
+    const SettingRow<SopSetHandler>& intervalRow;
+    const SettingRow<SopSetHandler>& windowRow;
     SopSetHandler::FieldText intervalText;
     SopSetHandler::FieldText windowText;
     std::int32_t interval;
@@ -59,17 +59,19 @@ void checkScan(InputCheck& check, const ScanCheck& c)
     const auto fail = [&](const QString& field, const QString& message) {
         check.Fail(field, title, message + when, c.help);
     };
+    const QString intervalEdit = QString::fromLatin1(c.intervalRow.control);
+    const QString windowEdit = QString::fromLatin1(c.windowRow.control);
     if (c.intervalText == SopSetHandler::FieldText::Empty)
-        fail(c.intervalEdit, QStringLiteral("The field \"Scan interval\" must have a value"));
+        fail(intervalEdit, QStringLiteral("The field \"Scan interval\" must have a value"));
     if (c.windowText == SopSetHandler::FieldText::Empty)
-        fail(c.windowEdit, QStringLiteral("The field \"Scan window\" must have a value"));
-    if (c.interval > kMaxScan || c.interval < kMinScan)
-        fail(c.intervalEdit, QStringLiteral("The field \"Scan interval\" must have a value between 18-4096"));
-    if (c.window > kMaxScan || c.window < kMinScan)
-        fail(c.windowEdit, QStringLiteral("The field \"Scan window\" must have a value between 18-4096"));
-    if (check.Passed({c.intervalEdit, c.windowEdit}) && c.window > c.interval)
-        fail(c.windowEdit, QStringLiteral("The field \"Scan window\" must have a value equal or less that "
-                                          "\"Scan interval\""));
+        fail(windowEdit, QStringLiteral("The field \"Scan window\" must have a value"));
+    if (!c.intervalRow.range->Holds(c.interval))
+        fail(intervalEdit, QStringLiteral("The field \"Scan interval\" must have a value between 18-4096"));
+    if (!c.windowRow.range->Holds(c.window))
+        fail(windowEdit, QStringLiteral("The field \"Scan window\" must have a value between 18-4096"));
+    if (check.Passed({intervalEdit, windowEdit}) && c.window > c.interval)
+        fail(windowEdit, QStringLiteral("The field \"Scan window\" must have a value equal or less that "
+                                        "\"Scan interval\""));
 }
 } // namespace
 
@@ -159,16 +161,16 @@ PageOutcome SopSetHandler::WriteToDevice()
 void SopSetHandler::CheckInput(InputCheck& check) const
 {
     if (InquiryScanEnabled)
-        checkScan(check, {QStringLiteral("inqScanInt"), QStringLiteral("inqScanWind"), InquiryIntervalText,
+        checkScan(check, {*RowOf("Inquiry scan interval"), *RowOf("Inquiry scan window"), InquiryIntervalText,
                           InquiryWindowText, InquiryScanInterval, InquiryScanWindow, "inquiry scan",
                           "Invalid inquiry scan parameter", kHelpInquiryScan});
     if (PageScanEnabled)
-        checkScan(check, {QStringLiteral("pageScanInt"), QStringLiteral("pageScanWind"), PageIntervalText,
+        checkScan(check, {*RowOf("Page scan interval"), *RowOf("Page scan window"), PageIntervalText,
                           PageWindowText, PageScanInterval, PageScanWindow, "page scan",
                           "Invalid page scan parameter", kHelpPageScan});
 
-    const QString max = QStringLiteral("maxTxPower");
-    const QString standard = QStringLiteral("defaultTxPowerText");
+    const QString max = QString::fromLatin1(RowOf("Max TX Power")->control);
+    const QString standard = QString::fromLatin1(RowOf("Default TX Power")->control);
     const QString title = QStringLiteral("Invalid power settings parameter");
     const auto fail = [&](const QString& field, const QString& message) {
         check.Fail(field, title, message, kHelpPower);
@@ -181,62 +183,67 @@ void SopSetHandler::CheckInput(InputCheck& check) const
         fail(standard, QStringLiteral("The field \"Default TX Power\" must have a value"));
     else if (DefaultTxPowerText == FieldText::NotANumber)
         fail(standard, QStringLiteral("The field \"Defualt TX Power\" has an invalid value"));
-    if (MaxTxPower > kMaxTxPower || MaxTxPower < kMinTxPower)
+    if (!RangeOf("Max TX Power").Holds(MaxTxPower))
         fail(max, QStringLiteral("The field \"Max TX Power\" must have a value between -90 and 20"));
-    if (DefaultTxPower > kMaxTxPower || DefaultTxPower < kMinTxPower)
+    if (!RangeOf("Default TX Power").Holds(DefaultTxPower))
         fail(standard, QStringLiteral("The field \"Default TX Power\" must have a value between -90 and 20"));
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // Settings file
 
-PageOutcome SopSetHandler::SaveToFile(SettingsWriter& file)
+// No range check on loading: validation refuses a bad value before a write. Any text but "Yes" switches
+// the inquiry scan off, while the page scan changes only on "Yes" or "No". A scan's interval and window
+// are saved while it is on.
+const std::vector<SettingRow<SopSetHandler>>& SopSetHandler::Rows()
 {
-    if (!AdvancedShown)
-        return PageOutcome::Done;
-    auto scanLines = [&file](const char* prefix, bool enabled, std::int32_t interval,
-                             std::int32_t scanWindow) {
-        const std::string key(prefix);
-        file.Line(key + " enabled", enabled ? QStringLiteral("Yes") : QStringLiteral("No"));
-        if (enabled) {
-            file.Line(key + " interval", numberText(interval));
-            file.Line(key + " window", numberText(scanWindow));
-        }
+    using Self = SopSetHandler;
+    static constexpr char kSection[] = "Scan and Output power settings";
+    constexpr auto inquiry = [](const Self& m) { return m.InquiryScanEnabled != 0; };
+    constexpr auto page = [](const Self& m) { return m.PageScanEnabled != 0; };
+    // Every 32-bit value is a power (-1 included); validation refuses those out of range.
+    const auto power = []<std::int32_t Self::*held>(const char* key, const char* control) {
+        return SettingRow<Self>{
+            .section = kSection,
+            .key = key,
+            .text = [](const Self& m) { return numberText(m.*held); },
+            .load =
+                [](Self& m, const SettingsFile& file, std::string_view line) {
+                    if (const std::optional<int> value = FileValues::NumberWithin(
+                            file, line, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
+                        m.*held = *value;
+                },
+            .range = ValueRange{kMinTxPower, kMaxTxPower},
+            .control = control};
     };
-    file.Section("Scan and Output power settings");
-    scanLines("Inquiry scan", InquiryScanEnabled, InquiryScanInterval, InquiryScanWindow);
-    scanLines("Page scan", PageScanEnabled, PageScanInterval, PageScanWindow);
-    file.Line("Max TX Power", numberText(MaxTxPower));
-    file.Line("Default TX Power", numberText(DefaultTxPower));
-    file.EndSection();
-    return PageOutcome::Done;
+    static const std::vector<SettingRow<Self>> rows{
+        SwitchRow<Self, &Self::InquiryScanEnabled, &FileValues::YesOrNo>(kSection, "Inquiry scan enabled",
+                                                                         "inqScanEnabled"),
+        NumberRow<Self, &Self::InquiryScanInterval>(kSection, "Inquiry scan interval",
+                                                    ValueRange{kMinScan, kMaxScan}, "inqScanInt", inquiry),
+        NumberRow<Self, &Self::InquiryScanWindow>(kSection, "Inquiry scan window",
+                                                  ValueRange{kMinScan, kMaxScan}, "inqScanWind", inquiry),
+        SwitchRow<Self, &Self::PageScanEnabled, &FileValues::YesNo>(kSection, "Page scan enabled",
+                                                                    "pageScanBox"),
+        NumberRow<Self, &Self::PageScanInterval>(kSection, "Page scan interval",
+                                                 ValueRange{kMinScan, kMaxScan}, "pageScanInt", page),
+        NumberRow<Self, &Self::PageScanWindow>(kSection, "Page scan window", ValueRange{kMinScan, kMaxScan},
+                                               "pageScanWind", page),
+        power.template operator()<&Self::MaxTxPower>("Max TX Power", "maxTxPower"),
+        power.template operator()<&Self::DefaultTxPower>("Default TX Power", "defaultTxPowerText"),
+    };
+    return rows;
 }
 
-// No range check here: validation refuses a bad value before a write. Any text but "Yes" switches the
-// inquiry scan off, while the page scan changes only on "Yes" or "No".
+// The section is saved only while the advanced pages are shown.
+PageOutcome SopSetHandler::SaveToFile(SettingsWriter& file)
+{
+    return AdvancedShown ? SaveRows(file) : PageOutcome::Done;
+}
+
 PageOutcome SopSetHandler::LoadFromFile(const SettingsFile& file)
 {
-    using namespace FileValues;
-    auto scanValueFrom = [&file](std::string_view key, std::int32_t& held) {
-        if (const std::optional<int> value = Number(file, key))
-            held = *value;
-    };
-    // Every 32-bit value is a power (-1 included); validation refuses those out of range.
-    auto powerFrom = [&file](std::string_view key, std::int32_t& held) {
-        if (const std::optional<int> value =
-                NumberWithin(file, key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
-            held = *value;
-    };
-    if (const std::optional<std::uint8_t> enabled = YesOrNo(file, "Inquiry scan enabled"))
-        InquiryScanEnabled = *enabled;
-    scanValueFrom("Inquiry scan interval", InquiryScanInterval);
-    scanValueFrom("Inquiry scan window", InquiryScanWindow);
-    if (const std::optional<std::uint8_t> enabled = YesNo(file, "Page scan enabled"))
-        PageScanEnabled = *enabled;
-    scanValueFrom("Page scan interval", PageScanInterval);
-    scanValueFrom("Page scan window", PageScanWindow);
-    powerFrom("Max TX Power", MaxTxPower);
-    powerFrom("Default TX Power", DefaultTxPower);
+    LoadRows(file);
     ShowHeldValues();
     return PageOutcome::Done;
 }

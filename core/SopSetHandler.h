@@ -7,12 +7,13 @@
 // carries the applied value, which becomes the held one, so the page shows it after a write.
 
 #include "SetHandler.h"
+#include "SettingsTable.h"
 
 #include <QString>
 
 #include <cstdint>
 
-class SopSetHandler final : public SetHandler
+class SopSetHandler final : public SetHandler, public TabledSettings<SopSetHandler>
 {
 public:
     PageOutcome ReadFromDevice() override;
@@ -54,6 +55,9 @@ public:
     FieldText DefaultTxPowerText = FieldText::Number;
     // What an edit's text is to the rules.
     static FieldText FieldTextOf(const QString& text);
+
+    // The page's settings-file lines.
+    static const std::vector<SettingRow<SopSetHandler>>& Rows();
 
 private:
     PageOutcome writeScan(bool inquiry);

@@ -248,8 +248,9 @@ void SynchronousConnectionSetHandler::CheckInput(InputCheck& check) const
         for (const auto& [list, chosen, message] : lists)
             if (!chosen)
                 check.Fail(list, title, message, kHelpInvalidInput);
-        if (MaxLatency < kMinLatency || MaxLatency > kMaxLatency)
-            check.Fail(QStringLiteral("EditMaxLatency"), title,
+        if (const Row& latency = *RowOf("Synchronous connection max latency");
+            !latency.range->Holds(MaxLatency))
+            check.Fail(QString::fromLatin1(latency.control), title,
                        QStringLiteral("The field \"Maximum latency\" must be an integer between 4 - 65535"),
                        kHelpInvalidInput);
         if (!fitsBandwidth(TransmitBandwidth))
@@ -275,96 +276,165 @@ void SynchronousConnectionSetHandler::CheckInput(InputCheck& check) const
 // ---------------------------------------------------------------------------------------------------------
 // Settings file
 
-PageOutcome SynchronousConnectionSetHandler::SaveToFile(SettingsWriter& file)
-{
-    file.Section("Synchronous connection settings");
-    if (Enabled == 1) {
-        file.Line("Synchronous connection enabled", QStringLiteral("Yes"));
-        file.Line("Synchronous connection don't care",
-                  DontCare == 1 ? QStringLiteral("Yes") : QStringLiteral("No"));
-        file.Line("Synchronous connection transmit bandwidth", NumberText(TransmitBandwidth));
-        file.Line("Synchronous connection receive bandwidth", NumberText(ReceiveBandwidth));
-        file.Line("Synchronous connection max latency", NumberText(MaxLatency));
-        if (const int entry = entryOf(kVoiceSettings, VoiceSetting); entry != -1)
-            file.Line("Synchronous connection voice setting",
-                      QString::fromLatin1(kVoiceTexts[static_cast<std::size_t>(entry)]));
-        if (const int entry = entryOf(kEfforts, RetransmissionEffort); entry != -1)
-            file.Line("Synchronous connection retransmission effort",
-                      QString::fromLatin1(kEffortTexts[static_cast<std::size_t>(entry)]));
-        const int packetEntry = entryOf(kPacketTypes, PacketType);
-        file.Line("Synchronous connection packet type",
-                  packetEntry != -1
-                      ? QString::fromLatin1(kPacketTypes[static_cast<std::size_t>(packetEntry)].text)
-                      : QStringLiteral("Unknown"));
-    } else {
-        file.Line("Synchronous connection enabled", QStringLiteral("No"));
-    }
-    file.Line("Coded gain settings - Input gain", Input.Gain);
-    file.Line("Coded gain settings - Output gain", Output.Gain);
-    file.Line("Coded gain settings - Max input gain", Input.Max);
-    file.Line("Coded gain settings - Max output gain", Output.Max);
-    file.EndSection();
-    return PageOutcome::Done;
-}
-
-// Only a connection switched on takes its parameters from the file. The gains are taken as they stand
-// (the check before a write refuses one above the module's maximum); the maxima written beside them
-// describe the module the file came from and are not loaded.
-PageOutcome SynchronousConnectionSetHandler::LoadFromFile(const SettingsFile& file)
+// Only a connection switched on saves its parameters and takes them from a file. The gains are taken as
+// they stand (the check before a write refuses one above the module's maximum); the maxima written beside
+// them describe the module the file came from and are not loaded.
+const std::vector<SettingRow<SynchronousConnectionSetHandler>>& SynchronousConnectionSetHandler::Rows()
 {
     using namespace FileValues;
-    // A number that is not one is taken as 0.
-    const auto number = [&file](std::string_view key, std::int64_t& held) {
-        if (const auto text = LookupSetting(file, key)) {
-            const std::optional<std::int64_t> value = fileNumber(*text);
-            held = value.value_or(0);
-            if (!value)
-                NoteTakenAs(file, key, NumberText(held));
-        }
-    };
-    static constexpr const char* kEnabledOnlyKeys[] = {
-        "Synchronous connection don't care",        "Synchronous connection transmit bandwidth",
-        "Synchronous connection receive bandwidth", "Synchronous connection max latency",
-        "Synchronous connection voice setting",     "Synchronous connection retransmission effort",
-        "Synchronous connection packet type",
-    };
-    const std::optional<std::uint8_t> enabled = YesOrNo(file, "Synchronous connection enabled");
-    if (enabled) {
-        Enabled = *enabled;
-        if (Enabled) {
-            if (const std::optional<std::uint8_t> dontCare = YesOrNo(file, kEnabledOnlyKeys[0]))
-                DontCare = *dontCare;
-            number(kEnabledOnlyKeys[1], TransmitBandwidth);
-            number(kEnabledOnlyKeys[2], ReceiveBandwidth);
-            number(kEnabledOnlyKeys[3], MaxLatency);
-            // An unknown voice setting is transparent data, an unknown effort "Don't care", an unknown
-            // packet type every packet type: the last entry of each list.
-            if (const std::optional<int> entry =
-                    ChoiceOr(file, kEnabledOnlyKeys[4], kVoiceTexts, kUnknownVoiceEntry))
-                VoiceSetting = kVoiceSettings[static_cast<std::size_t>(*entry)].value;
-            if (const std::optional<int> entry =
-                    ChoiceOr(file, kEnabledOnlyKeys[5], kEffortTexts, kDontCareEffortEntry))
-                RetransmissionEffort = kEfforts[static_cast<std::size_t>(*entry)].value;
-            if (const std::optional<int> entry =
-                    ChoiceOr(file, kEnabledOnlyKeys[6], kPacketTypeTexts, kAllPacketTypesEntry))
-                PacketType = kPacketTypes[static_cast<std::size_t>(*entry)].value;
-        }
-    }
+    using Self = SynchronousConnectionSetHandler;
+    using Row = SettingRow<Self>;
+    static constexpr char kSection[] = "Synchronous connection settings";
+    static constexpr char kEnabled[] = "Synchronous connection enabled";
+    constexpr auto on = [](const Self& m) { return m.Enabled == 1; };
     // The connection's settings are taken only from a file that enables it.
-    if (!enabled || !*enabled)
-        for (const char* key : kEnabledOnlyKeys)
-            NotTakenHere(file, key);
-    // A gain that is not a number is taken as 0.
-    const auto gain = [&file](std::string_view key, std::int32_t& held) {
-        if (const auto text = LookupSetting(file, key)) {
-            const std::optional<int> given = WholeNumberOf(*text);
-            held = given.value_or(0);
-            if (!given)
-                NoteTakenAs(file, key, QString::number(held));
-        }
+    static constexpr auto takenHere = [](const SettingsFile& file, std::string_view key) {
+        if (LookupSetting(file, kEnabled) == QStringLiteral("Yes"))
+            return true;
+        NotTakenHere(file, key);
+        return false;
     };
-    gain("Coded gain settings - Input gain", Input.Gain);
-    gain("Coded gain settings - Output gain", Output.Gain);
+    // A number that is not one is taken as 0.
+    const auto number = []<std::int64_t Self::*held>(const char* key, const char* control,
+                                                     std::optional<ValueRange> range) {
+        return Row{.section = kSection,
+                   .key = key,
+                   .text = [](const Self& m) { return NumberText(m.*held); },
+                   .load =
+                       [](Self& m, const SettingsFile& file, std::string_view line) {
+                           if (!takenHere(file, line))
+                               return;
+                           if (const auto text = LookupSetting(file, line)) {
+                               const std::optional<std::int64_t> value = fileNumber(*text);
+                               m.*held = value.value_or(0);
+                               if (!value)
+                                   NoteTakenAs(file, line, NumberText(m.*held));
+                           }
+                       },
+                   .saved = on,
+                   .range = range,
+                   .control = control};
+    };
+    // A gain that is not a number is taken as 0.
+    const auto gain = []<CodecGain Self::*held>(const char* key, const char* control) {
+        return Row{.section = kSection,
+                   .key = key,
+                   .text = [](const Self& m) { return QString::number((m.*held).Gain); },
+                   .load =
+                       [](Self& m, const SettingsFile& file, std::string_view line) {
+                           if (const auto text = LookupSetting(file, line)) {
+                               const std::optional<int> given = WholeNumberOf(*text);
+                               (m.*held).Gain = given.value_or(0);
+                               if (!given)
+                                   NoteTakenAs(file, line, QString::number((m.*held).Gain));
+                           }
+                       },
+                   .control = control};
+    };
+    static const std::vector<Row> rows{
+        {.section = kSection,
+         .key = kEnabled,
+         .text = [](const Self& m) { return QString::fromLatin1(m.Enabled == 1 ? "Yes" : "No"); },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (const std::optional<std::uint8_t> enabled = YesOrNo(file, key))
+                     m.Enabled = *enabled;
+             },
+         .control = "CheckBoxSyncConnection"},
+        {.section = kSection,
+         .key = "Synchronous connection don't care",
+         .text = [](const Self& m) { return QString::fromLatin1(m.DontCare == 1 ? "Yes" : "No"); },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (!takenHere(file, key))
+                     return;
+                 if (const std::optional<std::uint8_t> dontCare = YesOrNo(file, key))
+                     m.DontCare = *dontCare;
+             },
+         .saved = on,
+         .control = "CheckBoxDontCare"},
+        number.template operator()<&Self::TransmitBandwidth>("Synchronous connection transmit bandwidth",
+                                                             "EditTxB", std::nullopt),
+        number.template operator()<&Self::ReceiveBandwidth>("Synchronous connection receive bandwidth",
+                                                            "EditRxB", std::nullopt),
+        number.template operator()<&Self::MaxLatency>("Synchronous connection max latency", "EditMaxLatency",
+                                                      ValueRange{kMinLatency, kMaxLatency}),
+        // An unknown voice setting is transparent data, an unknown effort "Don't care", an unknown packet
+        // type every packet type: the last entry of each list.
+        {.section = kSection,
+         .key = "Synchronous connection voice setting",
+         .text =
+             [](const Self& m) {
+                 const int entry = entryOf(kVoiceSettings, m.VoiceSetting);
+                 return entry != -1 ? QString::fromLatin1(kVoiceTexts[static_cast<std::size_t>(entry)])
+                                    : QString::number(m.VoiceSetting);
+             },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (!takenHere(file, key))
+                     return;
+                 if (const std::optional<int> entry = ChoiceOr(file, key, kVoiceTexts, kUnknownVoiceEntry))
+                     m.VoiceSetting = kVoiceSettings[static_cast<std::size_t>(*entry)].value;
+             },
+         .saved =
+             [](const Self& m) { return m.Enabled == 1 && entryOf(kVoiceSettings, m.VoiceSetting) != -1; },
+         .control = "ComboBoxVoiceSetting"},
+        {.section = kSection,
+         .key = "Synchronous connection retransmission effort",
+         .text =
+             [](const Self& m) {
+                 const int entry = entryOf(kEfforts, m.RetransmissionEffort);
+                 return entry != -1 ? QString::fromLatin1(kEffortTexts[static_cast<std::size_t>(entry)])
+                                    : QString::number(m.RetransmissionEffort);
+             },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (!takenHere(file, key))
+                     return;
+                 if (const std::optional<int> entry = ChoiceOr(file, key, kEffortTexts, kDontCareEffortEntry))
+                     m.RetransmissionEffort = kEfforts[static_cast<std::size_t>(*entry)].value;
+             },
+         .saved =
+             [](const Self& m) { return m.Enabled == 1 && entryOf(kEfforts, m.RetransmissionEffort) != -1; },
+         .control = "ComboBoxRetEffort"},
+        {.section = kSection,
+         .key = "Synchronous connection packet type",
+         .text =
+             [](const Self& m) {
+                 const int entry = entryOf(kPacketTypes, m.PacketType);
+                 return entry != -1 ? QString::fromLatin1(kPacketTypes[static_cast<std::size_t>(entry)].text)
+                                    : QStringLiteral("Unknown");
+             },
+         .load =
+             [](Self& m, const SettingsFile& file, std::string_view key) {
+                 if (!takenHere(file, key))
+                     return;
+                 if (const std::optional<int> entry =
+                         ChoiceOr(file, key, kPacketTypeTexts, kAllPacketTypesEntry))
+                     m.PacketType = kPacketTypes[static_cast<std::size_t>(*entry)].value;
+             },
+         .saved = on,
+         .control = "ComboBoxPacketType"},
+        gain.template operator()<&Self::Input>("Coded gain settings - Input gain", "TrackBarInputGain"),
+        gain.template operator()<&Self::Output>("Coded gain settings - Output gain", "TrackBarOutputGain"),
+        {.section = kSection,
+         .key = "Coded gain settings - Max input gain",
+         .text = [](const Self& m) { return QString::number(m.Input.Max); }},
+        {.section = kSection,
+         .key = "Coded gain settings - Max output gain",
+         .text = [](const Self& m) { return QString::number(m.Output.Max); }},
+    };
+    return rows;
+}
+
+PageOutcome SynchronousConnectionSetHandler::SaveToFile(SettingsWriter& file)
+{
+    return SaveRows(file);
+}
+
+PageOutcome SynchronousConnectionSetHandler::LoadFromFile(const SettingsFile& file)
+{
+    LoadRows(file);
     ApplyConnectionRules();
     ShowHeldValues();
     return PageOutcome::Done;

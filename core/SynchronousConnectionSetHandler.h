@@ -16,13 +16,15 @@
 
 #include "CodecGains.h"
 #include "SetHandler.h"
+#include "SettingsTable.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <span>
 
-class SynchronousConnectionSetHandler final : public SetHandler
+class SynchronousConnectionSetHandler final : public SetHandler,
+                                              public TabledSettings<SynchronousConnectionSetHandler>
 {
 public:
     SynchronousConnectionSetHandler();
@@ -91,6 +93,10 @@ public:
     bool VoiceSettingChosen = false;
     bool RetransmissionEffortChosen = false;
     bool PacketTypeChosen = true; // the list shows "ALL packet types" for a type it lacks
+
+    // The page's settings-file lines.
+    using Row = SettingRow<SynchronousConnectionSetHandler>;
+    static const std::vector<Row>& Rows();
 
 private:
     bool writes() const { return FamilyQZ300 && SyncCapable; }

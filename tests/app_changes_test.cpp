@@ -7,6 +7,7 @@
 #include "MainWindowFixture.h"
 #include "PowerSetHandler.h"
 #include "SettingsFile.h"
+#include "SettingsTable.h"
 #include "TLoadReportForm.h"
 #include "TReviewForm.h"
 #include "UserInput.h"
@@ -183,6 +184,11 @@ TEST_F(ChangeMarksTest, RevertingAFieldGivesItsPageTheModuleValueBack)
          }},
         {"qz345-4.01", NotificationPage, "CheckBoxBTConnectedNotificationEnabled",
          [](QWidget* w) { static_cast<QCheckBox*>(w)->click(); }},
+        {"qz345-4.01", HcmPage, "ComboBoxHCMmode",
+         [](QWidget* w) {
+             auto* box = static_cast<QComboBox*>(w);
+             ChooseEntry(*box, (box->currentIndex() + 1) % box->count());
+         }},
         {"qz345-4.01", SyncPage, "TrackBarInputGain",
          [](QWidget* w) { static_cast<QAbstractSlider*>(w)->setValue(3); }},
         {"qz345-4.01", OtherPage, "optLa", [](QWidget* w) { static_cast<QRadioButton*>(w)->click(); }},
@@ -193,6 +199,8 @@ TEST_F(ChangeMarksTest, RevertingAFieldGivesItsPageTheModuleValueBack)
          }},
         {"qz345-4.01", ConnectionPage, "ConEpSlave",
          [](QWidget* w) { static_cast<QRadioButton*>(w)->click(); }},
+        // A switch whose "No" the module's configuration has no line for.
+        {"p5-4.00", ConnectionPage, "ConEpAccAll", [](QWidget* w) { static_cast<QCheckBox*>(w)->click(); }},
         // The generation-3 device mode: one radio button on each of two pages.
         {"qz345-3.02", ConnectingPage, "connectingRadio",
          [](QWidget* w) { static_cast<QRadioButton*>(w)->click(); }},
@@ -298,6 +306,27 @@ TEST_F(ChangeMarksTest, TheContextMenusOfAFieldAndATabOfferTheReverts)
               (QStringList{QStringLiteral("Revert this page"), QStringLiteral("Revert all changes")}));
     action(tabMenu.get(), QStringLiteral("Revert this page"))->trigger();
     EXPECT_TRUE(MainForm->Changes().isEmpty());
+}
+
+// A page whose settings are a table marks and reverts the controls its rows name: each must be a control
+// the change marks follow on that page, or its changes would be counted and never marked.
+TEST_F(ChangeMarksTest, EveryRowOfATableNamesAMarkableControlOfItsPage)
+{
+    readFirst("qz345-4.01");
+    MainForm->SetAdvancedShown(true);
+    for (int page = 0; page < PageCount; ++page) {
+        const auto* rows = dynamic_cast<const SettingsRows*>(MainForm->Handler(static_cast<PageId>(page)));
+        const PageView* view = MainForm->View(static_cast<PageId>(page));
+        if (!rows || !view)
+            continue;
+        const QList<QWidget*> controls = ValueControlsOf(view->Page());
+        for (const SettingControl& row : rows->Controls()) {
+            SCOPED_TRACE(row.key.toStdString());
+            const auto* widget = view->Page()->findChild<QWidget*>(row.control);
+            ASSERT_NE(widget, nullptr) << row.control.toStdString();
+            EXPECT_TRUE(controls.contains(widget)) << row.control.toStdString();
+        }
+    }
 }
 
 // The whole story of a change, through the window's own buttons, menus and dialogs: an edit is marked and

@@ -4,3 +4,5 @@ kestrava_add_test(files_test SOURCES files_test.cpp LIBS kestrava_cli kestrava_a
 target_compile_definitions(files_test PRIVATE KESTRAVA_CLI_PATH="$<TARGET_FILE:kestrava-cli>"
     KESTRAVA_SIM_EXE="$<TARGET_FILE:kestrava-sim>")
 add_dependencies(files_test kestrava-cli kestrava-sim)
+# The pages' settings tables name the lines the dependent settings compare.
+kestrava_add_test(settings_table_test SOURCES settings_table_test.cpp LIBS kestrava_core)
