@@ -49,7 +49,27 @@ void showWarningIcon(QDialog& dialog, QLabel& label)
 }
 } // namespace
 
+PortListing::PortListing()
+    : ports_(std::async(std::launch::async, &mSerial::AvailablePorts))
+{
+}
+
+QList<SerialPortEntry> PortListing::Take()
+{
+    return ports_.get();
+}
+
 TSerChooseForm::TSerChooseForm(QWidget* parent)
+    : TSerChooseForm(mSerial::AvailablePorts(), parent)
+{
+}
+
+TSerChooseForm::TSerChooseForm(PortListing& ports, QWidget* parent)
+    : TSerChooseForm(ports.Take(), parent)
+{
+}
+
+TSerChooseForm::TSerChooseForm(QList<SerialPortEntry> ports, QWidget* parent)
     : TaggedDialog(parent)
     , ui(new Ui::TSerChooseForm)
 {
@@ -64,7 +84,7 @@ TSerChooseForm::TSerChooseForm(QWidget* parent)
     connect(ui->ComboBox1, &QComboBox::currentIndexChanged, this, &TSerChooseForm::showItemToolTip);
     RefreshTimer.setInterval(kRefreshIntervalMs);
     connect(&RefreshTimer, &QTimer::timeout, this, &TSerChooseForm::RefreshPortList);
-    fillPortList();
+    fillPortList(std::move(ports));
 }
 
 TSerChooseForm::~TSerChooseForm() = default;
@@ -128,8 +148,13 @@ void TSerChooseForm::hideEvent(QHideEvent* event)
 // chosen last time (when the system still reports it).
 void TSerChooseForm::fillPortList()
 {
+    fillPortList(mSerial::AvailablePorts());
+}
+
+void TSerChooseForm::fillPortList(QList<SerialPortEntry> reported)
+{
     QString keep = selectedDevice_.isEmpty() ? preferredDevice_ : selectedDevice_;
-    listed_ = mSerial::AvailablePorts();
+    listed_ = std::move(reported);
     QList<SerialPortEntry> ports = listed_;
     if (keep.isEmpty()) {
         const QString last = lastChosenPort();

@@ -82,13 +82,14 @@ TMainForm::TMainForm(QWidget* parent)
     , ui(new Ui::TMainForm)
     , reports_(nullptr, nullptr)
 {
+    PortListing ports; // the system is asked while the window makes its pages
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     terminateProgram = [] { QCoreApplication::exit(0); };
     FormCreate();
-    createDialogs();
+    createDialogs(ports);
 }
 
 // The traffic log window lets go of the log before the log goes.
@@ -104,9 +105,9 @@ TMainForm::~TMainForm()
 
 // The dialogs come after the window's own creation, in the order the program has always made them. (The
 // search dialogs and the pairing wizard belong to the pages' views, which make them children of the window.)
-void TMainForm::createDialogs()
+void TMainForm::createDialogs(PortListing& ports)
 {
-    serChooseForm_ = std::make_unique<TSerChooseForm>();
+    serChooseForm_ = std::make_unique<TSerChooseForm>(ports);
     errorForm_ = std::make_unique<TErrorForm>(this);
     reports_.SetErrorDialog(errorForm_.get());
     progForm_ = std::make_unique<TProgForm>(this);

@@ -351,7 +351,7 @@ private:
 
     void FormCreate();
     void createHandlers();
-    void createDialogs();
+    void createDialogs(class PortListing& ports);
     void destroyDialogs();
     void FormShow();
     // Whether leaving the connect dialogs ends the program (the first connect) or not (Change port).
