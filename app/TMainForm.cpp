@@ -153,10 +153,12 @@ void TMainForm::FormCreate()
     configuration_.ClearModifiedFlags();
     configuration_.SetAdvancedShown(false);
 
+    // The window takes its size once, for the pages it starts with.
     for (int page = 0; page < PageCount; ++page)
-        showPage(static_cast<PageId>(page), false);
-    showPage(GeneralPage, true);
-    showPage(SerialPage, true);
+        setPageShown(static_cast<PageId>(page), false);
+    setPageShown(GeneralPage, true);
+    setPageShown(SerialPage, true);
+    fitToContents();
     ui->PageControl1->setCurrentWidget(ui->generalTab);
 
     StartTimer.setInterval(100);
@@ -448,11 +450,16 @@ bool TMainForm::IsPageShown(PageId page) const
 // between tabs (Ctrl+Tab, the arrow keys on the tab bar) passes over it.
 void TMainForm::showPage(PageId page, bool shown)
 {
+    setPageShown(page, shown);
+    fitToContents();
+}
+
+void TMainForm::setPageShown(PageId page, bool shown)
+{
     const int index = ui->PageControl1->indexOf(tabs_[page]);
     ui->PageControl1->tabBar()->setTabEnabled(index, shown);
     ui->PageControl1->setTabVisible(index, shown);
     sizeWindowByPage(tabs_[page], shown);
-    fitToContents();
 }
 
 // Only the pages shown decide the window's size: a hidden page is ignored by the page control's layout.
