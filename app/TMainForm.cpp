@@ -50,6 +50,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -60,6 +61,8 @@
 #include <QTabBar>
 #include <QWindow>
 
+#include <future>
+
 namespace {
 const QString kWarningCaption = QStringLiteral("Warning");
 const QString kUnwrittenChangesQuestion = QStringLiteral(
@@ -67,6 +70,13 @@ const QString kUnwrittenChangesQuestion = QStringLiteral(
 const QString kAdvancedQuestion = QStringLiteral(
     "Changing the advanced settings can affect\nthe performance of the device. Please read\nthe "
     "manual carefully before changing values in\nthis section.\n\nProceed?");
+
+// The image format plugins load at the first image the window reads (the menu bar's extension button,
+// early in setupUi); a thread of their own loads them meanwhile. (Qt hands each plugin to the main thread.)
+std::future<void> loadImagePlugins()
+{
+    return std::async(std::launch::async, [] { (void)QImageReader::supportedImageFormats(); });
+}
 
 // A file name that does not end in ".bcf" gets it appended (names of four characters or fewer are kept).
 QString withSettingsExtension(const QString& name)
@@ -82,6 +92,7 @@ TMainForm::TMainForm(QWidget* parent)
     , ui(new Ui::TMainForm)
     , reports_(nullptr, nullptr)
 {
+    const std::future<void> imagePlugins = loadImagePlugins();
     PortListing ports; // the system is asked while the window makes its pages
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
