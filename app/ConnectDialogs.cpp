@@ -11,6 +11,8 @@
 #include <QSettings>
 #include <QStyle>
 
+#include <system_error>
+
 namespace {
 // Where the device of the last OK is kept between runs.
 const QString kLastPortKey = QStringLiteral("Connection/LastPort");
@@ -50,8 +52,12 @@ void showWarningIcon(QDialog& dialog, QLabel& label)
 } // namespace
 
 PortListing::PortListing()
-    : ports_(std::async(std::launch::async, &mSerial::AvailablePorts))
 {
+    try {
+        ports_ = std::async(std::launch::async, &mSerial::AvailablePorts);
+    } catch (const std::system_error&) { // no thread to be had: the ports are listed when they are taken
+        ports_ = std::async(std::launch::deferred, &mSerial::AvailablePorts);
+    }
 }
 
 QList<SerialPortEntry> PortListing::Take()

@@ -62,6 +62,7 @@
 #include <QWindow>
 
 #include <future>
+#include <system_error>
 
 namespace {
 const QString kWarningCaption = QStringLiteral("Warning");
@@ -75,7 +76,11 @@ const QString kAdvancedQuestion = QStringLiteral(
 // early in setupUi); a thread of their own loads them meanwhile. (Qt hands each plugin to the main thread.)
 std::future<void> loadImagePlugins()
 {
-    return std::async(std::launch::async, [] { (void)QImageReader::supportedImageFormats(); });
+    try {
+        return std::async(std::launch::async, [] { (void)QImageReader::supportedImageFormats(); });
+    } catch (const std::system_error&) { // no thread to be had: they load when the first image is read
+        return {};
+    }
 }
 
 // A file name that does not end in ".bcf" gets it appended (names of four characters or fewer are kept).
