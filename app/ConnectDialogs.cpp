@@ -11,6 +11,8 @@
 #include <QSettings>
 #include <QStyle>
 
+#include <system_error>
+
 namespace {
 // Where the device of the last OK is kept between runs.
 const QString kLastPortKey = QStringLiteral("Connection/LastPort");
@@ -49,7 +51,31 @@ void showWarningIcon(QDialog& dialog, QLabel& label)
 }
 } // namespace
 
+PortListing::PortListing()
+{
+    try {
+        ports_ = std::async(std::launch::async, &mSerial::AvailablePorts);
+    } catch (const std::system_error&) { // no thread to be had: the ports are listed when they are taken
+        ports_ = std::async(std::launch::deferred, &mSerial::AvailablePorts);
+    }
+}
+
+QList<SerialPortEntry> PortListing::Take()
+{
+    return ports_.get();
+}
+
 TSerChooseForm::TSerChooseForm(QWidget* parent)
+    : TSerChooseForm(mSerial::AvailablePorts(), parent)
+{
+}
+
+TSerChooseForm::TSerChooseForm(PortListing& ports, QWidget* parent)
+    : TSerChooseForm(ports.Take(), parent)
+{
+}
+
+TSerChooseForm::TSerChooseForm(QList<SerialPortEntry> ports, QWidget* parent)
     : TaggedDialog(parent)
     , ui(new Ui::TSerChooseForm)
 {
@@ -64,7 +90,7 @@ TSerChooseForm::TSerChooseForm(QWidget* parent)
     connect(ui->ComboBox1, &QComboBox::currentIndexChanged, this, &TSerChooseForm::showItemToolTip);
     RefreshTimer.setInterval(kRefreshIntervalMs);
     connect(&RefreshTimer, &QTimer::timeout, this, &TSerChooseForm::RefreshPortList);
-    fillPortList();
+    fillPortList(std::move(ports));
 }
 
 TSerChooseForm::~TSerChooseForm() = default;
@@ -128,8 +154,13 @@ void TSerChooseForm::hideEvent(QHideEvent* event)
 // chosen last time (when the system still reports it).
 void TSerChooseForm::fillPortList()
 {
+    fillPortList(mSerial::AvailablePorts());
+}
+
+void TSerChooseForm::fillPortList(QList<SerialPortEntry> reported)
+{
     QString keep = selectedDevice_.isEmpty() ? preferredDevice_ : selectedDevice_;
-    listed_ = mSerial::AvailablePorts();
+    listed_ = std::move(reported);
     QList<SerialPortEntry> ports = listed_;
     if (keep.isEmpty()) {
         const QString last = lastChosenPort();

@@ -9,11 +9,27 @@
 #include <QScopedPointer>
 #include <QTimer>
 
+#include <future>
+
 namespace Ui {
 class TSerChooseForm;
 class TComOpenError;
 class TConnectErrorForm;
 } // namespace Ui
+
+// The ports the system reports (mSerial::AvailablePorts), listed on a thread of their own from the moment
+// this is made. Asking the system takes milliseconds (it looks at every terminal device); the window makes
+// its pages meanwhile and the port chooser it makes last takes the list.
+class PortListing
+{
+public:
+    PortListing();
+    // The list, once it is there.
+    QList<SerialPortEntry> Take();
+
+private:
+    std::future<QList<SerialPortEntry>> ports_;
+};
 
 // The port chooser: the ports the operating system reports, with their descriptions, makers, USB ids and
 // serial numbers, and any typed device name. OK answers 1 + the chosen item's position (a typed name counts
@@ -24,6 +40,8 @@ class TSerChooseForm : public TaggedDialog
     Q_OBJECT
 public:
     explicit TSerChooseForm(QWidget* parent = nullptr);
+    // The same, with the ports of a listing started before.
+    explicit TSerChooseForm(PortListing& ports, QWidget* parent = nullptr);
     ~TSerChooseForm() override;
 
     // A device to offer first (from --port), listed even when the system does not report it.
@@ -44,7 +62,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    TSerChooseForm(QList<SerialPortEntry> ports, QWidget* parent);
     void fillPortList();
+    void fillPortList(QList<SerialPortEntry> reported);
     void showPorts(QList<SerialPortEntry> ports, const QString& keep, const QString& typed);
     void showItemToolTip();
     void Button1Click();

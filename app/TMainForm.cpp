@@ -50,6 +50,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -60,6 +61,9 @@
 #include <QTabBar>
 #include <QWindow>
 
+#include <future>
+#include <system_error>
+
 namespace {
 const QString kWarningCaption = QStringLiteral("Warning");
 const QString kUnwrittenChangesQuestion = QStringLiteral(
@@ -67,6 +71,17 @@ const QString kUnwrittenChangesQuestion = QStringLiteral(
 const QString kAdvancedQuestion = QStringLiteral(
     "Changing the advanced settings can affect\nthe performance of the device. Please read\nthe "
     "manual carefully before changing values in\nthis section.\n\nProceed?");
+
+// The image format plugins load at the first image the window reads (the menu bar's extension button,
+// early in setupUi); a thread of their own loads them meanwhile. (Qt hands each plugin to the main thread.)
+std::future<void> loadImagePlugins()
+{
+    try {
+        return std::async(std::launch::async, [] { (void)QImageReader::supportedImageFormats(); });
+    } catch (const std::system_error&) { // no thread to be had: they load when the first image is read
+        return {};
+    }
+}
 
 // A file name that does not end in ".bcf" gets it appended (names of four characters or fewer are kept).
 QString withSettingsExtension(const QString& name)
@@ -82,13 +97,15 @@ TMainForm::TMainForm(QWidget* parent)
     , ui(new Ui::TMainForm)
     , reports_(nullptr, nullptr)
 {
+    const std::future<void> imagePlugins = loadImagePlugins();
+    PortListing ports; // the system is asked while the window makes its pages
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     terminateProgram = [] { QCoreApplication::exit(0); };
     FormCreate();
-    createDialogs();
+    createDialogs(ports);
 }
 
 // The traffic log window lets go of the log before the log goes.
@@ -104,9 +121,9 @@ TMainForm::~TMainForm()
 
 // The dialogs come after the window's own creation, in the order the program has always made them. (The
 // search dialogs and the pairing wizard belong to the pages' views, which make them children of the window.)
-void TMainForm::createDialogs()
+void TMainForm::createDialogs(PortListing& ports)
 {
-    serChooseForm_ = std::make_unique<TSerChooseForm>();
+    serChooseForm_ = std::make_unique<TSerChooseForm>(ports);
     errorForm_ = std::make_unique<TErrorForm>(this);
     reports_.SetErrorDialog(errorForm_.get());
     progForm_ = std::make_unique<TProgForm>(this);
@@ -152,10 +169,12 @@ void TMainForm::FormCreate()
     configuration_.ClearModifiedFlags();
     configuration_.SetAdvancedShown(false);
 
+    // The window takes its size once, for the pages it starts with.
     for (int page = 0; page < PageCount; ++page)
-        showPage(static_cast<PageId>(page), false);
-    showPage(GeneralPage, true);
-    showPage(SerialPage, true);
+        setPageShown(static_cast<PageId>(page), false);
+    setPageShown(GeneralPage, true);
+    setPageShown(SerialPage, true);
+    fitToContents();
     ui->PageControl1->setCurrentWidget(ui->generalTab);
 
     StartTimer.setInterval(100);
@@ -447,11 +466,16 @@ bool TMainForm::IsPageShown(PageId page) const
 // between tabs (Ctrl+Tab, the arrow keys on the tab bar) passes over it.
 void TMainForm::showPage(PageId page, bool shown)
 {
+    setPageShown(page, shown);
+    fitToContents();
+}
+
+void TMainForm::setPageShown(PageId page, bool shown)
+{
     const int index = ui->PageControl1->indexOf(tabs_[page]);
     ui->PageControl1->tabBar()->setTabEnabled(index, shown);
     ui->PageControl1->setTabVisible(index, shown);
     sizeWindowByPage(tabs_[page], shown);
-    fitToContents();
 }
 
 // Only the pages shown decide the window's size: a hidden page is ignored by the page control's layout.

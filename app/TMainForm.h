@@ -351,7 +351,7 @@ private:
 
     void FormCreate();
     void createHandlers();
-    void createDialogs();
+    void createDialogs(class PortListing& ports);
     void destroyDialogs();
     void FormShow();
     // Whether leaving the connect dialogs ends the program (the first connect) or not (Change port).
@@ -387,6 +387,8 @@ private:
     void showAdvancedPages(bool shown);
     void tellPagesAboutAdvanced();
     void showPage(PageId page, bool shown);
+    // The same without the window's fitting to its pages, for several pages that change at once.
+    void setPageShown(PageId page, bool shown);
     static void sizeWindowByPage(QWidget* tab, bool shown);
     void terminateIfExitRequested();
     void connectActions();

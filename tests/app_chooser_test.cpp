@@ -2,6 +2,7 @@
 // following ports that come and go while the chooser is open, and the last chosen port preselected.
 
 #include "ConnectDialogs.h"
+#include "ProgramSettings.h"
 #include "QtPrinters.h"
 #include "mSerial.h"
 
@@ -133,6 +134,18 @@ TEST_F(Chooser, ListFollowsPortsThatComeAndGoKeepingTheChoiceAndATypedName)
     EXPECT_EQ(box(form).currentText(), QStringLiteral("/tmp/my-pty"));
     form.hide();
     EXPECT_FALSE(form.RefreshTimer.isActive());
+}
+
+// The window lists the ports on a thread while it makes its pages; its chooser shows that list as a chooser
+// that asks itself does, the last chosen port preselected.
+TEST_F(Chooser, AChooserGivenAListingStartedBeforeShowsWhatItFound)
+{
+    ProgramSettings().setValue(QStringLiteral("Connection/LastPort"), kUsbAdapter.device);
+    PortListing listing;
+    TSerChooseForm form(listing);
+    EXPECT_EQ(devices(form), (QStringList{kOnboard.device, kUsbAdapter.device}));
+    EXPECT_EQ(current(form), kUsbAdapter.device);
+    EXPECT_FALSE(form.RefreshPortList()); // the list taken counts as the last listing
 }
 
 // A typed name that begins another port's name is the port typed: the box does not complete it to the
