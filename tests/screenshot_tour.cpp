@@ -362,6 +362,7 @@ void shootGeneration4OnScreen()
     SerChooseForm->hide();
     ProgForm->Prepare(QStringLiteral("Connecting"), QStringLiteral("Connecting to %1...").arg(sim.device()),
                       0);
+    ProgForm->OfferCancel([] {}); // as the connect shows it: the wait can be cancelled
     ProgForm->ShowProgress();
     saveScreenWith(ProgForm, QStringLiteral("connecting"));
     ProgForm->CloseProgress();
