@@ -5,8 +5,12 @@
 //   time of their bytes (a figure that also carries what the machine adds to the line), with CPU time
 //   under 5 % of the wall time;
 // - loading a settings file into every page takes time linear in its size, under 50 ms for 1 MiB.
+// The backups each write makes go to a data folder of the bench's own, filled to as many backups of the
+// module as are kept before the rounds (each write then lists them and removes the oldest), so that the
+// figures do not depend on what the user's data folder holds.
 // Usage: app_bench [--rounds N] [--sim PATH]   Exit code 1 when a target is missed.
 
+#include "Backups.h"
 #include "BenchSupport.h"
 #include "SettingsFile.h"
 #include "TMainForm.h"
@@ -14,6 +18,10 @@
 #include "WindowPlacement.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -78,6 +86,20 @@ bool reportOperation(const char* name, const Series& s)
     return met;
 }
 
+// The module's backups are filled up to kKeptPerModule with copies of its newest, with earlier times.
+void fillBackups()
+{
+    const QList<Backups::Entry> existing = Backups::List();
+    if (existing.isEmpty())
+        return;
+    const QFileInfo newest(existing.front().path);
+    const QString part = newest.fileName().section(u'_', 0, 0);
+    for (qsizetype i = existing.size(); i < Backups::kKeptPerModule; ++i)
+        QFile::copy(newest.filePath(),
+                    newest.dir().filePath(
+                        QStringLiteral("%1_20260101-000000-%2.bcf").arg(part).arg(i, 3, 10, QChar(u'0'))));
+}
+
 bool benchReadAndWrite(TMainForm* MainForm, const QString& simulator, int rounds)
 {
     PacedSimulator sim(simulator, QStringLiteral("qz345-4.01"));
@@ -110,6 +132,7 @@ bool benchReadAndWrite(TMainForm* MainForm, const QString& simulator, int rounds
         writeFrames = recorder.exchanges();
         recorded &= recorder.timeouts() == 0;
     }
+    fillBackups();
 
     Series read, write;
     for (int round = 0; round < rounds; ++round) {
@@ -164,6 +187,8 @@ bool benchLoad(TMainForm* MainForm)
 
 int main(int argc, char** argv)
 {
+    const QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
     QApplication app(argc, argv);
     QString simulator = QStringLiteral(KESTRAVA_SIM_PATH);
     int rounds = 21;
