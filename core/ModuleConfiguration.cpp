@@ -271,9 +271,17 @@ void ModuleConfiguration::Disconnect()
 {
     if (!connected_)
         return;
-    communicator.EndSession();
-    serPort.Close();
+    commands_.Run([this] {
+        communicator.EndSession();
+        serPort.Close();
+    });
     connected_ = false;
+}
+
+void ModuleConfiguration::EndSession()
+{
+    if (connected_)
+        commands_.Run([this] { communicator.EndSession(); });
 }
 
 // ---------------------------------------------------------------------------------------------------------

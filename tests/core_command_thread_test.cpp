@@ -148,6 +148,33 @@ TEST_F(CommandThreadTest, StopConnectingEndsTheWaitForASilentModule)
     configuration.Disconnect();
 }
 
+// The end of the session, alone or with the port's closing, waits for a silent module's answer on the
+// command thread: the calling thread goes on with its events meanwhile.
+TEST_F(CommandThreadTest, EndingTheSessionKeepsTheCallingThreadRunning)
+{
+    struct Case
+    {
+        const char* name;
+        void (ModuleConfiguration::*end)();
+        bool openAfter;
+    };
+    for (const Case& c : {Case{"EndSession", &ModuleConfiguration::EndSession, true},
+                          Case{"Disconnect", &ModuleConfiguration::Disconnect, false}}) {
+        SCOPED_TRACE(c.name);
+        sim.with([](ModuleSimulator& m) { m.ClearFault(0x50); });
+        ASSERT_EQ(configuration.ConnectPort(sim.device(), 1, false), ConnectResult::Connected);
+        sim.with([](ModuleSimulator& m) { m.SetFault(0x50, SimFault::noAnswer()); });
+        bool ticked = false;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&ticked] { ticked = true; });
+        tick.start(20);
+        expectThreads([&] { (configuration.*c.end)(); }, {"traffic"});
+        EXPECT_TRUE(ticked) << "the calling thread waited for the answer without its events";
+        EXPECT_EQ(configuration.serPort.IsOpen(), c.openAfter);
+        configuration.Disconnect();
+    }
+}
+
 // Operations started while another runs: one started by a timer of the caller's during the wait runs on
 // the thread after the running one has ended; one started from a call the job waits for runs at once,
 // where it was called; and the port is back with the caller after each.
