@@ -424,8 +424,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (Connected())
-        communicator.EndSession();
+    configuration_.EndSession(); // on the command thread: the window paints while a silent module waits
     event->accept();
 }
 

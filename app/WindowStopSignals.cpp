@@ -35,6 +35,13 @@ void WindowStopSignals::stopWhenIdle()
 {
     if (stopped_)
         return;
+    // The wait for the module's answer to the connect ends at once; once the connect has returned, the
+    // stop goes on as below.
+    if (ModuleConfiguration& configuration = window_.Configuration(); configuration.Connecting()) {
+        configuration.StopConnecting();
+        waitForIdle_.start();
+        return;
+    }
     if (window_.WholeOperationRunning()) {
         // The operation stops before its next command; a question or message it shows is closed
         // unanswered, so that it can come to its end.

@@ -2,7 +2,8 @@
 // The window's answer to SIGINT, SIGTERM and SIGHUP. A write that runs finishes the command on the line and
 // sends nothing more; a dialog it shows meanwhile is closed, since nobody is there to answer it. Once no
 // whole read or write runs, the program says on standard error what the module holds (the backup, the
-// pages written), ends the session, releases the port and its lock, and ends with exit code 130.
+// pages written), ends the session, releases the port and its lock, and ends with exit code 130. A signal
+// while the window waits for the module to answer its connect ends that wait first.
 
 #include "StopSignals.h"
 

@@ -4,14 +4,25 @@
 //   on the same simulator (the two measured alternately, several rounds), and at most 1.10 times the wire
 //   time of their bytes (a figure that also carries what the machine adds to the line), with CPU time
 //   under 5 % of the wall time;
+// - "Write configuration" as the window runs it with its verify (the backup from what the last read left,
+//   the whole write, the whole read that verifies it) is measured the same way, beside the floor client
+//   sending the same frames;
 // - loading a settings file into every page takes time linear in its size, under 50 ms for 1 MiB.
+// The backups each write makes go to a data folder of the bench's own, filled to as many backups of the
+// module as are kept before the rounds (each write then lists them and removes the oldest), so that the
+// figures do not depend on what the user's data folder holds.
 // Usage: app_bench [--rounds N] [--sim PATH]   Exit code 1 when a target is missed.
 
+#include "Backups.h"
 #include "BenchSupport.h"
 #include "ModuleConfiguration.h"
 #include "SettingsFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -80,6 +91,29 @@ bool reportOperation(const char* name, const Series& s)
     return met;
 }
 
+// The module's backups are filled up to kKeptPerModule with copies of its newest, with earlier times.
+void fillBackups()
+{
+    const QList<Backups::Entry> existing = Backups::List();
+    if (existing.isEmpty())
+        return;
+    const QFileInfo newest(existing.front().path);
+    const QString part = newest.fileName().section(u'_', 0, 0);
+    for (qsizetype i = existing.size(); i < Backups::kKeptPerModule; ++i)
+        QFile::copy(newest.filePath(),
+                    newest.dir().filePath(
+                        QStringLiteral("%1_20260101-000000-%2.bcf").arg(part).arg(i, 3, 10, QChar(u'0'))));
+}
+
+// "Write configuration" with its verify: the whole write, then the whole read that verifies it, which
+// must find what was written.
+bool writeAndVerify()
+{
+    const QByteArray intended = configuration->CanonicalSettings();
+    return configuration->FullWrite() == Outcome::Done && configuration->FullRead() == Outcome::Done &&
+           configuration->CanonicalSettings() == intended;
+}
+
 bool benchReadAndWrite(const QString& simulator, int rounds)
 {
     PacedSimulator sim(simulator, QStringLiteral("qz345-4.01"));
@@ -111,21 +145,32 @@ bool benchReadAndWrite(const QString& simulator, int rounds)
         writeFrames = recorder.exchanges();
         recorded &= recorder.timeouts() == 0;
     }
+    std::vector<Exchange> verifiedFrames;
+    {
+        FrameRecorder recorder;
+        recorded &= writeAndVerify();
+        verifiedFrames = recorder.exchanges();
+        recorded &= recorder.timeouts() == 0;
+    }
+    fillBackups();
 
-    Series read, write;
+    Series read, write, verified;
     for (int round = 0; round < rounds; ++round) {
         const bool floorFirst = round % 2 == 0;
         measureRound(read, floor, readFrames, floorFirst,
                      [] { return configuration->FullRead() == Outcome::Done; });
         measureRound(write, floor, writeFrames, floorFirst,
                      [] { return configuration->FullWrite() == Outcome::Done; });
+        measureRound(verified, floor, verifiedFrames, floorFirst, writeAndVerify);
     }
-    std::printf("%d rounds, the floor client replaying %zu frames of a read and %zu of a write\n", rounds,
-                readFrames.size(), writeFrames.size());
+    std::printf("%d rounds, the floor client replaying %zu frames of a read, %zu of a write and %zu of a "
+                "write with its verify\n",
+                rounds, readFrames.size(), writeFrames.size(), verifiedFrames.size());
     const bool readMet = reportOperation("whole read", read);
     const bool writeMet = reportOperation("whole write", write);
+    const bool verifiedMet = reportOperation("write with verify", verified);
     configuration->Disconnect();
-    return recorded && readMet && writeMet;
+    return recorded && readMet && writeMet && verifiedMet;
 }
 
 // A settings file of about `size` bytes: the pages' sections first, then lines of other keys.
@@ -164,6 +209,8 @@ bool benchLoad()
 
 int main(int argc, char** argv)
 {
+    const QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
     const QCoreApplication app(argc, argv);
     QString simulator = QStringLiteral(KESTRAVA_SIM_PATH);
     int rounds = 21;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -45,11 +46,16 @@ QString addressText(const QString& part)
     return text;
 }
 
-std::optional<Entry> entryOf(const QFileInfo& file)
+const QRegularExpression& backupName()
 {
     static const QRegularExpression kName(
         QStringLiteral("^([0-9A-F]{12}|unknown)_(\\d{8}-\\d{6}-\\d{3})\\.bcf$"));
-    const QRegularExpressionMatch match = kName.match(file.fileName());
+    return kName;
+}
+
+std::optional<Entry> entryOf(const QFileInfo& file)
+{
+    const QRegularExpressionMatch match = backupName().match(file.fileName());
     if (!match.hasMatch())
         return std::nullopt;
     const QDateTime time = QDateTime::fromString(match.captured(2), kTimeFormat);
@@ -58,15 +64,40 @@ std::optional<Entry> entryOf(const QFileInfo& file)
     return Entry{file.absoluteFilePath(), addressText(match.captured(1)), time};
 }
 
-// The module's backups beyond the newest kKeptPerModule are removed.
-void removeOldest(const QString& part)
+// Whether the time part of a backup's name ("20260314-101500-123", digits as the name's pattern has them)
+// is a local time that was: what List() takes, without its parser.
+bool validTimePart(QStringView time)
 {
-    QList<Entry> mine;
-    for (const Entry& entry : List())
-        if (addressPart(entry.address) == part)
-            mine << entry;
+    const auto number = [time](qsizetype from, qsizetype length) {
+        int value = 0;
+        for (const QChar digit : time.mid(from, length))
+            value = value * 10 + digit.digitValue();
+        return value;
+    };
+    const QDate date(number(0, 4), number(4, 2), number(6, 2));
+    const QTime clock(number(9, 2), number(11, 2), number(13, 2), number(16, 3));
+    // A time the clock skipped (the hour a summer time began) was never a backup's.
+    return date.isValid() && clock.isValid() && QDateTime(date, clock).isValid();
+}
+
+// The module's backups beyond the newest kKeptPerModule are removed: those List() would show after them.
+// The names' time stamps sort as the times do, so the names are sorted, not the times parsed.
+void removeOldest(const QString& folder, const QString& part)
+{
+    QStringList mine;
+    const QStringList names =
+        QDir(folder).entryList({part + QStringLiteral("_*.bcf")}, QDir::Files, QDir::NoSort);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = backupName().match(name);
+        if (match.hasMatch() && match.capturedView(1) == part && validTimePart(match.capturedView(2)))
+            mine << name;
+    }
+    if (mine.size() <= kKeptPerModule)
+        return;
+    std::sort(mine.begin(), mine.end(), std::greater<>());
+    const QDir dir(folder);
     for (qsizetype i = kKeptPerModule; i < mine.size(); ++i)
-        QFile::remove(mine[i].path);
+        QFile::remove(dir.filePath(mine[i]));
 }
 
 // The backups hold passkeys in clear, so their folder is the user's alone: the folders made for it are
@@ -158,7 +189,7 @@ std::optional<QString> Save(const QByteArray& settings, const QString& address, 
             QDir(folder).filePath(part + u'_' + now.toString(kTimeFormat) + QStringLiteral(".bcf"));
         switch (CheckedFile::CreateNew(path, settings, CheckedFile::Access::OwnerOnly, &reason)) {
         case CheckedFile::Created::Yes:
-            removeOldest(part);
+            removeOldest(folder, part);
             return path;
         case CheckedFile::Created::NameTaken:
             continue;

@@ -20,7 +20,9 @@
 
 #include <algorithm>
 
-// The observer as the operations see it: every call runs on the calling thread, with the answer handed back.
+// The observer as the operations see it: every call runs on the calling thread, in the order made, with the
+// answer handed back. The operation waits for every call that reads or shows the pages; the progress and
+// the page under way, which need no answer and touch no page, are posted and the operation goes on.
 class ModuleConfiguration::ObserverOnCallerThread final : public OperationObserver
 {
 public:
@@ -34,23 +36,23 @@ public:
     }
     void ProgressStarted(const QString& caption, const QString& label, int steps) override
     {
-        show([&](OperationObserver& o) { o.ProgressStarted(caption, label, steps); });
+        post([caption, label, steps](OperationObserver& o) { o.ProgressStarted(caption, label, steps); });
     }
     void ProgressFinished() override
     {
-        show([](OperationObserver& o) { o.ProgressFinished(); });
+        post([](OperationObserver& o) { o.ProgressFinished(); });
     }
     void ProgressClosed() override
     {
-        show([](OperationObserver& o) { o.ProgressClosed(); });
+        post([](OperationObserver& o) { o.ProgressClosed(); });
     }
     void PageStarting(PageId page) override
     {
-        show([page](OperationObserver& o) { o.PageStarting(page); });
+        post([page](OperationObserver& o) { o.PageStarting(page); });
     }
     void PageEnded(PageId page) override
     {
-        show([page](OperationObserver& o) { o.PageEnded(page); });
+        post([page](OperationObserver& o) { o.PageEnded(page); });
     }
     void PageFailed(PageId page) override
     {
@@ -88,6 +90,12 @@ private:
         configuration_.commands_.Show([&] { call(*configuration_.observer_); });
     }
     template <class Call>
+    void post(Call call)
+    {
+        configuration_.commands_.Post(
+            [&configuration = configuration_, call = std::move(call)] { call(*configuration.observer_); });
+    }
+    template <class Call>
     bool shown(const Call& call)
     {
         bool answer = false;
@@ -98,7 +106,8 @@ private:
     ModuleConfiguration& configuration_;
 };
 
-// The reports as the pages see them: shown on the calling thread; none while no reports are set.
+// The reports as the pages see them: shown on the calling thread, in the order made; none while no reports
+// are set. The progress is posted; an error is waited for.
 class ModuleConfiguration::ReportsOnCallerThread final : public PageReports
 {
 public:
@@ -112,11 +121,11 @@ public:
     }
     void ProgressStep() override
     {
-        show([](PageReports& r) { r.ProgressStep(); });
+        post([](PageReports& r) { r.ProgressStep(); });
     }
     void RaiseProgressMaximum(int extra) override
     {
-        show([extra](PageReports& r) { r.RaiseProgressMaximum(extra); });
+        post([extra](PageReports& r) { r.RaiseProgressMaximum(extra); });
     }
 
 private:
@@ -126,6 +135,14 @@ private:
         configuration_.commands_.Show([&] {
             if (configuration_.reports_)
                 call(*configuration_.reports_);
+        });
+    }
+    template <class Call>
+    void post(Call call)
+    {
+        configuration_.commands_.Post([&configuration = configuration_, call = std::move(call)] {
+            if (configuration.reports_)
+                call(*configuration.reports_);
         });
     }
 
@@ -254,9 +271,17 @@ void ModuleConfiguration::Disconnect()
 {
     if (!connected_)
         return;
-    communicator.EndSession();
-    serPort.Close();
+    commands_.Run([this] {
+        communicator.EndSession();
+        serPort.Close();
+    });
     connected_ = false;
+}
+
+void ModuleConfiguration::EndSession()
+{
+    if (connected_)
+        commands_.Run([this] { communicator.EndSession(); });
 }
 
 // ---------------------------------------------------------------------------------------------------------

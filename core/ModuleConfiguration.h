@@ -152,10 +152,16 @@ public:
     // While ConnectPort waits (from a call it serves, e.g. a dialog's Cancel): the wait for the module's
     // answer ends at once, the port is closed and ConnectPort returns NoAnswer. Otherwise nothing happens.
     void StopConnecting();
+    // Whether ConnectPort waits now.
+    bool Connecting() const { return connecting_; }
     bool Connected() const { return connected_; }
     // Ends the session with the module (EndSession) and closes the port, which releases its lock; nothing
-    // more is sent. Nothing happens when not connected.
+    // more is sent. Nothing happens when not connected. Runs on the command thread: the calling thread
+    // waits in an event loop (holding user input) while a silent module keeps the answer back.
     void Disconnect();
+    // Ends the session with the module (EndSession) and leaves the port open, as Disconnect waits for it.
+    // Nothing happens when not connected.
+    void EndSession();
 
     int ProtocolVersion() const;
     bool FirmwareKnown() const;

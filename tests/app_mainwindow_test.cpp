@@ -671,8 +671,10 @@ TEST_F(MainWindow, HelpFromAPagesErrorDialogOpensThatPagesSectionWhicheverPageIs
     Log log;
     RecordingPage sync("sync", log);
     QString pageDuringCheck;
-    sync.validate = [&pageDuringCheck] {
-        pageDuringCheck = Help::CurrentPage(); // what the error dialog's Help would open
+    sync.validate = [this, &pageDuringCheck] {
+        // What the error dialog's Help would open, read where and when the dialog would show: on the
+        // window's thread, after what the write told it before.
+        MainForm->Configuration().ShowInView([&pageDuringCheck] { pageDuringCheck = Help::CurrentPage(); });
         return PageOutcome::Failed;
     };
     MainForm->placePage(SyncPage, &sync);

@@ -123,6 +123,40 @@ TEST_F(WindowSignalsTest, ASignalEndsTheWriteAfterTheCommandOnTheLineReleasesThe
     CreateForms(); // for the fixture's own end
 }
 
+// A signal while the window waits for a silent module's answer to the connect ends that wait at once; the
+// program then ends as a stop with no operation under way does.
+TEST_F(WindowSignalsTest, ASignalDuringTheConnectEndsItsWaitAndExits130)
+{
+    sim = std::make_unique<SimOnPty>("qz345-4.01");
+    createForms();
+    MainForm->communicator.SetAnswerTimeout(std::chrono::seconds(4));
+    sim->with([](ModuleSimulator& m) { m.SetFault(0x01, SimFault::noAnswer()); });
+    int exitCode = -1;
+    QStringList notes;
+    {
+        WindowStopSignals stopping(*MainForm, [&exitCode](int code) { exitCode = code; });
+        stopping.noteSink = [&notes](const QString& line) { notes << line; };
+        std::atomic<bool> done{false};
+        std::thread helper([&] {
+            while (!done && !received(*sim, 0x01))
+                std::this_thread::yield();
+            ::kill(::getpid(), SIGTERM);
+        });
+        const QDeadlineTimer started(1000);
+        EXPECT_EQ(MainForm->ConnectPort(sim->device(), 1, false), ConnectResult::NoAnswer);
+        EXPECT_FALSE(started.hasExpired()) << "the connect waited its whole answer time-out";
+        done = true;
+        helper.join();
+        const QDeadlineTimer deadline(10000);
+        while (exitCode < 0 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    EXPECT_EQ(exitCode, 130);
+    EXPECT_EQ(notes, QStringList{QStringLiteral("kestrava-config: interrupted.")});
+    EXPECT_FALSE(MainForm->Connected());
+    EXPECT_FALSE(MainForm->serPort.IsOpen());
+}
+
 // Whether `pid` has a handler of its own for `signal` (the caught-signals mask the system shows).
 bool catches(qint64 pid, int signal)
 {

@@ -457,6 +457,37 @@ TEST_F(LoadReportTest, TheLastFiftyBackupsOfAModuleAreKept)
     createForms(); // for TearDown
 }
 
+// Only the module's own backups count and go, the oldest first; a file the backup list does not show (a
+// time that never was, another spelling) and another module's older backups stay.
+TEST_F(LoadReportTest, PruningRemovesOnlyTheModulesOldestBackups)
+{
+    const QDir backups(Backups::Folder());
+    ASSERT_TRUE(backups.mkpath(QStringLiteral(".")));
+    const QStringList stay = {QStringLiteral("000780DDEE00_20000101-000000-000.bcf"),
+                              QStringLiteral("000780DDEEFF_20001340-000000-000.bcf"),
+                              QStringLiteral("000780DDEEFF_20000101-250000-000.bcf"),
+                              QStringLiteral("000780DDEEFF_20000101-000000-000.BCF"),
+                              QStringLiteral("000780ddeeff_20000101-000000-000.bcf")};
+    const QString oldest = QStringLiteral("000780DDEEFF_20000102-000000-000.bcf");
+    for (const QString& name : stay + QStringList{oldest}) {
+        QFile file(backups.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write("Bluetooth Device Name: old\r\n");
+    }
+    QStringList saved;
+    for (int i = 0; i < Backups::kKeptPerModule; ++i) {
+        QString error;
+        const std::optional<QString> path = Backups::Save(QByteArray("Bluetooth Device Name: x\r\n"),
+                                                          QStringLiteral("00 07 80 DD EE FF"), &error);
+        ASSERT_TRUE(path) << error.toStdString();
+        saved << QFileInfo(*path).fileName();
+    }
+    EXPECT_FALSE(backups.exists(oldest));
+    for (const QString& name : stay + saved)
+        EXPECT_TRUE(backups.exists(name)) << name.toStdString();
+    createForms(); // for TearDown
+}
+
 } // namespace
 
 namespace {

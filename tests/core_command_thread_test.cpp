@@ -5,12 +5,15 @@
 #include "ModuleConfiguration.h"
 #include "SimOnPty.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSemaphore>
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -145,6 +148,33 @@ TEST_F(CommandThreadTest, StopConnectingEndsTheWaitForASilentModule)
     configuration.Disconnect();
 }
 
+// The end of the session, alone or with the port's closing, waits for a silent module's answer on the
+// command thread: the calling thread goes on with its events meanwhile.
+TEST_F(CommandThreadTest, EndingTheSessionKeepsTheCallingThreadRunning)
+{
+    struct Case
+    {
+        const char* name;
+        void (ModuleConfiguration::*end)();
+        bool openAfter;
+    };
+    for (const Case& c : {Case{"EndSession", &ModuleConfiguration::EndSession, true},
+                          Case{"Disconnect", &ModuleConfiguration::Disconnect, false}}) {
+        SCOPED_TRACE(c.name);
+        sim.with([](ModuleSimulator& m) { m.ClearFault(0x50); });
+        ASSERT_EQ(configuration.ConnectPort(sim.device(), 1, false), ConnectResult::Connected);
+        sim.with([](ModuleSimulator& m) { m.SetFault(0x50, SimFault::noAnswer()); });
+        bool ticked = false;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&ticked] { ticked = true; });
+        tick.start(20);
+        expectThreads([&] { (configuration.*c.end)(); }, {"traffic"});
+        EXPECT_TRUE(ticked) << "the calling thread waited for the answer without its events";
+        EXPECT_EQ(configuration.serPort.IsOpen(), c.openAfter);
+        configuration.Disconnect();
+    }
+}
+
 // Operations started while another runs: one started by a timer of the caller's during the wait runs on
 // the thread after the running one has ended; one started from a call the job waits for runs at once,
 // where it was called; and the port is back with the caller after each.
@@ -177,6 +207,77 @@ TEST(CommandThread, OperationsStartedDuringAnotherNeverOverlapIt)
                                              "first ends there", "second there", "second returned here",
                                              "first returned here"}));
     EXPECT_EQ(port.Thread(), caller);
+}
+
+} // namespace
+
+namespace {
+
+// What a job posts and what it shows run on the caller's thread in the order the job made them, each to
+// its end before the next starts, even one that runs an event loop; Run returns once the last has run.
+TEST(CommandThread, PostedCallsRunInOrderEachToItsEnd)
+{
+    mSerial port;
+    CommandThread commands(port);
+    QThread* const caller = QThread::currentThread();
+    std::vector<std::string> log; // touched on the caller's thread only
+    const auto note = [&](const std::string& what) {
+        log.push_back(what + (QThread::currentThread() == caller ? " here" : " there"));
+    };
+    std::atomic<bool> queued = false;
+    commands.Run([&] {
+        commands.Post([&] {
+            note("first starts");
+            const QDeadlineTimer deadline(5s);
+            while (!queued && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            note("first ends");
+        });
+        commands.Post([&] { note("second"); });
+        queued = true;
+        commands.Show([&] { note("shown"); });
+        commands.Post([&] { note("last"); });
+    });
+    note("returned");
+    EXPECT_EQ(log, (std::vector<std::string>{"first starts here", "first ends here", "second here",
+                                             "shown here", "last here", "returned here"}));
+}
+
+// An operation that a timer of the caller's starts while a posted call runs an event loop runs after the
+// job, and the job's calls are served meanwhile: both end.
+TEST(CommandThread, AnOperationStartedDuringAPostedCallRunsAfterTheJob)
+{
+    mSerial port;
+    CommandThread commands(port);
+    QThread* const caller = QThread::currentThread();
+    QMutex lock;
+    std::vector<std::string> log;
+    const auto note = [&](const std::string& what) {
+        const QMutexLocker locked(&lock);
+        log.push_back(what + (QThread::currentThread() == caller ? " here" : " there"));
+    };
+    bool secondReturned = false;
+    commands.Run([&] {
+        commands.Post([&] {
+            QTimer::singleShot(0, [&] {
+                commands.Run([&] { note("second"); });
+                note("second returned");
+                secondReturned = true;
+            });
+            const QDeadlineTimer deadline(5s);
+            while (!secondReturned && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            note("posted ends");
+        });
+        commands.Show([&] { note("shown"); });
+        note("first ends");
+    });
+    note("first returned");
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"shown here", "first ends there", "second there",
+                                        "second returned here", "posted ends here", "first returned here"}));
 }
 
 } // namespace
