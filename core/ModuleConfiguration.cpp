@@ -84,20 +84,29 @@ public:
     }
 
 private:
+    // Without an observer of its own the configuration's default one answers at once, on any thread:
+    // there is nothing to hand to the caller's thread.
+    bool observed() const { return configuration_.observer_ != &configuration_.defaultObserver_; }
     template <class Call>
     void show(const Call& call)
     {
+        if (!observed())
+            return call(*configuration_.observer_);
         configuration_.commands_.Show([&] { call(*configuration_.observer_); });
     }
     template <class Call>
     void post(Call call)
     {
+        if (!observed())
+            return call(*configuration_.observer_);
         configuration_.commands_.Post(
             [&configuration = configuration_, call = std::move(call)] { call(*configuration.observer_); });
     }
     template <class Call>
     bool shown(const Call& call)
     {
+        if (!observed())
+            return call(*configuration_.observer_);
         bool answer = false;
         configuration_.commands_.Show([&] { answer = call(*configuration_.observer_); });
         return answer;
@@ -129,9 +138,12 @@ public:
     }
 
 private:
+    // Reports are set before an operation starts, not during one: without them nothing is handed over.
     template <class Call>
     void show(const Call& call)
     {
+        if (!configuration_.reports_)
+            return;
         configuration_.commands_.Show([&] {
             if (configuration_.reports_)
                 call(*configuration_.reports_);
@@ -140,6 +152,8 @@ private:
     template <class Call>
     void post(Call call)
     {
+        if (!configuration_.reports_)
+            return;
         configuration_.commands_.Post([&configuration = configuration_, call = std::move(call)] {
             if (configuration.reports_)
                 call(*configuration.reports_);
