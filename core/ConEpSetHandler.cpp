@@ -14,7 +14,6 @@ constexpr int kHelpServerChannel = 94;
 
 constexpr std::uint8_t kModeConnecting = 1;
 constexpr std::uint8_t kModeEndpoint = 2;
-constexpr int kMaxPasskeyLength = 16;
 
 constexpr std::array<const char*, 4> kSecurityModes{"Security off", "Non secure", "Service", "Link"};
 constexpr std::array<const char*, 3> kEncryptionModes{"Encryption off", "Encryption point to point",

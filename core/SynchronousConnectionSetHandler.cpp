@@ -283,10 +283,9 @@ const std::vector<SettingRow<SynchronousConnectionSetHandler>>& SynchronousConne
 {
     using namespace FileValues;
     using Self = SynchronousConnectionSetHandler;
-    using Row = SettingRow<Self>;
     static constexpr char kSection[] = "Synchronous connection settings";
     static constexpr char kEnabled[] = "Synchronous connection enabled";
-    constexpr auto on = [](const Self& m) { return m.Enabled == 1; };
+    static constexpr auto on = [](const Self& m) { return m.Enabled == 1; };
     // The connection's settings are taken only from a file that enables it.
     static constexpr auto takenHere = [](const SettingsFile& file, std::string_view key) {
         if (LookupSetting(file, kEnabled) == QStringLiteral("Yes"))
