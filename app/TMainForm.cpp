@@ -748,10 +748,7 @@ bool TMainForm::GoOnWithoutBackup(const QString& error)
 // What a page could not take whole from the module is told once the read is done.
 void TMainForm::tellReadNotes()
 {
-    QStringList notes;
-    for (PageId page : OrderOf(PageOperation::File))
-        if (SetHandler* handler = handlers_[page]; handler && savedForThisModule(page))
-            notes << handler->ReadNotes();
+    const QStringList notes = configuration_.ReadNotes();
     if (!notes.isEmpty())
         Prompts::Warn(this, QStringLiteral("Read configuration"), notes.join(u'\n'));
 }

@@ -163,11 +163,7 @@ int exitCodeOf(Outcome outcome)
 // What the pages could not take whole from the module, told once the whole read is done.
 void printReadNotes(const ModuleConfiguration& configuration)
 {
-    QStringList notes;
-    for (PageId page : OrderOf(PageOperation::File))
-        if (SetHandler* handler = configuration.Handler(page);
-            handler && configuration.TakesPart(page, PageOperation::File))
-            notes << handler->ReadNotes();
+    const QStringList notes = configuration.ReadNotes();
     if (!notes.isEmpty())
         Console::ErrMessage(QStringLiteral("Read configuration"), notes.join(u'\n'));
 }

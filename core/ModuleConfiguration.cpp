@@ -322,6 +322,15 @@ bool ModuleConfiguration::AnyPageModified() const
                        [](const SetHandler* h) { return h && h->Modified; });
 }
 
+QStringList ModuleConfiguration::ReadNotes() const
+{
+    QStringList notes;
+    for (PageId page : OrderOf(PageOperation::File))
+        if (SetHandler* handler = handlers_[page]; handler && TakesPart(page, PageOperation::File))
+            notes << handler->ReadNotes();
+    return notes;
+}
+
 void ModuleConfiguration::ClearModifiedFlags()
 {
     for (SetHandler* handler : handlers_)

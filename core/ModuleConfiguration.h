@@ -168,6 +168,9 @@ public:
     // Whether `page` takes part in `operation` for the module there (see PageTable.h).
     bool TakesPart(PageId page, PageOperation operation) const;
     bool AnyPageModified() const;
+    // What the pages could not take whole from the module at the last whole read, one sentence each, in
+    // the file's order of the pages: told once the read is done.
+    QStringList ReadNotes() const;
     void ClearModifiedFlags();
 
     // The advanced-settings state; the pages that care learn it at once.
