@@ -258,8 +258,10 @@ QString SettingsWriter::Refusal() const
     for (const HeldValue& held : uncarried_) {
         QStringList controls;
         for (const QChar c : held.value) {
+            if (!IsLineControlCharacter(c.unicode()))
+                continue;
             const QString shown = PrintableText(QStringView(&c, 1));
-            if (IsLineControlCharacter(c.unicode()) && !controls.contains(shown))
+            if (!controls.contains(shown))
                 controls << shown;
         }
         if (!controls.isEmpty())
