@@ -22,8 +22,8 @@ public:
     PageOutcome LoadFromFile(const SettingsFile& file) override;
     void TakeAdvancedShown(bool shown) override { AdvancedShown = shown; }
 
-    // The main window's advanced-settings state (the remote server channel group stays hidden here: the
-    // generation-4 Connection page serves that setting).
+    // The advanced-settings state the configuration hands over (the remote server channel group stays hidden
+    // here: the generation-4 Connection page serves that setting).
     bool AdvancedShown = false;
 
     // The module's settings. They start at values that select nothing.

@@ -119,8 +119,6 @@ protected:
             *mode_ = (*mode == 0) == connecting_ ? 1 : 0;
     }
 
-    bool anyAddressByteEmpty() const { return AnyAddressByteEmpty(AddressByteEmpty); }
-
     // The field an address rule marks: the first empty byte's, else the first.
     QString addressFaultField() const { return AddressField(AddressFaultByte(AddressByteEmpty)); }
 

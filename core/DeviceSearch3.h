@@ -64,8 +64,6 @@ public:
     bool Searching() const { return searching_; }
     const FoundDevices& Devices() const { return devices_; }
     int Count() const { return count_; }
-    // How many results the link still held after the last take; 0 when a take found nothing.
-    int PendingResults() const { return pending_; }
     const deviceType* DeviceInRow(int row) const { return ::DeviceInRow(devices_, count_, row); }
 
 Q_SIGNALS:
@@ -84,7 +82,7 @@ private:
     QTimer timer_;
     FoundDevices devices_{};
     int count_ = 0;
-    int pending_ = 0;
+    int pending_ = 0; // results the link still held after the last take
     bool searching_ = false;
     bool takeAllAtEnd_ = false;
 };

@@ -4,7 +4,7 @@
 //
 // Its read is the first of every full read: from the product information it derives the capabilities
 // that decide which other pages and commands apply, and the software version that decides the protocol
-// generation. The main window copies the capabilities into the handlers that need them.
+// generation. The configuration copies the capabilities into the handlers that need them.
 
 #include "SetHandler.h"
 #include "SettingsTable.h"
@@ -24,7 +24,7 @@ public:
     PageOutcome SaveToFile(SettingsWriter& file) override;
     PageOutcome LoadFromFile(const SettingsFile& file) override;
 
-    // The capabilities, as the main window hands them to every page.
+    // The capabilities, as the configuration hands them to every page.
     const ModuleCapabilities& Capabilities() const { return *this; }
 
     // The texts the page shows and saves (Latin-1, one byte one character); empty before the first read.

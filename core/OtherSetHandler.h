@@ -33,7 +33,7 @@ public:
     // The held link timeout in slots while it is enabled, else 0. Changes nothing.
     std::int32_t LinkTimeoutValue() const;
 
-    // Flags set by the main window: the advanced pages are shown (the section is saved only then), serial
+    // Flags set by the configuration: the advanced pages are shown (the section is saved only then), serial
     // handshake emulation exists (QZ300 family), quality of service exists (software 3.02 and later).
     bool AdvancedShown = false;
     bool FamilyQZ300 = false;

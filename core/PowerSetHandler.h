@@ -5,7 +5,7 @@
 // The states in use are always the first ones: a state's mode list is open only when the state before it
 // is in use with a duration, and "Disabled" takes that state and every later one out of use. The module
 // takes at most four. The sniff intervals are checked against the link supervision timeout that the Other
-// page holds, which the main window hands over before the table is read and before every validation.
+// page holds, which the configuration hands over before the table is read and before every validation.
 
 #include "SetHandler.h"
 #include "SettingsTable.h"

@@ -32,7 +32,7 @@ public:
     // HV1.
     void SetScoEnabled(bool enabled);
 
-    // Capabilities the main window copies from the General page before each full read.
+    // Capabilities the configuration copies from the General page before each full read.
     bool FamilyQZ300 = false;
     bool AudioCapable = false;
 

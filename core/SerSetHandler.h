@@ -24,11 +24,11 @@ public:
     void TakeCapabilities(const ModuleCapabilities& capabilities) override;
     void TakeAdvancedShown(bool shown) override { AdvancedShown = shown; }
 
-    // Capabilities the main window copies from the General page before each full read.
+    // Capabilities the configuration copies from the General page before each full read.
     bool FirmwareKnown = false;
     bool FamilyQZ300 = false;
     bool ProductId5 = false;
-    // The main window's advanced-settings state, set whenever that changes.
+    // The advanced-settings state, which the configuration sets whenever it changes.
     bool AdvancedShown = false;
 
     // The module's settings as its commands code them. They start at values that select nothing.

@@ -35,7 +35,7 @@ public:
     std::int32_t MaxTxPower = 0;
     std::int32_t DefaultTxPower = 0;
 
-    // The main window's advanced-settings state, set whenever that changes.
+    // The advanced-settings state, which the configuration sets whenever it changes.
     bool AdvancedShown = false;
 
     // What an edit of the page holds besides the number taken from it, where the rules ask: a field left

@@ -68,7 +68,7 @@ public:
     static constexpr std::int64_t ScoLatency = 65535;
     static constexpr std::int32_t AllPacketTypes = 0x03FF;
 
-    // Capabilities the main window copies from the General page before each full read.
+    // Capabilities the configuration copies from the General page before each full read.
     bool FamilyQZ300 = false;
     bool SyncCapable = false;
 
