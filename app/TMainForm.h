@@ -145,9 +145,6 @@ public:
     // the line is finished, nothing more is sent), and FullWrite returns Cancelled with WriteInterrupted()
     // true. Unset: never stops.
     std::function<bool()>& stopRequested = configuration_.stopRequested;
-    // After an interrupted write, the page the module holds some of the new values of (empty when the
-    // write stopped between pages).
-    const QString& PageWrittenInPart() const { return configuration_.PageWrittenInPart(); }
     // Before the first set command of a whole write, the configuration the module held (as the last whole
     // read or write left it) is saved as a backup, unless this is false or backups are turned off.
     bool& backupBeforeWrite = configuration_.backupBeforeWrite;
@@ -166,12 +163,8 @@ public:
     // page of the other protocol generation).
     QByteArray PageSettings(PageId page) const;
     // The canonical configuration the module holds, as the last whole read or write left it (empty before
-    // the first read), and one page's part of it.
+    // the first read).
     const QByteArray& ModuleSettings() const { return configuration_.ModuleSettings(); }
-    const QByteArray& ModulePageSettings(PageId page) const
-    {
-        return configuration_.ModulePageSettings(page);
-    }
     // Every key whose value the pages hold otherwise than the module (as the last whole read or write left
     // it), with the page that holds it, in the order of the settings file; empty before the first read.
     using PageChange = ModuleConfiguration::PageChange;
@@ -253,7 +246,7 @@ public:
     // and the window as its host, the view the window, and its page widget goes on the tab sheet.
     // createHandlers places every page; tests place their own.
     void placePage(PageId page, SetHandler* model, PageView* view);
-    // A page whose handler is its own view.
+    // A page that is its own model and view at once (the tests' small pages).
     template <class Handler>
     void placePage(PageId page, Handler* handler)
     {
