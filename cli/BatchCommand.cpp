@@ -21,7 +21,8 @@
 namespace Cli {
 namespace {
 
-constexpr char kBatchStopNote[] = "kestrava-cli: interrupted; the units in progress end, no new unit starts.\n";
+constexpr char kBatchStopNote[] =
+    "kestrava-cli: interrupted; the units in progress end, no new unit starts.\n";
 
 bool standardErrorIsTerminal()
 {
@@ -92,7 +93,7 @@ QString unitLine(const UnitResult& result)
         line += QStringLiteral(": not in the units file, left untouched");
         break;
     case UnitOutcome::Failed:
-        line += QStringLiteral(" at the %1: %2").arg(result.stage, result.error);
+        line += QStringLiteral(", stage %1: %2").arg(result.stage, result.error);
         if (!result.written.isEmpty())
             line += QStringLiteral(" Written: %1.").arg(result.written.join(QStringLiteral(", ")));
         break;
@@ -280,11 +281,12 @@ int RunBatch(const Options& options)
     display.Close();
 
     const BatchRun::Counts counts = run.Tally();
-    Console::ErrLine(QStringLiteral("kestrava-cli: %1 configured, %2 already configured, %3 skipped, %4 failed.")
-                         .arg(counts.configured)
-                         .arg(counts.alreadyConfigured)
-                         .arg(counts.skipped)
-                         .arg(counts.failed));
+    Console::ErrLine(
+        QStringLiteral("kestrava-cli: %1 configured, %2 already configured, %3 skipped, %4 failed.")
+            .arg(counts.configured)
+            .arg(counts.alreadyConfigured)
+            .arg(counts.skipped)
+            .arg(counts.failed));
     if (interrupted || StopSignals::Signalled()) {
         Console::ErrLine(QStringLiteral("kestrava-cli: interrupted; the units in progress have ended."));
         return ExitInterrupted;
@@ -294,7 +296,8 @@ int RunBatch(const Options& options)
     if (counts.failed > 0)
         return ExitUnitFailed;
     if (outputFailed) {
-        Console::ErrLine(QStringLiteral("kestrava-cli: the records could not be written to standard output."));
+        Console::ErrLine(
+            QStringLiteral("kestrava-cli: the records could not be written to standard output."));
         return ExitSettingsFileError;
     }
     return ExitSuccess;

@@ -40,7 +40,8 @@ QSet<QByteArray> knownKeys()
         const int generation = capabilities.ProtocolVersion();
         PageSet pages(capabilities, true);
         keys += pages.Load(SettingsFile(QByteArray()), generation);
-        for (const SettingsFile::FileLine& line : SettingsFile(pages.Save(generation)).Lines())
+        const SettingsFile saved(pages.Save(generation));
+        for (const SettingsFile::FileLine& line : saved.Lines())
             if (line.setting)
                 keys.insert(line.key);
     }
@@ -268,9 +269,9 @@ bool BatchRun::Prepare(const BatchOptions& options, QString* error, int* exitCod
                 impl_->ports << entry.device;
             }
     if (impl_->ports.isEmpty() && !(options.watch && options.allPorts))
-        return refuse(options.allPorts ? kPort : kCommandLine, options.allPorts
-                                                                   ? QStringLiteral("No serial port was found.")
-                                                                   : QStringLiteral("No port was given."));
+        return refuse(options.allPorts ? kPort : kCommandLine,
+                      options.allPorts ? QStringLiteral("No serial port was found.")
+                                       : QStringLiteral("No port was given."));
 
     // The templates: each one parses, and tells units apart when there may be more than one.
     const bool severalUnits = impl_->ports.size() > 1 || options.watch;
@@ -328,14 +329,16 @@ bool BatchRun::Prepare(const BatchOptions& options, QString* error, int* exitCod
                                      .arg(options.unitsFile));
         shared->units = ReadUnitsCsv(bytes, &why);
         if (!shared->units)
-            return refuse(kFile, QStringLiteral("The units file \"%1\" cannot be used: %2")
-                                     .arg(options.unitsFile, why));
+            return refuse(
+                kFile,
+                QStringLiteral("The units file \"%1\" cannot be used: %2").arg(options.unitsFile, why));
         const QSet<QByteArray> known = knownKeys();
         for (const QString& key : std::as_const(shared->units->keys)) {
             if (!known.contains(key.toLatin1()) || FirstUnsendableCharacter(key))
-                return refuse(kFile, QStringLiteral("The units file \"%1\" has the column \"%2\", which is no "
-                                                    "setting any page knows.")
-                                         .arg(options.unitsFile, key));
+                return refuse(kFile,
+                              QStringLiteral("The units file \"%1\" has the column \"%2\", which is no "
+                                             "setting any page knows.")
+                                  .arg(options.unitsFile, key));
             const bool named = key == QLatin1String("Bluetooth Device Name") && shared->name;
             const bool serviceNamed = key == QLatin1String("Bluetooth Service Name") && shared->serviceName;
             if (named || serviceNamed)
@@ -353,8 +356,8 @@ bool BatchRun::Prepare(const BatchOptions& options, QString* error, int* exitCod
                 return refuse(kFile, QStringLiteral("The log \"%1\" could not be read: %2.")
                                          .arg(options.logFile, earlier.errorString()));
             for (const QJsonObject& record : StationLog::Records(earlier.readAll())) {
-                const QJsonValue number = record.value(QStringLiteral("values")).toObject().value(
-                    QStringLiteral("n"));
+                const QJsonValue number =
+                    record.value(QStringLiteral("values")).toObject().value(QStringLiteral("n"));
                 if (number.isDouble())
                     shared->numbers.NoteSeen(number.toInt(),
                                              record.value(QStringLiteral("address")).toString());
@@ -382,7 +385,8 @@ void BatchRun::Start()
     if (impl_->shared->options.watch && impl_->shared->options.allPorts)
         impl_->rescanTimer.start();
     // A run with no port (watch on every port, none there yet) may end before any worker does.
-    QMetaObject::invokeMethod(this, [this] { impl_->finishWhenDone(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { impl_->finishWhenDone(); }, Qt::QueuedConnection);
 }
 
 void BatchRun::Stop()
@@ -391,7 +395,8 @@ void BatchRun::Stop()
         return;
     impl_->shared->Stop();
     impl_->rescanTimer.stop();
-    QMetaObject::invokeMethod(this, [this] { impl_->finishWhenDone(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { impl_->finishWhenDone(); }, Qt::QueuedConnection);
 }
 
 bool BatchRun::Stopping() const

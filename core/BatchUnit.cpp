@@ -10,6 +10,7 @@
 #include "SettingsFile.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QMutexLocker>
 
 #include <utility>
@@ -33,10 +34,14 @@ public:
         const QStringList lines = ErrorReportLines(report);
         if (lines.isEmpty())
             return;
-        QString text = lines.front();
-        if (lines.size() > 1)
-            text += QStringLiteral(": ") + lines.mid(1).join(u' ');
-        errors_ << text;
+        QStringList sentences;
+        for (const QString& line : lines.mid(1)) {
+            const QString sentence = line.trimmed();
+            const bool ended = sentence.endsWith(u'.') || sentence.endsWith(u'!') || sentence.endsWith(u'?');
+            sentences << (ended ? sentence : sentence + u'.');
+        }
+        errors_ << (sentences.isEmpty() ? lines.front()
+                                        : lines.front() + QStringLiteral(": ") + sentences.join(u' '));
     }
     void ProgressStep() override {}
     void RaiseProgressMaximum(int extra) override { (void)extra; }
@@ -304,10 +309,11 @@ void BatchUnit::configure(ModuleConfiguration& configuration, UnitReports& repor
             continue;
         QString holder;
         if (!shared_->ClaimName(key, value, result.address, &holder))
-            return fail("values", QStringLiteral("The %1 \"%2\" is already given to the module %3 in this run.")
-                                      .arg(key == QLatin1String(kDeviceNameKey) ? QStringLiteral("name")
-                                                                                : QStringLiteral("service name"),
-                                           value, holder));
+            return fail("values",
+                        QStringLiteral("The %1 \"%2\" is already given to the module %3 in this run.")
+                            .arg(key == QLatin1String(kDeviceNameKey) ? QStringLiteral("name")
+                                                                      : QStringLiteral("service name"),
+                                 value, holder));
     }
 
     // The recipe with the unit's values in it, each on its key's line (or added under its section). Every
@@ -357,7 +363,14 @@ void BatchUnit::configure(ModuleConfiguration& configuration, UnitReports& repor
         return fail("check", reports.Text(QStringLiteral("A page refused its values.")));
     if (written != Outcome::Done) {
         QString error = reports.Text(QStringLiteral("The write failed."));
-        if (const QString partial = configuration.PartialWriteText(); !partial.isEmpty())
+        // The backup has a field of its own.
+        QString partial = configuration.PartialWriteText();
+        const QString backupSentence =
+            QStringLiteral(" The configuration before the write is in the backup %1.")
+                .arg(QDir::toNativeSeparators(result.backup));
+        if (!result.backup.isEmpty() && partial.endsWith(backupSentence))
+            partial.chop(backupSentence.size());
+        if (!partial.isEmpty())
             error += u' ' + partial;
         else if (result.written.isEmpty())
             error += QStringLiteral(" Nothing was written.");

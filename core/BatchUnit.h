@@ -45,8 +45,8 @@ struct BatchShared
     UnitNumbers numbers;
     StationLog log; // open when options.logFile is given
 
-    // Gives the name `given` for the setting `key` to the module with `address`, unless another module of the run
-    // holds it already: then false, with `holder` set to that module's address.
+    // Gives the name `given` for the setting `key` to the module with `address`, unless another module of the
+    // run holds it already: then false, with `holder` set to that module's address.
     bool ClaimName(const QString& key, const QString& given, const QString& address, QString* holder);
 
     // No unit starts after this; every wait of a worker ends at once.
