@@ -493,6 +493,20 @@ TEST_F(Station, WatchConfiguresEachModuleThatAppearsOnce)
     QFile::remove(later);
 }
 
+// A log that cannot take a record (a full disk) stops the run: no unit starts after it, and the exit says
+// that a file failed.
+TEST_F(Station, ALogThatCannotTakeARecordStopsTheRun)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    addModules(1);
+    const CliRun run =
+        runCli(batch({QStringLiteral("--log"), QStringLiteral("/dev/full"), QStringLiteral("--json")}));
+    EXPECT_EQ(run.exitCode, 8) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("the log cannot take the unit's record")) << run.err.toStdString();
+    EXPECT_EQ(records(run.out).size(), 1u) << "the unit is told all the same";
+}
+
 // SIGINT lets the units in progress end, each as it would have ended, and the run exits 130: one module is
 // written when the signal comes, the other does not answer (its connect waits for the answer time-out).
 TEST_F(Station, AnInterruptLetsTheUnitsInProgressEnd)
