@@ -132,6 +132,18 @@ int ProtocolGenerationOf(std::uint32_t softwareVersion)
     return softwareVersion >= 0x04000000u ? 4 : 3;
 }
 
+SimAddress AddressPlus(const SimAddress& address, std::uint32_t offset)
+{
+    const std::uint32_t low =
+        (std::uint32_t{address[3]} << 16) | (std::uint32_t{address[4]} << 8) | address[5];
+    const std::uint32_t sum = (low + offset) & 0xFFFFFFu;
+    SimAddress out = address;
+    out[3] = static_cast<std::uint8_t>(sum >> 16);
+    out[4] = static_cast<std::uint8_t>(sum >> 8);
+    out[5] = static_cast<std::uint8_t>(sum);
+    return out;
+}
+
 ModuleSimulator::ModuleSimulator(const ModuleProfile& profile)
     : profile_(profile)
     , remoteDevices_(profile.remoteDevices)

@@ -204,6 +204,11 @@ QByteArray ProfileToJson(const ModuleProfile& profile);
 // 4 when the software version is 4.0 or later, else 3.
 int ProtocolGenerationOf(std::uint32_t softwareVersion);
 
+// `address` with `offset` added to its last three bytes, taken as one 24-bit number: a carry moves up
+// within those three bytes and past the top they wrap to zero, so the first three bytes, which name the
+// maker, never change. The addresses of the modules one kestrava-sim run serves.
+SimAddress AddressPlus(const SimAddress& address, std::uint32_t offset);
+
 class ModuleSimulator
 {
 public:

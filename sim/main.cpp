@@ -1,44 +1,57 @@
 // kestrava-sim: a simulated Kestrava module on a pseudo-terminal.
 //
 // Prints the device path of the pseudo-terminal as its first line, serves the module until SIGINT or
-// SIGTERM, and exits 0. See sim/README.md.
+// SIGTERM, and exits 0. With --count N it serves N modules at once, one device path a line, each module
+// with an address of its own. See sim/README.md.
 
 #include "ModuleSimulator.h"
 #include "PtyServer.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <signal.h>
 #include <string>
 #include <string_view>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
+constexpr int MaxCount = 64; // modules one run serves at most: a thread and five descriptors each
+
 constexpr const char* Usage =
     "Usage: kestrava-sim --profile NAME|FILE.json [--pace] [--link PATH]\n"
+    "       kestrava-sim --profile NAME|FILE.json --count N [--pace] [--link PREFIX]\n"
     "       kestrava-sim --list-profiles | --dump-profile NAME|FILE.json | --help\n"
     "\n"
     "Serves a simulated Kestrava module on a pseudo-terminal. The first line of output is the device\n"
-    "path to open as the serial port. The line stays up while the program closes and reopens the port.\n"
+    "path to open as the serial port (with --count, one line per module). The line stays up while the\n"
+    "program closes and reopens the port.\n"
     "\n"
     "  --profile NAME|FILE.json  the module to simulate: a built-in profile or a JSON profile file\n"
     "  --pace                    move bytes at 38400 bit/s (10 bits a byte) like a real line\n"
     "  --link PATH               also make PATH a symbolic link to the device (removed on exit)\n"
+    "  --count N                 serve N modules (1 to 64), one device path a line; module i has the\n"
+    "                            profile's address plus i - 1 in its last three bytes; --link PREFIX\n"
+    "                            then makes PREFIX1 to PREFIXN\n"
     "  --list-profiles           print the built-in profiles and exit\n"
     "  --dump-profile NAME       print a profile as JSON (a start for a profile file) and exit\n"
     "  --help                    print this text and exit\n"
     "\n"
-    "Ends cleanly on SIGINT or SIGTERM.\n";
+    "Ends cleanly on SIGINT, SIGTERM or SIGHUP, or when no module's line is left open.\n";
 
 struct Arguments
 {
     std::string profile;
     std::string link;
     std::string dump;
+    int count = 0; // 0: --count not given, one module as always
     bool pace = false;
     bool list = false;
     bool help = false;
@@ -67,6 +80,18 @@ std::optional<Arguments> parseArguments(int argc, char** argv)
             }
         } else if (arg == "--dump-profile") {
             if (!value(a.dump)) {
+                return std::nullopt;
+            }
+        } else if (arg == "--count") {
+            std::string text;
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            const char* end = text.data() + text.size();
+            const auto [at, ec] = std::from_chars(text.data(), end, a.count);
+            if (ec != std::errc{} || at != end || a.count < 1 || a.count > MaxCount) {
+                std::fprintf(stderr, "kestrava-sim: --count takes a number from 1 to %d, not %s\n", MaxCount,
+                             text.c_str());
                 return std::nullopt;
             }
         } else if (arg == "--pace") {
@@ -204,6 +229,108 @@ int serve(const Arguments& args)
     return 0;
 }
 
+std::string addressText(const SimAddress& address)
+{
+    std::string text;
+    for (const std::uint8_t b : address) {
+        char digits[4];
+        std::snprintf(digits, sizeof digits, text.empty() ? "%02X" : " %02X", b);
+        text += digits;
+    }
+    return text;
+}
+
+// One of the modules a --count run serves; the server refers to the simulator, so neither moves.
+struct Module
+{
+    explicit Module(const ModuleProfile& profile, PtyServer::Options options)
+        : simulator(profile)
+        , server(simulator, options)
+    {
+        simulator.SetRecordRequests(false);
+    }
+    ModuleSimulator simulator;
+    PtyServer server;
+    std::string link;
+    MadeLink made;
+};
+
+// N modules at once, each on its own pseudo-terminal and its own thread. Every thread serves until the
+// termination signal (the signalfd stays readable for all of them, as nobody reads it) or until its own
+// line closes, which ends that module alone. The run ends on the signal, or when no line is left.
+int serveMany(const Arguments& args)
+{
+    const auto profile = profileOrComplain(args.profile);
+    if (!profile) {
+        return 1;
+    }
+    const int signalFd = blockTerminationSignals();
+    if (signalFd < 0) {
+        std::perror("kestrava-sim: signalfd");
+        return 1;
+    }
+    PtyServer::Options options;
+    options.paced = args.pace;
+    std::vector<std::unique_ptr<Module>> modules;
+    const auto removeLinks = [&modules] {
+        for (const auto& m : modules) {
+            if (!m->link.empty()) {
+                removeLink(m->link, m->server.DevicePath(), m->made);
+            }
+        }
+    };
+    for (int i = 1; i <= args.count; ++i) {
+        ModuleProfile own = *profile;
+        own.localAddress = AddressPlus(profile->localAddress, static_cast<std::uint32_t>(i - 1));
+        auto& m = *modules.emplace_back(std::make_unique<Module>(own, options));
+        std::string error;
+        if (!m.server.Open(&error)) {
+            std::fprintf(stderr, "kestrava-sim: module %d: %s\n", i, error.c_str());
+            removeLinks();
+            close(signalFd);
+            return 1;
+        }
+        if (!args.link.empty()) {
+            const std::string path = args.link + std::to_string(i);
+            if (!makeLink(path, m.server.DevicePath(), &m.made)) {
+                removeLinks();
+                close(signalFd);
+                return 1;
+            }
+            m.link = path;
+        }
+    }
+    for (const auto& m : modules) {
+        std::printf("%s\n", m->server.DevicePath().c_str());
+    }
+    std::fflush(stdout);
+    std::fprintf(stderr, "kestrava-sim: %d module%s %s (generation %d)%s; stop with Ctrl+C\n", args.count,
+                 args.count == 1 ? "" : "s", profile->name.c_str(), modules.front()->simulator.Generation(),
+                 args.pace ? ", each paced at 38400 bit/s" : "");
+    for (std::size_t i = 0; i < modules.size(); ++i) {
+        const Module& m = *modules[i];
+        std::fprintf(stderr, "kestrava-sim: module %zu, address %s, on %s%s%s\n", i + 1,
+                     addressText(m.simulator.Profile().localAddress).c_str(), m.server.DevicePath().c_str(),
+                     m.link.empty() ? "" : ", linked from ", m.link.c_str());
+    }
+
+    std::vector<std::thread> threads;
+    threads.reserve(modules.size());
+    for (std::size_t i = 0; i < modules.size(); ++i) {
+        threads.emplace_back([&m = *modules[i], i, signalFd] {
+            if (!m.server.Run(signalFd)) {
+                std::fprintf(stderr, "kestrava-sim: module %zu closed the line\n", i + 1);
+            }
+        });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    removeLinks();
+    close(signalFd);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -234,5 +361,5 @@ int main(int argc, char** argv)
         std::fputs(Usage, stderr);
         return 2;
     }
-    return serve(*args);
+    return args->count > 0 ? serveMany(*args) : serve(*args);
 }

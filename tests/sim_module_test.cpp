@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -542,6 +543,30 @@ TEST(ModuleSimulator, TranscriptKeepsBothDirectionsInTheOrderTheyPassed)
         {D::FromModule, hex("64 01 01")}, {D::FromModule, hex("65 01 01")},
     };
     EXPECT_EQ(m.sim.Transcript(), expected);
+}
+
+// The addresses of the modules of one kestrava-sim --count run: a carry moves up through the last three
+// bytes and wraps at their top; the first three never change.
+TEST(ModuleSimulator, AddressPlusCountsInTheLastThreeBytesOnly)
+{
+    struct Case
+    {
+        const char* address;
+        std::uint32_t offset;
+        const char* expected;
+    };
+    const Case table[] = {
+        {"00 07 80 1A 2B 3C", 0, "00 07 80 1A 2B 3C"}, {"00 07 80 1A 2B 3C", 63, "00 07 80 1A 2B 7B"},
+        {"00 07 80 1A 2B FF", 1, "00 07 80 1A 2C 00"}, {"00 07 80 1A FF FF", 1, "00 07 80 1B 00 00"},
+        {"00 07 80 FF FF FF", 1, "00 07 80 00 00 00"}, {"FF FF FF FF FF FE", 3, "FF FF FF 00 00 01"},
+    };
+    for (const Case& c : table) {
+        const SimBytes in = hex(c.address);
+        SimAddress address{};
+        std::copy(in.begin(), in.end(), address.begin());
+        const SimAddress out = AddressPlus(address, c.offset);
+        EXPECT_EQ(SimBytes(out.begin(), out.end()), hex(c.expected)) << c.address << " + " << c.offset;
+    }
 }
 
 // ---- profiles ------------------------------------------------------------------------------------------

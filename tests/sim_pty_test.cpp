@@ -2,18 +2,22 @@
 
 #include "SimOnPty.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <poll.h>
 #include <signal.h>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -289,6 +293,82 @@ TEST(KestravaSim, PrintsTheDeviceFirstServesItAndEndsCleanlyOnASignal)
     }
 }
 
+// --count 3 from a profile whose address is two below the top of its last three bytes: three ptys and
+// links, each module answering with its own address (the third wrapped to zero in those bytes). A module
+// whose line closes ends alone; the run ends on SIGTERM, or by itself once no line is left, and takes its
+// links away either way.
+TEST(KestravaSim, CountServesNumberedModulesEachOnItsOwnLine)
+{
+    QTemporaryDir dir;
+    const QString profile = dir.filePath(QStringLiteral("counted.json"));
+    {
+        QFile file(profile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"name": "counted", "base": "qz345-3.02", "localAddress": "00 07 80 FF FF FE",
+                      "faults": [{"opcode": "0x50", "kind": "closeLine"}]})");
+    }
+    const SimBytes addresses[3] = {
+        {0x00, 0x07, 0x80, 0xFF, 0xFF, 0xFE},
+        {0x00, 0x07, 0x80, 0xFF, 0xFF, 0xFF},
+        {0x00, 0x07, 0x80, 0x00, 0x00, 0x00},
+    };
+    for (const bool bySignal : {true, false}) {
+        SCOPED_TRACE(bySignal ? "ended by SIGTERM" : "ended when every line closed");
+        const QString prefix = dir.filePath(QStringLiteral("module"));
+        QProcess p;
+        p.start(QStringLiteral(KESTRAVA_SIM_EXE), {"--profile", profile, "--count", "3", "--link", prefix});
+        ASSERT_TRUE(p.waitForStarted(5000));
+        QByteArray out;
+        while (out.count('\n') < 3 && p.waitForReadyRead(5000)) {
+            out += p.readAllStandardOutput();
+        }
+        const QList<QByteArray> devices = out.trimmed().split('\n');
+        ASSERT_EQ(devices.size(), 3) << out.toStdString();
+        EXPECT_EQ((QSet<QByteArray>{devices.begin(), devices.end()}).size(), 3) << out.toStdString();
+
+        std::vector<std::unique_ptr<Client>> clients;
+        for (int i = 0; i < 3; ++i) {
+            const QString link = prefix + QString::number(i + 1);
+            ASSERT_TRUE(devices[i].startsWith("/dev/pts/")) << devices[i].toStdString();
+            EXPECT_EQ(QFileInfo(link).symLinkTarget(), QString::fromLocal8Bit(devices[i]));
+            auto& client = *clients.emplace_back(std::make_unique<Client>(link.toStdString()));
+            ASSERT_TRUE(client.isOpen()) << i;
+            client.send(ping());
+            EXPECT_EQ(client.receive(3), (SimBytes{0x01, 0x01, 0x01})) << "module " << i + 1;
+            client.send({0x42, 0x00});
+            SimBytes expected{0x42, 0x07, 0x01};
+            expected.insert(expected.end(), addresses[i].begin(), addresses[i].end());
+            EXPECT_EQ(client.receive(9), expected) << "module " << i + 1;
+        }
+
+        clients[1]->send({0x50, 0x00});
+        EXPECT_TRUE(clients[1]->hungUp()) << "module 2 closed its line";
+        for (const int i : {0, 2}) {
+            clients[i]->send(ping());
+            EXPECT_EQ(clients[i]->receive(3), (SimBytes{0x01, 0x01, 0x01}))
+                << "module " << i + 1 << " goes on";
+        }
+        EXPECT_EQ(p.state(), QProcess::Running);
+
+        if (bySignal) {
+            ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+        } else {
+            for (const int i : {0, 2}) {
+                clients[i]->send({0x50, 0x00});
+                EXPECT_TRUE(clients[i]->hungUp()) << "module " << i + 1;
+            }
+        }
+        ASSERT_TRUE(p.waitForFinished(5000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        for (int i = 1; i <= 3; ++i) {
+            const QString link = prefix + QString::number(i);
+            EXPECT_FALSE(QFileInfo::exists(link) || QFileInfo(link).isSymLink())
+                << "link " << i << " removed";
+        }
+    }
+}
+
 TEST(KestravaSim, ListsProfilesHelpsAndRefusesWhatItCannotServe)
 {
     const SimRun list = runSim({"--list-profiles"});
@@ -310,6 +390,11 @@ TEST(KestravaSim, ListsProfilesHelpsAndRefusesWhatItCannotServe)
     EXPECT_TRUE(unknown.out.isEmpty()) << "no device line when nothing is served";
     EXPECT_EQ(runSim({"--pace"}).exitCode, 2);
     EXPECT_EQ(runSim({"--frobnicate"}).exitCode, 2);
+    for (const char* count : {"0", "65", "-1", "3x", "", "many"}) {
+        const SimRun refused = runSim({"--profile", "qz345-3.02", "--count", count});
+        EXPECT_EQ(refused.exitCode, 2) << "--count " << count;
+        EXPECT_TRUE(refused.out.isEmpty()) << "--count " << count;
+    }
 }
 
 } // namespace
