@@ -204,6 +204,7 @@ void BatchUnit::watch(ModuleConfiguration& configuration, UnitReports& reports)
     const std::chrono::milliseconds answerTimeout(options.answerTimeoutMs);
     const std::chrono::milliseconds pingTimeout = std::min(answerTimeout, kPingTimeout);
     bool served = false;  // a unit was configured on the port, and its module has not been away since
+    bool missed = false;  // a Ping went unanswered since the module last answered
     bool waiting = false; // Waiting was told since the last unit
     std::chrono::steady_clock::time_point lastAnswer{};
     do {
@@ -211,9 +212,12 @@ void BatchUnit::watch(ModuleConfiguration& configuration, UnitReports& reports)
         const bool answered =
             configuration.ConnectPort(port_, 0, options.hardwareFlow) == ConnectResult::Connected;
         const auto now = std::chrono::steady_clock::now();
-        if (answered && served && now - lastAnswer < kAbsence) {
+        // Away: it was asked and did not answer, for kAbsence (a port asked late, on a busy machine, is not).
+        const bool away = missed && now - lastAnswer >= kAbsence;
+        if (answered && served && !away) {
             configuration.Disconnect();
-            lastAnswer = std::chrono::steady_clock::now();
+            lastAnswer = now;
+            missed = false;
         } else if (answered) {
             if (shared_->Stopping()) {
                 configuration.Disconnect();
@@ -223,11 +227,15 @@ void BatchUnit::watch(ModuleConfiguration& configuration, UnitReports& reports)
             events_.stage(UnitStage::Connecting, QString());
             configure(configuration, reports);
             served = true;
+            missed = false;
             waiting = false;
             lastAnswer = std::chrono::steady_clock::now();
-        } else if (!waiting && (!served || now - lastAnswer >= kAbsence)) {
-            events_.stage(UnitStage::Waiting, QString());
-            waiting = true;
+        } else {
+            missed = true;
+            if (!waiting && (!served || away)) {
+                events_.stage(UnitStage::Waiting, QString());
+                waiting = true;
+            }
         }
     } while (shared_->Wait(kPollInterval));
 }
