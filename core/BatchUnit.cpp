@@ -305,6 +305,7 @@ void BatchUnit::configure(ModuleConfiguration& configuration, UnitReports& repor
             values << std::pair(QString::fromLatin1(kServiceNameKey),
                                 nameFor(*serviceTemplate, currentService));
     }
+    const Values named = values; // the names the templates made: no two modules of the run share one
     if (fromFile)
         values << *fromFile;
     for (const auto& [key, value] : std::as_const(values)) {
@@ -312,9 +313,7 @@ void BatchUnit::configure(ModuleConfiguration& configuration, UnitReports& repor
         if (const QString refusal = unsendable(key, value); !refusal.isEmpty())
             return fail("values", refusal);
     }
-    for (const auto& [key, value] : std::as_const(values)) {
-        if (key != QLatin1String(kDeviceNameKey) && key != QLatin1String(kServiceNameKey))
-            continue;
+    for (const auto& [key, value] : named) {
         QString holder;
         if (!shared_->ClaimName(key, value, result.address, &holder))
             return fail("values",
