@@ -134,6 +134,13 @@ public:
         }
     }
 
+    // A port found without a module on it: its line goes, with a note.
+    void NoModule(const QString& port, const QString& reason)
+    {
+        rows_.removeIf([&port](const Row& row) { return row.port == port; });
+        Line(QStringLiteral("kestrava-cli: %1: no unit: %2").arg(port, reason));
+    }
+
     void Ended(const UnitResult& result)
     {
         if (Row* row = rowOf(result.port))
@@ -266,6 +273,8 @@ int RunBatch(const Options& options)
             !Console::WriteOut(Json::OneLine(UnitRecord(result, run.RecipeName(), run.RecipeSha256()))))
             outputFailed = true;
     });
+    QObject::connect(&run, &BatchRun::NoModule, &loop,
+                     [&](const QString& port, const QString& reason) { display.NoModule(port, reason); });
     QObject::connect(&run, &BatchRun::LogFailed, &loop, [&](const QString& why) {
         logError = why;
         display.Line(QStringLiteral("kestrava-cli: the log cannot take the unit's record: %1 The run stops.")

@@ -182,7 +182,12 @@ void BatchRun::Impl::addWorker(const QString& port)
             },
             Qt::QueuedConnection);
     };
-    auto worker = std::make_unique<BatchUnit>(shared, port, usbSerialOf(port), std::move(events));
+    events.noModule = [run, port](const QString& reason) {
+        QMetaObject::invokeMethod(
+            run, [run, port, reason] { Q_EMIT run->NoModule(port, reason); }, Qt::QueuedConnection);
+    };
+    const bool given = shared->options.ports.contains(port);
+    auto worker = std::make_unique<BatchUnit>(shared, port, usbSerialOf(port), given, std::move(events));
     QObject::connect(worker.get(), &QThread::finished, &q, [this] { workerEnded(); });
     ++live;
     worker->start();

@@ -140,6 +140,9 @@ Q_SIGNALS:
     void UnitEnded(const UnitResult& result);
     // The log could not take a record (the disk is full): the run stops.
     void LogFailed(const QString& error);
+    // A port found by allPorts (not given by name) where no module answers, without watch: it holds no
+    // unit, so none is counted or logged for it. `reason` says what the connect found.
+    void NoModule(const QString& port, const QString& reason);
     void Finished();
 
 private:

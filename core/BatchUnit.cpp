@@ -150,10 +150,12 @@ bool BatchShared::Wait(std::chrono::milliseconds time)
 // ---------------------------------------------------------------------------------------------------------
 // BatchUnit
 
-BatchUnit::BatchUnit(std::shared_ptr<BatchShared> shared, QString port, QString usbSerial, BatchEvents events)
+BatchUnit::BatchUnit(std::shared_ptr<BatchShared> shared, QString port, QString usbSerial, bool given,
+                     BatchEvents events)
     : shared_(std::move(shared))
     , port_(std::move(port))
     , usbSerial_(std::move(usbSerial))
+    , given_(given)
     , events_(std::move(events))
 {
     setObjectName(QStringLiteral("batch ") + port_);
@@ -185,6 +187,12 @@ void BatchUnit::run()
     const ConnectResult connected = configuration.ConnectPort(port_, 0, options.hardwareFlow);
     if (connected == ConnectResult::Connected) {
         configure(configuration, reports);
+        return;
+    }
+    // Every serial port found is asked, and most machines have ports with nothing on them: only a port
+    // that was named is a unit that failed.
+    if (!given_) {
+        events_.noModule(connectError(connected, configuration));
         return;
     }
     UnitResult result;

@@ -69,6 +69,7 @@ struct BatchEvents
     std::function<void(UnitStage stage, const QString& detail)> stage;
     std::function<void(const UnitResult& result)> ended; // after the record went to the log
     std::function<void(const QString& error)> logFailed;
+    std::function<void(const QString& reason)> noModule; // see BatchRun::NoModule
 };
 
 class BatchUnit final : public QThread
@@ -79,7 +80,9 @@ public:
     static constexpr std::chrono::milliseconds kAbsence{2000};
     static constexpr std::chrono::milliseconds kPollInterval{500};
 
-    BatchUnit(std::shared_ptr<BatchShared> shared, QString port, QString usbSerial, BatchEvents events);
+    // `given`: the port was named (a unit is expected there), not only found among the serial ports.
+    BatchUnit(std::shared_ptr<BatchShared> shared, QString port, QString usbSerial, bool given,
+              BatchEvents events);
     ~BatchUnit() override; // waits for the thread
     BatchUnit(const BatchUnit&) = delete;
     BatchUnit& operator=(const BatchUnit&) = delete;
@@ -98,5 +101,6 @@ private:
     const std::shared_ptr<BatchShared> shared_;
     const QString port_;
     const QString usbSerial_;
+    const bool given_;
     const BatchEvents events_;
 };
