@@ -22,8 +22,6 @@ namespace {
 
 // With allPorts and watch, the serial ports are looked for this often.
 constexpr int kRescanIntervalMs = 1000;
-// A units file is far smaller than this; a larger one (a device, a wrong file) is refused.
-constexpr qint64 kMaxUnitsFileSize = 16 * 1024 * 1024;
 
 QJsonValue textOrNull(const std::optional<QString>& text)
 {
@@ -320,23 +318,9 @@ bool BatchRun::Prepare(const BatchOptions& options, QString* error, int* exitCod
 
     // The units file: it reads, and every key of it is one a page knows.
     if (!options.unitsFile.isEmpty()) {
-        QFile file(options.unitsFile);
-        if (!file.open(QIODevice::ReadOnly))
-            return refuse(kFile, QStringLiteral("The units file \"%1\" could not be opened: %2.")
-                                     .arg(options.unitsFile, file.errorString()));
-        const QByteArray bytes = file.read(kMaxUnitsFileSize + 1);
-        if (file.error() != QFileDevice::NoError)
-            return refuse(kFile, QStringLiteral("The units file \"%1\" could not be read: %2.")
-                                     .arg(options.unitsFile, file.errorString()));
-        if (bytes.size() > kMaxUnitsFileSize)
-            return refuse(kFile, QStringLiteral("The units file \"%1\" could not be read: it is larger than "
-                                                "16 MiB.")
-                                     .arg(options.unitsFile));
-        shared->units = ReadUnitsCsv(bytes, &why);
+        shared->units = LoadUnitsCsv(options.unitsFile, &why);
         if (!shared->units)
-            return refuse(
-                kFile,
-                QStringLiteral("The units file \"%1\" cannot be used: %2").arg(options.unitsFile, why));
+            return refuse(kFile, why);
         const QSet<QByteArray> known = knownKeys();
         for (const QString& key : std::as_const(shared->units->keys)) {
             if (!known.contains(key.toLatin1()) || FirstUnsendableCharacter(key))
