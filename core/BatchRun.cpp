@@ -23,6 +23,13 @@ namespace {
 // With allPorts and watch, the serial ports are looked for this often.
 constexpr int kRescanIntervalMs = 1000;
 
+// A passkey as the records show it.
+const QString kMasked = QStringLiteral("**");
+std::optional<QString> masked(const std::optional<QString>& value)
+{
+    return value ? std::optional<QString>(kMasked) : std::nullopt;
+}
+
 QJsonValue textOrNull(const std::optional<QString>& text)
 {
     return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
@@ -58,6 +65,14 @@ QString portKey(const QString& port)
 
 } // namespace
 
+// The log and --json are read by whoever runs or checks the station, and others may read them: a passkey
+// stands there as the traffic log writes it (the units file and the recipe hold it; a settings file is
+// where a configuration is copied whole).
+bool HoldsPasskey(const QString& key)
+{
+    return key == QLatin1String("Passkey") || key == QLatin1String("Require passkey");
+}
+
 QString OutcomeWord(UnitOutcome outcome)
 {
     switch (outcome) {
@@ -76,11 +91,18 @@ QString OutcomeWord(UnitOutcome outcome)
 QJsonObject UnitRecord(const UnitResult& result, const QString& recipeName, const QString& recipeSha256)
 {
     QJsonArray differences;
-    for (const SettingDifference& difference : result.differences)
-        differences.append(QJsonObject{{QStringLiteral("section"), difference.section},
-                                       {QStringLiteral("key"), difference.key},
-                                       {QStringLiteral("module"), textOrNull(difference.first)},
-                                       {QStringLiteral("new"), textOrNull(difference.second)}});
+    for (const SettingDifference& difference : result.differences) {
+        const bool secret = HoldsPasskey(difference.key);
+        differences.append(QJsonObject{
+            {QStringLiteral("section"), difference.section},
+            {QStringLiteral("key"), difference.key},
+            {QStringLiteral("module"), textOrNull(secret ? masked(difference.first) : difference.first)},
+            {QStringLiteral("new"), textOrNull(secret ? masked(difference.second) : difference.second)}});
+    }
+    QJsonObject values = result.values;
+    for (auto value = values.begin(); value != values.end(); ++value)
+        if (HoldsPasskey(value.key()))
+            *value = kMasked;
     return QJsonObject{
         {QStringLiteral("outcome"), OutcomeWord(result.outcome)},
         {QStringLiteral("time"), result.time},
@@ -91,7 +113,7 @@ QJsonObject UnitRecord(const UnitResult& result, const QString& recipeName, cons
         {QStringLiteral("softwareVersion"), result.softwareVersion},
         {QStringLiteral("recipe"), recipeName},
         {QStringLiteral("recipeSha256"), recipeSha256},
-        {QStringLiteral("values"), result.values},
+        {QStringLiteral("values"), values},
         {QStringLiteral("differences"), differences},
         {QStringLiteral("verified"),
          result.verified ? QJsonValue(*result.verified) : QJsonValue(QJsonValue::Null)},

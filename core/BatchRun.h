@@ -86,6 +86,9 @@ struct UnitResult
     QString deviceName; // the name the module has now (given or kept)
 };
 
+// Whether the setting `key` holds a passkey: the records show it as "**", as the traffic log does.
+bool HoldsPasskey(const QString& key);
+
 // What the log and --json write of a unit: every field above under its name, with the recipe's file name
 // and SHA-256 ("recipe", "recipeSha256"). "differences" holds {"section", "key", "module", "new"} (null for
 // a value one side lacks), "verified" is null when no verify ran; the texts are empty where a unit has

@@ -400,7 +400,15 @@ void BatchUnit::configure(ModuleConfiguration& configuration, UnitReports& repor
             result.verified = false;
             return fail("verify", reports.Text(QStringLiteral("The module could not be read again.")));
         }
-        result.verifyDifferences = SettingsDifferences(wrote, configuration.SettingsFileBytes());
+        for (const SettingDifference& difference :
+             CompareSettings(wrote, configuration.SettingsFileBytes())) {
+            const bool secret = HoldsPasskey(difference.key);
+            result.verifyDifferences << QStringLiteral("%1: wrote %2, module reports %3")
+                                            .arg(difference.key,
+                                                 secret ? QStringLiteral("**") : ShownValue(difference.first),
+                                                 secret ? QStringLiteral("**")
+                                                        : ShownValue(difference.second));
+        }
         result.verified = result.verifyDifferences.isEmpty();
         if (!*result.verified)
             return fail("verify", QStringLiteral("The module holds %1 of the settings written otherwise: %2.")

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -220,9 +221,9 @@ TEST_F(Station, TheUnitsFileGivesValuesByAddressAndSkipsTheRest)
     addModules(3);
     ASSERT_TRUE(writeFile(path("units.csv"),
                           "\xEF\xBB\xBF"
-                          "Bluetooth Address,Bluetooth Device Name,Bluetooth Service Name\r\n"
-                          "00:07:80:00:00:01,K\xC3\xB6ln 1,\"Line, one\"\r\n"
-                          "000780000002,Bern 2,\r\n"));
+                          "Bluetooth Address,Bluetooth Device Name,Bluetooth Service Name,Passkey\r\n"
+                          "00:07:80:00:00:01,K\xC3\xB6ln 1,\"Line, one\",4711\r\n"
+                          "000780000002,Bern 2,,\r\n"));
     const CliRun run =
         runCli(batch({QStringLiteral("--units"), path("units.csv"), QStringLiteral("--json")}));
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -244,6 +245,18 @@ TEST_F(Station, TheUnitsFileGivesValuesByAddressAndSkipsTheRest)
     }
     EXPECT_TRUE(run.err.contains(sims[2]->device().toLocal8Bit() + ": skipped 00 07 80 00 00 03"))
         << run.err.toStdString();
+    // A passkey is written, and the records say so without showing it (nor the module's old one).
+    EXPECT_FALSE(run.out.contains("4711")) << run.out.toStdString();
+    bool passkeyWritten = false;
+    for (const QJsonObject& record : records(run.out))
+        for (const QJsonValue difference : record.value(QStringLiteral("differences")).toArray())
+            if (text(difference.toObject(), "key") == QStringLiteral("Passkey")) {
+                passkeyWritten = true;
+                EXPECT_EQ(text(difference.toObject(), "new"), QStringLiteral("**"));
+                EXPECT_EQ(text(record.value(QStringLiteral("values")).toObject(), "Passkey"),
+                          QStringLiteral("**"));
+            }
+    EXPECT_TRUE(passkeyWritten);
 }
 
 // ---------------------------------------------------------------------------------------------------------
