@@ -26,6 +26,7 @@ TBackupForm::TBackupForm(QWidget* parent)
     layout->addWidget(intro);
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("BackupList"));
+    list_->setAccessibleName(windowTitle());
     list_->setHeaderLabels({QStringLiteral("Module"), QStringLiteral("Date")});
     list_->setRootIsDecorated(false);
     list_->setMinimumSize(420, 220);

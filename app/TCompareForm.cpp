@@ -41,6 +41,7 @@ TCompareForm::TCompareForm(const QString& path, const QList<Row>& rows, QWidget*
 
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("DifferenceList"));
+    list_->setAccessibleName(windowTitle());
     list_->setHeaderLabels({QStringLiteral("Page"), QStringLiteral("Setting"), QStringLiteral("Module"),
                             QStringLiteral("File")});
     list_->setRootIsDecorated(false);

@@ -44,6 +44,7 @@ TReviewForm::TReviewForm(const TMainForm& window, QWidget* parent)
 
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("ChangeList"));
+    list_->setAccessibleName(windowTitle());
     list_->setHeaderLabels(
         {QStringLiteral("Setting"), QStringLiteral("Module"), QStringLiteral("New value")});
     list_->setMinimumSize(640, 240);
