@@ -32,6 +32,7 @@
 #include "TReviewForm.h"
 #include "TTrafficLogForm.h"
 #include "TaboutForm.h"
+#include "Translations.h"
 #include "UserInput.h"
 #include "mSerial.h"
 
@@ -710,6 +711,8 @@ int main(int argc, char** argv)
     }
     folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
+    // The pictures are in the system's language, as the program is (LANG=de_DE.UTF-8 for German).
+    Translations::Install(Translations::SystemLanguage());
     SimOnPty sim(argc > 2 ? argv[2] : "qz345-3.02", true); // paced: a read takes the time a line takes
 
     CreateForms();

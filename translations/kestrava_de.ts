@@ -84,6 +84,17 @@
     </message>
 </context>
 <context>
+    <name>CodecGainBars</name>
+    <message>
+        <source>Input gain</source>
+        <translation>Eingangsverstärkung</translation>
+    </message>
+    <message>
+        <source>Output gain</source>
+        <translation>Ausgangsverstärkung</translation>
+    </message>
+</context>
+<context>
     <name>ConnectingPage</name>
     <message>
         <source>Device mode settings</source>
