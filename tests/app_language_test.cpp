@@ -132,4 +132,22 @@ TEST_F(Language, WindowTextsAreGermanInGermanAndTheEnglishSourcesWithout)
     }
 }
 
+// The core keeps its report English (the command line prints it, the station log keeps it); the window's
+// error dialog shows it in German, the values in it as the module gave them.
+TEST_F(Language, ErrorDialogShowsTheCoresReportInGermanAndTheCoreKeepsItEnglish)
+{
+    openIn(true, "qz345-3.02");
+    sim->with([](ModuleSimulator& m) { m.SetFault(0x15, SimFault::status(253)); });
+    expectErrorDialog();
+    EXPECT_EQ(MainForm->FullWrite(), Outcome::CommunicationError);
+    EXPECT_EQ(errorCaption, QStringLiteral("Fehler – Kommunikation (0x0215)"));
+    EXPECT_EQ(
+        errorLines,
+        (QStringList{QStringLiteral("Beim Schreiben von Daten auf das Gerät ist ein Kommunikationsfehler "
+                                    "aufgetreten."),
+                     QStringLiteral("Die Ursache war: Status error - Command invalid parameter")}));
+    EXPECT_EQ(MainForm->communicator.ResultText(CommResult::Timeout),
+              QStringLiteral("Communication timeout"));
+}
+
 } // namespace

@@ -285,6 +285,361 @@
     </message>
 </context>
 <context>
+    <name>CoreText</name>
+    <message>
+        <source>The field &quot;Passkey&quot; must be a string with 1-16 characters</source>
+        <translation>Das Feld „PIN“ muss 1 bis 16 Zeichen enthalten</translation>
+    </message>
+    <message>
+        <source>Invalid remote RFCOMM server channel</source>
+        <translation>Ungültiger RFCOMM-Serverkanal der Gegenstelle</translation>
+    </message>
+    <message>
+        <source>The field &quot;Server channel&quot; must have a value between 0 - 255 when remote RFCOMM server channel mode is enabled</source>
+        <translation>Das Feld „Serverkanal“ muss einen Wert von 0 bis 255 haben, wenn der RFCOMM-Serverkanal der Gegenstelle aktiviert ist</translation>
+    </message>
+    <message>
+        <source>Invalid connecting security setting</source>
+        <translation>Ungültige Sicherheitseinstellung für den Verbindungsaufbau</translation>
+    </message>
+    <message>
+        <source>The device is configured to connect to paired device, but the device is not paired</source>
+        <translation>Das Gerät ist für die Verbindung mit einem gekoppelten Gerät eingerichtet, ist aber nicht gekoppelt</translation>
+    </message>
+    <message>
+        <source>The PIN code can have at most 16 characters</source>
+        <translation>Die PIN darf höchstens 16 Zeichen haben</translation>
+    </message>
+    <message>
+        <source>Invalid endpoint security setting</source>
+        <translation>Ungültige Sicherheitseinstellung für den Endpunkt</translation>
+    </message>
+    <message>
+        <source>The device is configured to accept connection from a paired device, but the device is not paired</source>
+        <translation>Das Gerät ist für die Annahme von Verbindungen eines gekoppelten Geräts eingerichtet, ist aber nicht gekoppelt</translation>
+    </message>
+    <message>
+        <source>Invalid Bluetooth name</source>
+        <translation>Ungültiger Bluetooth-Name</translation>
+    </message>
+    <message>
+        <source>The field &quot;Bluetooth name&quot; must be a string with 1-31 characters</source>
+        <translation>Das Feld „Bluetooth-Gerätename“ muss 1 bis 31 Zeichen enthalten</translation>
+    </message>
+    <message>
+        <source>Invalid Bluetooth service name</source>
+        <translation>Ungültiger Bluetooth-Dienstname</translation>
+    </message>
+    <message>
+        <source>The field &quot;Bluetooth service name&quot; must be a string with 1-17 characters</source>
+        <translation>Das Feld „Bluetooth-Dienstname“ muss 1 bis 17 Zeichen enthalten</translation>
+    </message>
+    <message>
+        <source>Invalid HCM mode</source>
+        <translation>Ungültiger HCM-Modus</translation>
+    </message>
+    <message>
+        <source>The field &quot;Allowed to switch to HCM&quot; must be &quot;Immediately&quot; or &quot;After all UART data has been sent out&quot;</source>
+        <translation>Das Feld „Wechsel in den HCM erlaubt“ muss „Sofort“ oder „Nachdem alle UART-Daten gesendet wurden“ sein</translation>
+    </message>
+    <message>
+        <source>Invalid notification mode</source>
+        <translation>Ungültiger Meldungsmodus</translation>
+    </message>
+    <message>
+        <source>The field &quot;Notification mode&quot; must be selected</source>
+        <translation>Im Feld „Meldungsmodus“ muss ein Eintrag gewählt sein</translation>
+    </message>
+    <message>
+        <source>Invalid notification text</source>
+        <translation>Ungültiger Meldungstext</translation>
+    </message>
+    <message>
+        <source>The field &quot;Notification&quot; must be a string with 1-20 characters</source>
+        <translation>Das Feld „Meldung“ muss 1 bis 20 Zeichen enthalten</translation>
+    </message>
+    <message>
+        <source>Invalid serial handshake emulation</source>
+        <translation>Ungültige Emulation des seriellen Handshakes</translation>
+    </message>
+    <message>
+        <source>The field &quot;Local device emulates&quot; must be &quot;DTE&quot; or &quot;DCE&quot; when serial handshake is emulated</source>
+        <translation>Das Feld „Lokales Gerät emuliert“ muss „DTE“ oder „DCE“ sein, wenn der serielle Handshake emuliert wird</translation>
+    </message>
+    <message>
+        <source>Invalid link supervision timeout</source>
+        <translation>Ungültiger Timeout der Verbindungsüberwachung</translation>
+    </message>
+    <message>
+        <source>The field &quot;Link timeout value&quot; must be between 1 - 65535 when link timeout is enabled</source>
+        <translation>Der Verbindungs-Timeout muss zwischen 1 und 65535 liegen, wenn er aktiviert ist</translation>
+    </message>
+    <message>
+        <source>Invalid Quality of service latency</source>
+        <translation>Ungültige Latenz der Dienstgüte (QoS)</translation>
+    </message>
+    <message>
+        <source>The field &quot;Latency&quot; does not contain a valid integer value</source>
+        <translation>Das Feld „Latenz“ enthält keine gültige ganze Zahl</translation>
+    </message>
+    <message>
+        <source>The field &quot;Latency&quot; must be an integer between 1 - 1000000</source>
+        <translation>Das Feld „Latenz“ muss eine ganze Zahl von 1 bis 1000000 sein</translation>
+    </message>
+    <message>
+        <source>Invalid Min/Max parameter</source>
+        <translation>Ungültiger Min./Max.-Wert</translation>
+    </message>
+    <message>
+        <source>The field &quot;Max interval&quot; must be more than &quot; Min interval&quot;</source>
+        <translation>Das Feld „Max. Intervall“ muss größer sein als „Min. Intervall“</translation>
+    </message>
+    <message>
+        <source>Invalid Attempt parameter</source>
+        <translation>Ungültiger Wert für „Versuch“</translation>
+    </message>
+    <message>
+        <source>The field &quot;Attempt&quot; must be more than 0 and less or equal to 32767</source>
+        <translation>Das Feld „Versuch“ muss größer als 0 und höchstens 32767 sein</translation>
+    </message>
+    <message>
+        <source>Invalid Timeout parameter</source>
+        <translation>Ungültiger Wert für „Timeout“</translation>
+    </message>
+    <message>
+        <source>The field &quot;Timeout&quot; must be less or equal to 32767</source>
+        <translation>Das Feld „Timeout“ darf höchstens 32767 sein</translation>
+    </message>
+    <message>
+        <source>Invalid Minimum interval</source>
+        <translation>Ungültiges Mindestintervall</translation>
+    </message>
+    <message>
+        <source>The field &quot;Minimum interval&quot; must be less than the &quot;Link Supervision Timeout&quot; value on the &quot;Other&quot; tab</source>
+        <translation>Das Feld „Min. Intervall“ muss kleiner sein als der Verbindungs-Timeout auf der Seite „Sonstiges“</translation>
+    </message>
+    <message>
+        <source>Too many power states</source>
+        <translation>Zu viele Energiezustände</translation>
+    </message>
+    <message>
+        <source>The module takes at most 4 power states: set the &quot;Power mode&quot; of state 5 to &quot;Disabled&quot;</source>
+        <translation>Das Modul nimmt höchstens 4 Energiezustände an: Setzen Sie den Energiemodus von Zustand 5 auf „Deaktiviert“</translation>
+    </message>
+    <message>
+        <source>Invalid park mode parameter</source>
+        <translation>Ungültiger Wert im Park-Modus</translation>
+    </message>
+    <message>
+        <source>The field &quot;Beacon max interval&quot; must have a value when park mode is enabled</source>
+        <translation>Das Feld „Max. Beacon-Intervall“ muss einen Wert haben, wenn der Park-Modus aktiviert ist</translation>
+    </message>
+    <message>
+        <source>The field &quot;Beacon min interval&quot; must have a value when park mode is enabled</source>
+        <translation>Das Feld „Min. Beacon-Intervall“ muss einen Wert haben, wenn der Park-Modus aktiviert ist</translation>
+    </message>
+    <message>
+        <source>The field &quot;Beacon max interval&quot; must have a value between 1-65535 when park mode is enabled</source>
+        <translation>Das Feld „Max. Beacon-Intervall“ muss einen Wert von 1 bis 65535 haben, wenn der Park-Modus aktiviert ist</translation>
+    </message>
+    <message>
+        <source>The field &quot;Beacon min interval&quot; must have a value between 1-65535 when park mode is enabled</source>
+        <translation>Das Feld „Min. Beacon-Intervall“ muss einen Wert von 1 bis 65535 haben, wenn der Park-Modus aktiviert ist</translation>
+    </message>
+    <message>
+        <source>The field &quot;Beacon min interval&quot; must have a value equal or less that &quot;Beacon max interval&quot; when park mode is enabled</source>
+        <translation>Das Feld „Min. Beacon-Intervall“ darf nicht größer sein als „Max. Beacon-Intervall“, wenn der Park-Modus aktiviert ist</translation>
+    </message>
+    <message>
+        <source>Invalid sniff mode parameter</source>
+        <translation>Ungültiger Wert im Sniff-Modus</translation>
+    </message>
+    <message>
+        <source>The field &quot;Max interval&quot; must have a value when sniff mode is enabled</source>
+        <translation>Das Feld „Max. Intervall“ muss einen Wert haben, wenn der Sniff-Modus aktiviert ist</translation>
+    </message>
+    <message>
+        <source>The field &quot;Min interval&quot; must have a value when sniff mode is enabled</source>
+        <translation>Das Feld „Min. Intervall“ muss einen Wert haben, wenn der Sniff-Modus aktiviert ist</translation>
+    </message>
+    <message>
+        <source>The field &quot;Attempt&quot; must have a value when sniff mode is enabled</source>
+        <translation>Das Feld „Versuch“ muss einen Wert haben, wenn der Sniff-Modus aktiviert ist</translation>
+    </message>
+    <message>
+        <source>The field &quot;Timeout&quot; must have a value when sniff mode is enabled</source>
+        <translation>Das Feld „Timeout“ muss einen Wert haben, wenn der Sniff-Modus aktiviert ist</translation>
+    </message>
+    <message>
+        <source>The field &quot;Min interval&quot; must have a value between 1-65535 when sniff mode is enabled</source>
+        <translation>Das Feld „Min. Intervall“ muss einen Wert von 1 bis 65535 haben, wenn der Sniff-Modus aktiviert ist</translation>
+    </message>
+    <message>
+        <source>The field &quot;Max interval&quot; must have a value between 1-65535 when sniff mode is enabled</source>
+        <translation>Das Feld „Max. Intervall“ muss einen Wert von 1 bis 65535 haben, wenn der Sniff-Modus aktiviert ist</translation>
+    </message>
+    <message>
+        <source>The field &quot;Attempt&quot; must have a value between 1-32767 when sniff mode is enabled</source>
+        <translation>Das Feld „Versuch“ muss einen Wert von 1 bis 32767 haben, wenn der Sniff-Modus aktiviert ist</translation>
+    </message>
+    <message>
+        <source>The field &quot;Timeout&quot; must have a value between 1-32767 when sniff mode is enabled</source>
+        <translation>Das Feld „Timeout“ muss einen Wert von 1 bis 32767 haben, wenn der Sniff-Modus aktiviert ist</translation>
+    </message>
+    <message>
+        <source>The field &quot;Min interval&quot; must have a value equal or less that &quot;Max interval&quot; when park mode is enabled</source>
+        <translation>Das Feld „Min. Intervall“ darf nicht größer sein als „Max. Intervall“, wenn der Park-Modus aktiviert ist</translation>
+    </message>
+    <message>
+        <source>Invalid SCO packet type</source>
+        <translation>Ungültiger SCO-Pakettyp</translation>
+    </message>
+    <message>
+        <source>The field &quot;SCO packet type&quot; must be HV1, HV2, HV3 or DV when audio (SCO) connection is enabled</source>
+        <translation>Das Feld „SCO-Pakettyp“ muss HV1, HV2, HV3 oder DV sein, wenn die Audioverbindung (SCO) aktiviert ist</translation>
+    </message>
+    <message>
+        <source>Invalid PIN code</source>
+        <translation>Ungültige PIN</translation>
+    </message>
+    <message>
+        <source>When the device is configured to require PIN code, a PIN code must be entered</source>
+        <translation>Wenn das Gerät eine PIN verlangt, muss eine PIN eingegeben werden</translation>
+    </message>
+    <message>
+        <source>Invalid baudrate</source>
+        <translation>Ungültige Baudrate</translation>
+    </message>
+    <message>
+        <source>Invalid serial settings</source>
+        <translation>Ungültige Einstellungen der seriellen Schnittstelle</translation>
+    </message>
+    <message>
+        <source>Parity, data bits, stop bits and flow control must be chosen from their lists</source>
+        <translation>Parität, Datenbits, Stoppbits und Flusssteuerung müssen aus ihren Listen gewählt werden</translation>
+    </message>
+    <message>
+        <source>Invalid user defined baudrate</source>
+        <translation>Ungültige benutzerdefinierte Baudrate</translation>
+    </message>
+    <message>
+        <source>The field &quot;Value&quot; must have a value between 1 - 6144 when user defined baudrate is enabled</source>
+        <translation>Das Feld „Wert“ muss einen Wert von 1 bis 6144 haben, wenn die benutzerdefinierte Baudrate aktiviert ist</translation>
+    </message>
+    <message>
+        <source>communication</source>
+        <translation>Kommunikation</translation>
+    </message>
+    <message>
+        <source>Could not write parameter</source>
+        <translation>Parameter konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Could not read parameter</source>
+        <translation>Parameter konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>A communication error occured when writing information to the device.</source>
+        <translation>Beim Schreiben von Daten auf das Gerät ist ein Kommunikationsfehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>A communication error occured when reading information from the device.</source>
+        <translation>Beim Lesen von Daten vom Gerät ist ein Kommunikationsfehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>The reason was: </source>
+        <translation>Die Ursache war: </translation>
+    </message>
+    <message>
+        <source>Invalid input value</source>
+        <translation>Ungültige Eingabe</translation>
+    </message>
+    <message>
+        <source>Invalid power settings parameter</source>
+        <translation>Ungültiger Wert der Sendeleistung</translation>
+    </message>
+    <message>
+        <source>The field &quot;Max TX Power&quot; must have a value</source>
+        <translation>Das Feld „Max. Sendeleistung“ muss einen Wert haben</translation>
+    </message>
+    <message>
+        <source>The field &quot;Max TX Power&quot; has an invalid value</source>
+        <translation>Das Feld „Max. Sendeleistung“ hat einen ungültigen Wert</translation>
+    </message>
+    <message>
+        <source>The field &quot;Default TX Power&quot; must have a value</source>
+        <translation>Das Feld „Standard-Sendeleistung“ muss einen Wert haben</translation>
+    </message>
+    <message>
+        <source>The field &quot;Defualt TX Power&quot; has an invalid value</source>
+        <translation>Das Feld „Standard-Sendeleistung“ hat einen ungültigen Wert</translation>
+    </message>
+    <message>
+        <source>The field &quot;Max TX Power&quot; must have a value between -90 and 20</source>
+        <translation>Das Feld „Max. Sendeleistung“ muss einen Wert von -90 bis 20 haben</translation>
+    </message>
+    <message>
+        <source>The field &quot;Default TX Power&quot; must have a value between -90 and 20</source>
+        <translation>Das Feld „Standard-Sendeleistung“ muss einen Wert von -90 bis 20 haben</translation>
+    </message>
+    <message>
+        <source>Invalid maximum latency</source>
+        <translation>Ungültige maximale Latenz</translation>
+    </message>
+    <message>
+        <source>The field &quot;Voice setting&quot; must be selected</source>
+        <translation>Im Feld „Spracheinstellung“ muss ein Eintrag gewählt sein</translation>
+    </message>
+    <message>
+        <source>The field &quot;Retransmission effort&quot; must be selected</source>
+        <translation>Im Feld „Wiederholungsaufwand“ muss ein Eintrag gewählt sein</translation>
+    </message>
+    <message>
+        <source>The field &quot;Packet type&quot; must be selected</source>
+        <translation>Im Feld „Pakettyp“ muss ein Eintrag gewählt sein</translation>
+    </message>
+    <message>
+        <source>The field &quot;Maximum latency&quot; must be an integer between 4 - 65535</source>
+        <translation>Das Feld „Maximale Latenz“ muss eine ganze Zahl von 4 bis 65535 sein</translation>
+    </message>
+    <message>
+        <source>Invalid transmit bandwidth</source>
+        <translation>Ungültige Sendebandbreite</translation>
+    </message>
+    <message>
+        <source>The field &quot;Transmit bandwidth&quot; must be an integer between 0 - 4294967295</source>
+        <translation>Das Feld „Sendebandbreite“ muss eine ganze Zahl von 0 bis 4294967295 sein</translation>
+    </message>
+    <message>
+        <source>Invalid receive bandwidth</source>
+        <translation>Ungültige Empfangsbandbreite</translation>
+    </message>
+    <message>
+        <source>The field &quot;Receive bandwidth&quot; must be an integer between 0 - 4294967295</source>
+        <translation>Das Feld „Empfangsbandbreite“ muss eine ganze Zahl von 0 bis 4294967295 sein</translation>
+    </message>
+    <message>
+        <source>Bad parameter</source>
+        <translation>Ungültiger Parameter</translation>
+    </message>
+    <message>
+        <source>Got invalid response</source>
+        <translation>Ungültige Antwort erhalten</translation>
+    </message>
+    <message>
+        <source>Communication timeout</source>
+        <translation>Zeitüberschreitung der Kommunikation</translation>
+    </message>
+    <message>
+        <source>Stopped before the command was sent</source>
+        <translation>Angehalten, bevor der Befehl gesendet wurde</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
+    </message>
+</context>
+<context>
     <name>EndpointPage</name>
     <message>
         <source>Device mode settings</source>
