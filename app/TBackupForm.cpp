@@ -25,6 +25,7 @@ TBackupForm::TBackupForm(QWidget* parent)
     layout->addWidget(intro);
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("BackupList"));
+    list_->setAccessibleName(windowTitle());
     list_->setHeaderLabels({tr("Module"), tr("Date")});
     list_->setRootIsDecorated(false);
     list_->setMinimumSize(420, 220);

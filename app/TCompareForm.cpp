@@ -40,6 +40,7 @@ TCompareForm::TCompareForm(const QString& path, const QList<Row>& rows, QWidget*
 
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("DifferenceList"));
+    list_->setAccessibleName(windowTitle());
     list_->setHeaderLabels({tr("Page"), tr("Setting"), tr("Module"), tr("File")});
     list_->setRootIsDecorated(false);
     list_->setMinimumSize(720, 240);

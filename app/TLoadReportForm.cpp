@@ -41,6 +41,7 @@ TLoadReportForm::TLoadReportForm(const QString& path, const QStringList& lines, 
         layout->addWidget(intro);
         auto* list = new QPlainTextEdit(lines.join(u'\n'), this);
         list->setObjectName(QStringLiteral("ReportLines"));
+        list->setAccessibleName(windowTitle());
         list->setReadOnly(true);
         list->setLineWrapMode(QPlainTextEdit::NoWrap);
         list->setMinimumSize(720, 200);

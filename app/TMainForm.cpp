@@ -1,5 +1,6 @@
 #include "TMainForm.h"
 
+#include "Accessibility.h"
 #include "AudioView.h"
 #include "ChangeMarks.h"
 #include "ConEpSetHandler.h"
@@ -222,7 +223,11 @@ void TMainForm::placePage(PageId page, SetHandler* model, PageView* view)
     views_[page] = view;
     configuration_.PlaceModel(page, model);
     view->SetWindow(this);
-    tabs_[page]->layout()->addWidget(view->Page());
+    QWidget& tab = *tabs_[page];
+    tab.layout()->addWidget(view->Page());
+    // A screen reader names the page by its caption and describes each control by the topic F1 opens there.
+    Accessibility::NamePage(tab, PageCaption(page));
+    Accessibility::DescribeByHelpTopics(tab, Help::ContextFor(&tab, Help::kMainWindowContext));
 }
 
 void TMainForm::connectActions()

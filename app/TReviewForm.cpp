@@ -42,6 +42,7 @@ TReviewForm::TReviewForm(const TMainForm& window, QWidget* parent)
 
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("ChangeList"));
+    list_->setAccessibleName(windowTitle());
     list_->setHeaderLabels({tr("Setting"), tr("Module"), tr("New value")});
     list_->setMinimumSize(640, 240);
     QTreeWidgetItem* pageRow = nullptr;

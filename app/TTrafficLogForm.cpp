@@ -26,6 +26,7 @@ TTrafficLogForm::TTrafficLogForm(TrafficLog& log, QWidget* parent)
 
     text_ = new QPlainTextEdit(this);
     text_->setObjectName(QStringLiteral("trafficText"));
+    text_->setAccessibleName(windowTitle());
     text_->setReadOnly(true);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

@@ -1,5 +1,7 @@
 #include "AddressEdits.h"
 
+#include "Accessibility.h"
+
 #include <QClipboard>
 #include <QEvent>
 #include <QFontMetrics>
@@ -342,6 +344,9 @@ void InstallAddressEditing(const AddressEditSet& edits, KeyVerdict refusal)
             return editing->Typed(typed, receiver, refusal);
         });
     }
+    // The label of the address names each byte's edit, so a screen reader tells the six apart.
+    const std::array<QWidget*, 6> parts{edits[0], edits[1], edits[2], edits[3], edits[4], edits[5]};
+    Accessibility::NameParts(parts);
 }
 
 std::optional<BtAddress> ParsePastedAddress(const QString& text)

@@ -19,8 +19,8 @@ AudioView::AudioView(ScoSetHandler& model, QWidget* parent)
     // The list's entries carry the packet type each one stands for.
     for (std::size_t entry = 0; entry < ScoSetHandler::PacketTypes.size(); ++entry)
         ui->comboSCOPacketType->setItemData(static_cast<int>(entry), ScoSetHandler::PacketTypes[entry]);
-    CodecGains::SetUpBar(ui->trackInputGain);
-    CodecGains::SetUpBar(ui->trackOutputGain);
+    CodecGains::SetUpBar(ui->trackInputGain, GainChannel::Input);
+    CodecGains::SetUpBar(ui->trackOutputGain, GainChannel::Output);
     RouteControlEvents(Page(), Page());
     // Every change shows the page again: the bars, labels and lists follow the check box and each other.
     SetViewFollowsChanges(true);

@@ -42,8 +42,9 @@ void SetEnabled(const GainControls& controls, bool enabled)
         control->setEnabled(enabled);
 }
 
-void SetUpBar(QSlider* bar)
+void SetUpBar(QSlider* bar, GainChannel channel)
 {
+    bar->setAccessibleName(ChannelName(channel));
     bar->setOrientation(Qt::Vertical);
     bar->setTickPosition(QSlider::TicksBothSides);
     bar->setTickInterval(1);

@@ -24,6 +24,7 @@ namespace CodecGains {
 void Show(const GainControls& controls, GainChannel channel, const CodecGain& gain);
 // Enables or disables the bar with its three labels.
 void SetEnabled(const GainControls& controls, bool enabled);
-// Sets up a bar as the pages use it: vertical, a tick at every gain, the highest gain at the top.
-void SetUpBar(QSlider* bar);
+// Sets up a bar as the pages use it: vertical, a tick at every gain, the highest gain at the top, named
+// after its gain ("Input gain") for a screen reader.
+void SetUpBar(QSlider* bar, GainChannel channel);
 } // namespace CodecGains

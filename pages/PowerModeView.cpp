@@ -1,5 +1,6 @@
 #include "PowerModeView.h"
 
+#include "Accessibility.h"
 #include "KeyFilter.h"
 #include "SettingsFile.h"
 #include "ui_PowerModePage.h"
@@ -41,6 +42,8 @@ PowerModeView::PowerModeView(PowerSetHandler& model, QWidget* parent)
             InstallKeyFilter(edit, NumberKeys(kMaxTypedCharacters, true));
         }
     }
+    // Each field is named after its state and its column ("State 2, Min interval").
+    Accessibility::NameTableCells(*ui->tableLayout);
     RouteControlEvents(Page(), Page());
     model_.SetObserver(this);
 }

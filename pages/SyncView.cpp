@@ -65,8 +65,8 @@ SyncView::SyncView(SynchronousConnectionSetHandler& model, QWidget* parent)
     bindChoices(ui->ComboBoxVoiceSetting, Sync::VoiceSettings());
     bindChoices(ui->ComboBoxRetEffort, Sync::RetransmissionEfforts());
     bindChoices(ui->ComboBoxPacketType, Sync::PacketTypes());
-    CodecGains::SetUpBar(ui->TrackBarInputGain);
-    CodecGains::SetUpBar(ui->TrackBarOutputGain);
+    CodecGains::SetUpBar(ui->TrackBarInputGain, GainChannel::Input);
+    CodecGains::SetUpBar(ui->TrackBarOutputGain, GainChannel::Output);
     RouteControlEvents(Page(), Page());
     for (QLineEdit* edit : {ui->EditTxB, ui->EditRxB, ui->EditMaxLatency})
         InstallKeyFilter(edit,

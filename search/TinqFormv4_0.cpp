@@ -1,5 +1,6 @@
 #include "TinqFormv4_0.h"
 
+#include "Accessibility.h"
 #include "Help.h"
 #include "KeyFilter.h"
 #include "SearchLoop.h"
@@ -121,6 +122,8 @@ TinqFormv4_0::TinqFormv4_0(QWidget* parent)
     addAction(contextHelp);
     connect(contextHelp, &QAction::triggered, this,
             [this] { Help::ShowTopic(Help::ContextFor(focusWidget() ? focusWidget() : this, 44), this); });
+    // A screen reader describes each control by that topic.
+    Accessibility::DescribeByHelpTopics(*this, 44);
 }
 
 TinqFormv4_0::~TinqFormv4_0() = default;

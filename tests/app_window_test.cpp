@@ -11,6 +11,7 @@
 #include "SilentPty.h"
 #include "TBackupForm.h"
 #include "TCompareForm.h"
+#include "TLoadReportForm.h"
 #include "TinqFormv4_0.h"
 #include "WindowPlacement.h"
 
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -467,6 +469,33 @@ TEST_F(Window, ListDialogsAreResizableKeepTheirSizeAndShowEveryColumn)
               list->viewport()->width())
         << "the last column is out of view";
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(compare.frameGeometry()));
+}
+
+// A dialog that keeps its size opens at least as large as what it shows this time needs: the load report
+// kept from a file without warnings, then shown with a warning above its lines.
+TEST_F(Window, DialogThatKeepsItsSizeOpensLargeEnoughForItsContents)
+{
+    createForms();
+    const QStringList lines{
+        QStringLiteral("Line 96: \"Colour of the box\" is not a key any page reads here.")};
+    {
+        TLoadReportForm first(QStringLiteral("/tmp/f.bcf"), lines, MainForm);
+        first.show();
+        first.hide();
+    }
+    TLoadReportForm warned(
+        QStringLiteral("/tmp/f.bcf"), lines,
+        {QStringLiteral("The settings file was saved by a QZ310 with software 4.01.12; this "
+                        "module is a QZ345 with software 4.01.12.")},
+        MainForm);
+    warned.show();
+    QCoreApplication::processEvents();
+    const QWidget* text = warned.findChild<QWidget*>(QStringLiteral("ReportLines"));
+    const QWidget* again = warned.findChild<QWidget*>(QStringLiteral("ShowAfterLoad"));
+    ASSERT_TRUE(text && again);
+    EXPECT_FALSE(text->geometry().intersects(again->geometry()))
+        << text->geometry().bottom() << " " << again->geometry().top();
+    EXPECT_GE(warned.height(), warned.layout()->totalHeightForWidth(warned.width()));
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -34,7 +34,7 @@ TEST(CodecGainBar, ShowsTheGainFromZeroAtTheBottomToTheMaximumAtTheTop)
     QSlider bar;
     QLabel maxLabel, minLabel, valueLabel;
     const GainControls controls{&bar, &maxLabel, &minLabel, &valueLabel};
-    CodecGains::SetUpBar(&bar);
+    CodecGains::SetUpBar(&bar, GainChannel::Input);
     struct Row
     {
         CodecGain gain;

@@ -4,7 +4,10 @@
 // with its diagnosis, the status line, the traffic log, the load report and the backups dialog, and the
 // whole screen with every advanced page of a generation-4 module shown (whether the window stays inside
 // the screen), and the note after reading a power table longer than the page.
-// Usage (under an X server, e.g. xvfb-run): kestrava-screenshots FOLDER [PROFILE]
+// The pictures can be taken in a dark or a high-contrast palette (every colour of the windows then comes
+// from it) and, with QT_SCALE_FACTOR=2 in the environment, at 200 %.
+// Usage (under an X server, e.g. xvfb-run): kestrava-screenshots [--palette dark|high-contrast] FOLDER
+// [PROFILE]
 
 #include "Backups.h"
 #include "ChangeMarks.h"
@@ -50,6 +53,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -699,21 +703,87 @@ void shootPortsAndTraffic(const QString& moduleDevice)
     MainForm->TrafficLogForm()->hide();
 }
 
+namespace {
+// A dark palette as desktops offer one: light text on dark grey, a blue highlight.
+QPalette darkPalette()
+{
+    const QColor window(0x2d, 0x2d, 0x30), base(0x1e, 0x1e, 0x1e), text(0xe6, 0xe6, 0xe6),
+        grey(0x80, 0x80, 0x80), blue(0x3d, 0x8e, 0xe6);
+    QPalette palette(text, window, window.lighter(160), window.darker(160), window.darker(120), text, base);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Button, QColor(0x3c, 0x3c, 0x40));
+    palette.setColor(QPalette::AlternateBase, QColor(0x26, 0x26, 0x28));
+    palette.setColor(QPalette::ToolTipBase, base);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, grey);
+    palette.setColor(QPalette::Highlight, blue);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(0x6c, 0xb4, 0xff));
+    palette.setColor(QPalette::LinkVisited, QColor(0xb4, 0x8c, 0xff));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, grey);
+    palette.setColor(QPalette::Disabled, QPalette::Base, window);
+    return palette;
+}
+
+// A high-contrast palette as the systems offer one: white on black, yellow links, a cyan highlight and
+// green for what is disabled.
+QPalette highContrastPalette()
+{
+    const QColor black(Qt::black), white(Qt::white), green(0x3f, 0xf2, 0x3f);
+    QPalette palette(white, black, white, white, white, white, black);
+    palette.setColor(QPalette::Button, black);
+    palette.setColor(QPalette::ButtonText, white);
+    palette.setColor(QPalette::AlternateBase, black);
+    palette.setColor(QPalette::ToolTipBase, black);
+    palette.setColor(QPalette::ToolTipText, white);
+    palette.setColor(QPalette::PlaceholderText, green);
+    palette.setColor(QPalette::Highlight, QColor(0x1a, 0xeb, 0xff));
+    palette.setColor(QPalette::HighlightedText, black);
+    palette.setColor(QPalette::Link, QColor(0xff, 0xff, 0x00));
+    palette.setColor(QPalette::LinkVisited, QColor(0xff, 0xff, 0x00));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, green);
+    // Disabled text is drawn flat, not etched with a white shadow.
+    palette.setColor(QPalette::Disabled, QPalette::Light, black);
+    return palette;
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
     // The backups the tour makes go to a folder of its own, never the user's.
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: kestrava-screenshots FOLDER [PROFILE]\n");
+    QStringList arguments = QApplication::arguments().mid(1);
+    if (arguments.size() >= 2 && arguments.first() == QLatin1String("--palette")) {
+        const QString palette = arguments.at(1);
+        arguments = arguments.mid(2);
+        if (palette == QLatin1String("dark")) {
+            QApplication::setPalette(darkPalette());
+        } else if (palette == QLatin1String("high-contrast")) {
+            // As the systems draw high contrast: frames and indicators in the palette's own colours (a
+            // style that darkens the window colour for its outlines would draw them black on black).
+            QApplication::setStyle(QStringLiteral("Windows"));
+            QApplication::setPalette(highContrastPalette());
+        } else {
+            std::fprintf(stderr, "kestrava-screenshots: the palette is dark or high-contrast, not '%s'\n",
+                         qPrintable(palette));
+            return 2;
+        }
+    }
+    if (arguments.isEmpty() || arguments.first().startsWith(QLatin1String("--"))) {
+        std::fprintf(stderr, "usage: kestrava-screenshots [--palette dark|high-contrast] FOLDER [PROFILE]\n");
         return 2;
     }
-    folder = QString::fromLocal8Bit(argv[1]);
+    folder = arguments.at(0);
     QDir().mkpath(folder);
     // The pictures are in the system's language, as the program is (LANG=de_DE.UTF-8 for German).
     Translations::Install(Translations::SystemLanguage());
-    SimOnPty sim(argc > 2 ? argv[2] : "qz345-3.02", true); // paced: a read takes the time a line takes
+    const QByteArray profile =
+        arguments.size() > 1 ? arguments.at(1).toLocal8Bit() : QByteArray("qz345-3.02");
+    SimOnPty sim(profile.constData(), true); // paced: a read takes the time a line takes
 
     CreateForms();
     MainForm->AttachProgressDialog();

@@ -79,11 +79,9 @@ void ensureResources()
     Q_UNUSED(registered);
 }
 
-// Whether the topic `page` has a section for the tab sheet `tabSheet`: an anchor of that name in it.
-bool hasSectionFor(const char* page, const QString& tabSheet)
+// The text of the topic `page`, read once.
+const QByteArray& pageText(const char* page)
 {
-    if (tabSheet.isEmpty())
-        return false;
     static QHash<QString, QByteArray> texts;
     const QString name = QString::fromLatin1(page);
     auto text = texts.find(name);
@@ -92,8 +90,17 @@ bool hasSectionFor(const char* page, const QString& tabSheet)
         QFile file(QStringLiteral(":/help/") + name);
         text = texts.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
     }
+    return *text;
+}
+
+// Whether the topic `page` has a section for the tab sheet `tabSheet`: an anchor of that name in it.
+bool hasSectionFor(const char* page, const QString& tabSheet)
+{
+    if (tabSheet.isEmpty())
+        return false;
+    const QByteArray& text = pageText(page);
     const QByteArray anchor = tabSheet.toUtf8();
-    return text->contains("name=\"" + anchor + "\"") || text->contains("id=\"" + anchor + "\"");
+    return text.contains("name=\"" + anchor + "\"") || text.contains("id=\"" + anchor + "\"");
 }
 
 const Topic* findTopic(int context)
@@ -162,6 +169,26 @@ int ContextFor(const QWidget* widget, int fallback)
 bool HasTopic(int context)
 {
     return findTopic(context) != nullptr;
+}
+
+QString TopicTitle(int context)
+{
+    const Topic* topic = findTopic(context);
+    if (!topic)
+        return QString();
+    const QByteArray& text = pageText(topic->page);
+    const qsizetype start = text.indexOf("<title>");
+    const qsizetype end = text.indexOf("</title>", start);
+    if (start < 0 || end < 0)
+        return QString();
+    const qsizetype from = start + qsizetype(sizeof("<title>") - 1);
+    // The titles are plain text; the few entities a title may hold are written out.
+    QString title = QString::fromUtf8(text.mid(from, end - from)).simplified();
+    title.replace(QLatin1String("&lt;"), QLatin1String("<"))
+        .replace(QLatin1String("&gt;"), QLatin1String(">"))
+        .replace(QLatin1String("&quot;"), QLatin1String("\""))
+        .replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return title;
 }
 
 QUrl TopicUrl(int context)

@@ -45,6 +45,7 @@ void HelpViewer::buildControls()
 
     browser = new QTextBrowser(this);
     browser->setObjectName(QStringLiteral("browser"));
+    browser->setAccessibleName(windowTitle());
     browser->setOpenLinks(false);
     browser->setSearchPaths({QStringLiteral(":/help")});
     // The pages are documents with their own colours (one style sheet): they keep a light page in a dark

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QHash>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -76,6 +77,16 @@ void fitIntoRoom(QWidget& window)
         window.resize(bounded);
 }
 
+// `size`, grown where the window's contents need more this time (the dialog may show more than when the
+// size was kept, and wrapped texts need more height at a narrower width than the layout's minimum says).
+QSize atLeastItsContents(const QWidget& window, QSize size)
+{
+    size = size.expandedTo(window.minimumSizeHint());
+    if (const QLayout* layout = window.layout(); layout && layout->hasHeightForWidth())
+        size.setHeight(std::max(size.height(), layout->totalHeightForWidth(size.width())));
+    return size;
+}
+
 class Placer final : public QObject
 {
 public:
@@ -98,7 +109,7 @@ protected:
         }
         if (keepsSize)
             if (const auto kept = keptSizes().constFind(window->objectName()); kept != keptSizes().cend())
-                window->resize(*kept);
+                window->resize(atLeastItsContents(*window, *kept));
         fitIntoRoom(*window);
         WindowPlacement::KeepInside(*window);
         if (auto* dialog = qobject_cast<QDialog*>(window); dialog && !choosesItsOwnFocus(*dialog))
