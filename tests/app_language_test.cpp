@@ -2,6 +2,7 @@
 // traffic log is the same bytes as in English. The window is made after the language is chosen, as at
 // start-up; every other test runs without a translation, in the sources' English.
 
+#include "Help.h"
 #include "MainWindowFixture.h"
 #include "QtPrinters.h"
 #include "Translations.h"
@@ -148,6 +149,27 @@ TEST_F(Language, ErrorDialogShowsTheCoresReportInGermanAndTheCoreKeepsItEnglish)
                      QStringLiteral("Die Ursache war: Status error - Command invalid parameter")}));
     EXPECT_EQ(MainForm->communicator.ResultText(CommResult::Timeout),
               QStringLiteral("Communication timeout"));
+}
+
+// Every help topic's title has its German (the accessible descriptions show them); "Baudrate" is the same
+// word in German.
+TEST_F(Language, EveryHelpTopicsTitleIsGermanInGerman)
+{
+    QStringList english;
+    for (int context = 0; context < 256; ++context)
+        if (Help::HasTopic(context))
+            english << Help::TopicTitle(context);
+    ASSERT_FALSE(english.isEmpty());
+    ASSERT_TRUE(Translations::Install(QLocale(QLocale::German)));
+    int index = 0;
+    for (int context = 0; context < 256; ++context) {
+        if (!Help::HasTopic(context))
+            continue;
+        const QString& title = english.at(index++);
+        if (title != QStringLiteral("Baudrate")) {
+            EXPECT_NE(Help::TopicTitle(context), title) << "topic " << context;
+        }
+    }
 }
 
 } // namespace
