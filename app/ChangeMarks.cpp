@@ -7,6 +7,7 @@
 #include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -42,9 +43,10 @@ QString shownValue(const QWidget* control, const QVariant& value)
     if (const auto* box = qobject_cast<const QComboBox*>(control); box && !box->isEditable())
         return box->itemText(value.toInt());
     if (qobject_cast<const QAbstractButton*>(control))
-        return value.toBool() ? QStringLiteral("checked") : QStringLiteral("not checked");
+        return value.toBool() ? QCoreApplication::translate("ChangeMarks", "checked")
+                              : QCoreApplication::translate("ChangeMarks", "not checked");
     const QString text = value.toString();
-    return text.isEmpty() ? QStringLiteral("(empty)") : text;
+    return text.isEmpty() ? QCoreApplication::translate("ChangeMarks", "(empty)") : text;
 }
 
 // `a` moved towards `b` by `share` of the way.
@@ -82,10 +84,6 @@ const SettingDifference* changeOf(const QList<SettingDifference>& changes, const
             return &change;
     return nullptr;
 }
-
-const QString kRevertField = QStringLiteral("Revert this field");
-const QString kRevertPage = QStringLiteral("Revert this page");
-const QString kRevertAll = QStringLiteral("Revert all changes");
 
 } // namespace
 
@@ -242,10 +240,10 @@ QString ChangeMarks::moduleValueShown(const Control& control,
     const SettingDifference* change = changeOf(pageChanges, control.key);
     const std::optional<QString> module = change ? change->first : std::nullopt;
     if (qobject_cast<const QAbstractButton*>(control.widget.data()))
-        return module == QStringLiteral("Yes") ? QStringLiteral("checked") : QStringLiteral("not checked");
+        return module == QStringLiteral("Yes") ? tr("checked") : tr("not checked");
     if (!module)
         return ShownValue(module);
-    return module->isEmpty() ? QStringLiteral("(empty)") : *module;
+    return module->isEmpty() ? tr("(empty)") : *module;
 }
 
 void ChangeMarks::showMark(Control& control, const QList<SettingDifference>& pageChanges, bool marked)
@@ -258,8 +256,7 @@ void ChangeMarks::showMark(Control& control, const QList<SettingDifference>& pag
     // An empty palette has no roles of its own: the control follows its parent again.
     widget->setPalette(marked ? markedPalette(around->palette()) : QPalette());
     // The mark also in words, for whoever cannot tell the tint.
-    const QString was =
-        QStringLiteral("Changed; the module holds: %1").arg(moduleValueShown(control, pageChanges));
+    const QString was = tr("Changed; the module holds: %1").arg(moduleValueShown(control, pageChanges));
     widget->setToolTip(!marked                     ? control.toolTip
                        : control.toolTip.isEmpty() ? was
                                                    : control.toolTip + u'\n' + was);
@@ -488,19 +485,19 @@ void ChangeMarks::addRevertActions(QMenu& menu, const Control* control, std::opt
     QAction* first = menu.actions().value(0);
     QList<QAction*> added;
     if (control) {
-        QAction* field = new QAction(kRevertField, &menu);
+        QAction* field = new QAction(tr("Revert this field"), &menu);
         field->setEnabled(control->marked);
         QWidget* widget = control->widget;
         connect(field, &QAction::triggered, this, [this, widget] { RevertControl(widget); });
         added << field;
     }
     if (page) {
-        QAction* wholePage = new QAction(kRevertPage, &menu);
+        QAction* wholePage = new QAction(tr("Revert this page"), &menu);
         wholePage->setEnabled(!window_.ChangesOfPage(*page).isEmpty() || !MarkedControls(*page).isEmpty());
         connect(wholePage, &QAction::triggered, this, [this, page] { RevertPage(*page); });
         added << wholePage;
     }
-    QAction* all = new QAction(kRevertAll, &menu);
+    QAction* all = new QAction(tr("Revert all changes"), &menu);
     all->setEnabled(AnythingToRevert());
     connect(all, &QAction::triggered, this, &ChangeMarks::RevertAll);
     added << all;

@@ -116,22 +116,22 @@ QString TSerChooseForm::ItemText(const SerialPortEntry& port)
     if (port.hasUsbIds)
         details << usbIdsText(port);
     if (!port.serialNumber.isEmpty())
-        details << QStringLiteral("S/N ") + port.serialNumber;
+        details << tr("S/N ") + port.serialNumber;
     return details.isEmpty() ? port.device
                              : port.device + QStringLiteral("  (") + details.join(QStringLiteral(", ")) + ')';
 }
 
 QString TSerChooseForm::ItemToolTip(const SerialPortEntry& port)
 {
-    QStringList lines{QStringLiteral("Device: ") + port.device};
+    QStringList lines{tr("Device: ") + port.device};
     if (!port.description.isEmpty())
-        lines << QStringLiteral("Description: ") + port.description;
+        lines << tr("Description: ") + port.description;
     if (!port.manufacturer.isEmpty())
-        lines << QStringLiteral("Manufacturer: ") + port.manufacturer;
+        lines << tr("Manufacturer: ") + port.manufacturer;
     if (port.hasUsbIds)
-        lines << QStringLiteral("USB vendor:product id: ") + usbIdsText(port);
+        lines << tr("USB vendor:product id: ") + usbIdsText(port);
     if (!port.serialNumber.isEmpty())
-        lines << QStringLiteral("Serial number: ") + port.serialNumber;
+        lines << tr("Serial number: ") + port.serialNumber;
     return lines.join(u'\n');
 }
 

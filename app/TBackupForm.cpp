@@ -15,19 +15,18 @@ TBackupForm::TBackupForm(QWidget* parent)
     , entries_(Backups::List())
 {
     setObjectName(QStringLiteral("TBackupForm"));
-    setWindowTitle(QStringLiteral("Restore backup"));
+    setWindowTitle(tr("Restore backup"));
     auto* layout = new QVBoxLayout(this);
-    auto* intro =
-        new QLabel(QStringLiteral("Before every write the configuration read from the module is kept "
-                                  "in %1. Choose one to load into the pages; write it to restore it.")
-                       .arg(QDir::toNativeSeparators(Backups::Folder())),
-                   this);
+    auto* intro = new QLabel(tr("Before every write the configuration read from the module is kept "
+                                "in %1. Choose one to load into the pages; write it to restore it.")
+                                 .arg(QDir::toNativeSeparators(Backups::Folder())),
+                             this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("BackupList"));
     list_->setAccessibleName(windowTitle());
-    list_->setHeaderLabels({QStringLiteral("Module"), QStringLiteral("Date")});
+    list_->setHeaderLabels({tr("Module"), tr("Date")});
     list_->setRootIsDecorated(false);
     list_->setMinimumSize(420, 220);
     for (const Backups::Entry& entry : entries_)
@@ -40,7 +39,7 @@ TBackupForm::TBackupForm(QWidget* parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
     ok->setObjectName(QStringLiteral("OkButton"));
-    ok->setText(QStringLiteral("Load"));
+    ok->setText(tr("Load"));
     ok->setEnabled(!entries_.isEmpty());
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

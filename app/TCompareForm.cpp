@@ -25,15 +25,14 @@ TCompareForm::TCompareForm(const QString& path, const QList<Row>& rows, QWidget*
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TCompareForm"));
-    setWindowTitle(QStringLiteral("Compare with file"));
+    setWindowTitle(tr("Compare with file"));
     auto* layout = new QVBoxLayout(this);
     const QString file = QDir::toNativeSeparators(path);
     auto* intro = new QLabel(
-        rows.isEmpty()
-            ? QStringLiteral("The module and the file \"%1\" hold the same settings.").arg(file)
-            : QStringLiteral("These settings of the module (as last read or written) differ in \"%1\". "
-                             "Choose the rows to take into the pages; write them to change the module.")
-                  .arg(file),
+        rows.isEmpty() ? tr("The module and the file \"%1\" hold the same settings.").arg(file)
+                       : tr("These settings of the module (as last read or written) differ in \"%1\". "
+                            "Choose the rows to take into the pages; write them to change the module.")
+                             .arg(file),
         this);
     intro->setObjectName(QStringLiteral("CompareSummary"));
     intro->setWordWrap(true);
@@ -42,8 +41,7 @@ TCompareForm::TCompareForm(const QString& path, const QList<Row>& rows, QWidget*
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("DifferenceList"));
     list_->setAccessibleName(windowTitle());
-    list_->setHeaderLabels({QStringLiteral("Page"), QStringLiteral("Setting"), QStringLiteral("Module"),
-                            QStringLiteral("File")});
+    list_->setHeaderLabels({tr("Page"), tr("Setting"), tr("Module"), tr("File")});
     list_->setRootIsDecorated(false);
     list_->setMinimumSize(720, 240);
     for (const Row& row : rows) {
@@ -54,7 +52,7 @@ TCompareForm::TCompareForm(const QString& path, const QList<Row>& rows, QWidget*
         // A key the file lacks has no value to take: the row that switches its feature is the one to take.
         if (!row.difference.second) {
             item->setFlags(item->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled));
-            item->setToolTip(KeyColumn, QStringLiteral("The file has no value for this setting."));
+            item->setToolTip(KeyColumn, tr("The file has no value for this setting."));
         }
     }
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -64,15 +62,15 @@ TCompareForm::TCompareForm(const QString& path, const QList<Row>& rows, QWidget*
 
     // Choosing on the left, taking and closing on the right.
     auto* row = new QHBoxLayout;
-    auto* all = new QPushButton(QStringLiteral("Choose all"), this);
+    auto* all = new QPushButton(tr("Choose all"), this);
     all->setObjectName(QStringLiteral("ChooseAllButton"));
-    auto* none = new QPushButton(QStringLiteral("Choose none"), this);
+    auto* none = new QPushButton(tr("Choose none"), this);
     none->setObjectName(QStringLiteral("ChooseNoneButton"));
     row->addWidget(all);
     row->addWidget(none);
     row->addStretch();
     auto* buttons = new QDialogButtonBox(this);
-    take_ = buttons->addButton(QStringLiteral("Take chosen"), QDialogButtonBox::AcceptRole);
+    take_ = buttons->addButton(tr("Take chosen"), QDialogButtonBox::AcceptRole);
     take_->setObjectName(QStringLiteral("TakeButton"));
     QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
     close->setObjectName(QStringLiteral("CloseButton"));

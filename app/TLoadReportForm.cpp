@@ -28,16 +28,15 @@ TLoadReportForm::TLoadReportForm(const QString& path, const QStringList& lines, 
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TLoadReportForm"));
-    setWindowTitle(QStringLiteral("Load settings"));
+    setWindowTitle(tr("Load settings"));
     auto* layout = new QVBoxLayout(this);
     AddWarnings(*layout, warnings, QStringLiteral("ReportWarnings"));
     if (!lines.isEmpty() || warnings.isEmpty()) {
-        auto* intro = new QLabel(
-            QStringLiteral(
-                "These lines of \"%1\" were not taken as they stand; each says what the pages made "
-                "of it (a setting whose value was not taken keeps its value):")
-                .arg(QDir::toNativeSeparators(path)),
-            this);
+        auto* intro =
+            new QLabel(tr("These lines of \"%1\" were not taken as they stand; each says what the pages made "
+                          "of it (a setting whose value was not taken keeps its value):")
+                           .arg(QDir::toNativeSeparators(path)),
+                       this);
         intro->setWordWrap(true);
         layout->addWidget(intro);
         auto* list = new QPlainTextEdit(lines.join(u'\n'), this);
@@ -48,13 +47,13 @@ TLoadReportForm::TLoadReportForm(const QString& path, const QStringList& lines, 
         list->setMinimumSize(720, 200);
         layout->addWidget(list);
     } else {
-        auto* taken = new QLabel(
-            QStringLiteral("Every line of \"%1\" was taken.").arg(QDir::toNativeSeparators(path)), this);
+        auto* taken =
+            new QLabel(tr("Every line of \"%1\" was taken.").arg(QDir::toNativeSeparators(path)), this);
         taken->setWordWrap(true);
         layout->addWidget(taken);
         setMinimumWidth(560);
     }
-    showAgain_ = new QCheckBox(QStringLiteral("Show this after every load"), this);
+    showAgain_ = new QCheckBox(tr("Show this after every load"), this);
     showAgain_->setObjectName(QStringLiteral("ShowAfterLoad"));
     showAgain_->setChecked(ShownAfterLoad());
     layout->addWidget(showAgain_);

@@ -66,12 +66,13 @@
 #include <system_error>
 
 namespace {
-const QString kWarningCaption = QStringLiteral("Warning");
-const QString kUnwrittenChangesQuestion = QStringLiteral(
+const char* const kWarningCaption = QT_TRANSLATE_NOOP("TMainForm", "Warning");
+const char* const kUnwrittenChangesQuestion = QT_TRANSLATE_NOOP(
+    "TMainForm",
     "Configuration has changed\n\nChanges that has not been written to device will be lost. Continue?");
-const QString kAdvancedQuestion = QStringLiteral(
-    "Changing the advanced settings can affect\nthe performance of the device. Please read\nthe "
-    "manual carefully before changing values in\nthis section.\n\nProceed?");
+const char* const kAdvancedQuestion = QT_TRANSLATE_NOOP(
+    "TMainForm", "Changing the advanced settings can affect\nthe performance of the device. Please read\nthe "
+                 "manual carefully before changing values in\nthis section.\n\nProceed?");
 
 // The image format plugins load at the first image the window reads (the menu bar's extension button,
 // early in setupUi); a thread of their own loads them meanwhile. (Qt hands each plugin to the main thread.)
@@ -353,12 +354,12 @@ bool TMainForm::ConnectToDevice(bool portChosen, Leaving leaving)
 ConnectResult TMainForm::tryPort(const QString& device, int portNumber)
 {
     const QString shownDevice = device.isEmpty() ? serPort.NumberedDeviceName(portNumber) : device;
-    const QString connecting = QStringLiteral("Connecting to %1...").arg(shownDevice);
+    const QString connecting = tr("Connecting to %1...").arg(shownDevice);
     statusBar()->showMessage(connecting);
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     connectCancelled_ = false;
     if (progForm_) {
-        progForm_->Prepare(QStringLiteral("Connecting"), connecting, 0);
+        progForm_->Prepare(tr("Connecting"), connecting, 0);
         progForm_->OfferCancel([this] {
             connectCancelled_ = true;
             configuration_.StopConnecting();
@@ -425,7 +426,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (AnyPageModified() && !Prompts::AskOkCancel(this, kWarningCaption, kUnwrittenChangesQuestion)) {
+    if (AnyPageModified() &&
+        !Prompts::AskOkCancel(this, tr(kWarningCaption), tr(kUnwrittenChangesQuestion))) {
         event->ignore();
         return;
     }
@@ -676,7 +678,8 @@ Outcome TMainForm::FullRead()
 
 bool TMainForm::ReadMayStart()
 {
-    return !AnyPageModified() || Prompts::AskOkCancel(this, kWarningCaption, kUnwrittenChangesQuestion);
+    return !AnyPageModified() ||
+           Prompts::AskOkCancel(this, tr(kWarningCaption), tr(kUnwrittenChangesQuestion));
 }
 
 void TMainForm::ProgressStarted(const QString& caption, const QString& label, int steps)
@@ -744,10 +747,9 @@ void TMainForm::ModuleSettingsNoted()
 
 bool TMainForm::GoOnWithoutBackup(const QString& error)
 {
-    return backupFailed
-               ? backupFailed(error)
-               : Prompts::AskYesNo(this, QStringLiteral("Backup"),
-                                   error + QStringLiteral("\n\nWrite to the module without a backup?"));
+    return backupFailed ? backupFailed(error)
+                        : Prompts::AskYesNo(this, tr("Backup"),
+                                            error + tr("\n\nWrite to the module without a backup?"));
 }
 
 // What a page could not take whole from the module is told once the read is done.
@@ -755,7 +757,7 @@ void TMainForm::tellReadNotes()
 {
     const QStringList notes = configuration_.ReadNotes();
     if (!notes.isEmpty())
-        Prompts::Warn(this, QStringLiteral("Read configuration"), notes.join(u'\n'));
+        Prompts::Warn(this, tr("Read configuration"), notes.join(u'\n'));
 }
 
 // Tab runs through the fields of the page in front, then to the two buttons, then to the tab bar (the
@@ -841,9 +843,9 @@ void TMainForm::writeConfClick()
 void TMainForm::writeAndVerify()
 {
     if (disconnected_) { // the review's Write: no module to write to
-        Prompts::Tell(this, QStringLiteral("Write configuration"),
-                      QStringLiteral("No module is connected. Choose its port with File > Change port... "
-                                     "or Read configuration first."));
+        Prompts::Tell(this, tr("Write configuration"),
+                      tr("No module is connected. Choose its port with File > Change port... "
+                         "or Read configuration first."));
         return;
     }
     // What is sent, taken before the write: the module's answers may change what the pages show.
@@ -871,15 +873,15 @@ QString TMainForm::settingsFolder() const
 // here, about the name that will really be written.
 void TMainForm::menuSaveSettingsClick()
 {
-    const QString caption = QStringLiteral("Save settings");
-    const QString chosen = Prompts::ChooseSaveFile(this, caption, settingsFolder(), kSettingsFilter);
+    const QString caption = tr("Save settings");
+    const QString chosen = Prompts::ChooseSaveFile(this, caption, settingsFolder(), tr(kSettingsFilter));
     if (chosen.isEmpty())
         return;
     const QString path = withSettingsExtension(chosen);
     if (QFileInfo::exists(path) &&
-        !Prompts::AskYesNo(this, caption,
-                           QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                               .arg(QDir::toNativeSeparators(path))))
+        !Prompts::AskYesNo(
+            this, caption,
+            tr("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(path))))
         return;
     QString error;
     if (!SaveSettingsTo(path, &error))
@@ -891,14 +893,13 @@ void TMainForm::menuSaveSettingsClick()
 void TMainForm::menuLoadSettingsClick()
 {
     const QString folder = settingsFolder();
-    const QString chosen =
-        Prompts::ChooseOpenFile(this, QStringLiteral("Load settings"), folder, kSettingsFilter);
+    const QString chosen = Prompts::ChooseOpenFile(this, tr("Load settings"), folder, tr(kSettingsFilter));
     if (chosen.isEmpty())
         return;
     QString error;
     LoadReport report;
     if (!LoadSettingsFrom(chosen, &error, &report)) {
-        Prompts::Tell(this, QStringLiteral("Load settings"), error);
+        Prompts::Tell(this, tr("Load settings"), error);
         return;
     }
     noteSettingsFile(chosen);
@@ -942,7 +943,8 @@ void TMainForm::menuAboutClick()
 
 void TMainForm::ToggleAdvancedSettings()
 {
-    if (!configuration_.AdvancedShown() && Prompts::AskYesNo(this, kWarningCaption, kAdvancedQuestion))
+    if (!configuration_.AdvancedShown() &&
+        Prompts::AskYesNo(this, tr(kWarningCaption), tr(kAdvancedQuestion)))
         showAdvancedPages(true);
     else if (configuration_.AdvancedShown())
         showAdvancedPages(false);
@@ -993,13 +995,13 @@ void TMainForm::menuShowAdvancedClick()
 
 void TMainForm::setupPortMenuAndStatusLine()
 {
-    auto* changePort = new QAction(QStringLiteral("Change &port..."), this);
+    auto* changePort = new QAction(tr("Change &port..."), this);
     changePort->setObjectName(QStringLiteral("menuChangePort"));
     ui->menuFile->insertAction(ui->menuExit, changePort);
     ui->menuFile->insertSeparator(ui->menuExit);
     connect(changePort, &QAction::triggered, this, &TMainForm::ChangePort);
 
-    auto* trafficLog = new QAction(QStringLiteral("&Traffic log..."), this);
+    auto* trafficLog = new QAction(tr("&Traffic log..."), this);
     trafficLog->setObjectName(QStringLiteral("menuTrafficLog"));
     ui->menuConfiguration->addSeparator();
     ui->menuConfiguration->addAction(trafficLog);
@@ -1029,7 +1031,7 @@ void TMainForm::updateStatusLine()
 {
     if (!portStatus_)
         return;
-    portStatus_->setText(Connected() ? serPort.DeviceName() : QStringLiteral("Not connected"));
+    portStatus_->setText(Connected() ? serPort.DeviceName() : tr("Not connected"));
     const bool known = Connected() && moduleRead_;
     moduleStatus_->setText(
         known ? QStringLiteral("%1 %2").arg(genSetHandler->ModelText, genSetHandler->SoftwareVersionText)
@@ -1044,8 +1046,7 @@ void TMainForm::ShowChangeCounts(const QStringList& counted)
 {
     if (!changesStatus_)
         return;
-    const QString text =
-        counted.isEmpty() ? QString() : QStringLiteral("Changed: ") + counted.join(QStringLiteral(", "));
+    const QString text = counted.isEmpty() ? QString() : tr("Changed: ") + counted.join(tr(", "));
     changesStatus_->setText(text);
     changesStatus_->setToolTip(text);
 }
@@ -1072,9 +1073,9 @@ void TMainForm::noteSettingsFile(const QString& path)
 
 bool TMainForm::offerReadRetry()
 {
-    return Prompts::AskYesNo(this, QStringLiteral("Read settings"),
-                             QStringLiteral("Reading the settings from the module failed.\n"
-                                            "Do you want to try again? No closes the window."));
+    return Prompts::AskYesNo(this, tr("Read settings"),
+                             tr("Reading the settings from the module failed.\n"
+                                "Do you want to try again? No closes the window."));
 }
 
 void TMainForm::Disconnect()
@@ -1088,7 +1089,7 @@ void TMainForm::Disconnect()
 
 void TMainForm::ChangePort()
 {
-    if (AnyPageModified() && !Prompts::AskOkCancel(this, kWarningCaption, kUnwrittenChangesQuestion))
+    if (AnyPageModified() && !Prompts::AskOkCancel(this, tr(kWarningCaption), tr(kUnwrittenChangesQuestion)))
         return;
     serChooseForm_->SetPreferredDevice(serPort.DeviceName());
     if (serChooseForm_->ShowModal() == 0)

@@ -17,6 +17,7 @@
 #include "TrafficLog.h"
 #include "mSerial.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QScopedPointer>
 #include <QStringList>
@@ -68,7 +69,8 @@ class TConnectErrorForm;
 class TComOpenError;
 
 // The file dialogs' filter for settings files.
-inline const QString kSettingsFilter = QStringLiteral("Configuration file (*.bcf);;All files (*.*)");
+inline const char* const kSettingsFilter =
+    QT_TRANSLATE_NOOP("TMainForm", "Configuration file (*.bcf);;All files (*.*)");
 
 class TMainForm : public QMainWindow, public PageWindow, private OperationObserver
 {
@@ -171,7 +173,10 @@ public:
     QList<PageChange> Changes() const;
     QList<SettingDifference> ChangesOfPage(PageId page) const;
     // A page's caption as the window names it (its tab's caption without anything added to it).
-    static QString PageCaption(PageId page) { return QString::fromLatin1(RowOf(page).caption); }
+    static QString PageCaption(PageId page)
+    {
+        return QCoreApplication::translate("PageTable", RowOf(page).caption);
+    }
     // "Write configuration" reads the module again after a write and reports each key it did not take
     // (a setting of the program, on until turned off); kestrava-cli has --verify instead.
     static bool VerifyAfterWrite();

@@ -47,7 +47,7 @@ QByteArray TMainForm::PageSettings(PageId page) const
 // context menus revert a field or a page.
 void TMainForm::addRevertAction()
 {
-    auto* revert = new QAction(QStringLiteral("Revert &all changes"), this);
+    auto* revert = new QAction(tr("Revert &all changes"), this);
     revert->setObjectName(QStringLiteral("menuRevertAll"));
     QMenu* menu = ui->menuConfiguration;
     const auto* review = findChild<QAction*>(QStringLiteral("menuReviewChanges"));
@@ -77,14 +77,14 @@ void TMainForm::addReviewActions()
     QMenu* menu = ui->menuConfiguration;
     const QList<QAction*> actions = menu->actions();
     QAction* after = actions.value(actions.indexOf(ui->menuWriteConfig) + 1); // the separator
-    auto* review = new QAction(QStringLiteral("Re&view changes..."), this);
+    auto* review = new QAction(tr("Re&view changes..."), this);
     review->setObjectName(QStringLiteral("menuReviewChanges"));
     connect(review, &QAction::triggered, this, &TMainForm::menuReviewChangesClick);
-    verifyAfterWriteAction_ = new QAction(QStringLiteral("Veri&fy after every write"), this);
+    verifyAfterWriteAction_ = new QAction(tr("Veri&fy after every write"), this);
     verifyAfterWriteAction_->setObjectName(QStringLiteral("menuVerifyAfterWrite"));
     verifyAfterWriteAction_->setCheckable(true);
     connect(verifyAfterWriteAction_, &QAction::triggered, this, [](bool on) { SetVerifyAfterWrite(on); });
-    reviewBeforeWriteAction_ = new QAction(QStringLiteral("Review &changes before every write"), this);
+    reviewBeforeWriteAction_ = new QAction(tr("Review &changes before every write"), this);
     reviewBeforeWriteAction_->setObjectName(QStringLiteral("menuReviewBeforeWrite"));
     reviewBeforeWriteAction_->setCheckable(true);
     connect(reviewBeforeWriteAction_, &QAction::triggered, this,
@@ -140,21 +140,20 @@ void TMainForm::verifyAfterWrite(const QByteArray& wrote)
 {
     const int count = SettingCount(SettingsFile(wrote));
     if (!VerifyAfterWrite()) {
-        statusBar()->showMessage(QStringLiteral("%1 settings written.").arg(count));
+        statusBar()->showMessage(tr("%1 settings written.").arg(count));
         return;
     }
     if (FullRead() != Outcome::Done)
         return;
     const QStringList differences = SettingsDifferences(wrote, CanonicalSettings());
     if (differences.isEmpty()) {
-        statusBar()->showMessage(QStringLiteral("%1 settings written and verified.").arg(count));
+        statusBar()->showMessage(tr("%1 settings written and verified.").arg(count));
         return;
     }
-    statusBar()->showMessage(QStringLiteral("%1 settings written; the module did not take %2 of them.")
-                                 .arg(count)
-                                 .arg(differences.size()));
-    Prompts::Warn(this, QStringLiteral("Verify"),
-                  QStringLiteral("The module holds these settings otherwise than written:\n\n") +
+    statusBar()->showMessage(
+        tr("%1 settings written; the module did not take %2 of them.").arg(count).arg(differences.size()));
+    Prompts::Warn(this, tr("Verify"),
+                  tr("The module holds these settings otherwise than written:\n\n") +
                       differences.join(u'\n'));
 }
 
@@ -173,10 +172,10 @@ void TMainForm::addConfigurationActions()
 {
     QMenu* file = ui->menuFile;
     QAction* before = file->actions().value(file->actions().size() - 2); // the separator before "Exit"
-    auto* restore = new QAction(QStringLiteral("Restore &backup..."), this);
+    auto* restore = new QAction(tr("Restore &backup..."), this);
     restore->setObjectName(QStringLiteral("menuRestoreBackup"));
     connect(restore, &QAction::triggered, this, &TMainForm::menuRestoreBackupClick);
-    auto* keep = new QAction(QStringLiteral("&Keep a backup before every write"), this);
+    auto* keep = new QAction(tr("&Keep a backup before every write"), this);
     keep->setObjectName(QStringLiteral("menuKeepBackups"));
     keep->setCheckable(true);
     keep->setChecked(Backups::Enabled());
@@ -196,7 +195,7 @@ void TMainForm::menuRestoreBackupClick()
     QString error;
     LoadReport report;
     if (!LoadSettingsFrom(chosen, &error, &report)) {
-        Prompts::Tell(this, QStringLiteral("Restore backup"), error);
+        Prompts::Tell(this, tr("Restore backup"), error);
         return;
     }
     TLoadReportForm::ShowIfWanted(chosen, report.notTaken, LoadWarnings(), this);
@@ -229,7 +228,7 @@ QList<TMainForm::PageChange> TMainForm::TakeFileValues(const QList<PageChange>& 
 void TMainForm::addCompareAction()
 {
     QMenu* file = ui->menuFile;
-    compareAction_ = new QAction(QStringLiteral("&Compare with file..."), this);
+    compareAction_ = new QAction(tr("&Compare with file..."), this);
     compareAction_->setObjectName(QStringLiteral("menuCompareWithFile"));
     compareAction_->setEnabled(false);
     const QList<QAction*> actions = file->actions();
@@ -243,8 +242,8 @@ void TMainForm::menuCompareWithFileClick()
 {
     if (ModuleSettings().isEmpty())
         return;
-    const QString caption = QStringLiteral("Compare with file");
-    const QString path = Prompts::ChooseOpenFile(this, caption, settingsFolder(), kSettingsFilter);
+    const QString caption = tr("Compare with file");
+    const QString path = Prompts::ChooseOpenFile(this, caption, settingsFolder(), tr(kSettingsFilter));
     if (path.isEmpty())
         return;
     QString error;
@@ -267,7 +266,7 @@ void TMainForm::menuCompareWithFileClick()
     if (chosen.isEmpty())
         return;
     const QList<PageChange> notTaken = TakeFileValues(chosen);
-    statusBar()->showMessage(QStringLiteral("%1 of %2 chosen settings of %3 taken into the pages.")
+    statusBar()->showMessage(tr("%1 of %2 chosen settings of %3 taken into the pages.")
                                  .arg(chosen.size() - notTaken.size())
                                  .arg(chosen.size())
                                  .arg(QFileInfo(path).fileName()));
@@ -279,8 +278,8 @@ void TMainForm::menuCompareWithFileClick()
                      .arg(PageCaption(change.page), change.difference.key,
                           ShownValue(change.difference.second));
     Prompts::Tell(this, caption,
-                  QStringLiteral("The pages did not take these settings of the file; each takes effect only "
-                                 "together with another row (such as the one that switches its feature on):"
-                                 "\n\n") +
+                  tr("The pages did not take these settings of the file; each takes effect only "
+                     "together with another row (such as the one that switches its feature on):"
+                     "\n\n") +
                       lines.join(u'\n'));
 }

@@ -1,6 +1,7 @@
 // The window's part in marking faulty fields: the pages' rules get what they need from other pages, the
 // tab of a page with marked fields carries a warning sign, and the status bar names the reason.
 
+#include "CoreTexts.h"
 #include "TMainForm.h"
 #include "ui_TMainForm.h"
 
@@ -18,10 +19,10 @@ void TMainForm::FieldFaultsMarked(PageView& page, const InputFault* shown)
     if (index >= 0) {
         const bool marked = !page.MarkedFaults().empty();
         tabs->setTabIcon(index, marked ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
-        tabs->setTabToolTip(index, marked ? page.MarkedFaults().front().Reason() : QString());
+        tabs->setTabToolTip(index, marked ? CoreTexts::ShownReason(page.MarkedFaults().front()) : QString());
     }
     if (shown) {
-        faultShown_ = shown->Reason();
+        faultShown_ = CoreTexts::ShownReason(*shown);
         faultShownBy_ = *id;
         statusBar()->showMessage(faultShown_);
     } else if (faultShownBy_ == *id && statusBar()->currentMessage() == faultShown_) {

@@ -127,7 +127,7 @@ void TMainForm::addStandardShortcuts()
     ui->menuReadConfig->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)});
     for (QAction* action : {ui->menuLoadSettings, ui->menuSaveSettings, ui->menuExit, ui->menuReadConfig})
         action->setShortcutContext(Qt::WindowShortcut);
-    ui->readConfig->setText(QStringLiteral("&Read configuration"));
-    ui->writeConf->setText(QStringLiteral("&Write configuration"));
+    ui->readConfig->setText(tr("&Read configuration"));
+    ui->writeConf->setText(tr("&Write configuration"));
     qApp->installEventFilter(this);
 }

@@ -23,20 +23,18 @@ TReviewForm::TReviewForm(const TMainForm& window, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TReviewForm"));
-    setWindowTitle(QStringLiteral("Review changes"));
+    setWindowTitle(tr("Review changes"));
     auto* layout = new QVBoxLayout(this);
 
     AddWarnings(*layout, window.LoadWarnings(), QStringLiteral("ReviewWarnings"));
 
     const QList<TMainForm::PageChange> changes = window.Changes();
     auto* intro = new QLabel(
-        changes.isEmpty()
-            ? QStringLiteral("No setting differs from what the module holds. A write sends the same values "
-                             "again.")
+        changes.isEmpty() ? tr("No setting differs from what the module holds. A write sends the same values "
+                               "again.")
         : changes.size() == 1
-            ? QStringLiteral("1 setting differs from what the module holds; a write sends it:")
-            : QStringLiteral("%1 settings differ from what the module holds; a write sends them:")
-                  .arg(changes.size()),
+            ? tr("1 setting differs from what the module holds; a write sends it:")
+            : tr("%1 settings differ from what the module holds; a write sends them:").arg(changes.size()),
         this);
     intro->setObjectName(QStringLiteral("ReviewSummary"));
     intro->setWordWrap(true);
@@ -45,8 +43,7 @@ TReviewForm::TReviewForm(const TMainForm& window, QWidget* parent)
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("ChangeList"));
     list_->setAccessibleName(windowTitle());
-    list_->setHeaderLabels(
-        {QStringLiteral("Setting"), QStringLiteral("Module"), QStringLiteral("New value")});
+    list_->setHeaderLabels({tr("Setting"), tr("Module"), tr("New value")});
     list_->setMinimumSize(640, 240);
     QTreeWidgetItem* pageRow = nullptr;
     std::optional<PageId> page;
@@ -68,7 +65,7 @@ TReviewForm::TReviewForm(const TMainForm& window, QWidget* parent)
     list_->setVisible(!changes.isEmpty());
     layout->addWidget(list_);
 
-    showAgain_ = new QCheckBox(QStringLiteral("Show this before every write"), this);
+    showAgain_ = new QCheckBox(tr("Show this before every write"), this);
     showAgain_->setObjectName(QStringLiteral("ShowBeforeWrite"));
     showAgain_->setChecked(ShownBeforeWrite());
     layout->addWidget(showAgain_);
@@ -76,7 +73,7 @@ TReviewForm::TReviewForm(const TMainForm& window, QWidget* parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     QPushButton* write = buttons->button(QDialogButtonBox::Ok);
     write->setObjectName(QStringLiteral("WriteButton"));
-    write->setText(QStringLiteral("Write"));
+    write->setText(tr("Write"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

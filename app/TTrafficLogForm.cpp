@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kCaption = QStringLiteral("Traffic log");
+const char* const kCaption = QT_TRANSLATE_NOOP("TTrafficLogForm", "Traffic log");
 }
 
 TTrafficLogForm::TTrafficLogForm(TrafficLog& log, QWidget* parent)
@@ -21,7 +21,7 @@ TTrafficLogForm::TTrafficLogForm(TrafficLog& log, QWidget* parent)
     , log_(log)
 {
     setObjectName(QStringLiteral("TTrafficLogForm"));
-    setWindowTitle(kCaption);
+    setWindowTitle(tr(kCaption));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     text_ = new QPlainTextEdit(this);
@@ -34,11 +34,11 @@ TTrafficLogForm::TTrafficLogForm(TrafficLog& log, QWidget* parent)
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("trafficCount"));
 
-    auto* save = new QPushButton(QStringLiteral("Save..."), this);
+    auto* save = new QPushButton(tr("Save..."), this);
     save->setObjectName(QStringLiteral("SaveButton"));
-    auto* clear = new QPushButton(QStringLiteral("Clear"), this);
+    auto* clear = new QPushButton(tr("Clear"), this);
     clear->setObjectName(QStringLiteral("ClearButton"));
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    auto* close = new QPushButton(tr("Close"), this);
     close->setObjectName(QStringLiteral("CloseButton"));
     connect(save, &QPushButton::clicked, this, &TTrafficLogForm::SaveClick);
     connect(clear, &QPushButton::clicked, this, &TTrafficLogForm::ClearClick);
@@ -94,20 +94,20 @@ void TTrafficLogForm::showAll()
 
 void TTrafficLogForm::showCount()
 {
-    count_->setText(QStringLiteral("%1 frames (the last %2 are kept)").arg(log_.Size()).arg(log_.Capacity()));
+    count_->setText(tr("%1 frames (the last %2 are kept)").arg(log_.Size()).arg(log_.Capacity()));
 }
 
 void TTrafficLogForm::SaveClick()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString folder = !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
-    const QString path = Prompts::ChooseSaveFile(this, QStringLiteral("Save traffic log"), folder,
-                                                 QStringLiteral("Text files (*.txt);;All files (*)"));
+    const QString path = Prompts::ChooseSaveFile(this, tr("Save traffic log"), folder,
+                                                 tr("Text files (*.txt);;All files (*)"));
     if (path.isEmpty())
         return;
     QString error;
     if (!log_.SaveTo(path, &error))
-        Prompts::Warn(this, QStringLiteral("Save traffic log"), error);
+        Prompts::Warn(this, tr("Save traffic log"), error);
 }
 
 void TTrafficLogForm::ClearClick()

@@ -134,7 +134,7 @@ TaboutForm::TaboutForm(QWidget* parent)
 {
     ui->setupUi(this);
     // The project's version number, the one --version shows.
-    ui->Version->setText(QStringLiteral("Version " KESTRAVA_VERSION));
+    ui->Version->setText(tr("Version %1").arg(QStringLiteral(KESTRAVA_VERSION)));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 

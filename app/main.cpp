@@ -4,6 +4,7 @@
 #include "KestravaVersion.h"
 #include "Prompts.h"
 #include "TMainForm.h"
+#include "Translations.h"
 #include "WindowPlacement.h"
 #include "WindowStopSignals.h"
 
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -30,16 +32,42 @@ struct CommandLine
     QCommandLineParser parser;
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption port{QStringLiteral("port"),
-                                  QStringLiteral("Offer DEVICE first in the port chooser."),
-                                  QStringLiteral("DEVICE")};
+    const QCommandLineOption port{
+        QStringLiteral("port"),
+        QCoreApplication::translate("main", "Offer DEVICE first in the port chooser."),
+        QStringLiteral("DEVICE")};
+    const QCommandLineOption lang{
+        QStringLiteral("lang"),
+        QCoreApplication::translate("main",
+                                    "Show the program in the language CODE (such as de or en) for this run "
+                                    "instead of the system's."),
+        QStringLiteral("CODE")};
 
     CommandLine()
     {
         parser.setApplicationDescription(QString::fromLatin1(kApplicationTitle));
         parser.addOption(port);
+        parser.addOption(lang);
     }
 };
+
+// The language of this run: the one --lang names, else the system's. It is kept nowhere, so the next run
+// follows the system again. The options' texts are made after this, in that language.
+void useLanguage()
+{
+    QString code;
+    {
+        CommandLine first;
+        (void)first.parser.parse(QCoreApplication::arguments());
+        code = first.parser.value(first.lang);
+    }
+    const QLocale language = Translations::LanguageOf(code);
+    const bool named =
+        language.language() != QLocale::C || code.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
+    if ((!Translations::Install(language) || !named) && !code.isEmpty())
+        std::fprintf(stderr, "kestrava-config: there is no translation for \"%s\"; the texts stay English.\n",
+                     qPrintable(code));
+}
 
 // --help and --version print a text and need no window system: they are answered before QApplication
 // connects to a display. Everything else goes to QApplication first, which takes its own options
@@ -72,6 +100,7 @@ int main(int argc, char* argv[])
         // Qt's own options are not known here; they are no reason to refuse the text.
         const QCoreApplication textOnly(argc, argv);
         describeApplication();
+        useLanguage();
         CommandLine options;
         (void)options.parser.parse(QCoreApplication::arguments());
         if (options.parser.isSet(options.help))
@@ -87,6 +116,7 @@ int main(int argc, char* argv[])
     describeApplication();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kestrava-config.svg")));
     QGuiApplication::setDesktopFileName(QStringLiteral(KESTRAVA_APP_ID));
+    useLanguage();
 
     CommandLine options;
     options.parser.process(app);

@@ -130,7 +130,8 @@ void ConEpSetHandler::checkPasskey(InputCheck& check) const
     if (SecurityMode <= 1)
         return;
     CheckPasskey(check, QStringLiteral("ConEpPinCodeText"), Passkey,
-                 QStringLiteral("The field \"Passkey\" must be a string with 1-16 characters"));
+                 QStringLiteral(QT_TRANSLATE_NOOP(
+                     "CoreText", "The field \"Passkey\" must be a string with 1-16 characters")));
 }
 
 void ConEpSetHandler::CheckInput(InputCheck& check) const
@@ -140,9 +141,10 @@ void ConEpSetHandler::CheckInput(InputCheck& check) const
         CheckConnectAddress(check, addressField, AddressByteEmpty, ConnectAddress);
         if (RfcommEnabled && !channelFrom(RfcommChannel))
             check.Fail(QStringLiteral("ConEpTextRFCServerCH"),
-                       QStringLiteral("Invalid remote RFCOMM server channel"),
-                       QStringLiteral("The field \"Server channel\" must have a value between 0 - "
-                                      "255 when remote RFCOMM server channel mode is enabled"),
+                       QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid remote RFCOMM server channel")),
+                       QStringLiteral(QT_TRANSLATE_NOOP(
+                           "CoreText", "The field \"Server channel\" must have a value between 0 - "
+                                       "255 when remote RFCOMM server channel mode is enabled")),
                        kHelpServerChannel);
         checkPasskey(check);
         return;

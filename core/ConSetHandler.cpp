@@ -67,9 +67,11 @@ void ConSetHandler::CheckInput(InputCheck& check) const
         return;
     }
     checkPairedDevice(
-        check, QStringLiteral("conPairDev"), QStringLiteral("Invalid connecting security setting"),
-        QStringLiteral("The device is configured to connect to paired device, but the device is not "
-                       "paired"),
+        check, QStringLiteral("conPairDev"),
+        QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid connecting security setting")),
+        QStringLiteral(QT_TRANSLATE_NOOP(
+            "CoreText", "The device is configured to connect to paired device, but the device is not "
+                        "paired")),
         kHelpPairedDevice);
 }
 

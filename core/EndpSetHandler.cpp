@@ -91,13 +91,16 @@ void EndpSetHandler::CheckInput(InputCheck& check) const
     if (SecurityMode == 1 && !AcceptAll)
         CheckAcceptAddress(check, addressFaultField(), AddressByteEmpty, AcceptAddress);
     if (SecurityMode == 2)
-        CheckPasskey(check, QStringLiteral("pinCodeText"), Passkey,
-                     QStringLiteral("The PIN code can have at most 16 characters"));
+        CheckPasskey(
+            check, QStringLiteral("pinCodeText"), Passkey,
+            QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "The PIN code can have at most 16 characters")));
     if (SecurityMode == 3)
         checkPairedDevice(
-            check, QStringLiteral("endpPairDev"), QStringLiteral("Invalid endpoint security setting"),
-            QStringLiteral("The device is configured to accept connection from a paired device, but the "
-                           "device is not paired"),
+            check, QStringLiteral("endpPairDev"),
+            QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid endpoint security setting")),
+            QStringLiteral(QT_TRANSLATE_NOOP(
+                "CoreText", "The device is configured to accept connection from a paired device, but the "
+                            "device is not paired")),
             kHelpPairedDevice);
 }
 

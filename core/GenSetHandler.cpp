@@ -126,11 +126,15 @@ void GenSetHandler::CheckInput(InputCheck& check) const
         QString message;
         int help;
     } names[] = {
-        {"Bluetooth Device Name", DeviceName, QStringLiteral("Invalid Bluetooth name"),
-         QStringLiteral("The field \"Bluetooth name\" must be a string with 1-31 characters"),
+        {"Bluetooth Device Name", DeviceName,
+         QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid Bluetooth name")),
+         QStringLiteral(QT_TRANSLATE_NOOP(
+             "CoreText", "The field \"Bluetooth name\" must be a string with 1-31 characters")),
          kHelpDeviceName},
-        {"Bluetooth Service Name", ServiceName, QStringLiteral("Invalid Bluetooth service name"),
-         QStringLiteral("The field \"Bluetooth service name\" must be a string with 1-17 characters"),
+        {"Bluetooth Service Name", ServiceName,
+         QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid Bluetooth service name")),
+         QStringLiteral(QT_TRANSLATE_NOOP(
+             "CoreText", "The field \"Bluetooth service name\" must be a string with 1-17 characters")),
          kHelpServiceName},
     };
     for (const auto& name : names) {

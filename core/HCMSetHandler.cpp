@@ -40,9 +40,11 @@ PageOutcome HCMSetHandler::WriteToDevice()
 void HCMSetHandler::CheckInput(InputCheck& check) const
 {
     if (WrittenToModule && HcmModeChosen && !IsAllowedMode(HcmMode))
-        check.Fail(QStringLiteral("ComboBoxHCMmode"), QStringLiteral("Invalid HCM mode"),
-                   QStringLiteral("The field \"Allowed to switch to HCM\" must be \"Immediately\" "
-                                  "or \"After all UART data has been sent out\""),
+        check.Fail(QStringLiteral("ComboBoxHCMmode"),
+                   QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid HCM mode")),
+                   QStringLiteral(QT_TRANSLATE_NOOP(
+                       "CoreText", "The field \"Allowed to switch to HCM\" must be \"Immediately\" "
+                                   "or \"After all UART data has been sent out\"")),
                    kHelpHcmMode);
 }
 

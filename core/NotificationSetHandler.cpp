@@ -104,17 +104,20 @@ void NotificationSetHandler::checkNotification(InputCheck& check, const FileKeys
     if (!held.Enabled || leftAsTheModuleHasIt(held))
         return;
     if (!modeInList(held.Mode))
-        check.Fail(QString::fromLatin1(RowOf(keys.mode)->control),
-                   QStringLiteral("Invalid notification mode"),
-                   QStringLiteral("The field \"Notification mode\" must be selected"), kHelpNotification);
+        check.Fail(
+            QString::fromLatin1(RowOf(keys.mode)->control),
+            QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid notification mode")),
+            QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "The field \"Notification mode\" must be selected")),
+            kHelpNotification);
     if (!ModeUsesText(held.Mode))
         return;
     const SettingRow<NotificationSetHandler>& text = *RowOf(keys.text);
     const QString field = QString::fromLatin1(text.control);
-    const QString title = QStringLiteral("Invalid notification text");
+    const QString title = QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid notification text"));
     if (!text.range->Holds(textBytes(held.Text).size()))
         check.Fail(field, title,
-                   QStringLiteral("The field \"Notification\" must be a string with 1-20 characters"),
+                   QStringLiteral(QT_TRANSLATE_NOOP(
+                       "CoreText", "The field \"Notification\" must be a string with 1-20 characters")),
                    kHelpNotification);
     if (const std::optional<QString> character = FirstUnsendableCharacter(held.Text))
         check.Fail(field, title, UnsendableCharacterMessage(*character), kHelpNotification);

@@ -340,9 +340,11 @@ void OtherSetHandler::CheckInput(InputCheck& check) const
     if (FamilyQZ300) {
         const int type = emulationTypeToSend();
         if (type < 0 || type > 2)
-            check.Fail(QStringLiteral("emuSerChoose"), QStringLiteral("Invalid serial handshake emulation"),
-                       QStringLiteral("The field \"Local device emulates\" must be \"DTE\" or \"DCE\" when "
-                                      "serial handshake is emulated"),
+            check.Fail(QStringLiteral("emuSerChoose"),
+                       QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid serial handshake emulation")),
+                       QStringLiteral(QT_TRANSLATE_NOOP(
+                           "CoreText", "The field \"Local device emulates\" must be \"DTE\" or \"DCE\" when "
+                                       "serial handshake is emulated")),
                        kHelpSerialHandshake);
     }
     // An enabled timeout of 0 would switch it off, and one above 16 bits does not fit the command: both can
@@ -350,20 +352,24 @@ void OtherSetHandler::CheckInput(InputCheck& check) const
     if (const auto& timeout = *RowOf("Link timeout value");
         LinkTimeoutEnabled && !timeout.range->Holds(LinkTimeout))
         check.Fail(
-            QString::fromLatin1(timeout.control), QStringLiteral("Invalid link supervision timeout"),
-            QStringLiteral("The field \"Link timeout value\" must be between 1 - 65535 when link timeout "
-                           "is enabled"),
+            QString::fromLatin1(timeout.control),
+            QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid link supervision timeout")),
+            QStringLiteral(QT_TRANSLATE_NOOP(
+                "CoreText", "The field \"Link timeout value\" must be between 1 - 65535 when link timeout "
+                            "is enabled")),
             kHelpLinkTimeout);
     if (!Version302 || QosMode == 0)
         return;
-    const QString title = QStringLiteral("Invalid Quality of service latency");
+    const QString title = QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid Quality of service latency"));
     if (!QosLatencyIsNumber)
         check.Fail(QStringLiteral("textQoSLatency"), title,
-                   QStringLiteral("The field \"Latency\" does not contain a valid integer value"),
+                   QStringLiteral(QT_TRANSLATE_NOOP(
+                       "CoreText", "The field \"Latency\" does not contain a valid integer value")),
                    kHelpQosLatency);
     if (!RangeOf("Quality of service latency").Holds(QosLatency))
         check.Fail(QStringLiteral("textQoSLatency"), title,
-                   QStringLiteral("The field \"Latency\" must be an integer between 1 - 1000000"),
+                   QStringLiteral(QT_TRANSLATE_NOOP(
+                       "CoreText", "The field \"Latency\" must be an integer between 1 - 1000000")),
                    kHelpQosLatency);
 }
 

@@ -8,6 +8,8 @@
 // in a validation even when its commands do not apply (its handler decides), and a settings file holds
 // every page of the module's generation whether its firmware is known or not.
 
+#include <QtGlobal>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -64,8 +66,8 @@ struct PagePlace
 struct PageRow
 {
     PageId id;
-    const char* tab;        // the object name of its tab sheet in the window
-    const char* caption;    // the page's name, as its tab shows it
+    const char* tab;     // the object name of its tab sheet in the window
+    const char* caption; // the page's name, as its tab shows it (translated where shown, context "PageTable")
     std::int8_t generation; // 0: every module; 3 or 4: only that protocol generation
     bool needsFirmware;     // its commands need a module whose software is known
     std::array<PagePlace, static_cast<std::size_t>(PageOperation::Count)> places;
@@ -88,19 +90,19 @@ constexpr Keeps N = Keeps::Neither;
 inline constexpr std::array<PageRow, PageCount> kPageTable = [] {
     using namespace PageTableDetail;
     return std::array<PageRow, PageCount>{{
-        {GeneralPage,      "generalTab",      "General",                0, false, {at(0),  at(0),     at(0),     at(0),  at(0, G),  no,       no,    no}},
-        {SerialPage,       "serialTab",       "Serial port",            0, false, {at(1),  at(1),     at(1),     at(1),  at(1, G),  no,       no,    at(1)}},
-        {EndpointPage,     "endpointTab",     "Endpoint",               3, false, {at(10), at(4),     at(3),     at(10), at(4, G),  no,       no,    no}},
-        {ConnectingPage,   "conTab",          "Connecting",             3, false, {at(11), at(5),     at(4),     at(11), at(5, G),  no,       no,    at(2)}},
-        {ConnectionPage,   "con_epTab",       "Connection",             4, false, {at(5),  at(2),     at(2),     at(5),  at(2, G),  no,       no,    at(3)}},
-        {PowerSavePage,    "adv2",            "Power save",             3, true,  {at(12), at(6),     at(5, F),  at(12), at(6, G),  at(7, G), at(1), at(4)}},
-        {PowerModePage,    "powerTab",        "Power mode",             4, true,  {at(9),  at(3),     at(6, F),  at(6),  at(3, G),  at(6, G), at(2), no}},
-        {ScanOutputPage,   "adv1",            "Scan and Output power",  0, true,  {at(2),  at(7),     at(7),     at(2),  at(7, G),  at(0, G), at(0), at(5)}},
-        {OtherPage,        "adv3",            "Other",                  0, true,  {at(3),  at(8),     at(8),     at(3),  at(9, G),  at(1, G), at(3), at(0)}},
-        {AudioPage,        "adv4",            "Audio settings",         0, true,  {at(4),  at(9),     at(9),     at(4),  at(8, G),  at(2, G), at(4), no}},
-        {NotificationPage, "notificationTab", "Notification",           4, true,  {at(6),  at(10, N), at(10, N), at(7),  at(10, N), at(3, G), at(5), no}},
-        {HcmPage,          "hcmTab",          "HCM",                    4, true,  {at(7),  at(11, N), at(11, N), at(8),  at(11, N), at(4, G), at(6), no}},
-        {SyncPage,         "syncTab",         "Synchronous connection", 4, true,  {at(8),  at(12, N), at(12, N), at(9),  at(12, N), at(5, G), at(7), no}},
+        {GeneralPage,      "generalTab",      QT_TRANSLATE_NOOP("PageTable", "General"),                0, false, {at(0),  at(0),     at(0),     at(0),  at(0, G),  no,       no,    no}},
+        {SerialPage,       "serialTab",       QT_TRANSLATE_NOOP("PageTable", "Serial port"),            0, false, {at(1),  at(1),     at(1),     at(1),  at(1, G),  no,       no,    at(1)}},
+        {EndpointPage,     "endpointTab",     QT_TRANSLATE_NOOP("PageTable", "Endpoint"),               3, false, {at(10), at(4),     at(3),     at(10), at(4, G),  no,       no,    no}},
+        {ConnectingPage,   "conTab",          QT_TRANSLATE_NOOP("PageTable", "Connecting"),             3, false, {at(11), at(5),     at(4),     at(11), at(5, G),  no,       no,    at(2)}},
+        {ConnectionPage,   "con_epTab",       QT_TRANSLATE_NOOP("PageTable", "Connection"),             4, false, {at(5),  at(2),     at(2),     at(5),  at(2, G),  no,       no,    at(3)}},
+        {PowerSavePage,    "adv2",            QT_TRANSLATE_NOOP("PageTable", "Power save"),             3, true,  {at(12), at(6),     at(5, F),  at(12), at(6, G),  at(7, G), at(1), at(4)}},
+        {PowerModePage,    "powerTab",        QT_TRANSLATE_NOOP("PageTable", "Power mode"),             4, true,  {at(9),  at(3),     at(6, F),  at(6),  at(3, G),  at(6, G), at(2), no}},
+        {ScanOutputPage,   "adv1",            QT_TRANSLATE_NOOP("PageTable", "Scan and Output power"),  0, true,  {at(2),  at(7),     at(7),     at(2),  at(7, G),  at(0, G), at(0), at(5)}},
+        {OtherPage,        "adv3",            QT_TRANSLATE_NOOP("PageTable", "Other"),                  0, true,  {at(3),  at(8),     at(8),     at(3),  at(9, G),  at(1, G), at(3), at(0)}},
+        {AudioPage,        "adv4",            QT_TRANSLATE_NOOP("PageTable", "Audio settings"),         0, true,  {at(4),  at(9),     at(9),     at(4),  at(8, G),  at(2, G), at(4), no}},
+        {NotificationPage, "notificationTab", QT_TRANSLATE_NOOP("PageTable", "Notification"),           4, true,  {at(6),  at(10, N), at(10, N), at(7),  at(10, N), at(3, G), at(5), no}},
+        {HcmPage,          "hcmTab",          QT_TRANSLATE_NOOP("PageTable", "HCM"),                    4, true,  {at(7),  at(11, N), at(11, N), at(8),  at(11, N), at(4, G), at(6), no}},
+        {SyncPage,         "syncTab",         QT_TRANSLATE_NOOP("PageTable", "Synchronous connection"), 4, true,  {at(8),  at(12, N), at(12, N), at(9),  at(12, N), at(5, G), at(7), no}},
     }};
 }();
 // clang-format on

@@ -174,29 +174,37 @@ void PowerSetHandler::CheckInput(InputCheck& check) const
         const QString attempt = ValueFieldName(i, 2);
         const QString timeout = ValueFieldName(i, 3);
         if (state.minInterval != 0 && state.maxInterval != 0 && state.minInterval >= state.maxInterval)
-            check.Fail(maxInterval, QStringLiteral("Invalid Min/Max parameter"),
-                       QStringLiteral("The field \"Max interval\" must be more than \" Min interval\""),
+            check.Fail(maxInterval,
+                       QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid Min/Max parameter")),
+                       QStringLiteral(QT_TRANSLATE_NOOP(
+                           "CoreText", "The field \"Max interval\" must be more than \" Min interval\"")),
                        kHelpPowerTable);
         if (state.mode == ModeSniff && !RangeOf(rowName(i, 2, false)).Holds(state.attempt))
-            check.Fail(attempt, QStringLiteral("Invalid Attempt parameter"),
-                       QStringLiteral("The field \"Attempt\" must be more than 0 and less or equal to 32767"),
-                       kHelpPowerTable);
+            check.Fail(
+                attempt, QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid Attempt parameter")),
+                QStringLiteral(QT_TRANSLATE_NOOP(
+                    "CoreText", "The field \"Attempt\" must be more than 0 and less or equal to 32767")),
+                kHelpPowerTable);
         if (state.mode == ModeSniff && !RangeOf(rowName(i, 3, false)).Holds(state.timeout))
-            check.Fail(timeout, QStringLiteral("Invalid Timeout parameter"),
-                       QStringLiteral("The field \"Timeout\" must be less or equal to 32767"),
+            check.Fail(timeout, QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid Timeout parameter")),
+                       QStringLiteral(QT_TRANSLATE_NOOP(
+                           "CoreText", "The field \"Timeout\" must be less or equal to 32767")),
                        kHelpPowerTable);
         // The maximum interval is what must stay below the timeout (the message has always named the
         // minimum).
         if (LinkTimeout > 0 && static_cast<std::int32_t>(state.maxInterval) >= LinkTimeout)
-            check.Fail(maxInterval, QStringLiteral("Invalid Minimum interval"),
-                       QStringLiteral("The field \"Minimum interval\" must be less than the \"Link "
-                                      "Supervision Timeout\" value on the \"Other\" tab"),
+            check.Fail(maxInterval, QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid Minimum interval")),
+                       QStringLiteral(QT_TRANSLATE_NOOP(
+                           "CoreText", "The field \"Minimum interval\" must be less than the \"Link "
+                                       "Supervision Timeout\" value on the \"Other\" tab")),
                        kHelpPowerTable);
     }
     if (StatesInUse() > MaxStatesInUse)
-        check.Fail(ModeFieldName(StateCount - 1), QStringLiteral("Too many power states"),
-                   QStringLiteral("The module takes at most 4 power states: set the \"Power mode\" "
-                                  "of state 5 to \"Disabled\""),
+        check.Fail(ModeFieldName(StateCount - 1),
+                   QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Too many power states")),
+                   QStringLiteral(QT_TRANSLATE_NOOP(
+                       "CoreText", "The module takes at most 4 power states: set the \"Power mode\" "
+                                   "of state 5 to \"Disabled\"")),
                    kHelpPowerTable);
 }
 

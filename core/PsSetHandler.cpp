@@ -139,21 +139,31 @@ void PsSetHandler::CheckInput(InputCheck& check) const
     if (ParkEnabled) {
         const Field max = BeaconMaxField;
         const Field min = BeaconMinField;
-        const QString title = QStringLiteral("Invalid park mode parameter");
+        const QString title = QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid park mode parameter"));
         run({{max, blank(max),
-              "The field \"Beacon max interval\" must have a value when park mode is enabled"},
+              QT_TRANSLATE_NOOP(
+                  "CoreText",
+                  "The field \"Beacon max interval\" must have a value when park mode is enabled")},
              {min, blank(min),
-              "The field \"Beacon min interval\" must have a value when park mode is enabled"},
+              QT_TRANSLATE_NOOP(
+                  "CoreText",
+                  "The field \"Beacon min interval\" must have a value when park mode is enabled")},
              {max, outOfRange(max, BeaconMaxInterval),
-              "The field \"Beacon max interval\" must have a value between 1-65535 when park mode is "
-              "enabled"},
+              QT_TRANSLATE_NOOP(
+                  "CoreText",
+                  "The field \"Beacon max interval\" must have a value between 1-65535 when park mode is "
+                  "enabled")},
              {min, outOfRange(min, BeaconMinInterval),
-              "The field \"Beacon min interval\" must have a value between 1-65535 when park mode is "
-              "enabled"}},
+              QT_TRANSLATE_NOOP(
+                  "CoreText",
+                  "The field \"Beacon min interval\" must have a value between 1-65535 when park mode is "
+                  "enabled")}},
             title, kHelpParkMode);
         run({{min, check.Passed({FieldName(max), FieldName(min)}) && BeaconMinInterval > BeaconMaxInterval,
-              "The field \"Beacon min interval\" must have a value equal or less that \"Beacon max "
-              "interval\" when park mode is enabled"}},
+              QT_TRANSLATE_NOOP(
+                  "CoreText",
+                  "The field \"Beacon min interval\" must have a value equal or less that \"Beacon max "
+                  "interval\" when park mode is enabled")}},
             title, kHelpParkMode);
     }
     if (SniffEnabled) {
@@ -161,23 +171,40 @@ void PsSetHandler::CheckInput(InputCheck& check) const
         const Field min = SniffMinField;
         const Field attempt = SniffAttemptField;
         const Field timeout = SniffTimeoutField;
-        const QString title = QStringLiteral("Invalid sniff mode parameter");
-        run({{max, blank(max), "The field \"Max interval\" must have a value when sniff mode is enabled"},
-             {min, blank(min), "The field \"Min interval\" must have a value when sniff mode is enabled"},
-             {attempt, blank(attempt), "The field \"Attempt\" must have a value when sniff mode is enabled"},
-             {timeout, blank(timeout), "The field \"Timeout\" must have a value when sniff mode is enabled"},
+        const QString title = QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid sniff mode parameter"));
+        run({{max, blank(max),
+              QT_TRANSLATE_NOOP("CoreText",
+                                "The field \"Max interval\" must have a value when sniff mode is enabled")},
+             {min, blank(min),
+              QT_TRANSLATE_NOOP("CoreText",
+                                "The field \"Min interval\" must have a value when sniff mode is enabled")},
+             {attempt, blank(attempt),
+              QT_TRANSLATE_NOOP("CoreText",
+                                "The field \"Attempt\" must have a value when sniff mode is enabled")},
+             {timeout, blank(timeout),
+              QT_TRANSLATE_NOOP("CoreText",
+                                "The field \"Timeout\" must have a value when sniff mode is enabled")},
              {min, outOfRange(min, SniffMinInterval),
-              "The field \"Min interval\" must have a value between 1-65535 when sniff mode is enabled"},
+              QT_TRANSLATE_NOOP(
+                  "CoreText",
+                  "The field \"Min interval\" must have a value between 1-65535 when sniff mode is enabled")},
              {max, outOfRange(max, SniffMaxInterval),
-              "The field \"Max interval\" must have a value between 1-65535 when sniff mode is enabled"},
+              QT_TRANSLATE_NOOP(
+                  "CoreText",
+                  "The field \"Max interval\" must have a value between 1-65535 when sniff mode is enabled")},
              {attempt, outOfRange(attempt, SniffAttempt),
-              "The field \"Attempt\" must have a value between 1-32767 when sniff mode is enabled"},
+              QT_TRANSLATE_NOOP(
+                  "CoreText",
+                  "The field \"Attempt\" must have a value between 1-32767 when sniff mode is enabled")},
              {timeout, outOfRange(timeout, SniffTimeout),
-              "The field \"Timeout\" must have a value between 1-32767 when sniff mode is enabled"}},
+              QT_TRANSLATE_NOOP(
+                  "CoreText",
+                  "The field \"Timeout\" must have a value between 1-32767 when sniff mode is enabled")}},
             title, kHelpSniffMode);
         run({{min, check.Passed({FieldName(max), FieldName(min)}) && SniffMaxInterval < SniffMinInterval,
-              "The field \"Min interval\" must have a value equal or less that \"Max interval\" when park "
-              "mode is enabled"}},
+              QT_TRANSLATE_NOOP("CoreText", "The field \"Min interval\" must have a value equal or less that "
+                                            "\"Max interval\" when park "
+                                            "mode is enabled")}},
             title, kHelpSniffMode);
     }
 }

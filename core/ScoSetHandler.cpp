@@ -94,9 +94,11 @@ void ScoSetHandler::CheckInput(InputCheck& check) const
     if (!takesPart())
         return;
     if (ScoEnabled && !sendable(PacketType))
-        check.Fail(QStringLiteral("comboSCOPacketType"), QStringLiteral("Invalid SCO packet type"),
-                   QStringLiteral("The field \"SCO packet type\" must be HV1, HV2, HV3 or DV when "
-                                  "audio (SCO) connection is enabled"),
+        check.Fail(QStringLiteral("comboSCOPacketType"),
+                   QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid SCO packet type")),
+                   QStringLiteral(QT_TRANSLATE_NOOP(
+                       "CoreText", "The field \"SCO packet type\" must be HV1, HV2, HV3 or DV when "
+                                   "audio (SCO) connection is enabled")),
                    kHelpPacketType);
     const std::pair<GainChannel, QString> bars[] = {{GainChannel::Output, QStringLiteral("trackOutputGain")},
                                                     {GainChannel::Input, QStringLiteral("trackInputGain")}};

@@ -28,12 +28,13 @@ void CheckPasskey(InputCheck& check, const QString& field, const QString& passke
 {
     constexpr int kHelpPasskey = 45;
     constexpr qsizetype kMaxPasskeyBytes = 16;
-    const QString title = QStringLiteral("Invalid PIN code");
+    const QString title = QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid PIN code"));
     const qsizetype length = SentBytes(passkey).size();
     if (length == 0)
         check.Fail(field, title,
-                   QStringLiteral("When the device is configured to require PIN code, a PIN code "
-                                  "must be entered"),
+                   QStringLiteral(QT_TRANSLATE_NOOP(
+                       "CoreText", "When the device is configured to require PIN code, a PIN code "
+                                   "must be entered")),
                    kHelpPasskey);
     if (length > kMaxPasskeyBytes)
         check.Fail(field, title, tooLong, kHelpPasskey);

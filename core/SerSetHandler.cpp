@@ -124,7 +124,7 @@ void SerSetHandler::CheckInput(InputCheck& check) const
 {
     if (BaudIndex < 1 || BaudIndex > highestBaudIndex())
         check.Fail(
-            QStringLiteral("BaudrateBox"), QStringLiteral("Invalid baudrate"),
+            QStringLiteral("BaudrateBox"), QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid baudrate")),
             QStringLiteral("The baudrate %1 is not available on this module; choose one of the rates in "
                            "the list")
                 .arg(RateText(BaudIndex).isEmpty() ? QStringLiteral("given") : RateText(BaudIndex)),
@@ -139,14 +139,17 @@ void SerSetHandler::CheckInput(InputCheck& check) const
     for (std::size_t i = 0; i < std::size(lists); ++i)
         if (outOfList[i])
             check.Fail(
-                lists[i], QStringLiteral("Invalid serial settings"),
-                QStringLiteral("Parity, data bits, stop bits and flow control must be chosen from their "
-                               "lists"),
+                lists[i], QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid serial settings")),
+                QStringLiteral(QT_TRANSLATE_NOOP(
+                    "CoreText", "Parity, data bits, stop bits and flow control must be chosen from their "
+                                "lists")),
                 std::nullopt);
     if (UserBaudEnabled && !RangeOf("Value user define baudrate").Holds(UserBaudValue))
-        check.Fail(QStringLiteral("baudvalue"), QStringLiteral("Invalid user defined baudrate"),
-                   QStringLiteral("The field \"Value\" must have a value between 1 - 6144 when user "
-                                  "defined baudrate is enabled"),
+        check.Fail(QStringLiteral("baudvalue"),
+                   QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid user defined baudrate")),
+                   QStringLiteral(QT_TRANSLATE_NOOP(
+                       "CoreText", "The field \"Value\" must have a value between 1 - 6144 when user "
+                                   "defined baudrate is enabled")),
                    kHelpUserBaudrate);
 }
 

@@ -10,16 +10,18 @@ PageOutcome SetHandler::reportCommandFailure(bool writing, std::uint8_t opcode, 
         return PageOutcome::Failed;
     if (reports) {
         ErrorReport report;
-        report.category = QStringLiteral("communication");
-        report.title = writing ? QStringLiteral("Could not write parameter")
-                               : QStringLiteral("Could not read parameter");
+        report.category = QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "communication"));
+        report.title = writing ? QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Could not write parameter"))
+                               : QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Could not read parameter"));
         report.code = (writing ? 0x0200 : 0x0100) + opcode;
-        report.lines << (writing
-                             ? QStringLiteral(
-                                   "A communication error occured when writing information to the device.")
-                             : QStringLiteral(
-                                   "A communication error occured when reading information from the device."))
-                     << QStringLiteral("The reason was: ") + comm->ResultText(result);
+        report.lines
+            << (writing ? QStringLiteral(QT_TRANSLATE_NOOP(
+                              "CoreText",
+                              "A communication error occured when writing information to the device."))
+                        : QStringLiteral(QT_TRANSLATE_NOOP(
+                              "CoreText",
+                              "A communication error occured when reading information from the device.")))
+            << QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "The reason was: ")) + comm->ResultText(result);
         reports->ShowError(report);
     }
     return PageOutcome::Failed;
@@ -47,8 +49,11 @@ PageOutcome SetHandler::ReportInputError(const QString& title, const QString& me
                                          std::optional<int> helpContext)
 {
     if (reports)
-        reports->ShowError(
-            ErrorReport{QStringLiteral("Invalid input value"), title, 0, helpContext, {message}});
+        reports->ShowError(ErrorReport{QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid input value")),
+                                       title,
+                                       0,
+                                       helpContext,
+                                       {message}});
     return PageOutcome::Failed;
 }
 

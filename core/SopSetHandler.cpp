@@ -171,22 +171,29 @@ void SopSetHandler::CheckInput(InputCheck& check) const
 
     const QString max = QString::fromLatin1(RowOf("Max TX Power")->control);
     const QString standard = QString::fromLatin1(RowOf("Default TX Power")->control);
-    const QString title = QStringLiteral("Invalid power settings parameter");
+    const QString title = QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid power settings parameter"));
     const auto fail = [&](const QString& field, const QString& message) {
         check.Fail(field, title, message, kHelpPower);
     };
     if (MaxTxPowerText == FieldText::Empty)
-        fail(max, QStringLiteral("The field \"Max TX Power\" must have a value"));
+        fail(max,
+             QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "The field \"Max TX Power\" must have a value")));
     else if (MaxTxPowerText == FieldText::NotANumber)
-        fail(max, QStringLiteral("The field \"Max TX Power\" has an invalid value"));
+        fail(max, QStringLiteral(
+                      QT_TRANSLATE_NOOP("CoreText", "The field \"Max TX Power\" has an invalid value")));
     if (DefaultTxPowerText == FieldText::Empty)
-        fail(standard, QStringLiteral("The field \"Default TX Power\" must have a value"));
+        fail(standard, QStringLiteral(QT_TRANSLATE_NOOP("CoreText",
+                                                        "The field \"Default TX Power\" must have a value")));
     else if (DefaultTxPowerText == FieldText::NotANumber)
-        fail(standard, QStringLiteral("The field \"Defualt TX Power\" has an invalid value"));
+        fail(standard, QStringLiteral(QT_TRANSLATE_NOOP(
+                           "CoreText", "The field \"Defualt TX Power\" has an invalid value")));
     if (!RangeOf("Max TX Power").Holds(MaxTxPower))
-        fail(max, QStringLiteral("The field \"Max TX Power\" must have a value between -90 and 20"));
+        fail(max, QStringLiteral(QT_TRANSLATE_NOOP(
+                      "CoreText", "The field \"Max TX Power\" must have a value between -90 and 20")));
     if (!RangeOf("Default TX Power").Holds(DefaultTxPower))
-        fail(standard, QStringLiteral("The field \"Default TX Power\" must have a value between -90 and 20"));
+        fail(standard,
+             QStringLiteral(QT_TRANSLATE_NOOP(
+                 "CoreText", "The field \"Default TX Power\" must have a value between -90 and 20")));
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -231,7 +231,7 @@ void SynchronousConnectionSetHandler::CheckInput(InputCheck& check) const
     if (!writes())
         return;
     if (Enabled) {
-        const QString title = QStringLiteral("Invalid maximum latency");
+        const QString title = QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid maximum latency"));
         const struct
         {
             QString list;
@@ -239,11 +239,12 @@ void SynchronousConnectionSetHandler::CheckInput(InputCheck& check) const
             QString message;
         } lists[] = {
             {QStringLiteral("ComboBoxVoiceSetting"), VoiceSettingChosen,
-             QStringLiteral("The field \"Voice setting\" must be selected")},
+             QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "The field \"Voice setting\" must be selected"))},
             {QStringLiteral("ComboBoxRetEffort"), RetransmissionEffortChosen,
-             QStringLiteral("The field \"Retransmission effort\" must be selected")},
+             QStringLiteral(
+                 QT_TRANSLATE_NOOP("CoreText", "The field \"Retransmission effort\" must be selected"))},
             {QStringLiteral("ComboBoxPacketType"), PacketTypeChosen,
-             QStringLiteral("The field \"Packet type\" must be selected")},
+             QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "The field \"Packet type\" must be selected"))},
         };
         for (const auto& [list, chosen, message] : lists)
             if (!chosen)
@@ -251,17 +252,22 @@ void SynchronousConnectionSetHandler::CheckInput(InputCheck& check) const
         if (const Row& latency = *RowOf("Synchronous connection max latency");
             !latency.range->Holds(MaxLatency))
             check.Fail(QString::fromLatin1(latency.control), title,
-                       QStringLiteral("The field \"Maximum latency\" must be an integer between 4 - 65535"),
+                       QStringLiteral(QT_TRANSLATE_NOOP(
+                           "CoreText", "The field \"Maximum latency\" must be an integer between 4 - 65535")),
                        kHelpInvalidInput);
         if (!fitsBandwidth(TransmitBandwidth))
-            check.Fail(
-                QStringLiteral("EditTxB"), QStringLiteral("Invalid transmit bandwidth"),
-                QStringLiteral("The field \"Transmit bandwidth\" must be an integer between 0 - 4294967295"),
-                kHelpInvalidInput);
+            check.Fail(QStringLiteral("EditTxB"),
+                       QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid transmit bandwidth")),
+                       QStringLiteral(QT_TRANSLATE_NOOP(
+                           "CoreText",
+                           "The field \"Transmit bandwidth\" must be an integer between 0 - 4294967295")),
+                       kHelpInvalidInput);
         if (!fitsBandwidth(ReceiveBandwidth))
             check.Fail(
-                QStringLiteral("EditRxB"), QStringLiteral("Invalid receive bandwidth"),
-                QStringLiteral("The field \"Receive bandwidth\" must be an integer between 0 - 4294967295"),
+                QStringLiteral("EditRxB"),
+                QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Invalid receive bandwidth")),
+                QStringLiteral(QT_TRANSLATE_NOOP(
+                    "CoreText", "The field \"Receive bandwidth\" must be an integer between 0 - 4294967295")),
                 kHelpInvalidInput);
     }
     const std::pair<GainChannel, QString> bars[] = {

@@ -176,17 +176,17 @@ QString Communicator::ResultText(CommResult result) const
 {
     switch (result) {
     case CommResult::BadParameter:
-        return QStringLiteral("Bad parameter");
+        return QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Bad parameter"));
     case CommResult::StatusError:
         return QStringLiteral("Status error - ") + StatusText();
     case CommResult::BadResponse:
-        return QStringLiteral("Got invalid response");
+        return QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Got invalid response"));
     case CommResult::Timeout:
-        return QStringLiteral("Communication timeout");
+        return QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Communication timeout"));
     case CommResult::Stopped:
-        return QStringLiteral("Stopped before the command was sent");
+        return QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Stopped before the command was sent"));
     default:
-        return QStringLiteral("unknown error");
+        return QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "unknown error"));
     }
 }
 

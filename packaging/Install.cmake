@@ -35,6 +35,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
+# The program's own translations are compiled in; Qt's (the standard buttons and dialogs) come from Debian.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "kestrava-config reads every setting of a module attached to a serial port into one"
     "window, checks them and writes them back, and saves or loads settings files."

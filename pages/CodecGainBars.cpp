@@ -2,6 +2,7 @@
 
 #include "NotAvailable.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QSlider>
 
@@ -15,7 +16,10 @@ namespace CodecGains {
 
 void Show(const GainControls& controls, GainChannel channel, const CodecGain& gain)
 {
-    const QString name = ChannelName(channel);
+    // The channel's name as the page shows it (the check's messages keep the core's own).
+    const QString name = channel == GainChannel::Input
+                             ? QCoreApplication::translate("CodecGainBars", "Input gain")
+                             : QCoreApplication::translate("CodecGainBars", "Output gain");
     controls.minLabel->setText(QStringLiteral("0"));
     if (!gain.Adjustable()) {
         controls.bar->setRange(0, 0);

@@ -10,10 +10,12 @@ HcmView::HcmView(HCMSetHandler& model, QWidget* parent)
     : PageViewOf(model, parent)
     , model_(model)
 {
-    // Each entry carries the mode it names.
+    // Each entry carries the mode it names. The form's entries are shown translated: each is matched with
+    // the mode's text in the same translation (the form's own), so the binding holds in every language.
     for (int entry = 0; entry < ui->ComboBoxHCMmode->count(); ++entry)
         for (std::size_t mode = 0; mode < HCMSetHandler::ModeTexts.size(); ++mode)
-            if (ui->ComboBoxHCMmode->itemText(entry) == QLatin1String(HCMSetHandler::ModeTexts[mode]))
+            if (ui->ComboBoxHCMmode->itemText(entry) ==
+                QCoreApplication::translate("HcmPage", HCMSetHandler::ModeTexts[mode]))
                 ui->ComboBoxHCMmode->setItemData(entry, static_cast<int>(mode));
     RouteControlEvents(Page(), Page());
     model_.SetObserver(this);

@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString kChooseMode = QStringLiteral("Choose mode");
-
 // The list's entries stand for modes 1 to 3, each carrying its mode.
 void numberModes(QComboBox* box)
 {
@@ -44,7 +42,8 @@ NotificationView::NotificationView(NotificationSetHandler& model, QWidget* paren
     textTypingLimit_ = ui->EditBTConnectedNotification->maxLength();
     for (const Controls* controls : {&established_, &closed_}) {
         numberModes(controls->mode);
-        controls->mode->lineEdit()->setPlaceholderText(kChooseMode);
+        controls->mode->lineEdit()->setPlaceholderText(
+            QCoreApplication::translate("NotificationPage", "Choose mode"));
     }
     RouteControlEvents(Page(), Page());
     model_.SetObserver(this);

@@ -70,7 +70,7 @@ void OtherView::UpdateView()
     // A timeout above the bar's 40 seconds puts the bar at its end; the label says how many.
     const int seconds = OtherSetHandler::LinkTimeoutSeconds(model_.LinkTimeout);
     ui->lstBar->setValue(seconds);
-    ui->lstValue->setText(QString::asprintf("%d sec", seconds));
+    ui->lstValue->setText(QCoreApplication::translate("OtherPage", "%1 sec").arg(seconds));
 
     const bool qos = model_.Version302 != 0;
     for (QWidget* control :

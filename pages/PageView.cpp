@@ -1,5 +1,6 @@
 #include "PageView.h"
 
+#include "CoreTexts.h"
 #include "FieldMarks.h"
 
 #include <QAbstractSlider>
@@ -78,7 +79,7 @@ void PageView::showMarks(std::vector<InputFault> faults, const QWidget* left)
                 FieldMarks::Mark(*field, QString());
     }
     for (const InputFault& fault : perField)
-        FieldMarks::Mark(*fieldNamed(fault.field), fault.Reason());
+        FieldMarks::Mark(*fieldNamed(fault.field), CoreTexts::ShownReason(fault));
     marked_ = std::move(perField);
     if (!window)
         return;

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kMaxTypedDigits = 4;
 
-const QString kUserDefinedEntry = QStringLiteral("User defined");
 const QString kNotAvailable = NotAvailableText();
 
 // The value edit: digits and backspace only, at most four digits by typing; a key beyond the fourth is
@@ -114,7 +113,7 @@ void SerialView::selectBaudEntry()
     if (baudIndex >= 1 && baudIndex <= SerSetHandler::RateCount)
         box->setCurrentIndex(baudIndex - 1 < box->count() ? baudIndex - 1 : -1);
     if (userEnabled && UserBaudEntry == -1) {
-        box->addItem(kUserDefinedEntry);
+        box->addItem(QCoreApplication::translate("SerialPage", "User defined"));
         UserBaudEntry = box->count() - 1;
         box->setCurrentIndex(UserBaudEntry);
     }

@@ -21,14 +21,15 @@ namespace {
 using Sync = SynchronousConnectionSetHandler;
 
 constexpr qsizetype kMaxLatencyDigits = 5;
-const QString kDontCareText = QStringLiteral("Don't care");
 
-// Each entry of `box` carries the value of the choice with its text.
+// Each entry of `box` carries the value of the choice with its text. The form's entries are shown
+// translated: each is matched with the choice's text in the same translation (the form's own), so the
+// binding holds in every language.
 void bindChoices(QComboBox* box, std::span<const Sync::Choice> choices)
 {
     for (int entry = 0; entry < box->count(); ++entry)
         for (const Sync::Choice& choice : choices)
-            if (box->itemText(entry) == QLatin1String(choice.text))
+            if (box->itemText(entry) == QCoreApplication::translate("SyncPage", choice.text))
                 box->setItemData(entry, choice.value);
 }
 
@@ -161,7 +162,7 @@ void SyncView::showConnection()
 
     if (model_.DontCare) {
         for (QLineEdit* edit : {ui->EditTxB, ui->EditRxB, ui->EditMaxLatency})
-            edit->setText(kDontCareText);
+            edit->setText(QCoreApplication::translate("SyncPage", "Don't care"));
     } else {
         ui->EditTxB->setText(Sync::NumberText(model_.TransmitBandwidth));
         ui->EditRxB->setText(Sync::NumberText(model_.ReceiveBandwidth));

@@ -4,8 +4,8 @@
 #include "TinqForm.h"
 
 namespace {
-using SearchLoop::kCanceledText;
-using SearchLoop::kCancelingText;
+using SearchLoop::CanceledText;
+using SearchLoop::CancelingText;
 } // namespace
 
 InquiryHandler::InquiryHandler() = default;
@@ -97,7 +97,7 @@ void InquiryHandler::act()
         form.ShowStopping();
         request_ = 0;
         search_.Stop();
-        form.ShowSearchEnded(kCanceledText);
+        form.ShowSearchEnded(CanceledText());
         break;
     case TinqForm::SearchAgain:
         request_ = 0;
@@ -106,9 +106,9 @@ void InquiryHandler::act()
     case TinqForm::Cancel:
         form.MayClose = 1;
         if (search_.Searching()) {
-            form.ShowStatus(kCancelingText);
+            form.ShowStatus(CancelingText());
             search_.Stop();
-            form.ShowStatus(kCanceledText);
+            form.ShowStatus(CanceledText());
         }
         request_ = 0;
         endDialog(-1);
@@ -118,12 +118,12 @@ void InquiryHandler::act()
         request_ = 0; // acted on once per change: nothing waits for it to be cleared
         break;
     case TinqForm::Ok: {
-        form.ShowStatus(kCancelingText);
+        form.ShowStatus(CancelingText());
         request_ = 0;
         form.MayClose = 1;
         if (search_.Searching()) {
             search_.Stop();
-            form.ShowStatus(kCanceledText);
+            form.ShowStatus(CanceledText());
         }
         const deviceType* chosen = search_.DeviceInRow(form.SelectedRow());
         if (chosen)

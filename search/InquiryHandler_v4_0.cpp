@@ -2,14 +2,22 @@
 
 #include "Help.h"
 
+#include <QCoreApplication>
+
 namespace {
-const QString kReady = QStringLiteral("Ready - Click \"Start search\" to begin searching for devices");
-using SearchLoop::kCanceledText;
-using SearchLoop::kCancelingText;
-using SearchLoop::kCompletedText;
-using SearchLoop::kSearchingText;
-const QString kRefused = QStringLiteral("The module refused the search. Check the settings and start again");
-const QString kLineFailed = QStringLiteral("The line to the module failed");
+const char* const kReady =
+    QT_TRANSLATE_NOOP("InquiryHandler_v4_0", "Ready - Click \"Start search\" to begin searching for devices");
+using SearchLoop::CanceledText;
+using SearchLoop::CancelingText;
+using SearchLoop::CompletedText;
+using SearchLoop::SearchingText;
+const char* const kRefused = QT_TRANSLATE_NOOP(
+    "InquiryHandler_v4_0", "The module refused the search. Check the settings and start again");
+const char* const kLineFailed = QT_TRANSLATE_NOOP("InquiryHandler_v4_0", "The line to the module failed");
+QString shown(const char* text)
+{
+    return QCoreApplication::translate("InquiryHandler_v4_0", text);
+}
 } // namespace
 
 InquiryHandler_v4_0::InquiryHandler_v4_0() = default;
@@ -63,7 +71,7 @@ int InquiryHandler_v4_0::RunSearch()
     request_ = TinqFormv4_0::NoRequest;
     form.MayClose = 0;
     form.SelectedIndex = -1;
-    form.SetStatus(kReady);
+    form.SetStatus(shown(kReady));
     form.ResetParameters();
     form.ShowReady();
     result_ = -1;
@@ -114,10 +122,10 @@ void InquiryHandler_v4_0::act(TinqFormv4_0::Request request)
 
 void InquiryHandler_v4_0::stopRequested()
 {
-    form_->SetStatus(kCancelingText);
+    form_->SetStatus(CancelingText());
     request_ = TinqFormv4_0::NoRequest;
     search_.Stop();
-    form_->SetStatus(withFullListNote(kCanceledText));
+    form_->SetStatus(withFullListNote(CanceledText()));
     form_->SetBar(0);
     form_->ShowEnded();
 }
@@ -136,7 +144,7 @@ void InquiryHandler_v4_0::startRequested()
     }
     form_->ClearList();
     form_->SetBar(0);
-    form_->SetStatus(kSearchingText);
+    form_->SetStatus(SearchingText());
     form_->ShowSearching();
     form_->SelectedIndex = -1;
     form_->SetBar(0, 2 * parameters->inquiryLength);
@@ -147,9 +155,9 @@ void InquiryHandler_v4_0::cancelRequested()
 {
     form_->MayClose = 1;
     if (search_.Searching()) {
-        form_->SetStatus(kCancelingText);
+        form_->SetStatus(CancelingText());
         search_.Stop();
-        form_->SetStatus(kCanceledText);
+        form_->SetStatus(CanceledText());
     }
     request_ = TinqFormv4_0::NoRequest;
     ended_ = true;
@@ -159,12 +167,12 @@ void InquiryHandler_v4_0::cancelRequested()
 
 void InquiryHandler_v4_0::okRequested()
 {
-    form_->SetStatus(kCancelingText);
+    form_->SetStatus(CancelingText());
     request_ = TinqFormv4_0::NoRequest;
     form_->MayClose = 1;
     if (search_.Searching()) {
         search_.Stop();
-        form_->SetStatus(kCanceledText);
+        form_->SetStatus(CanceledText());
     }
     const int row = form_->SelectedRow();
     ended_ = true;
@@ -185,12 +193,13 @@ void InquiryHandler_v4_0::searchEnded(SearchEnd why)
     switch (why) {
     case SearchEnd::Reported:
     case SearchEnd::LineFailed:
-        form_->SetStatus(why == SearchEnd::LineFailed ? kLineFailed : withFullListNote(kCompletedText));
+        form_->SetStatus(why == SearchEnd::LineFailed ? shown(kLineFailed)
+                                                      : withFullListNote(CompletedText()));
         form_->ShowEnded();
         form_->SetBar(0);
         break;
     case SearchEnd::Refused:
-        form_->SetStatus(lineFailed ? kLineFailed : kRefused);
+        form_->SetStatus(shown(lineFailed ? kLineFailed : kRefused));
         form_->SetBar(0);
         form_->ShowReady();
         break;
@@ -206,8 +215,10 @@ QString InquiryHandler_v4_0::withFullListNote(const QString& status) const
 {
     if (search_.Count() < Communicator::MaxRecords4)
         return status;
-    return status + QStringLiteral(" - the list is full (%1 devices); further devices are not shown")
-                        .arg(Communicator::MaxRecords4);
+    return status +
+           QCoreApplication::translate("InquiryHandler_v4_0",
+                                       " - the list is full (%1 devices); further devices are not shown")
+               .arg(Communicator::MaxRecords4);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -12,8 +12,8 @@ namespace {
 // While a pairing's result is awaited the module is asked this often (each look waits briefly for it).
 constexpr std::chrono::milliseconds kResultLookInterval{100};
 
-using SearchLoop::kCanceledText;
-using SearchLoop::kCancelingText;
+using SearchLoop::CanceledText;
+using SearchLoop::CancelingText;
 
 bool isFinal(int state)
 {
@@ -25,13 +25,13 @@ QString failureText(int state)
 {
     switch (state) {
     case PAIRING_TIMED_OUT:
-        return QStringLiteral("Pairing failed due to timeout");
+        return QCoreApplication::translate("PairHandler", "Pairing failed due to timeout");
     case PAIRING_FAILED:
-        return QStringLiteral("Pairing failed");
+        return QCoreApplication::translate("PairHandler", "Pairing failed");
     case PAIRING_CANCELLED:
-        return QStringLiteral("Pairing canceled");
+        return QCoreApplication::translate("PairHandler", "Pairing canceled");
     default:
-        return QStringLiteral("Pairing error");
+        return QCoreApplication::translate("PairHandler", "Pairing error");
     }
 }
 } // namespace
@@ -52,8 +52,8 @@ bool PairHandler::passkeySendable(const QString& passkey)
         return true;
     if (reports_) {
         ErrorReport report;
-        report.category = QStringLiteral("Invalid input value");
-        report.title = QStringLiteral("Invalid passkey");
+        report.category = QCoreApplication::translate("PairHandler", "Invalid input value");
+        report.title = QCoreApplication::translate("PairHandler", "Invalid passkey");
         report.code = 0;
         report.lines = QStringList{UnsendableCharacterMessage(*character)};
         reports_->ShowError(report);
@@ -235,7 +235,7 @@ void PairHandler::actSearchPage()
         request_ = 0;
         page.ShowStopping();
         stopSearch();
-        page.ShowSearchEnded(kCanceledText);
+        page.ShowSearchEnded(CanceledText());
         break;
     case TformPairLocal2::SearchAgain:
         request_ = 0;
@@ -243,9 +243,9 @@ void PairHandler::actSearchPage()
         break;
     case TformPairLocal2::Cancel:
         // The module is told to stop even when the search has ended: it then reports the end at once.
-        page.ShowStatus(kCancelingText);
+        page.ShowStatus(CancelingText());
         stopSearch();
-        page.ShowStatus(kCanceledText);
+        page.ShowStatus(CanceledText());
         endPage(Outcome::Cancel);
         break;
     case TformPairLocal2::SelectionChanged:
@@ -255,9 +255,9 @@ void PairHandler::actSearchPage()
     case TformPairLocal2::Next: {
         request_ = 0;
         if (search_.Searching()) {
-            page.ShowStatus(kCancelingText);
+            page.ShowStatus(CancelingText());
             stopSearch();
-            page.ShowStatus(kCanceledText);
+            page.ShowStatus(CanceledText());
         }
         const deviceType* picked = search_.DeviceInRow(page.SelectedRow());
         if (!picked)
@@ -269,9 +269,9 @@ void PairHandler::actSearchPage()
     }
     case TformPairLocal2::Back:
         if (search_.Searching()) {
-            page.ShowStatus(kCancelingText);
+            page.ShowStatus(CancelingText());
             stopSearch();
-            page.ShowStatus(kCanceledText);
+            page.ShowStatus(CanceledText());
         }
         endPage(Outcome::Back);
         break;
@@ -326,7 +326,7 @@ PairHandler::Outcome PairHandler::runLocalPasskeyPage()
                           QStringLiteral(")"));
     page.SetFinishEnabled(false);
     page.SetCancelEnabled(true);
-    page.ShowStatus(QStringLiteral("Device not paired"));
+    page.ShowStatus(QCoreApplication::translate("PairHandler", "Device not paired"));
     setPairing(false);
     page.textPinCodeChange();
     return runPage(page, &PairHandler::actLocalPasskeyPage);
@@ -348,7 +348,7 @@ void PairHandler::actLocalPasskeyPage()
             showLocalResult(PAIRING_ERROR);
             break;
         }
-        page.ShowStatus(QStringLiteral("Pairing..."));
+        page.ShowStatus(QCoreApplication::translate("PairHandler", "Pairing..."));
         request_ = PairingInProgress;
         setPairing(true);
         break;
@@ -404,7 +404,7 @@ void PairHandler::showLocalResult(int state)
 {
     TformPairLocal3& page = Wizard().LocalPasskey();
     if (state == PAIRING_PAIRED) {
-        page.ShowStatus(QStringLiteral("Pairing complete"));
+        page.ShowStatus(QCoreApplication::translate("PairHandler", "Pairing complete"));
         page.SetFinishEnabled(true);
         page.SetCancelEnabled(false);
         return;
@@ -422,7 +422,7 @@ PairHandler::Outcome PairHandler::runRemotePasskeyPage()
     page.SetFinishEnabled(false);
     page.SetCancelEnabled(true);
     page.SetBackEnabled(true);
-    page.ShowStatus(QStringLiteral("Enter passkey and press pair button"));
+    page.ShowStatus(QCoreApplication::translate("PairHandler", "Enter passkey and press pair button"));
     setPairing(false);
     page.textPinCodeChange();
     return runPage(page, &PairHandler::actRemotePasskeyPage);
@@ -439,7 +439,7 @@ void PairHandler::actRemotePasskeyPage()
         }
         page.SetFinishEnabled(false);
         page.SetPairEnabled(false);
-        page.ShowStatus(QStringLiteral("Waiting for remote device to pair"));
+        page.ShowStatus(QCoreApplication::translate("PairHandler", "Waiting for remote device to pair"));
         if (comm->AcceptPairing(SentBytes(page.Passkey())) != CommResult::Ok) {
             request_ = 0;
             showRemoteResult(PAIRING_ERROR);
@@ -495,7 +495,8 @@ void PairHandler::showRemoteResult(int state)
     TformPairRemote2& page = Wizard().RemotePasskey();
     if (state == PAIRING_PAIRED) {
         ReadPairedDevice();
-        page.ShowStatus(QStringLiteral("Device paired with ") + AddressText(PairedAddress));
+        page.ShowStatus(QCoreApplication::translate("PairHandler", "Device paired with ") +
+                        AddressText(PairedAddress));
         page.SetFinishEnabled(true);
         page.SetCancelEnabled(false);
         return;

@@ -7,6 +7,7 @@
 #include "DeviceSearch3.h"
 #include "DeviceSearch4.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QString>
 
@@ -61,10 +62,22 @@ namespace SearchLoop {
 void AdvanceBar(QProgressBar& bar);
 
 // What the status line of every search (the search dialogs and the pairing wizard's search page) says.
-inline const QString kSearchingText = QStringLiteral("Searching...");
-inline const QString kCancelingText = QStringLiteral("Canceling search");
-inline const QString kCanceledText = QStringLiteral("Search canceled");
-inline const QString kCompletedText = QStringLiteral("Search completed");
+inline QString SearchingText()
+{
+    return QCoreApplication::translate("SearchLoop", "Searching...");
+}
+inline QString CancelingText()
+{
+    return QCoreApplication::translate("SearchLoop", "Canceling search");
+}
+inline QString CanceledText()
+{
+    return QCoreApplication::translate("SearchLoop", "Search canceled");
+}
+inline QString CompletedText()
+{
+    return QCoreApplication::translate("SearchLoop", "Search completed");
+}
 
 // A generation-3 search starting on a form with the search's widgets (`DeviceList`, `inqBar`, `statusBar`,
 // `buttonSearchAgain`, `buttonStopSearch`, `buttonCancel`): the list empty, the bar at nought, the status
@@ -75,7 +88,7 @@ void ShowSearchStarted(SearchForm& ui, QWidget& choose)
 {
     ui.DeviceList->clear();
     ui.inqBar->setValue(0);
-    ui.statusBar->showMessage(kSearchingText);
+    ui.statusBar->showMessage(SearchingText());
     ui.buttonSearchAgain->setEnabled(false);
     ui.buttonStopSearch->setEnabled(true);
     choose.setEnabled(false);
@@ -107,7 +120,7 @@ void FollowSearch(QObject& dialog, SearchForm& ui, const DeviceSearch3& search,
                      [&ui](const deviceType& device) { ListFoundDevice(*ui.DeviceList, device); });
     QObject::connect(&search, &DeviceSearch3::Ended, &dialog, [showEnded](SearchEnd why) {
         if (why == SearchEnd::Reported)
-            showEnded(kCompletedText);
+            showEnded(CompletedText());
     });
 }
 
@@ -116,7 +129,7 @@ template <class SearchForm>
 void ShowStopping(SearchForm& ui)
 {
     ui.buttonStopSearch->setEnabled(false);
-    ui.statusBar->showMessage(kCancelingText);
+    ui.statusBar->showMessage(CancelingText());
 }
 
 // Acts on a dialog's requests one at a time: a request made while one is acted on (a close during the

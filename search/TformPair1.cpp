@@ -27,7 +27,7 @@ void TformPair1::Reset()
     ui->radioLocalPair->setAutoExclusive(true);
     ui->radioRemotePair->setAutoExclusive(true);
     ui->buttonNext->setEnabled(false);
-    setWindowTitle(QStringLiteral("Pair device wizard"));
+    setWindowTitle(tr("Pair device wizard"));
     MayClose = 0;
 }
 
@@ -38,13 +38,13 @@ bool TformPair1::LocalChosen() const
 
 void TformPair1::radioLocalPairClick()
 {
-    setWindowTitle(QStringLiteral("Pair device wizard (Step 1/3)"));
+    setWindowTitle(tr("Pair device wizard (Step 1/3)"));
     ui->buttonNext->setEnabled(true);
 }
 
 void TformPair1::radioRemotePairClick()
 {
-    setWindowTitle(QStringLiteral("Pair device wizard (Step 1/2)"));
+    setWindowTitle(tr("Pair device wizard (Step 1/2)"));
     ui->buttonNext->setEnabled(true);
 }
 

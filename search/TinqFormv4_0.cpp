@@ -262,7 +262,7 @@ std::optional<InquiryParameters4> TinqFormv4_0::TakeParameters(QString& problem)
 
     const int length = decimalOr(ui->scanTimeout->text(), 0);
     if (length < 1 || length > kMaxInquiryLength) {
-        problem = QStringLiteral("The field \"Time out\" must be a number from 1 to 48 (units of 1.28 s)");
+        problem = tr("The field \"Time out\" must be a number from 1 to 48 (units of 1.28 s)");
         return std::nullopt;
     }
     p.inquiryLength = static_cast<std::uint8_t>(length);
@@ -270,14 +270,14 @@ std::optional<InquiryParameters4> TinqFormv4_0::TakeParameters(QString& problem)
     // Left empty or not a number: as many as the module reports.
     const int responses = decimalOr(ui->scanMaxResp->text(), kMaxResponsesWhenNotANumber);
     if (responses < 0 || responses > 0xFF) {
-        problem = QStringLiteral("The field \"Max resp\" must be a number from 0 to 99, or empty");
+        problem = tr("The field \"Max resp\" must be a number from 0 to 99, or empty");
         return std::nullopt;
     }
     p.maxResponses = static_cast<std::uint8_t>(responses);
 
     const std::optional<std::uint32_t> filter = classFilterOf(ui->codFilter->text());
     if (!filter) {
-        problem = QStringLiteral("The field \"Class of device filter\" must hold up to 8 hexadecimal digits");
+        problem = tr("The field \"Class of device filter\" must hold up to 8 hexadecimal digits");
         return std::nullopt;
     }
     p.classOfDeviceFilter = *filter;
@@ -340,7 +340,7 @@ void TinqFormv4_0::ShowSearching()
 void TinqFormv4_0::ShowEnded()
 {
     ui->buttonSearchAgain->setEnabled(true);
-    ui->buttonSearchAgain->setText(QStringLiteral("Search again"));
+    ui->buttonSearchAgain->setText(tr("Search again"));
     ui->buttonStopSearch->setEnabled(false);
     ui->buttonCancel->setEnabled(true);
 }

@@ -25,3 +25,4 @@ kestrava_add_test(app_field_marks_test SOURCES app_field_marks_test.cpp LIBS kes
 kestrava_add_test(app_address_edits_test SOURCES app_address_edits_test.cpp LIBS kestrava_app kestrava_test_prompts Qt6::Test)
 kestrava_add_test(app_responsive_test SOURCES app_responsive_test.cpp LIBS kestrava_app kestrava_test_prompts Qt6::Test)
 kestrava_add_test(app_accessible_test SOURCES app_accessible_test.cpp LIBS kestrava_app kestrava_test_prompts Qt6::Test)
+kestrava_add_test(app_language_test SOURCES app_language_test.cpp LIBS kestrava_app kestrava_test_prompts)

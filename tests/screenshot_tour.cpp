@@ -35,6 +35,7 @@
 #include "TReviewForm.h"
 #include "TTrafficLogForm.h"
 #include "TaboutForm.h"
+#include "Translations.h"
 #include "UserInput.h"
 #include "mSerial.h"
 
@@ -778,6 +779,8 @@ int main(int argc, char** argv)
     }
     folder = arguments.at(0);
     QDir().mkpath(folder);
+    // The pictures are in the system's language, as the program is (LANG=de_DE.UTF-8 for German).
+    Translations::Install(Translations::SystemLanguage());
     const QByteArray profile =
         arguments.size() > 1 ? arguments.at(1).toLocal8Bit() : QByteArray("qz345-3.02");
     SimOnPty sim(profile.constData(), true); // paced: a read takes the time a line takes

@@ -1,5 +1,6 @@
 #include "DialogReports.h"
 
+#include "CoreTexts.h"
 #include "TErrorForm.h"
 #include "TProgForm.h"
 
@@ -14,14 +15,15 @@ void DialogReports::ShowError(const ErrorReport& report)
     TErrorForm* const form = errorForm_;
     if (!form)
         return;
-    form->Category = report.category;
-    form->ErrorTitle = report.title;
+    // The core's texts in the window's language; the report itself stays as the core made it.
+    form->Category = CoreTexts::Shown(report.category);
+    form->ErrorTitle = CoreTexts::Shown(report.title);
     form->ErrorCode = report.code;
     if (report.helpContext)
         form->ErrorHelpContext = *report.helpContext;
     form->ClearDescription();
     for (const QString& line : report.lines)
-        form->AddDescriptionLine(line);
+        form->AddDescriptionLine(CoreTexts::Shown(line));
     form->ShowModal();
 }
 

@@ -3,6 +3,7 @@
 #include "HelpViewer.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QPointer>
@@ -64,6 +65,57 @@ constexpr Topic kTopics[] = {
     {113, "codec-gains.html"},
     {120, "read-error.html"},
     {121, "write-error.html"},
+};
+
+// The topics' titles (each page's <title>), marked so that the translations know them: TopicTitle gives a
+// title in the window's language. A test checks that every page's title is here.
+[[maybe_unused]] constexpr const char* kTopicTitles[] = {
+    QT_TRANSLATE_NOOP("HelpTopic", "Audio connection"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Audio parameters and codec gain settings"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Audio settings"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Baudrate"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Bluetooth Device Name"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Bluetooth Service Name"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Class of device"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Codec gains"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Command reference, protocol generation 3"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Command reference, protocol generation 4"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Connecting settings"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Contents"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Could not read parameter"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Could not write parameter"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Data bits"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Device mode settings"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Device paired with"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Device search"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Endpoint (slave)"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Endpoint settings"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Flow control"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Inquiry scan parameters"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Invalid connecting address"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Invalid user defined baudrate"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Kestrava Configuration software"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Link supervision timeout"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Local device information"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Modes"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Other settings"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Page scan parameters"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Pairing wizard"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Parity"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Park mode"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Passkey"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Performance"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Power mode table"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Power save settings"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Power settings"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Remote Bluetooth unit"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Require paired device"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Scan and Output power settings"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Security mode (endpoint)"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Serial port settings"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Sniff mode"),
+    QT_TRANSLATE_NOOP("HelpTopic", "Stop bits"),
+    QT_TRANSLATE_NOOP("HelpTopic", "User defined baudrate"),
 };
 
 constexpr char kHelpRoot[] = "qrc:/help/";
@@ -188,7 +240,7 @@ QString TopicTitle(int context)
         .replace(QLatin1String("&gt;"), QLatin1String(">"))
         .replace(QLatin1String("&quot;"), QLatin1String("\""))
         .replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return title;
+    return QCoreApplication::translate("HelpTopic", title.toUtf8().constData());
 }
 
 QUrl TopicUrl(int context)

@@ -31,7 +31,8 @@ int ContextFor(const QWidget* widget, int fallback);
 
 // Whether `context` has a topic of its own.
 bool HasTopic(int context);
-// The title of `context`'s own topic (the <title> of its page), plain text; empty when it has none.
+// The title of `context`'s own topic (the <title> of its page) in the window's language, plain text; empty
+// when it has none.
 QString TopicTitle(int context);
 // The page shown for `context`: its own topic (at the section of the page in front, where it has one for
 // that page), or the main window's.

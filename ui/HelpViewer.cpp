@@ -22,7 +22,7 @@ HelpViewer::HelpViewer(QWidget* owner)
     : QWidget(owner, kWindowFlags)
 {
     setObjectName(QStringLiteral("HelpViewer"));
-    setWindowTitle(QStringLiteral("Kestrava Configuration Help"));
+    setWindowTitle(tr("Kestrava Configuration Help"));
     // The help window never keeps the program running once the main window has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
     buildControls();
@@ -33,13 +33,12 @@ HelpViewer::HelpViewer(QWidget* owner)
 
 void HelpViewer::buildControls()
 {
-    backButton = new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("&Back"), this);
+    backButton = new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), tr("&Back"), this);
     backButton->setObjectName(QStringLiteral("backButton"));
-    forwardButton =
-        new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("&Forward"), this);
+    forwardButton = new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), tr("&Forward"), this);
     forwardButton->setObjectName(QStringLiteral("forwardButton"));
-    contentsButton = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                     QStringLiteral("&Contents"), this);
+    contentsButton =
+        new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), tr("&Contents"), this);
     contentsButton->setObjectName(QStringLiteral("contentsButton"));
     for (QPushButton* button : {backButton, forwardButton, contentsButton})
         button->setAutoDefault(false);

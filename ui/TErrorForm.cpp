@@ -50,9 +50,14 @@ QStringList TErrorForm::DescriptionLines() const
     return text.isEmpty() ? QStringList() : text.split(u'\n');
 }
 
+// The core's caption, its "Error - " in the window's language.
 QString TErrorForm::CaptionText() const
 {
-    return ErrorCaption(Category, ErrorCode);
+    QString caption = ErrorCaption(Category, ErrorCode);
+    const QString english = QStringLiteral("Error - ");
+    if (caption.startsWith(english))
+        caption.replace(0, english.size(), tr("Error - "));
+    return caption;
 }
 
 QStringList TErrorForm::ReportLines() const

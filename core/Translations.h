@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+// The program's texts in its user's language: our own translation (compiled in under :/i18n/) and Qt's
+// (its standard buttons and dialogs), both for one language, installed on the running application. The
+// English texts are the sources' own and need neither. What goes into a settings file, the traffic log or
+// a report on standard output is never looked up here, so it is the same in every language.
+namespace Translations {
+
+// The language the system names (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, as Qt reads them).
+QLocale SystemLanguage();
+
+// The language of a --lang CODE ("de", "de_DE", "de-DE", "en" ...). An empty code means the system's.
+QLocale LanguageOf(const QString& code);
+
+// Installs both translations for `language` in place of any installed before. A language we have no
+// translation for keeps our English texts (Qt's own still load when Qt has them). Returns whether our
+// translation was found; English always counts as found.
+bool Install(const QLocale& language);
+
+// Removes what Install put in place: the texts are English again.
+void Remove();
+
+} // namespace Translations
