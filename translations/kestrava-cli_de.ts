@@ -80,7 +80,7 @@
     </message>
     <message>
         <source>kestrava-cli: the log cannot take the unit&apos;s record: %1 The run stops.</source>
-        <translation>kestrava-cli: das Log nimmt den Datensatz der Einheit nicht an: %1 Der Lauf endet.</translation>
+        <translation>kestrava-cli: der Datensatz der Einheit lässt sich nicht ins Log schreiben: %1 Der Lauf endet.</translation>
     </message>
     <message>
         <source>kestrava-cli: %1 configured, %2 already configured, %3 skipped, %4 failed.</source>
@@ -108,23 +108,23 @@
     </message>
     <message>
         <source>option --%1 takes no value</source>
-        <translation>Option --%1 nimmt keinen Wert</translation>
+        <translation>Option --%1 erwartet keinen Wert</translation>
     </message>
     <message>
         <source>option --%1 needs a value</source>
-        <translation>Option --%1 braucht einen Wert</translation>
+        <translation>Option --%1 erwartet einen Wert</translation>
     </message>
     <message>
         <source>option --first needs a whole number from 0 to %1, not &quot;%2&quot;</source>
-        <translation>Option --first braucht eine ganze Zahl von 0 bis %1, nicht „%2“</translation>
+        <translation>Option --first erwartet eine ganze Zahl von 0 bis %1, nicht „%2“</translation>
     </message>
     <message>
         <source>option --timeout needs a number of milliseconds from 1 to 3600000, not &quot;%1&quot;</source>
-        <translation>Option --timeout braucht eine Anzahl Millisekunden von 1 bis 3600000, nicht „%1“</translation>
+        <translation>Option --timeout erwartet eine Anzahl Millisekunden von 1 bis 3600000, nicht „%1“</translation>
     </message>
     <message>
         <source>%1 needs the settings FILE</source>
-        <translation>%1 braucht die Einstellungsdatei FILE</translation>
+        <translation>%1 erwartet die Einstellungsdatei FILE</translation>
     </message>
     <message>
         <source>unexpected argument &quot;%1&quot;</source>
@@ -132,7 +132,7 @@
     </message>
     <message>
         <source>%1 needs --port DEVICE</source>
-        <translation>%1 braucht --port DEVICE</translation>
+        <translation>%1 erwartet --port DEVICE</translation>
     </message>
     <message>
         <source>option --json applies to write only with --verify</source>
@@ -148,11 +148,11 @@
     </message>
     <message>
         <source>batch needs the RECIPE settings file</source>
-        <translation>batch braucht die Einstellungsdatei RECIPE</translation>
+        <translation>batch erwartet die Einstellungsdatei RECIPE</translation>
     </message>
     <message>
         <source>batch needs --port DEVICE or --all-ports</source>
-        <translation>batch braucht --port DEVICE oder --all-ports</translation>
+        <translation>batch erwartet --port DEVICE oder --all-ports</translation>
     </message>
     <message>
         <source>options --port and --all-ports exclude each other</source>
@@ -164,7 +164,7 @@
     </message>
     <message>
         <source>a command must come first, before --%1</source>
-        <translation>zuerst muss ein Befehl stehen, vor --%1</translation>
+        <translation>vor --%1 muss zuerst ein Befehl stehen</translation>
     </message>
     <message>
         <source>no command given</source>
@@ -443,11 +443,11 @@ Terminal ist.
     </message>
     <message>
         <source>without a backup nothing was written (--no-backup writes without one).</source>
-        <translation>ohne Sicherung wurde nichts geschrieben (--no-backup schreibt ohne eine).</translation>
+        <translation>ohne Sicherung wurde nichts geschrieben (--no-backup schreibt ohne Sicherung).</translation>
     </message>
     <message>
         <source>kestrava-cli: wrote %1 settings to the %2 %3.</source>
-        <translation>kestrava-cli: %1 Einstellungen in das %2 %3 geschrieben.</translation>
+        <translation>kestrava-cli: %1 Einstellungen in %2 %3 geschrieben.</translation>
     </message>
     <message>
         <source>the line to the module failed during the device search: %1.</source>
@@ -471,7 +471,7 @@ Terminal ist.
     </message>
     <message>
         <source>--rssi needs a module with software 4.0 or later; this one has %1</source>
-        <translation>--rssi braucht ein Modul mit Software 4.0 oder neuer; dieses hat %1</translation>
+        <translation>--rssi setzt ein Modul mit Software 4.0 oder neuer voraus; dieses hat %1</translation>
     </message>
     <message>
         <source>interrupted; no search was started.</source>
