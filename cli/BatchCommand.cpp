@@ -1,6 +1,7 @@
 #include "BatchCommand.h"
 
 #include "BatchRun.h"
+#include "CliLanguage.h"
 #include "Console.h"
 #include "JsonReport.h"
 #include "PrintableText.h"
@@ -21,8 +22,12 @@
 namespace Cli {
 namespace {
 
-constexpr char kBatchStopNote[] =
-    "kestrava-cli: interrupted; the units in progress end, no new unit starts.\n";
+// The note a signal leaves on standard error, made in the user's language before the handler is installed.
+QByteArray batchStopNote()
+{
+    return (CliText::tr("kestrava-cli: interrupted; the units in progress end, no new unit starts.") + u'\n')
+        .toLocal8Bit();
+}
 
 bool standardErrorIsTerminal()
 {
@@ -53,25 +58,41 @@ QString stageText(UnitStage stage, const QString& detail)
 {
     switch (stage) {
     case UnitStage::Waiting:
-        return QStringLiteral("waiting for a module");
+        return CliText::tr("waiting for a module");
     case UnitStage::Connecting:
-        return QStringLiteral("connecting");
+        return CliText::tr("connecting");
     case UnitStage::Reading:
-        return detail.isEmpty() ? QStringLiteral("reading") : QStringLiteral("reading ") + detail;
+        return detail.isEmpty() ? CliText::tr("reading") : CliText::tr("reading %1").arg(detail);
     case UnitStage::Writing:
-        return QStringLiteral("writing ") + quoted(detail);
+        return CliText::tr("writing %1").arg(quoted(detail));
     case UnitStage::Verifying:
-        return QStringLiteral("verifying ") + quoted(detail);
+        return CliText::tr("verifying %1").arg(quoted(detail));
     case UnitStage::Ended:
         break;
     }
     return QString();
 }
 
+// The outcome as a person reads it; the records keep the core's word (OutcomeWord).
+QString shownOutcome(UnitOutcome outcome)
+{
+    switch (outcome) {
+    case UnitOutcome::Configured:
+        return CliText::tr("configured");
+    case UnitOutcome::AlreadyConfigured:
+        return CliText::tr("already configured");
+    case UnitOutcome::Skipped:
+        return CliText::tr("skipped");
+    case UnitOutcome::Failed:
+        break;
+    }
+    return CliText::tr("failed");
+}
+
 // "configured 00 07 80 1A 2B 3C "Scanner 001"": the outcome, the module and its name.
 QString outcomeText(const UnitResult& result)
 {
-    QString text = OutcomeWord(result.outcome);
+    QString text = shownOutcome(result.outcome);
     if (!result.address.isEmpty())
         text += u' ' + result.address;
     if (!result.deviceName.isEmpty() && result.outcome != UnitOutcome::Skipped)
@@ -79,27 +100,28 @@ QString outcomeText(const UnitResult& result)
     return text;
 }
 
-// The line a unit leaves on standard error once it has ended.
+// The line a unit leaves on standard error once it has ended. The stage, the reason and the pages written
+// are the record's own (the core's English), as the log keeps them.
 QString unitLine(const UnitResult& result)
 {
     QString line = QStringLiteral("kestrava-cli: %1: %2").arg(result.port, outcomeText(result));
     switch (result.outcome) {
     case UnitOutcome::Configured:
-        line += QStringLiteral(" (%1 settings changed)").arg(result.differences.size());
+        line += CliText::tr(" (%n settings changed)", nullptr, static_cast<int>(result.differences.size()));
         break;
     case UnitOutcome::AlreadyConfigured:
         break;
     case UnitOutcome::Skipped:
-        line += QStringLiteral(": not in the units file, left untouched");
+        line += CliText::tr(": not in the units file, left untouched");
         break;
     case UnitOutcome::Failed:
-        line += QStringLiteral(", stage %1: %2").arg(result.stage, result.error);
+        line += CliText::tr(", stage %1: %2").arg(result.stage, result.error);
         if (!result.written.isEmpty())
-            line += QStringLiteral(" Written: %1.").arg(result.written.join(QStringLiteral(", ")));
+            line += CliText::tr(" Written: %1.").arg(result.written.join(QStringLiteral(", ")));
         break;
     }
     if (!result.backup.isEmpty())
-        line += QStringLiteral(" Backup: %1").arg(QDir::toNativeSeparators(result.backup));
+        line += CliText::tr(" Backup: %1").arg(QDir::toNativeSeparators(result.backup));
     return line;
 }
 
@@ -114,13 +136,13 @@ public:
         , watch_(watch)
     {
         for (const QString& port : ports)
-            rows_ << Row{port, QStringLiteral("starting")};
+            rows_ << Row{port, CliText::tr("starting")};
         draw();
     }
 
     void AddPort(const QString& port)
     {
-        rows_ << Row{port, QStringLiteral("starting")};
+        rows_ << Row{port, CliText::tr("starting")};
         draw();
     }
 
@@ -138,7 +160,7 @@ public:
     void NoModule(const QString& port, const QString& reason)
     {
         rows_.removeIf([&port](const Row& row) { return row.port == port; });
-        Line(QStringLiteral("kestrava-cli: %1: no unit: %2").arg(port, reason));
+        Line(CliText::tr("kestrava-cli: %1: no unit: %2").arg(port, reason));
     }
 
     void Ended(const UnitResult& result)
@@ -256,7 +278,8 @@ int RunBatch(const Options& options)
         return code;
     }
 
-    StopSignals signals(kBatchStopNote);
+    const QByteArray note = batchStopNote();
+    StopSignals signals(note.constData());
     BatchDisplay display(run.Ports(), options.watch);
     QEventLoop loop;
     bool interrupted = false;
@@ -277,8 +300,8 @@ int RunBatch(const Options& options)
                      [&](const QString& port, const QString& reason) { display.NoModule(port, reason); });
     QObject::connect(&run, &BatchRun::LogFailed, &loop, [&](const QString& why) {
         logError = why;
-        display.Line(QStringLiteral("kestrava-cli: the log cannot take the unit's record: %1 The run stops.")
-                         .arg(why));
+        display.Line(
+            CliText::tr("kestrava-cli: the log cannot take the unit's record: %1 The run stops.").arg(why));
     });
     QObject::connect(&run, &BatchRun::Finished, &loop, &QEventLoop::quit);
     signals.NotifyInLoop([&] {
@@ -290,14 +313,13 @@ int RunBatch(const Options& options)
     display.Close();
 
     const BatchRun::Counts counts = run.Tally();
-    Console::ErrLine(
-        QStringLiteral("kestrava-cli: %1 configured, %2 already configured, %3 skipped, %4 failed.")
-            .arg(counts.configured)
-            .arg(counts.alreadyConfigured)
-            .arg(counts.skipped)
-            .arg(counts.failed));
+    Console::ErrLine(CliText::tr("kestrava-cli: %1 configured, %2 already configured, %3 skipped, %4 failed.")
+                         .arg(counts.configured)
+                         .arg(counts.alreadyConfigured)
+                         .arg(counts.skipped)
+                         .arg(counts.failed));
     if (interrupted || StopSignals::Signalled()) {
-        Console::ErrLine(QStringLiteral("kestrava-cli: interrupted; the units in progress have ended."));
+        Console::ErrLine(CliText::tr("kestrava-cli: interrupted; the units in progress have ended."));
         return ExitInterrupted;
     }
     if (!logError.isEmpty())
@@ -305,8 +327,7 @@ int RunBatch(const Options& options)
     if (counts.failed > 0)
         return ExitUnitFailed;
     if (outputFailed) {
-        Console::ErrLine(
-            QStringLiteral("kestrava-cli: the records could not be written to standard output."));
+        Console::ErrLine(CliText::tr("kestrava-cli: the records could not be written to standard output."));
         return ExitSettingsFileError;
     }
     return ExitSuccess;

@@ -74,7 +74,18 @@ struct ParsedArguments
     QString error;                  // why the arguments are not a valid command line
 };
 
-// `arguments` without the program's name.
+// --lang CODE (or --lang=CODE), which every command takes, before the command or after it: taken out of
+// the arguments before the rest is parsed, so that the usage errors and --help come in its language. The
+// last one given counts; an argument after "--" and the value of another option are no --lang.
+struct LanguageChoice
+{
+    QStringList arguments; // the others, in order
+    QString code;          // empty: the system's language
+    bool missingValue = false;
+};
+LanguageChoice TakeLanguage(const QStringList& arguments);
+
+// `arguments` without the program's name (and without --lang).
 ParsedArguments ParseArguments(const QStringList& arguments);
 QString UsageText();
 // "kestrava-cli 4.03.00", the line --version prints.

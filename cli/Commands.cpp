@@ -3,6 +3,7 @@
 #include "AddressText.h"
 #include "BatchCommand.h"
 #include "CheckedFile.h"
+#include "CliLanguage.h"
 #include "Configuration.h"
 #include "ConnectFailureText.h"
 #include "Console.h"
@@ -50,11 +51,13 @@ void printFailure(const QString& sentence)
     Console::ErrLine(QStringLiteral("kestrava-cli: ") + sentence);
 }
 
-// A dialog of the connect sequence as the tool prints it: the caption, then each line of its texts.
-void printDialog(const DialogText& dialog, const QString& diagnosis)
+// A dialog of the connect sequence as the tool prints it: the caption, then each line of its texts, as the
+// window's dialog `form` shows them in the user's language. The port's diagnosis is the link's own text.
+void printDialog(const char* form, const DialogText& dialog, const QString& diagnosis)
 {
-    Console::ErrLines(QStringList{dialog.caption} + Console::TextLines(dialog.heading) +
-                      Console::TextLines(dialog.text) + Console::TextLines(diagnosis));
+    const auto shown = [form](const QString& text) { return ShownDialogText(form, text); };
+    Console::ErrLines(QStringList{shown(dialog.caption)} + Console::TextLines(shown(dialog.heading)) +
+                      Console::TextLines(shown(dialog.text)) + Console::TextLines(diagnosis));
 }
 
 // One module's configuration, its reports on standard error. A connected session is ended as the window's
@@ -89,10 +92,10 @@ public:
         case ConnectResult::Connected:
             return ExitSuccess;
         case ConnectResult::PortError:
-            printDialog(PortErrorText(), configuration_.serPort.OpenDiagnosis());
+            printDialog("TComOpenError", PortErrorText(), configuration_.serPort.OpenDiagnosis());
             return ExitPortError;
         case ConnectResult::NoAnswer:
-            printDialog(NoModuleText(), QString());
+            printDialog("TConnectErrorForm", NoModuleText(), QString());
             return ExitNoModule;
         }
         return ExitNoModule;
@@ -110,7 +113,7 @@ public:
             return ExitSuccess;
         traceFile_ = std::make_unique<CheckedFile>(options_.trace, CheckedFile::Access::OwnerOnly);
         if (!traceFile_->Open()) {
-            printFailure(QStringLiteral("the trace file %1 cannot be written: %2.")
+            printFailure(CliText::tr("the trace file %1 cannot be written: %2.")
                              .arg(options_.trace, traceFile_->Reason()));
             return ExitSettingsFileError;
         }
@@ -131,7 +134,7 @@ public:
         configuration_.traffic.lineSink = {};
         if (traceFile_->Commit())
             return code;
-        printFailure(QStringLiteral("the trace could not be written to %1: %2.")
+        printFailure(CliText::tr("the trace could not be written to %1: %2.")
                          .arg(options_.trace, traceFile_->Reason()));
         return code == ExitSuccess ? ExitSettingsFileError : code;
     }
@@ -144,8 +147,13 @@ private:
 };
 
 // SIGINT, SIGTERM and SIGHUP during a read or a write: the command on the line is finished and the write
-// sends no further command (see StopSignals).
-constexpr char kStopNote[] = "kestrava-cli: interrupted; finishing the command on the line.\n";
+// sends no further command (see StopSignals). The note is made in the user's language before the handler
+// is installed, and outlives it.
+QByteArray stopNote()
+{
+    return (CliText::tr("kestrava-cli: interrupted; finishing the command on the line.") + u'\n')
+        .toLocal8Bit();
+}
 
 int exitCodeOf(Outcome outcome)
 {
@@ -166,7 +174,7 @@ void printReadNotes(const ModuleConfiguration& configuration)
 {
     const QStringList notes = configuration.ReadNotes();
     if (!notes.isEmpty())
-        Console::ErrMessage(QStringLiteral("Read configuration"), notes.join(u'\n'));
+        Console::ErrMessage(CliText::tr("Read configuration"), notes.join(u'\n'));
 }
 
 int fullRead(ModuleConfiguration& configuration)
@@ -184,7 +192,7 @@ int printJson(const QJsonObject& document)
 {
     if (Console::WriteOut(Json::Text(document)))
         return ExitSuccess;
-    printFailure(QStringLiteral("the result could not be written to standard output."));
+    printFailure(CliText::tr("the result could not be written to standard output."));
     return ExitSettingsFileError;
 }
 
@@ -250,18 +258,19 @@ void keepAdvancedOnlyWhereItExists(ModuleConfiguration& configuration, const Opt
     if (!options.advanced || configuration.FirmwareKnown())
         return;
     configuration.SetAdvancedShown(false);
-    Console::ErrLine(QStringLiteral("kestrava-cli: this module's software has no advanced settings; "
-                                    "--advanced is ignored."));
+    Console::ErrLine(CliText::tr("kestrava-cli: this module's software has no advanced settings; "
+                                 "--advanced is ignored."));
 }
 
 int readConfiguration(ModuleConfiguration& configuration, const Options& options)
 {
-    const StopSignals signals(kStopNote);
+    const QByteArray note = stopNote();
+    const StopSignals signals(note.constData());
     if (options.advanced)
         configuration.SetAdvancedShown(true);
     const int code = fullRead(configuration);
     if (StopSignals::Signalled()) {
-        printFailure(QStringLiteral("interrupted; nothing was saved."));
+        printFailure(CliText::tr("interrupted; nothing was saved."));
         return ExitInterrupted;
     }
     if (code != ExitSuccess)
@@ -273,13 +282,12 @@ int readConfiguration(ModuleConfiguration& configuration, const Options& options
     if (options.output.isEmpty()) {
         // Standard output carries the settings file byte for byte, so it too holds only what a file can.
         if (const QString refusal = file.Refusal(); !refusal.isEmpty()) {
-            printFailure(
-                QStringLiteral("the settings cannot be written as a settings file: %1.").arg(refusal));
+            printFailure(CliText::tr("the settings cannot be written as a settings file: %1.").arg(refusal));
             return ExitSettingsFileError;
         }
         if (Console::WriteOut(file.Bytes()))
             return ExitSuccess;
-        printFailure(QStringLiteral("the settings could not be written to standard output."));
+        printFailure(CliText::tr("the settings could not be written to standard output."));
         return ExitSettingsFileError;
     }
     QString error;
@@ -295,7 +303,7 @@ void printLoadReport(const Options& options, const QStringList& lines)
 {
     if (lines.isEmpty())
         return;
-    printFailure(QStringLiteral("these lines of %1 were not taken as they stand:").arg(options.file));
+    printFailure(CliText::tr("these lines of %1 were not taken as they stand:").arg(options.file));
     for (const QString& line : lines)
         Console::ErrLine(QStringLiteral("  ") + line);
 }
@@ -311,7 +319,7 @@ int checkFileBeforeConnecting(const Options& options, const SettingsFile& file)
     }
     if (options.strict && !report.notTaken.isEmpty()) {
         printLoadReport(options, report.notTaken);
-        printFailure(QStringLiteral("--strict: nothing was written."));
+        printFailure(CliText::tr("--strict: nothing was written."));
         return ExitSettingsFileError;
     }
     return ExitSuccess;
@@ -324,7 +332,7 @@ void printIdentityWarning(const ModuleConfiguration& configuration, const Settin
     const QString warning =
         IdentityWarning(file, general.ModelText, general.SoftwareVersionText, general.Capabilities());
     if (!warning.isEmpty())
-        printFailure(QStringLiteral("warning: ") + warning);
+        printFailure(CliText::tr("warning: ") + warning);
 }
 
 // After the read, the file is checked again for the module that is there; with --strict any line not
@@ -336,7 +344,7 @@ int checkFileForModule(ModuleConfiguration& configuration, const Options& option
                                                 configuration.CanonicalSettings());
     printLoadReport(options, report.notTaken);
     if (options.strict && !report.notTaken.isEmpty()) {
-        printFailure(QStringLiteral("--strict: nothing was written."));
+        printFailure(CliText::tr("--strict: nothing was written."));
         return ExitSettingsFileError;
     }
     return ExitSuccess;
@@ -352,7 +360,7 @@ void printBackup(const ModuleConfiguration& configuration)
 int backupFailed(const ModuleConfiguration& configuration)
 {
     Console::ErrLine(configuration.BackupError());
-    printFailure(QStringLiteral("without a backup nothing was written (--no-backup writes without one)."));
+    printFailure(CliText::tr("without a backup nothing was written (--no-backup writes without one)."));
     return ExitSettingsFileError;
 }
 
@@ -417,7 +425,7 @@ int writeInterrupted(const ModuleConfiguration& configuration)
 void printWritten(const ModuleConfiguration& configuration, const QByteArray& wrote)
 {
     const GenSetHandler& general = *configuration.genSetHandler;
-    Console::ErrLine(QStringLiteral("kestrava-cli: wrote %1 settings to the %2 %3.")
+    Console::ErrLine(CliText::tr("kestrava-cli: wrote %1 settings to the %2 %3.")
                          .arg(SettingCount(SettingsFile(wrote)))
                          .arg(general.ModelText, general.AddressText));
 }
@@ -432,7 +440,8 @@ int readFailure(int code)
 // printed, so that a reader who stops reading (a closed pipe) cannot change what the module was sent.
 int writeConfiguration(ModuleConfiguration& configuration, const Options& options, const SettingsFile& file)
 {
-    const StopSignals signals(kStopNote);
+    const QByteArray note = stopNote();
+    const StopSignals signals(note.constData());
     configuration.stopRequested = [] { return StopSignals::Signalled(); };
     configuration.backupBeforeWrite = !options.noBackup;
     if (options.advanced)
@@ -496,19 +505,19 @@ int searchEnd(Communicator& link)
     if (!link.LineFailed())
         return ExitSuccess;
     const QString reason = link.Serial() != nullptr ? link.Serial()->LastErrorText : QString();
-    printFailure(QStringLiteral("the line to the module failed during the device search: %1.").arg(reason));
+    printFailure(CliText::tr("the line to the module failed during the device search: %1.").arg(reason));
     return ExitCommunication;
 }
 
 int searchExit(Communicator& link, SearchEnd end)
 {
     if (end == SearchEnd::Asked) {
-        printFailure(QStringLiteral("interrupted; the module's search was cancelled."));
+        printFailure(CliText::tr("interrupted; the module's search was cancelled."));
         return ExitInterrupted;
     }
     // A signal that came as the module reported the end: the list is whole, but the caller asked to stop.
     if (StopSignals::Signalled()) {
-        printFailure(QStringLiteral("interrupted; the search had ended."));
+        printFailure(CliText::tr("interrupted; the search had ended."));
         return ExitInterrupted;
     }
     if (link.LineFailed())
@@ -518,15 +527,15 @@ int searchExit(Communicator& link, SearchEnd end)
     case SearchEnd::LineFailed:
         return ExitSuccess;
     case SearchEnd::Refused:
-        printFailure(QStringLiteral("the module refused to start the device search."));
+        printFailure(CliText::tr("the module refused to start the device search."));
         return ExitCommunication;
     case SearchEnd::Deadline:
     case SearchEnd::Asked:
     case SearchEnd::Unavailable:
         break;
     }
-    printFailure(QStringLiteral("the module did not report the end of the device search; the search was "
-                                "cancelled."));
+    printFailure(CliText::tr("the module did not report the end of the device search; the search was "
+                             "cancelled."));
     return ExitCommunication;
 }
 
@@ -606,7 +615,7 @@ int search4(Communicator& link, const Options& options)
 // the signal strengths must not take a list without them for an answer.
 int refuseRssiOnGeneration3(const ModuleConfiguration& configuration)
 {
-    printFailure(QStringLiteral("--rssi needs a module with software 4.0 or later; this one has %1")
+    printFailure(CliText::tr("--rssi needs a module with software 4.0 or later; this one has %1")
                      .arg(configuration.genSetHandler->SoftwareVersionText));
     return ExitUsage;
 }
@@ -615,11 +624,12 @@ int refuseRssiOnGeneration3(const ModuleConfiguration& configuration)
 // Cancel does; the exit is 130.
 int searchDevices(ModuleConfiguration& configuration, const Options& options)
 {
-    const StopSignals signals(kStopNote);
+    const QByteArray note = stopNote();
+    const StopSignals signals(note.constData());
     if (const int code = fullRead(configuration))
         return code;
     if (StopSignals::Signalled()) {
-        printFailure(QStringLiteral("interrupted; no search was started."));
+        printFailure(CliText::tr("interrupted; no search was started."));
         return ExitInterrupted;
     }
     if (configuration.ProtocolVersion() != 4 && options.rssi)
@@ -683,7 +693,15 @@ int RunCommand(const Options& options)
 
 int Run(const QStringList& arguments)
 {
-    const ParsedArguments parsed = ParseArguments(arguments);
+    const LanguageChoice language = TakeLanguage(arguments);
+    if (const QString note = UseLanguage(language.missingValue ? QString() : language.code); !note.isEmpty())
+        Console::ErrLine(note);
+    if (language.missingValue) {
+        printFailure(CliText::tr("option --%1 needs a value").arg(QStringLiteral("lang")));
+        Console::ErrLine(CliText::tr("Try 'kestrava-cli --help'."));
+        return ExitUsage;
+    }
+    const ParsedArguments parsed = ParseArguments(language.arguments);
     if (parsed.help) {
         Console::WriteOut(UsageText().toLocal8Bit());
         return ExitSuccess;
@@ -695,7 +713,7 @@ int Run(const QStringList& arguments)
     if (!parsed.options) {
         // The complaint and where the whole usage is: a script's log keeps the line that matters.
         printFailure(parsed.error);
-        Console::ErrLine(QStringLiteral("Try 'kestrava-cli --help'."));
+        Console::ErrLine(CliText::tr("Try 'kestrava-cli --help'."));
         return ExitUsage;
     }
     return RunCommand(*parsed.options);

@@ -27,3 +27,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
 endif()
 # What the tool prints of the dialogs is what the dialogs say.
 kestrava_add_test(cli_dialog_texts_test SOURCES cli_dialog_texts_test.cpp LIBS kestrava_app kestrava_test_prompts)
+# The tool in German and in English: --help and standard error in the language, standard output and the
+# files the same bytes.
+kestrava_add_test(cli_language_test SOURCES cli_language_test.cpp LIBS kestrava_sim)
+target_compile_definitions(cli_language_test PRIVATE KESTRAVA_CLI_PATH="$<TARGET_FILE:kestrava-cli>")
+add_dependencies(cli_language_test kestrava-cli)

@@ -32,12 +32,19 @@ struct CliRun
 };
 
 // Runs the tool with a bounded wait. QT_QPA_PLATFORM is removed: the tool chooses its platform itself.
-// `fileSizeLimit`, when not 0, limits the size of the files the tool may write (ulimit -f).
-inline CliRun runCli(const QStringList& arguments, rlim_t fileSizeLimit = 0)
+// `fileSizeLimit`, when not 0, limits the size of the files the tool may write (ulimit -f). The tool
+// follows the language of `locale` ("NAME=VALUE" each; the system's LC_ALL, LC_MESSAGES and LANGUAGE
+// removed): English unless a test asks for another, whatever the machine's language.
+inline CliRun runCli(const QStringList& arguments, rlim_t fileSizeLimit = 0,
+                     const QStringList& locale = {QStringLiteral("LANG=C.UTF-8")})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    for (const char* name : {"LANG", "LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        environment.remove(QString::fromLatin1(name));
+    for (const QString& variable : locale)
+        environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     process.setProcessEnvironment(environment);
     if (fileSizeLimit != 0) {
         process.setChildProcessModifier([fileSizeLimit] {
