@@ -9,6 +9,7 @@
 #include "ConnectDialogs.h"
 #include "ConnectingView.h"
 #include "ConnectionView.h"
+#include "CoreTexts.h"
 #include "EndpSetHandler.h"
 #include "EndpointView.h"
 #include "GenSetHandler.h"
@@ -684,7 +685,7 @@ bool TMainForm::ReadMayStart()
 
 void TMainForm::ProgressStarted(const QString& caption, const QString& label, int steps)
 {
-    progForm_->Prepare(caption, label, steps);
+    progForm_->Prepare(CoreTexts::Shown(caption), CoreTexts::Shown(label), steps);
     progForm_->ShowProgress();
 }
 

@@ -437,8 +437,9 @@ Outcome ModuleConfiguration::fullRead()
     communicator.Ping();
     if (!shown_->ReadMayStart())
         return Outcome::Cancelled;
-    shown_->ProgressStarted(QStringLiteral("Reading settings"),
-                            QStringLiteral("Please wait, reading settings from device"), 15);
+    shown_->ProgressStarted(
+        QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Reading settings")),
+        QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Please wait, reading settings from device")), 15);
     const bool read = onPage(GeneralPage, &SetHandler::ReadFromDevice) == PageOutcome::Done && [this] {
         handCapabilitiesToPages();
         shown_->GeneralRead();
@@ -495,9 +496,10 @@ Outcome ModuleConfiguration::fullWrite()
     backupError_.clear();
     if (const Outcome validated = ValidateAll(); validated != Outcome::Done)
         return validated;
-    shown_->ProgressStarted(QStringLiteral("Writing settings"),
-                            QStringLiteral("Please wait, writing settings to device"),
-                            6 + (FirmwareKnown() ? 3 : 0));
+    shown_->ProgressStarted(
+        QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Writing settings")),
+        QStringLiteral(QT_TRANSLATE_NOOP("CoreText", "Please wait, writing settings to device")),
+        6 + (FirmwareKnown() ? 3 : 0));
     pagesWritten_.clear();
     writeStoppedAt_.clear();
     writtenInPart_.clear();

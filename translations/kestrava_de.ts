@@ -638,6 +638,22 @@
         <source>unknown error</source>
         <translation>unbekannter Fehler</translation>
     </message>
+    <message>
+        <source>Reading settings</source>
+        <translation>Einstellungen werden gelesen</translation>
+    </message>
+    <message>
+        <source>Please wait, reading settings from device</source>
+        <translation>Bitte warten, die Einstellungen werden vom Gerät gelesen</translation>
+    </message>
+    <message>
+        <source>Writing settings</source>
+        <translation>Einstellungen werden geschrieben</translation>
+    </message>
+    <message>
+        <source>Please wait, writing settings to device</source>
+        <translation>Bitte warten, die Einstellungen werden in das Gerät geschrieben</translation>
+    </message>
 </context>
 <context>
     <name>EndpointPage</name>
