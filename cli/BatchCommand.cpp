@@ -12,9 +12,7 @@
 #include <QObject>
 
 #include <cstdio>
-#ifdef _WIN32
-#include <io.h>
-#else
+#ifndef _WIN32
 #include <sys/ioctl.h>
 #include <unistd.h>
 #endif
@@ -27,15 +25,6 @@ QByteArray batchStopNote()
 {
     return (CliText::tr("kestrava-cli: interrupted; the units in progress end, no new unit starts.") + u'\n')
         .toLocal8Bit();
-}
-
-bool standardErrorIsTerminal()
-{
-#ifdef _WIN32
-    return _isatty(_fileno(stderr)) != 0;
-#else
-    return isatty(STDERR_FILENO) != 0;
-#endif
 }
 
 // The terminal's width in characters; 80 when it does not say.
@@ -132,7 +121,7 @@ class BatchDisplay
 {
 public:
     BatchDisplay(const QStringList& ports, bool watch)
-        : live_(standardErrorIsTerminal())
+        : live_(Console::ErrIsTerminal())
         , watch_(watch)
     {
         for (const QString& port : ports)

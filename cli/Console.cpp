@@ -3,6 +3,11 @@
 #include "PrintableText.h"
 
 #include <cstdio>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace Console {
 namespace {
@@ -61,4 +66,14 @@ void ErrMessage(const QString& caption, const QString& text)
         lines << caption;
     ErrLines(lines + TextLines(text));
 }
+
+bool ErrIsTerminal()
+{
+#ifdef _WIN32
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(STDERR_FILENO) != 0;
+#endif
+}
+
 } // namespace Console

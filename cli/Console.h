@@ -17,6 +17,9 @@ void ErrLines(const QStringList& lines);
 // A dialog's text as the tool prints it: line by line, without blank lines and without the trailing
 // blanks of the dialog's layout.
 QStringList TextLines(const QString& text);
+// Whether standard error is a terminal: the lines that follow a run as it goes (a progress, a line per
+// port) are for a person watching one, not for a log or a pipe.
+bool ErrIsTerminal();
 // A message box on standard error: its caption (when it has one), then its text's lines.
 void ErrMessage(const QString& caption, const QString& text);
 } // namespace Console

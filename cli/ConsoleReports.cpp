@@ -7,22 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace {
-// Progress lines are for a person watching a terminal, not for a log or a pipe.
-bool standardErrorIsTerminal()
-{
-#ifdef _WIN32
-    return _isatty(_fileno(stderr)) != 0;
-#else
-    return isatty(STDERR_FILENO) != 0;
-#endif
-}
 // The operations' captions (the core's and the progress form's) in the user's language.
 QString shownCaption(const QString& caption)
 {
@@ -104,7 +90,7 @@ bool ConsoleReports::GoOnWithoutBackup(const QString& error)
 
 void ConsoleReports::printProgress(bool done) const
 {
-    if (!standardErrorIsTerminal())
+    if (!Console::ErrIsTerminal())
         return;
     const int maximum = std::max(maximum_, 1);
     std::fprintf(stderr, "\r%s: %3d %%%s", qPrintable(shownCaption(caption_)), 100 * value_ / maximum,
