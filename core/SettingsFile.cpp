@@ -42,39 +42,46 @@ SettingsFile::SettingsFile(QByteArray contents)
     index();
 }
 
-std::optional<SettingsFile> SettingsFile::Load(const QString& path, QString* error)
+std::optional<QByteArray> ReadFileUpTo(const QString& path, qsizetype maxSize, const QString& kind,
+                                       QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("The settings file \"%1\" could not be opened: %2.")
-                         .arg(path, file.errorString());
+            *error =
+                QStringLiteral("The %1 \"%2\" could not be opened: %3.").arg(kind, path, file.errorString());
         return std::nullopt;
     }
-    // Read in pieces up to one byte past the limit, so that an endless source (a device, a pipe) or a huge
-    // file is refused without ever being held whole.
     QByteArray contents;
     for (;;) {
-        const qint64 wanted = std::min<qint64>(kReadPiece, MaxFileSize + 1 - contents.size());
+        const qint64 wanted = std::min<qint64>(kReadPiece, maxSize + 1 - contents.size());
         const QByteArray piece = file.read(wanted);
         if (file.error() != QFileDevice::NoError) {
             if (error)
-                *error = QStringLiteral("The settings file \"%1\" could not be read: %2.")
-                             .arg(path, file.errorString());
+                *error = QStringLiteral("The %1 \"%2\" could not be read: %3.")
+                             .arg(kind, path, file.errorString());
             return std::nullopt;
         }
         if (piece.isEmpty())
             break;
         contents.append(piece);
-        if (contents.size() > MaxFileSize) {
+        if (contents.size() > maxSize) {
             if (error)
-                *error =
-                    QStringLiteral("The settings file \"%1\" could not be read: it is larger than 16 MiB.")
-                        .arg(path);
+                *error = QStringLiteral("The %1 \"%2\" could not be read: it is larger than %3 MiB.")
+                             .arg(kind, path, QString::number(maxSize / (1024 * 1024)));
             return std::nullopt;
         }
     }
-    return SettingsFile(std::move(contents));
+    return contents;
+}
+
+std::optional<SettingsFile> SettingsFile::Load(const QString& path, QString* error)
+{
+    std::optional<QByteArray> contents =
+        ReadFileUpTo(path, MaxFileSize, QStringLiteral("settings file"), error);
+    if (!contents)
+        return std::nullopt;
+    return SettingsFile(std::move(*contents));
 }
 
 // One pass over the file with the line machine of the format: a line is a comment when "#" comes before

@@ -84,6 +84,13 @@ private:
     mutable QHash<QByteArray, LoadNote> notes_;
 };
 
+// The whole file at `path`, read in pieces up to `maxSize` bytes, so that an endless source (a device, a
+// pipe) or a huge file is refused without ever being held whole. On failure nullopt, with `error` set to a
+// sentence naming the file as `kind` ("settings file", "units file") with the system's reason, or saying
+// that it is larger than `maxSize` (a whole number of MiB).
+std::optional<QByteArray> ReadFileUpTo(const QString& path, qsizetype maxSize, const QString& kind,
+                                       QString* error);
+
 // The one settings-file reader every page uses (see SettingsFile::Value).
 std::optional<QString> LookupSetting(const SettingsFile& file, std::string_view key);
 

@@ -1,6 +1,7 @@
 #include "UnitValues.h"
 
-#include <QFile>
+#include "SettingsFile.h"
+
 #include <QMutexLocker>
 
 #include <algorithm>
@@ -563,34 +564,12 @@ std::optional<UnitsTable> ReadUnitsCsv(const QByteArray& bytes, QString* error)
 
 std::optional<UnitsTable> LoadUnitsCsv(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("The units file \"%1\" could not be opened: %2.")
-                         .arg(path, file.errorString());
+    const std::optional<QByteArray> bytes =
+        ReadFileUpTo(path, UnitsTable::MaxFileSize, QStringLiteral("units file"), error);
+    if (!bytes)
         return std::nullopt;
-    }
-    // Read in pieces up to one byte past the limit, so that a huge file or an endless source (a device, a
-    // pipe) is refused without ever being held whole.
-    constexpr qint64 kPiece = 64 * 1024;
-    QByteArray bytes;
-    for (;;) {
-        const QByteArray piece =
-            file.read(std::min<qint64>(kPiece, UnitsTable::MaxFileSize + 1 - bytes.size()));
-        if (file.error() != QFileDevice::NoError) {
-            if (error)
-                *error = QStringLiteral("The units file \"%1\" could not be read: %2.")
-                             .arg(path, file.errorString());
-            return std::nullopt;
-        }
-        if (piece.isEmpty())
-            break;
-        bytes.append(piece);
-        if (bytes.size() > UnitsTable::MaxFileSize)
-            break; // refused below
-    }
     QString why;
-    std::optional<UnitsTable> table = ReadUnitsCsv(bytes, &why);
+    std::optional<UnitsTable> table = ReadUnitsCsv(*bytes, &why);
     if (!table && error)
         *error = QStringLiteral("The units file \"%1\" cannot be used: %2").arg(path, why);
     return table;
