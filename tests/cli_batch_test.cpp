@@ -4,6 +4,7 @@
 
 #include "CliRun.h"
 #include "SimOnPty.h"
+#include "TestFiles.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -40,18 +41,6 @@ constexpr std::uint8_t kGetDeviceName = 0x1C;
 constexpr std::uint8_t kGetServiceName = 0x1E;
 constexpr std::uint8_t kSetDeviceName = 0x1D;
 constexpr std::uint8_t kSetSerialSettings = 0x15;
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& contents)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
 
 // The JSON objects of JSON Lines text; a line that is no whole object fails the test.
 std::vector<QJsonObject> records(const QByteArray& text)

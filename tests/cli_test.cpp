@@ -10,6 +10,7 @@
 #include "SimOnPty.h"
 #include "TMainForm.h"
 #include "TProgForm.h"
+#include "TestFiles.h"
 #include "mSerial.h"
 
 #include <QDeadlineTimer>
@@ -51,18 +52,6 @@ std::vector<std::uint8_t> opcodesOf(const std::vector<Frame>& frames)
     for (const Frame& frame : frames)
         opcodes.push_back(frame.empty() ? 0 : frame.front());
     return opcodes;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& contents)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
 }
 
 class CliTool : public ::testing::Test
