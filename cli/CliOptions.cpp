@@ -70,6 +70,7 @@ constexpr std::array kCommands{
     CommandName{"ports", Command::Ports},   CommandName{"info", Command::Info},
     CommandName{"read", Command::Read},     CommandName{"write", Command::Write},
     CommandName{"search", Command::Search}, CommandName{"diff", Command::Diff},
+    CommandName{"batch", Command::Batch},
 };
 
 enum class OptionId
@@ -86,7 +87,16 @@ enum class OptionId
     Trace,
     Strict,
     NoBackup,
-    DryRun
+    DryRun,
+    AllPorts,
+    Watch,
+    NoVerify,
+    Name,
+    ServiceName,
+    First,
+    Units,
+    Force,
+    Log
 };
 
 struct OptionSpec
@@ -97,9 +107,10 @@ struct OptionSpec
     unsigned commands; // the commands it applies to
 };
 constexpr std::array kOptions{
-    OptionSpec{"port", OptionId::Port, true, kConnecting},
+    OptionSpec{"port", OptionId::Port, true, kConnecting | bit(Command::Batch)},
     OptionSpec{"hardware-flow", OptionId::HardwareFlow, false, kConnecting},
-    OptionSpec{"advanced", OptionId::Advanced, false, bit(Command::Read) | bit(Command::Write)},
+    OptionSpec{"advanced", OptionId::Advanced, false,
+               bit(Command::Read) | bit(Command::Write) | bit(Command::Batch)},
     OptionSpec{"verify", OptionId::Verify, false, bit(Command::Write)},
     OptionSpec{"output", OptionId::Output, true, bit(Command::Read)},
     OptionSpec{"timeout", OptionId::Timeout, true, kConnecting},
@@ -107,11 +118,20 @@ constexpr std::array kOptions{
     OptionSpec{"names", OptionId::Names, false, bit(Command::Search)},
     OptionSpec{"json", OptionId::Json, false,
                bit(Command::Ports) | bit(Command::Info) | bit(Command::Read) | bit(Command::Write) |
-                   bit(Command::Diff) | bit(Command::Search)},
+                   bit(Command::Diff) | bit(Command::Search) | bit(Command::Batch)},
     OptionSpec{"trace", OptionId::Trace, true, kConnecting},
     OptionSpec{"strict", OptionId::Strict, false, bit(Command::Write)},
     OptionSpec{"no-backup", OptionId::NoBackup, false, bit(Command::Write)},
     OptionSpec{"dry-run", OptionId::DryRun, false, bit(Command::Write)},
+    OptionSpec{"all-ports", OptionId::AllPorts, false, bit(Command::Batch)},
+    OptionSpec{"watch", OptionId::Watch, false, bit(Command::Batch)},
+    OptionSpec{"no-verify", OptionId::NoVerify, false, bit(Command::Batch)},
+    OptionSpec{"name", OptionId::Name, true, bit(Command::Batch)},
+    OptionSpec{"service-name", OptionId::ServiceName, true, bit(Command::Batch)},
+    OptionSpec{"first", OptionId::First, true, bit(Command::Batch)},
+    OptionSpec{"units", OptionId::Units, true, bit(Command::Batch)},
+    OptionSpec{"force", OptionId::Force, false, bit(Command::Batch)},
+    OptionSpec{"log", OptionId::Log, true, bit(Command::Batch)},
 };
 
 std::optional<Command> commandNamed(const QString& name)
@@ -139,6 +159,9 @@ bool isVersion(const QString& argument)
 {
     return argument == QLatin1String("--version");
 }
+
+// The largest first unit number batch takes.
+constexpr int kMaxFirst = 999999999;
 
 // A whole number of milliseconds above 0, at most an hour.
 std::optional<int> milliseconds(const QString& text)
@@ -236,6 +259,18 @@ private:
         case OptionId::DryRun:
             options_.dryRun = true;
             break;
+        case OptionId::AllPorts:
+            options_.allPorts = true;
+            break;
+        case OptionId::Watch:
+            options_.watch = true;
+            break;
+        case OptionId::NoVerify:
+            options_.noVerify = true;
+            break;
+        case OptionId::Force:
+            options_.force = true;
+            break;
         default:
             break;
         }
@@ -248,7 +283,30 @@ private:
         switch (id) {
         case OptionId::Port:
             options_.port = value;
+            options_.ports << value;
             break;
+        case OptionId::Name:
+            options_.nameTemplate = value;
+            break;
+        case OptionId::ServiceName:
+            options_.serviceNameTemplate = value;
+            break;
+        case OptionId::Units:
+            options_.unitsFile = value;
+            break;
+        case OptionId::Log:
+            options_.logFile = value;
+            break;
+        case OptionId::First: {
+            bool ok = false;
+            const int number = value.toInt(&ok);
+            if (!ok || number < 0 || number > kMaxFirst)
+                return QStringLiteral("option --first needs a whole number from 0 to %1, not \"%2\"")
+                    .arg(kMaxFirst)
+                    .arg(value);
+            options_.first = number;
+            break;
+        }
         case OptionId::Output:
             options_.output = value;
             break;
@@ -272,6 +330,8 @@ private:
 
     QString takePositional(const QStringList& positional)
     {
+        if (options_.command == Command::Batch)
+            return takeBatchPositional(positional);
         if (options_.command == Command::Write || options_.command == Command::Diff) {
             if (positional.isEmpty())
                 return QStringLiteral("%1 needs the settings FILE").arg(commandText());
@@ -293,6 +353,21 @@ private:
             if (replacesFile(options_.trace, options_.output))
                 return QStringLiteral("option --trace names the --output file \"%1\"").arg(options_.output);
         }
+        return {};
+    }
+
+    // batch: the recipe, and the ports as --port DEVICE (each as often as it is given) or --all-ports.
+    QString takeBatchPositional(const QStringList& positional)
+    {
+        if (positional.isEmpty())
+            return QStringLiteral("batch needs the RECIPE settings file");
+        if (positional.size() > 1)
+            return QStringLiteral("unexpected argument \"%1\"").arg(positional[1]);
+        options_.file = positional.front();
+        if (options_.ports.isEmpty() && !options_.allPorts)
+            return QStringLiteral("batch needs --port DEVICE or --all-ports");
+        if (!options_.ports.isEmpty() && options_.allPorts)
+            return QStringLiteral("options --port and --all-ports exclude each other");
         return {};
     }
 
@@ -362,6 +437,9 @@ QString UsageText()
         "  kestrava-cli diff   --port DEVICE [--hardware-flow] [--timeout MS] [--json] FILE\n"
         "  kestrava-cli search --port DEVICE [--hardware-flow] [--rssi] [--names] [--timeout MS]\n"
         "                      [--json]\n"
+        "  kestrava-cli batch  (--port DEVICE ... | --all-ports) [--watch] [--advanced] [--no-verify]\n"
+        "                      [--name TEMPLATE] [--service-name TEMPLATE] [--first N] [--units FILE.csv]\n"
+        "                      [--force] [--log FILE] [--json] RECIPE.bcf\n"
         "\n"
         "Commands:\n"
         "  ports    List the serial ports found: the device name, then its description.\n"
@@ -377,6 +455,13 @@ QString UsageText()
         "  search   Search for remote Bluetooth devices; one line per device: address, then name.\n"
         "           With --rssi (modules with software 4.0 and later): address, RSSI in dBm, name.\n"
         "           SIGINT or SIGTERM stops the module's search and ends the session (exit 130).\n"
+        "  batch    Configure every module on the ports given (or on every serial port found) at\n"
+        "           once, one worker per port: read (with a backup), the settings of RECIPE.bcf and\n"
+        "           the unit's own values laid on, written when anything differs, read again to\n"
+        "           verify. Each unit ends \"configured\", \"already configured\" (nothing written),\n"
+        "           \"skipped\" (not in the units file, untouched) or \"failed\" (with the stage, the\n"
+        "           reason, the pages written and the backup), one line each on standard error.\n"
+        "           SIGINT or SIGTERM lets the units in progress end, then exits 130.\n"
         "\n"
         "Options:\n"
         "  --port DEVICE     The serial port of the module: /dev/ttyUSB0, COM7, a pseudo-terminal.\n"
@@ -405,10 +490,30 @@ QString UsageText()
         "                    module's identity, read the settings (with --output the file is saved\n"
         "                    and the JSON printed), write --verify and diff the keys that differ,\n"
         "                    search the devices found (address, name, RSSI and, with software 4.0\n"
-        "                    and later, class of device, clock offset and page scan modes).\n"
+        "                    and later, class of device, clock offset and page scan modes); batch\n"
+        "                    each unit's record (as --log writes it) on a line of its own.\n"
         "  --trace FILE      Write every frame sent to and received from the module to FILE, one\n"
         "                    line each: time, direction, opcode, bytes (passkeys masked); FILE is\n"
         "                    readable by the user only and complete when the command has ended.\n"
+        "  --all-ports       batch: every serial port found (with --watch also those that appear).\n"
+        "  --watch           batch: keep going until SIGINT or SIGTERM; every module that appears on\n"
+        "                    a port (one that answered no Ping for 2 s is a new one) is configured\n"
+        "                    once.\n"
+        "  --no-verify       batch: do not read the module again after the write.\n"
+        "  --name TEMPLATE   batch: each unit's \"Bluetooth Device Name\": {n} its number ({n:03}\n"
+        "                    with three digits at least), {addr} the module's address without spaces,\n"
+        "                    {addr4} its last four hex digits, {port} the port's name. A module whose\n"
+        "                    name the template made keeps it and its number; new numbers come above\n"
+        "                    the highest in this run and in the --log file. With more than one port\n"
+        "                    a template needs {n}, {addr} or {addr4}.\n"
+        "  --service-name TEMPLATE\n"
+        "                    batch: each unit's \"Bluetooth Service Name\", as --name.\n"
+        "  --first N         batch: the first unit number (default 1).\n"
+        "  --units FILE.csv  batch: values per unit: a header row with \"Bluetooth Address\" first and\n"
+        "                    settings-file keys after it, a row per module (UTF-8); a module not in\n"
+        "                    the file is skipped.\n"
+        "  --force           batch: write also a module that holds the recipe and its values.\n"
+        "  --log FILE        batch: append one JSON line per unit to FILE as it ends.\n"
         "  --help            Print this text.\n"
         "  --version         Print the program's version.\n"
         "\n"
@@ -424,9 +529,12 @@ QString UsageText()
         "  7  --verify found a difference; diff found one\n"
         "  8  the settings file cannot be read or written, holds no known setting, or has\n"
         "     lines that were not taken (with --strict); the backup before a write cannot be\n"
-        "     saved (nothing was written); the trace cannot be written\n"
+        "     saved (nothing was written); the trace cannot be written; batch: the recipe, the\n"
+        "     units file (or one of its columns) or the log cannot be used\n"
+        "  9  batch: a unit failed (the others were configured as reported)\n"
         "  130  interrupted (SIGINT, SIGTERM, SIGHUP): the command on the line was finished and nothing\n"
-        "       more was sent; standard error says which pages were written\n");
+        "       more was sent; standard error says which pages were written (batch: once the units\n"
+        "       in progress have ended)\n");
 }
 
 QString VersionText()

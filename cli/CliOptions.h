@@ -15,7 +15,8 @@ enum class Command
     Read,
     Write,
     Search,
-    Diff
+    Diff,
+    Batch
 };
 
 // What the process returns, for scripts to act on.
@@ -29,6 +30,7 @@ enum ExitCode : int
     ExitCommunication = 6,     // a command failed in a read, a write or a search
     ExitVerifyDifference = 7,  // --verify found a difference; diff found one
     ExitSettingsFileError = 8, // the settings file cannot be read or written
+    ExitUnitFailed = 9,        // batch: a unit failed
     ExitInterrupted = 130,     // SIGINT, SIGTERM, SIGHUP: the command on the line finished, nothing more sent
 };
 
@@ -38,6 +40,7 @@ struct Options
 {
     Command command = Command::Ports;
     QString port;
+    QStringList ports; // batch: every --port given, in order
     bool hardwareFlow = false;
     bool advanced = false;
     bool verify = false;
@@ -51,6 +54,16 @@ struct Options
     QString trace;         // the traffic log's file; empty: none
     int answerTimeoutMs = kDefaultAnswerTimeoutMs;
     bool json = false; // ports, info, read, write --verify, diff, search: the result as one JSON document
+    // batch
+    bool allPorts = false;
+    bool watch = false;
+    bool noVerify = false;
+    bool force = false;
+    QString nameTemplate;
+    QString serviceNameTemplate;
+    int first = 1;
+    QString unitsFile;
+    QString logFile;
 };
 
 struct ParsedArguments

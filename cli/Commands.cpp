@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "AddressText.h"
+#include "BatchCommand.h"
 #include "CheckedFile.h"
 #include "Configuration.h"
 #include "ConnectFailureText.h"
@@ -642,6 +643,7 @@ int runConnected(Session& session, const Options& options, const std::optional<S
     case Command::Diff:
         return compareWithFile(configuration, options, *file);
     case Command::Ports:
+    case Command::Batch:
         break;
     }
     return ExitSuccess;
@@ -653,6 +655,8 @@ int RunCommand(const Options& options)
 {
     if (options.command == Command::Ports)
         return options.json ? listPortsJson() : listPorts();
+    if (options.command == Command::Batch)
+        return RunBatch(options);
 
     // The file is read before the port is opened, so that a wrong name costs the module nothing.
     std::optional<SettingsFile> file;

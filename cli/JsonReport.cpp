@@ -183,9 +183,10 @@ QJsonObject SearchResult(int protocolGeneration, const QJsonArray& devices)
     return {{QStringLiteral("protocolGeneration"), protocolGeneration}, {QStringLiteral("devices"), devices}};
 }
 
-QByteArray Text(const QJsonObject& document)
+namespace {
+// JSON text with 0x7F and 0x80 to 0x9F escaped too.
+QByteArray escapedControls(const QByteArray& text)
 {
-    const QByteArray text = QJsonDocument(document).toJson(QJsonDocument::Indented);
     // In UTF-8, 0x7F is itself and 0x80 to 0x9F are C2 80 to C2 9F; only strings hold them.
     QByteArray escaped;
     escaped.reserve(text.size());
@@ -202,6 +203,17 @@ QByteArray Text(const QJsonObject& document)
         }
     }
     return escaped;
+}
+} // namespace
+
+QByteArray Text(const QJsonObject& document)
+{
+    return escapedControls(QJsonDocument(document).toJson(QJsonDocument::Indented));
+}
+
+QByteArray OneLine(const QJsonObject& document)
+{
+    return escapedControls(QJsonDocument(document).toJson(QJsonDocument::Compact)) + '\n';
 }
 
 } // namespace Cli::Json

@@ -58,5 +58,7 @@ QJsonObject SearchResult(int protocolGeneration, const QJsonArray& devices);
 // The document as printed: indented, one final new line. Control characters in values are escaped, the
 // ones JSON leaves as they are (0x7F, 0x80 to 0x9F) too, so that none reaches a terminal.
 QByteArray Text(const QJsonObject& document);
+// The same on one line (compact), ended by a new line: a line of JSON Lines.
+QByteArray OneLine(const QJsonObject& document);
 
 } // namespace Cli::Json

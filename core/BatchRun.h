@@ -126,7 +126,7 @@ public:
     const QString& RecipeName() const;
     const QString& RecipeSha256() const;
 
-signals:
+Q_SIGNALS:
     void PortAdded(const QString& port);
     // `detail`: the unit's name while it is written, the module's address once read; may be empty.
     void StageChanged(const QString& port, UnitStage stage, const QString& detail);

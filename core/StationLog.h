@@ -35,6 +35,9 @@ public:
 private:
     QString path_;
     int fd_ = -1;
+    // The file does not end with a whole line (a record cut short, here or by a crash before): the next
+    // record starts on a line of its own, so that the cut one does not swallow it.
+    bool cut_ = false;
     std::mutex mutex_; // one record at a time
 };
 

@@ -93,6 +93,9 @@ std::optional<QString> NormalisedAddress(const QString& text);
 // the header. An empty field leaves that setting as the recipe has it.
 struct UnitsTable
 {
+    // The largest units file read: far above any real one (a line per unit).
+    static constexpr qsizetype MaxFileSize = 16 * 1024 * 1024;
+
     QStringList keys; // the header's columns after the first
     // For each address (normalised), the values in the order of `keys`; an empty value is not applied.
     QHash<QString, QStringList> rows;
@@ -105,3 +108,6 @@ struct UnitsTable
 // header, a row of another length, an address that is not one or that comes twice, a quote not closed,
 // bytes that are not UTF-8.
 std::optional<UnitsTable> ReadUnitsCsv(const QByteArray& bytes, QString* error);
+// The table of the file at `path` (at most MaxFileSize bytes are read); nullopt with `error` set to a
+// sentence naming the file and what is wrong with it.
+std::optional<UnitsTable> LoadUnitsCsv(const QString& path, QString* error);
