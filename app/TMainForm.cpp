@@ -1142,6 +1142,10 @@ TProductionForm& TMainForm::ProductionWindow()
 void TMainForm::ShowProduction()
 {
     TProductionForm& form = ProductionWindow();
+    // At its first showing it opens over the window, whole on the screen (the window itself may not be on
+    // the screen yet, at start-up).
+    if (!form.isVisible() && !form.testAttribute(Qt::WA_Moved))
+        WindowPlacement::CentreOn(form, *this);
     form.show();
     form.raise();
     form.activateWindow();

@@ -99,7 +99,9 @@ QString EndDetail(const UnitResult& result)
         else
             parts << QStringLiteral("not verified");
         if (!result.differences.isEmpty())
-            parts << QStringLiteral("%1 settings changed").arg(result.differences.size());
+            parts << (result.differences.size() == 1
+                          ? QStringLiteral("1 setting changed")
+                          : QStringLiteral("%1 settings changed").arg(result.differences.size()));
         break;
     case UnitOutcome::AlreadyConfigured:
         parts << QStringLiteral("holds the recipe; nothing written");
@@ -111,8 +113,9 @@ QString EndDetail(const UnitResult& result)
         parts << (result.stage.isEmpty() ? result.error : result.stage + QStringLiteral(": ") + result.error);
         if (!result.written.isEmpty())
             parts << QStringLiteral("written: ") + result.written.join(QStringLiteral(", "));
-        if (!result.verifyDifferences.isEmpty())
-            parts << result.verifyDifferences.join(QStringLiteral("; "));
+        for (const QString& difference : result.verifyDifferences)
+            if (!result.error.contains(difference))
+                parts << difference;
         break;
     }
     if (!result.backup.isEmpty())
@@ -201,7 +204,7 @@ TProductionForm::TProductionForm(QWidget* parent)
     resize(980, 660);
     WindowPlacement::KeepSizeForTheRun(*this);
     showCounts();
-    showLogPath(QString());
+    showLogPath(log_->text().trimmed());
     setEditable(true);
 }
 
@@ -224,9 +227,8 @@ void TProductionForm::makeControls()
     for (QLineEdit* edit : {nameTemplate_, serviceTemplate_})
         edit->setPlaceholderText(QStringLiteral("as the recipe has it"));
     auto* hint = Label("TemplateHint", recipeBox);
-    hint->setText(QStringLiteral("{n:03} the unit's number (007), {n} without zeros, {addr} the module's "
-                                 "address, {addr4} its last four digits, {port} the port"));
-    hint->setWordWrap(true);
+    hint->setText(QStringLiteral("{n:03} the unit's number with 3 digits (007), {n} without zeros,\n"
+                                 "{addr} the module's address, {addr4} its last 4 digits, {port} the port"));
     hint->setForegroundRole(QPalette::PlaceholderText);
     first_ = new QSpinBox(recipeBox);
     first_->setObjectName(QStringLiteral("FirstNumberBox"));
@@ -238,12 +240,15 @@ void TProductionForm::makeControls()
     verify_ = new QCheckBox(QStringLiteral("&Verify after writing"), recipeBox);
     verify_->setObjectName(QStringLiteral("VerifyCheck"));
     verify_->setChecked(true);
-    force_ = new QCheckBox(QStringLiteral("&Force: write also a module that holds the recipe"), recipeBox);
+    force_ = new QCheckBox(QStringLiteral("&Force the write"), recipeBox);
     force_->setObjectName(QStringLiteral("ForceCheck"));
+    force_->setToolTip(QStringLiteral("Write also a module that holds the recipe and its values already."));
     advanced_ = new QCheckBox(QStringLiteral("A&dvanced settings"), recipeBox);
     advanced_->setObjectName(QStringLiteral("AdvancedCheck"));
-    watch_ = new QCheckBox(QStringLiteral("&Watch for new modules until Stop"), recipeBox);
+    watch_ = new QCheckBox(QStringLiteral("&Watch for new modules"), recipeBox);
     watch_->setObjectName(QStringLiteral("WatchCheck"));
+    watch_->setToolTip(QStringLiteral("Keep going until Stop: a module that appears on a port is configured "
+                                      "once."));
     log_ = Edit("LogEdit", recipeBox);
     log_->setPlaceholderText(QStringLiteral("none: no log is kept"));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -258,14 +263,20 @@ void TProductionForm::makeControls()
     options->addWidget(force_, 1, 0);
     options->addWidget(watch_, 1, 1);
     auto* form = new QFormLayout(recipeBox);
-    form->addRow(QStringLiteral("&Settings file:"), WithBrowse(recipe_, recipeBrowse));
-    form->addRow(QStringLiteral("Device &name:"), nameTemplate_);
-    form->addRow(QStringLiteral("Service na&me:"), serviceTemplate_);
+    // A caption whose mnemonic takes the focus to its field.
+    const auto captioned = [recipeBox](const QString& text, QWidget* field) {
+        auto* caption = new QLabel(text, recipeBox);
+        caption->setBuddy(field);
+        return caption;
+    };
+    form->addRow(captioned(QStringLiteral("Settings f&ile:"), recipe_), WithBrowse(recipe_, recipeBrowse));
+    form->addRow(captioned(QStringLiteral("Device &name:"), nameTemplate_), nameTemplate_);
+    form->addRow(captioned(QStringLiteral("Service na&me:"), serviceTemplate_), serviceTemplate_);
     form->addRow(QString(), hint);
-    form->addRow(QStringLiteral("First n&umber:"), first_);
-    form->addRow(QStringLiteral("Units &file (CSV):"), WithBrowse(units_, unitsBrowse));
+    form->addRow(captioned(QStringLiteral("First n&umber:"), first_), first_);
+    form->addRow(captioned(QStringLiteral("Units fil&e (CSV):"), units_), WithBrowse(units_, unitsBrowse));
     form->addRow(QStringLiteral("Options:"), options);
-    form->addRow(QStringLiteral("&Log file:"), WithBrowse(log_, logBrowse));
+    form->addRow(captioned(QStringLiteral("&Log file:"), log_), WithBrowse(log_, logBrowse));
 
     // The ports: every USB serial port found, and any other added by name.
     auto* portsBox = new QGroupBox(QStringLiteral("Ports"), this);
@@ -275,7 +286,9 @@ void TProductionForm::makeControls()
     ports_->setRootIsDecorated(false);
     ports_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     portName_ = Edit("PortNameEdit", portsBox);
-    portName_->setPlaceholderText(QStringLiteral("another port by name"));
+    portName_->setPlaceholderText(QStringLiteral("a port by name"));
+    portName_->setMinimumWidth(portName_->fontMetrics().horizontalAdvance(QStringLiteral("/dev/ttyUSB10")) +
+                               16);
     auto* addPort = Button(QStringLiteral("&Add"), "AddPortButton", portsBox);
     auto* refresh = Button(QStringLiteral("&Refresh"), "RefreshPortsButton", portsBox);
     auto* portRow = new QHBoxLayout;
@@ -296,6 +309,7 @@ void TProductionForm::makeControls()
     for (int column : {PortColumn, StateColumn, AddressColumn, NameColumn})
         unitList_->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     unitList_->header()->setStretchLastSection(true);
+    unitList_->installEventFilter(this);
 
     configured_ = Label("ConfiguredCount", this);
     alreadyConfigured_ = Label("AlreadyConfiguredCount", this);
@@ -327,6 +341,7 @@ void TProductionForm::makeControls()
     auto* top = new QHBoxLayout;
     top->addWidget(recipeBox, 3);
     top->addWidget(portsBox, 2);
+    portsBox->setMinimumWidth(300);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(unitList_, 1);
@@ -342,6 +357,11 @@ void TProductionForm::makeControls()
     connect(addPort, &QPushButton::clicked, this, &TProductionForm::addTypedPort);
     connect(portName_, &QLineEdit::returnPressed, this, &TProductionForm::addTypedPort);
     connect(refresh, &QPushButton::clicked, this, &TProductionForm::RefreshPorts);
+    // Before a run, the log shown is the one the run will write.
+    connect(log_, &QLineEdit::textChanged, this, [this](const QString& path) {
+        if (!Running())
+            showLogPath(path.trimmed());
+    });
     connect(start_, &QPushButton::clicked, this, &TProductionForm::StartClick);
     connect(stop_, &QPushButton::clicked, this, &TProductionForm::StopClick);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -518,10 +538,23 @@ QString TProductionForm::ErrorText() const
     return error_->isVisible() ? error_->text() : QString();
 }
 
+// While a run goes on, its choices are off. (An empty field's hint goes meanwhile: a style may draw a
+// disabled hint as dark as a value.)
 void TProductionForm::setEditable(bool editable)
 {
-    for (QWidget* control : settingsControls_)
+    constexpr char kHint[] = "hintWhileEditable";
+    for (QWidget* control : settingsControls_) {
         control->setEnabled(editable);
+        for (QLineEdit* edit : control->findChildren<QLineEdit*>()) {
+            if (!editable && !edit->placeholderText().isEmpty()) {
+                edit->setProperty(kHint, edit->placeholderText());
+                edit->setPlaceholderText(QString());
+            } else if (editable && edit->property(kHint).isValid()) {
+                edit->setPlaceholderText(edit->property(kHint).toString());
+                edit->setProperty(kHint, QVariant());
+            }
+        }
+    }
     start_->setEnabled(editable);
     stop_->setEnabled(!editable);
 }
@@ -719,13 +752,21 @@ void TProductionForm::colourRow(QTreeWidgetItem* row) const
 void TProductionForm::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (event->type() != QEvent::PaletteChange || !unitList_)
+    if (event->type() != QEvent::PaletteChange || !error_)
         return;
-    for (int i = 0; i < unitList_->topLevelItemCount(); ++i)
-        colourRow(unitList_->topLevelItem(i));
     showCounts();
     if (error_->isVisible())
         showError(error_->text());
+}
+
+// The rows' colours are the list's palette's: they follow it when it changes (the window's palette reaches
+// the list after the window's own change event).
+bool TProductionForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == unitList_ && event->type() == QEvent::PaletteChange)
+        for (int i = 0; i < unitList_->topLevelItemCount(); ++i)
+            colourRow(unitList_->topLevelItem(i));
+    return QDialog::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------------------------------------

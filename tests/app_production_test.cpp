@@ -162,7 +162,8 @@ TEST_F(ProductionTest, FileProductionOffersTheUsbPortsButNotTheMainWindowsOwn)
 TEST_F(ProductionTest, ARunShowsEachUnitsOutcomeInWordsAndColourAndTheCounts)
 {
     addModules(3);
-    units[1]->with([](ModuleSimulator& m) { m.SetFault(kSetDeviceName, SimFault::status(0x01)); });
+    units[1]->with(
+        [](ModuleSimulator& m) { m.SetFault(kSetDeviceName, SimFault::status(SimStatus::Failed)); });
     TProductionForm& form = openForm();
     form.SetNameTemplate(QStringLiteral("Line {n:03}"));
     form.StartClick();
@@ -267,4 +268,31 @@ TEST_F(ProductionTest, ClosingDuringARunStopsItAndClosesWhenTheUnitsHaveEnded)
                         .contains(row->text(1)))
             << row->text(1).toStdString();
     }
+}
+
+// As the station starts (--production): the main window opens without a module, asking for no port, with
+// the production window shown over it.
+TEST(ProductionStart, TheMainWindowOpensWithoutAModuleAndShowsTheProductionWindow)
+{
+    class Window : public TestWindow
+    {
+    public:
+        using TestWindow::CreateForms;
+        using TestWindow::DestroyForms;
+        using TestWindow::MainForm;
+    } window;
+    ScriptedPrompts prompts;
+    mSerial::SetPortListForTesting([] { return QList<SerialPortEntry>{}; });
+    window.CreateForms();
+    window.MainForm->OpenWithoutModule();
+    window.MainForm->show();
+    window.MainForm->ShowProduction();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(prompts.asked.isEmpty()) << prompts.asked.join(u'\n').toStdString(); // no port chooser
+    EXPECT_TRUE(prompts.unexpected.isEmpty());
+    EXPECT_TRUE(window.MainForm->Disconnected());
+    ASSERT_NE(window.MainForm->ProductionForm(), nullptr);
+    EXPECT_TRUE(window.MainForm->ProductionForm()->isVisible());
+    window.DestroyForms();
+    mSerial::SetPortListForTesting({});
 }
