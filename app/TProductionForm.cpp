@@ -409,19 +409,22 @@ void TProductionForm::RefreshPorts()
 void TProductionForm::AddPort(const QString& device, bool checked)
 {
     const QString name = device.trimmed();
-    if (name.isEmpty())
+    if (name.isEmpty() || Running())
         return;
-    for (int i = 0; i < ports_->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = ports_->topLevelItem(i);
-        if (item->text(0) == name) {
-            if (item->flags() & Qt::ItemIsEnabled)
-                item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-            return;
-        }
+    const auto listed = [this, &name]() -> QTreeWidgetItem* {
+        for (int i = 0; i < ports_->topLevelItemCount(); ++i)
+            if (ports_->topLevelItem(i)->text(0) == name)
+                return ports_->topLevelItem(i);
+        return nullptr;
+    };
+    QTreeWidgetItem* item = listed();
+    if (!item) {
+        addedPorts_ << name;
+        RefreshPorts();
+        item = listed();
     }
-    addedPorts_ << name;
-    RefreshPorts();
-    AddPort(name, checked);
+    if (item && (item->flags() & Qt::ItemIsEnabled))
+        item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
 }
 
 void TProductionForm::addTypedPort()
@@ -566,8 +569,10 @@ void TProductionForm::StartClick()
     showError(QString());
     const QString inUse = portInUse ? portInUse() : QString();
     BatchOptions options = Options();
-    if (!inUse.isEmpty())
-        options.ports.removeAll(inUse);
+    if (!inUse.isEmpty()) // taken by the main window since the list was made
+        options.ports.removeIf([&inUse](const QString& port) {
+            return mSerial::RealDeviceName(port) == mSerial::RealDeviceName(inUse);
+        });
     if (options.ports.isEmpty()) {
         showError(
             QStringLiteral("Choose the ports to configure: check them in the list or add one by name."));
@@ -594,7 +599,9 @@ void TProductionForm::StartClick()
     for (const QString& port : run_->Ports())
         rowOf(port);
     showLogPath(options.logFile);
-    runState_->setText(QStringLiteral("Running on %1 ports").arg(run_->Ports().size()));
+    const qsizetype ports = run_->Ports().size();
+    runState_->setText(ports == 1 ? QStringLiteral("Running on 1 port")
+                                  : QStringLiteral("Running on %1 ports").arg(ports));
     running_ = true;
     setEditable(false);
     run_->Start();
