@@ -505,7 +505,7 @@ QString UsageText()
         "                    {addr4} its last four hex digits, {port} the port's name. A module whose\n"
         "                    name the template made keeps it and its number; new numbers come above\n"
         "                    the highest in this run and in the --log file. With more than one port\n"
-        "                    a template needs {n}, {addr} or {addr4}.\n"
+        "                    or with --watch a template needs {n}, {addr} or {addr4}.\n"
         "  --service-name TEMPLATE\n"
         "                    batch: each unit's \"Bluetooth Service Name\", as --name.\n"
         "  --first N         batch: the first unit number (default 1).\n"

@@ -350,8 +350,9 @@ bool BatchRun::Prepare(const BatchOptions& options, QString* error, int* exitCod
 
     // The log: the numbers of earlier runs are noted, then it is opened for appending.
     if (!options.logFile.isEmpty()) {
+        // Only a file's records are read (a device or a pipe named as the log is written to, never read).
         QFile earlier(options.logFile);
-        if (earlier.exists()) {
+        if (QFileInfo(options.logFile).isFile()) {
             if (!earlier.open(QIODevice::ReadOnly))
                 return refuse(kFile, QStringLiteral("The log \"%1\" could not be read: %2.")
                                          .arg(options.logFile, earlier.errorString()));

@@ -87,7 +87,9 @@ struct UnitResult
 };
 
 // What the log and --json write of a unit: every field above under its name, with the recipe's file name
-// and SHA-256.
+// and SHA-256 ("recipe", "recipeSha256"). "differences" holds {"section", "key", "module", "new"} (null for
+// a value one side lacks), "verified" is null when no verify ran; the texts are empty where a unit has
+// none.
 QJsonObject UnitRecord(const UnitResult& result, const QString& recipeName, const QString& recipeSha256);
 
 class BatchRun : public QObject
@@ -103,7 +105,8 @@ public:
     // the templates parse, a template that cannot tell units apart is not used for more than one unit
     // (several ports, all ports, or watch), the units file reads and every key of it is one a page knows,
     // the log file opens (its numbers are noted). False with `error` (a sentence) and `exitCode` (2 for the
-    // command line, 8 for a file) set.
+    // command line, 8 for a file, 3 when allPorts without watch finds no port) set. A port given twice (also
+    // by another name) and a units file column that a template gives too are refused as the command line.
     bool Prepare(const BatchOptions& options, QString* error, int* exitCode);
     // The ports the run serves (known after Prepare; with allPorts and watch, more may be added).
     QStringList Ports() const;
@@ -127,10 +130,13 @@ public:
     const QString& RecipeSha256() const;
 
 Q_SIGNALS:
+    // A port that appeared after Start (allPorts with watch); the ports of Ports() are not told again.
     void PortAdded(const QString& port);
-    // `detail`: the unit's name while it is written, the module's address once read; may be empty.
+    // `detail`: the unit's name while it is written, the module's address once read; may be empty. Ended
+    // (with the module's name) comes just before the unit's UnitEnded.
     void StageChanged(const QString& port, UnitStage stage, const QString& detail);
-    // After its record went to the log.
+    // After its record went to the log. A unit whose record the log could not take is told too, after
+    // LogFailed.
     void UnitEnded(const UnitResult& result);
     // The log could not take a record (the disk is full): the run stops.
     void LogFailed(const QString& error);

@@ -204,6 +204,7 @@ void BatchUnit::watch(ModuleConfiguration& configuration, UnitReports& reports)
     const std::chrono::milliseconds answerTimeout(options.answerTimeoutMs);
     const std::chrono::milliseconds pingTimeout = std::min(answerTimeout, kPingTimeout);
     bool served = false;  // a unit was configured on the port, and its module has not been away since
+    bool missed = false;  // a Ping went unanswered since the module last answered
     bool waiting = false; // Waiting was told since the last unit
     std::chrono::steady_clock::time_point lastAnswer{};
     do {
@@ -211,9 +212,12 @@ void BatchUnit::watch(ModuleConfiguration& configuration, UnitReports& reports)
         const bool answered =
             configuration.ConnectPort(port_, 0, options.hardwareFlow) == ConnectResult::Connected;
         const auto now = std::chrono::steady_clock::now();
-        if (answered && served && now - lastAnswer < kAbsence) {
+        // Away: it was asked and did not answer, for kAbsence (a port asked late, on a busy machine, is not).
+        const bool away = missed && now - lastAnswer >= kAbsence;
+        if (answered && served && !away) {
             configuration.Disconnect();
-            lastAnswer = std::chrono::steady_clock::now();
+            lastAnswer = now;
+            missed = false;
         } else if (answered) {
             if (shared_->Stopping()) {
                 configuration.Disconnect();
@@ -223,11 +227,15 @@ void BatchUnit::watch(ModuleConfiguration& configuration, UnitReports& reports)
             events_.stage(UnitStage::Connecting, QString());
             configure(configuration, reports);
             served = true;
+            missed = false;
             waiting = false;
             lastAnswer = std::chrono::steady_clock::now();
-        } else if (!waiting && (!served || now - lastAnswer >= kAbsence)) {
-            events_.stage(UnitStage::Waiting, QString());
-            waiting = true;
+        } else {
+            missed = true;
+            if (!waiting && (!served || away)) {
+                events_.stage(UnitStage::Waiting, QString());
+                waiting = true;
+            }
         }
     } while (shared_->Wait(kPollInterval));
 }
@@ -297,6 +305,7 @@ void BatchUnit::configure(ModuleConfiguration& configuration, UnitReports& repor
             values << std::pair(QString::fromLatin1(kServiceNameKey),
                                 nameFor(*serviceTemplate, currentService));
     }
+    const Values named = values; // the names the templates made: no two modules of the run share one
     if (fromFile)
         values << *fromFile;
     for (const auto& [key, value] : std::as_const(values)) {
@@ -304,9 +313,7 @@ void BatchUnit::configure(ModuleConfiguration& configuration, UnitReports& repor
         if (const QString refusal = unsendable(key, value); !refusal.isEmpty())
             return fail("values", refusal);
     }
-    for (const auto& [key, value] : std::as_const(values)) {
-        if (key != QLatin1String(kDeviceNameKey) && key != QLatin1String(kServiceNameKey))
-            continue;
+    for (const auto& [key, value] : named) {
         QString holder;
         if (!shared_->ClaimName(key, value, result.address, &holder))
             return fail("values",

@@ -143,9 +143,7 @@ bool StationLog::Append(const QJsonObject& record, QString* error)
             *error =
                 QStringLiteral("The record could not be written whole to the log file \"%1\": only %2 of "
                                "its %3 bytes were taken.")
-                    .arg(path_)
-                    .arg(written)
-                    .arg(line.size());
+                    .arg(path_, QString::number(written), QString::number(line.size()));
         return false;
     }
     cut_ = false;

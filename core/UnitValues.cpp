@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <climits>
-#include <limits>
 
 namespace {
 
 // The widest {n:0W}: an int has at most ten digits.
 constexpr int kMaxWidth = 10;
+
+// The most columns a units file's header may have: far more than the settings of any module, and few enough
+// that a header of nothing but commas is refused before it is held as millions of keys.
+constexpr qsizetype kMaxColumns = 4096;
 
 bool isHexDigit(QChar c)
 {
@@ -174,35 +177,16 @@ QString NameTemplate::Expand(int number, const UnitIdentity& unit) const
 // place; only its length is open (the text after it may begin with digits), and an int has at most ten.
 std::optional<int> NameTemplate::NumberIn(const QString& name, const UnitIdentity& unit) const
 {
-    QString prefix;
-    bool numbered = false;
-    for (const Piece& piece : pieces_) {
-        if (piece.kind == Piece::Kind::Number) {
-            numbered = true;
-            break;
-        }
-        switch (piece.kind) {
-        case Piece::Kind::Text:
-            prefix += piece.text;
-            break;
-        case Piece::Kind::Address:
-            prefix += addressWithoutSpaces(unit.address);
-            break;
-        case Piece::Kind::Address4:
-            prefix += addressWithoutSpaces(unit.address).right(4);
-            break;
-        case Piece::Kind::Port:
-            prefix += unit.port;
-            break;
-        case Piece::Kind::Number:
-            break;
-        }
-    }
-    if (!numbered) {
+    const auto firstNumber = std::find_if(
+        pieces_.begin(), pieces_.end(), [](const Piece& piece) { return piece.kind == Piece::Kind::Number; });
+    if (firstNumber == pieces_.end()) {
         if (Expand(0, unit) == name)
             return 0;
         return std::nullopt;
     }
+    NameTemplate head;
+    head.pieces_ = QList<Piece>(pieces_.begin(), firstNumber);
+    const QString prefix = head.Expand(0, unit);
     if (!name.startsWith(prefix))
         return std::nullopt;
     qsizetype digits = 0;
@@ -520,8 +504,14 @@ std::optional<UnitsTable> ReadUnitsCsv(const QByteArray& bytes, QString* error)
     if (reader.AtEnd())
         return refuse(QStringLiteral("The units file is empty; its first line is the header, starting with "
                                      "\"Bluetooth Address\"."));
-    if (!reader.ReadRecord(&header, std::numeric_limits<qsizetype>::max()))
+    if (!reader.ReadRecord(&header, kMaxColumns)) {
+        if (header.size() > kMaxColumns)
+            return refuse(
+                QStringLiteral("Line 1: the header has more than %1 columns, far more than a module "
+                               "has settings.")
+                    .arg(kMaxColumns));
         return refuse(reader.Error());
+    }
     if (header.first() != addressHeader)
         return refuse(QStringLiteral("Line 1, column 1: the header's first column is %1, not \"Bluetooth "
                                      "Address\".")
@@ -536,9 +526,7 @@ std::optional<UnitsTable> ReadUnitsCsv(const QByteArray& bytes, QString* error)
         if (const auto other = columnOf.constFind(key); other != columnOf.constEnd())
             return refuse(QStringLiteral("Line 1, column %1: the header names %2 a second time (first in "
                                          "column %3).")
-                              .arg(i + 1)
-                              .arg(quoted(key))
-                              .arg(*other));
+                              .arg(QString::number(i + 1), quoted(key), QString::number(*other)));
         columnOf.insert(key, static_cast<int>(i) + 1);
         table.keys.append(key);
     }

@@ -493,6 +493,45 @@ TEST_F(Station, WatchConfiguresEachModuleThatAppearsOnce)
     QFile::remove(later);
 }
 
+// A log that cannot take a record (a full disk) stops the run: no unit starts after it, and the exit says
+// that a file failed.
+TEST_F(Station, ALogThatCannotTakeARecordStopsTheRun)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    addModules(1);
+    const CliRun run =
+        runCli(batch({QStringLiteral("--log"), QStringLiteral("/dev/full"), QStringLiteral("--json")}));
+    EXPECT_EQ(run.exitCode, 8) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("the log cannot take the unit's record")) << run.err.toStdString();
+    EXPECT_EQ(records(run.out).size(), 1u) << "the unit is told all the same";
+}
+
+// SIGINT lets the units in progress end, each as it would have ended, and the run exits 130: one module is
+// written when the signal comes, the other does not answer (its connect waits for the answer time-out).
+TEST_F(Station, AnInterruptLetsTheUnitsInProgressEnd)
+{
+    addModules(1, true);
+    addModules(1);
+    sims[1]->with([](ModuleSimulator& m) { m.SetFault(kPing, SimFault::noAnswer()); });
+    const QString log = path("interrupted.jsonl");
+    RunningBatch run(
+        batch({QStringLiteral("--name"), QStringLiteral("Unit {n}"), QStringLiteral("--log"), log}));
+    ASSERT_TRUE(waitUntil([&] { return anySetCommand(sims[0]->requests()); }));
+    run.signal(SIGINT);
+    EXPECT_EQ(run.finish(), 130);
+    std::vector<QJsonObject> ended = records(readFile(log));
+    ASSERT_EQ(ended.size(), 2u);
+    std::sort(ended.begin(), ended.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return text(a, "outcome") < text(b, "outcome");
+    });
+    EXPECT_EQ(text(ended[0], "outcome"), QStringLiteral("configured"));
+    EXPECT_EQ(ended[0].value(QStringLiteral("verified")), QJsonValue(true));
+    EXPECT_EQ(moduleText(*sims[0], kGetDeviceName), QStringLiteral("Unit 1"));
+    EXPECT_EQ(text(ended[1], "outcome"), QStringLiteral("failed"));
+    EXPECT_EQ(text(ended[1], "stage"), QStringLiteral("connect"));
+}
+
 // A batch killed while a unit is in progress leaves only whole records in its log: three quick modules have
 // ended, a paced one is still at work when the batch is killed.
 TEST_F(Station, AKilledBatchLeavesOnlyWholeLinesInTheLog)

@@ -82,7 +82,9 @@ TEST_F(CliTool, HelpPrintsTheUsageWithEveryOptionOnStandardOutput)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     for (const char* text : {"kestrava-cli ports", "kestrava-cli write  --port DEVICE", "--hardware-flow",
-                             "--advanced", "--output FILE", "--verify", "--timeout MS", "(default 4000)"})
+                             "--advanced", "--output FILE", "--verify", "--timeout MS", "(default 4000)",
+                             "kestrava-cli batch  (--port DEVICE ... | --all-ports)", "--units FILE.csv",
+                             "9  batch: a unit failed"})
         EXPECT_TRUE(run.out.contains(text)) << text;
 }
 

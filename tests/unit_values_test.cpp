@@ -293,6 +293,7 @@ TEST(UnitsFile, RefusesWhatIsNotATableOfUnits)
         {"Bluetooth Address,K1,\n", "Line 1, column 3"},
         {"Bluetooth Address,K1,K1\n",
          "Line 1, column 3: the header names \"K1\" a second time (first in column 2)"},
+        {"Bluetooth Address,%1,%1\n", "the header names \"%1\" a second time (first in column 2)"},
         {QByteArray(header) + "001A7DDA7113,x\n", "Line 2 has 2 fields; the header has 3."},
         {QByteArray(header) + "001A7DDA7113,x,y,z\n", "Line 2 has more fields"},
         {QByteArray(header) + "001A7DDA7113,x,y\n00:1a:7d:da:71:13,x,y\n",
@@ -320,6 +321,9 @@ TEST(UnitsFile, RefusesWhatIsNotATableOfUnits)
             << c.bytes.toStdString() << "\n -> " << error.toStdString();
     }
     QString error;
+    EXPECT_FALSE(ReadUnitsCsv("Bluetooth Address" + QByteArray(",k").repeated(4096) + "\n", &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Line 1: the header has more than 4096 columns")))
+        << error.toStdString();
     QByteArray huge(UnitsTable::MaxFileSize + 1, ' ');
     huge.replace(0, 18, "Bluetooth Address\n");
     EXPECT_FALSE(ReadUnitsCsv(huge, &error));
