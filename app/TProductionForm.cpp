@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -120,8 +121,38 @@ QString EndDetail(const UnitResult& result)
     }
     if (!result.backup.isEmpty())
         parts << QStringLiteral("backup: ") + QDir::toNativeSeparators(result.backup);
-    return parts.join(QStringLiteral("; "));
+    // "; " between the parts, or a new sentence after one that ends as a sentence (an error's text).
+    QString detail;
+    for (QString part : parts) {
+        if (part.isEmpty())
+            continue;
+        if (detail.endsWith(u'.')) {
+            part[0] = part[0].toUpper();
+            detail += u' ';
+        } else if (!detail.isEmpty()) {
+            detail += QStringLiteral("; ");
+        }
+        detail += part;
+    }
+    return detail;
 }
+
+// The state's own colour on a row that is not chosen; a chosen row's text takes the palette's colour for
+// text on a selection (a state drawn in Highlight would vanish on it).
+class StateDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if ((option->state & QStyle::State_Selected) && option->widget)
+            option->palette.setBrush(QPalette::HighlightedText,
+                                     option->widget->palette().brush(QPalette::HighlightedText));
+    }
+};
 
 double RelativeLuminance(const QColor& colour)
 {
@@ -310,6 +341,13 @@ void TProductionForm::makeControls()
         unitList_->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     unitList_->header()->setStretchLastSection(true);
     unitList_->installEventFilter(this);
+    unitList_->setItemDelegateForColumn(StateColumn, new StateDelegate(unitList_));
+    // The chosen row's detail whole (the column shows what fits).
+    unitDetail_ = Label("UnitDetail", this);
+    unitDetail_->setWordWrap(true);
+    unitDetail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    unitDetail_->hide();
+    connect(unitList_, &QTreeWidget::currentItemChanged, this, &TProductionForm::showUnitDetail);
 
     configured_ = Label("ConfiguredCount", this);
     alreadyConfigured_ = Label("AlreadyConfiguredCount", this);
@@ -345,6 +383,7 @@ void TProductionForm::makeControls()
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(unitList_, 1);
+    layout->addWidget(unitDetail_);
     layout->addLayout(counts);
     layout->addWidget(error_);
     layout->addLayout(buttons);
@@ -594,6 +633,7 @@ void TProductionForm::StartClick()
     connect(run_.get(), &BatchRun::Finished, this, &TProductionForm::finished);
 
     unitList_->clear();
+    showUnitDetail();
     counts_ = {};
     showCounts();
     for (const QString& port : run_->Ports())
@@ -669,6 +709,8 @@ void TProductionForm::unitEnded(const UnitResult& result)
         row->setText(NameColumn, result.deviceName);
     row->setText(DetailColumn, EndDetail(result));
     row->setToolTip(DetailColumn, row->text(DetailColumn));
+    if (row == unitList_->currentItem())
+        showUnitDetail();
     row->setData(PortColumn, kShadeRole, static_cast<int>(ShadeOf(result.outcome)));
     row->setData(PortColumn, kEndedRole, true);
     colourRow(row);
@@ -710,6 +752,15 @@ void TProductionForm::finished()
         hide();
         closed();
     }
+}
+
+void TProductionForm::showUnitDetail()
+{
+    const QTreeWidgetItem* row = unitList_->currentItem();
+    const QString detail = row ? row->text(DetailColumn) : QString();
+    unitDetail_->setText(detail.isEmpty() ? QString()
+                                          : row->text(PortColumn) + QStringLiteral(": ") + detail);
+    unitDetail_->setVisible(!detail.isEmpty());
 }
 
 void TProductionForm::showCounts()

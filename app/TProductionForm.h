@@ -95,6 +95,7 @@ private:
     void setEditable(bool editable);
     void showCounts();
     void showLogPath(const QString& path);
+    void showUnitDetail();
     QTreeWidgetItem* rowOf(const QString& port);
     void stageChanged(const QString& port, UnitStage stage, const QString& detail);
     void unitEnded(const UnitResult& result);
@@ -122,6 +123,7 @@ private:
     QTreeWidget* ports_ = nullptr;
     QLineEdit* portName_ = nullptr;
     QTreeWidget* unitList_ = nullptr;
+    QLabel* unitDetail_ = nullptr;
     QLabel* configured_ = nullptr;
     QLabel* alreadyConfigured_ = nullptr;
     QLabel* skipped_ = nullptr;

@@ -190,6 +190,9 @@ TEST_F(ProductionTest, ARunShowsEachUnitsOutcomeInWordsAndColourAndTheCounts)
     EXPECT_TRUE(failed->text(4).startsWith(QStringLiteral("write: "))) << failed->text(4).toStdString();
     EXPECT_EQ(failed->foreground(1).color(), FailedColour(palette));
     EXPECT_FALSE(failed->text(2).isEmpty()); // the module's address, read before the write
+    // Chosen, the failed row's detail is shown whole below the list.
+    form.findChild<QTreeWidget*>(QStringLiteral("UnitList"))->setCurrentItem(failed);
+    EXPECT_EQ(label(form, "UnitDetail"), units[1]->device() + QStringLiteral(": ") + failed->text(4));
 
     EXPECT_EQ(label(form, "ConfiguredCount"), QStringLiteral("Configured: 2"));
     EXPECT_EQ(label(form, "AlreadyConfiguredCount"), QStringLiteral("Already configured: 0"));

@@ -637,8 +637,8 @@ void shootAdvancedPages(QTabWidget* pages)
 
 // The production window on four paced simulated modules, one of which fails on its new name: idle with
 // the recipe, the template and the ports chosen; running (at the first write); finished with the one
-// failure; and the finished window as the whole screen shows it. Before the run, a template that would give
-// every unit one name: the refusal.
+// failure (its row chosen); and the finished window as the whole screen shows it. Before the run, a template
+// that would give every unit one name: the refusal.
 void shootProduction()
 {
     using namespace std::chrono_literals;
@@ -689,6 +689,9 @@ void shootProduction()
     ScriptedPrompts::runUntil([&] { return anyRowIs(QStringLiteral("writing")); }, 60s);
     save(&form, QStringLiteral("production-running"));
     ScriptedPrompts::runUntil([&form] { return !form.Running(); }, 120s);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) // the failed unit chosen: its detail whole below
+        if (list->topLevelItem(i)->text(1) == QStringLiteral("failed"))
+            list->setCurrentItem(list->topLevelItem(i));
     save(&form, QStringLiteral("production-finished"));
     saveScreenWith(&form, QStringLiteral("production-finished"));
 
