@@ -257,7 +257,8 @@ void TProductionForm::makeControls()
     serviceTemplate_ = Edit("ServiceTemplateEdit", recipeBox);
     for (QLineEdit* edit : {nameTemplate_, serviceTemplate_})
         edit->setPlaceholderText(QStringLiteral("as the recipe has it"));
-    auto* hint = Label("TemplateHint", recipeBox);
+    hint_ = Label("TemplateHint", recipeBox);
+    QLabel* hint = hint_;
     hint->setText(QStringLiteral("{n:03} the unit's number with 3 digits (007), {n} without zeros,\n"
                                  "{addr} the module's address, {addr4} its last 4 digits, {port} the port"));
     hint->setForegroundRole(QPalette::PlaceholderText);
@@ -597,6 +598,9 @@ void TProductionForm::setEditable(bool editable)
             }
         }
     }
+    // The hint in the colour of hints, and greyed as the rest while off (a style may draw a disabled hint
+    // darker than disabled text).
+    hint_->setForegroundRole(editable ? QPalette::PlaceholderText : QPalette::WindowText);
     start_->setEnabled(editable);
     stop_->setEnabled(!editable);
 }
@@ -843,6 +847,13 @@ bool TProductionForm::MayClose(const std::function<void()>& closed)
     closeWhenFinished_ = closed ? closed : std::function<void()>([] {});
     StopClick();
     return false;
+}
+
+// Escape closes the window as its close box does: during a run, with the question.
+void TProductionForm::reject()
+{
+    if (MayClose())
+        QDialog::reject();
 }
 
 void TProductionForm::closeEvent(QCloseEvent* event)

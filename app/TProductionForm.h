@@ -75,6 +75,7 @@ public:
     // and the window closes once the units in progress have ended (`closed` is then called). False while
     // the run still goes on.
     bool MayClose(const std::function<void()>& closed = {});
+    void reject() override;
 
 Q_SIGNALS:
     void RunFinished();
@@ -113,6 +114,7 @@ private:
     QLineEdit* recipe_ = nullptr;
     QLineEdit* nameTemplate_ = nullptr;
     QLineEdit* serviceTemplate_ = nullptr;
+    QLabel* hint_ = nullptr;
     QSpinBox* first_ = nullptr;
     QLineEdit* units_ = nullptr;
     QCheckBox* verify_ = nullptr;
