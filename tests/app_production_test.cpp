@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -213,6 +214,27 @@ TEST_F(ProductionTest, ARunShowsEachUnitsOutcomeInWordsAndColourAndTheCounts)
     EXPECT_EQ(label(form, "AlreadyConfiguredCount"), QStringLiteral("Already configured: 2"));
     EXPECT_EQ(label(form, "ConfiguredCount"), QStringLiteral("Configured: 1"));
     EXPECT_EQ(rowOf(form, units[0]->device())->text(3), names[0]); // renamed nobody
+}
+
+// Watching: the module on the port is configured once, its row keeps the outcome while the run watches for
+// the next module, and only Stop ends the run.
+TEST_F(ProductionTest, WatchingKeepsTheLastOutcomeInViewUntilStop)
+{
+    addModules(1);
+    TProductionForm& form = openForm();
+    form.findChild<QCheckBox*>(QStringLiteral("WatchCheck"))->setChecked(true);
+    form.SetNameTemplate(QStringLiteral("Line {n:03}"));
+    form.StartClick();
+    ASSERT_TRUE(form.Running()) << form.ErrorText().toStdString();
+    ASSERT_TRUE(ScriptedPrompts::runUntil([&form] { return form.Counts().configured == 1; }, 30s));
+    EXPECT_TRUE(form.Running()); // a watch goes on until Stop
+    form.StopClick();
+    ASSERT_TRUE(runEnded(form));
+    const QTreeWidgetItem* row = rowOf(form, units[0]->device());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(1), QStringLiteral("configured"));
+    EXPECT_EQ(row->text(3), QStringLiteral("Line 001"));
+    EXPECT_EQ(form.Counts().configured, 1);
 }
 
 // What the engine refuses before any port is opened is shown in the window, and no module hears a thing.
