@@ -37,6 +37,7 @@
 #include "SynchronousConnectionSetHandler.h"
 #include "TErrorForm.h"
 #include "TLoadReportForm.h"
+#include "TProductionForm.h"
 #include "TProgForm.h"
 #include "TReviewForm.h"
 #include "TTrafficLogForm.h"
@@ -138,6 +139,7 @@ void TMainForm::createDialogs(PortListing& ports)
 // In the opposite order, before the window's own taking down; the pages report to no dialog afterwards.
 void TMainForm::destroyDialogs()
 {
+    productionForm_.reset(); // a run still going ends its units in progress first
     comOpenError_.reset();
     connectErrorForm_.reset();
     aboutForm_.reset();
@@ -238,6 +240,7 @@ void TMainForm::connectActions()
     connect(ui->writeConf, &QPushButton::clicked, this, &TMainForm::writeConfClick);
     connect(ui->menuWriteConfig, &QAction::triggered, this, &TMainForm::writeConfClick);
     connect(ui->menuSaveSettings, &QAction::triggered, this, &TMainForm::menuSaveSettingsClick);
+    connect(ui->menuProduction, &QAction::triggered, this, &TMainForm::ShowProduction);
     connect(ui->menuLoadSettings, &QAction::triggered, this, &TMainForm::menuLoadSettingsClick);
     addConfigurationActions();
     addReviewActions();
@@ -312,6 +315,11 @@ void TMainForm::FormShow()
     AttachProgressDialog();
     if (Connected())
         return; // connected before the window was shown (by a tool that drives it): nothing to ask
+    if (!connectAtStart_) {
+        disconnected_ = true;
+        showConnectionState();
+        return;
+    }
     if (ConnectToDevice(false, Leaving::EndsProgram))
         StartTimer.start();
 }
@@ -425,6 +433,11 @@ void TMainForm::closeEvent(QCloseEvent* event)
 {
     if (ExitRequested) { // leaving from a connect dialog: no question, nothing sent
         event->accept();
+        return;
+    }
+    // A production run goes on: stopped on the user's word, and the window closes once it has ended.
+    if (productionForm_ && !productionForm_->MayClose([this] { close(); })) {
+        event->ignore();
         return;
     }
     if (AnyPageModified() &&
@@ -1121,6 +1134,28 @@ void TMainForm::showConnectionState()
             if (auto* button = findChild<QAbstractButton*>(QLatin1String(name)))
                 button->setEnabled(false);
     updateStatusLine();
+}
+
+TProductionForm& TMainForm::ProductionWindow()
+{
+    if (!productionForm_) {
+        productionForm_ = std::make_unique<TProductionForm>(this);
+        // The port this window holds is not offered: the two would fight over it.
+        productionForm_->portInUse = [this] { return Connected() ? serPort.DeviceName() : QString(); };
+    }
+    return *productionForm_;
+}
+
+void TMainForm::ShowProduction()
+{
+    TProductionForm& form = ProductionWindow();
+    // At its first showing it opens over the window, whole on the screen (the window itself may not be on
+    // the screen yet, at start-up).
+    if (!form.isVisible() && !form.testAttribute(Qt::WA_Moved))
+        WindowPlacement::CentreOn(form, *this);
+    form.show();
+    form.raise();
+    form.activateWindow();
 }
 
 void TMainForm::ShowTrafficLog()

@@ -242,6 +242,14 @@ public:
     // "Traffic log...": shows the traffic log window (created at its first showing).
     void ShowTrafficLog();
     class TTrafficLogForm* TrafficLogForm() const { return trafficLogForm_; }
+    // "Production...": shows the production window (made at its first showing, and kept with its run).
+    void ShowProduction();
+    // The production window, made now when it was not made yet.
+    class TProductionForm& ProductionWindow();
+    class TProductionForm* ProductionForm() const { return productionForm_.get(); }
+    // Before the window is first shown: the window opens without a module (no port chooser, as after
+    // Change port gave up the port), as the production station starts.
+    void OpenWithoutModule() { connectAtStart_ = false; }
 
     // The advanced-settings gate, as the menu item runs it: asks before showing, hides without asking.
     void ToggleAdvancedSettings();
@@ -432,8 +440,10 @@ private:
     std::unique_ptr<TaboutForm> aboutForm_;
     std::unique_ptr<TConnectErrorForm> connectErrorForm_;
     std::unique_ptr<TComOpenError> comOpenError_;
+    std::unique_ptr<class TProductionForm> productionForm_;
     std::array<QWidget*, PageCount> tabs_{};
     bool shownOnce_ = false;
+    bool connectAtStart_ = true;
     bool disconnected_ = false;     // the port in use was given up and no other connected (Change port)
     bool connectCancelled_ = false; // the Connecting dialog's Cancel stopped the last try of a port
     bool moduleRead_ = false;       // the module's identity on the status line is from a read of this port

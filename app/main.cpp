@@ -4,6 +4,7 @@
 #include "KestravaVersion.h"
 #include "Prompts.h"
 #include "TMainForm.h"
+#include "TProductionForm.h"
 #include "Translations.h"
 #include "WindowPlacement.h"
 #include "WindowStopSignals.h"
@@ -42,14 +43,62 @@ struct CommandLine
                                     "Show the program in the language CODE (such as de or en) for this run "
                                     "instead of the system's."),
         QStringLiteral("CODE")};
+    // The production station: the main window opens without a module, with the production window shown.
+    const QCommandLineOption production{
+        QStringLiteral("production"),
+        QStringLiteral("Open the production window (many modules at once from one recipe); the main "
+                       "window then starts without a module.")};
+    const QCommandLineOption productionPort{
+        QStringLiteral("production-port"),
+        QStringLiteral("Add DEVICE to the production window's ports, checked (repeatable; implies "
+                       "--production)."),
+        QStringLiteral("DEVICE")};
+    const QCommandLineOption productionRecipe{
+        QStringLiteral("production-recipe"),
+        QStringLiteral("The production window's recipe, a settings file (implies --production)."),
+        QStringLiteral("FILE")};
+    const QCommandLineOption productionName{
+        QStringLiteral("production-name"),
+        QStringLiteral("The production window's device name template, e.g. \"Scanner {n:03}\" (implies "
+                       "--production)."),
+        QStringLiteral("TEMPLATE")};
+    const QCommandLineOption productionLog{
+        QStringLiteral("production-log"),
+        QStringLiteral("The production window's log file (JSON Lines; implies --production)."),
+        QStringLiteral("FILE")};
 
     CommandLine()
     {
         parser.setApplicationDescription(QString::fromLatin1(kApplicationTitle));
         parser.addOption(port);
         parser.addOption(lang);
+        parser.addOptions({production, productionPort, productionRecipe, productionName, productionLog});
+    }
+
+    bool Production() const
+    {
+        for (const QCommandLineOption* option :
+             {&production, &productionPort, &productionRecipe, &productionName, &productionLog})
+            if (parser.isSet(*option))
+                return true;
+        return false;
     }
 };
+
+// What the command line gives the production window.
+void OpenProduction(TMainForm& window, const CommandLine& options)
+{
+    TProductionForm& form = window.ProductionWindow();
+    for (const QString& device : options.parser.values(options.productionPort))
+        form.AddPort(device, true);
+    if (options.parser.isSet(options.productionRecipe))
+        form.SetRecipe(options.parser.value(options.productionRecipe));
+    if (options.parser.isSet(options.productionName))
+        form.SetNameTemplate(options.parser.value(options.productionName));
+    if (options.parser.isSet(options.productionLog))
+        form.SetLogFile(options.parser.value(options.productionLog));
+    window.ShowProduction();
+}
 
 // The language of this run: the one --lang names, else the system's. It is kept nowhere, so the next run
 // follows the system again. The options' texts are made after this, in that language.
@@ -137,7 +186,12 @@ int main(int argc, char* argv[])
         });
         if (options.parser.isSet(options.port))
             window.PortChooser().SetPreferredDevice(options.parser.value(options.port));
+        const bool production = options.Production();
+        if (production)
+            window.OpenWithoutModule();
         window.show();
+        if (production)
+            OpenProduction(window, options);
         result = QApplication::exec();
         if (stopCode != 0)
             result = stopCode;

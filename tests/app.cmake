@@ -26,3 +26,4 @@ kestrava_add_test(app_address_edits_test SOURCES app_address_edits_test.cpp LIBS
 kestrava_add_test(app_responsive_test SOURCES app_responsive_test.cpp LIBS kestrava_app kestrava_test_prompts Qt6::Test)
 kestrava_add_test(app_accessible_test SOURCES app_accessible_test.cpp LIBS kestrava_app kestrava_test_prompts Qt6::Test)
 kestrava_add_test(app_language_test SOURCES app_language_test.cpp LIBS kestrava_app kestrava_test_prompts)
+kestrava_add_test(app_production_test SOURCES app_production_test.cpp LIBS kestrava_app kestrava_test_prompts)

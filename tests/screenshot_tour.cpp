@@ -3,7 +3,8 @@
 // a read), the help viewer, the about box, the port chooser with each port's details, the port error dialog
 // with its diagnosis, the status line, the traffic log, the load report and the backups dialog, and the
 // whole screen with every advanced page of a generation-4 module shown (whether the window stays inside
-// the screen), and the note after reading a power table longer than the page.
+// the screen), the note after reading a power table longer than the page, and the production window idle,
+// running and finished with one unit failed.
 // The pictures can be taken in a dark or a high-contrast palette (every colour of the windows then comes
 // from it) and, with QT_SCALE_FACTOR=2 in the environment, at 200 %.
 // Usage (under an X server, e.g. xvfb-run): kestrava-screenshots [--palette dark|high-contrast] FOLDER
@@ -31,6 +32,7 @@
 #include "TErrorForm.h"
 #include "TLoadReportForm.h"
 #include "TMainForm.h"
+#include "TProductionForm.h"
 #include "TProgForm.h"
 #include "TReviewForm.h"
 #include "TTrafficLogForm.h"
@@ -67,6 +69,8 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 QString folder;
@@ -636,6 +640,72 @@ void shootAdvancedPages(QTabWidget* pages)
 }
 } // namespace
 
+// The production window on four paced simulated modules, one of which fails on its new name: idle with
+// the recipe, the template and the ports chosen; running (at the first write); finished with the one
+// failure (its row chosen); and the finished window as the whole screen shows it. Before the run, a template
+// that would give every unit one name: the refusal.
+void shootProduction()
+{
+    using namespace std::chrono_literals;
+    mSerial::SetPortListForTesting([] { return QList<SerialPortEntry>{}; }); // none of this machine's
+    SimOnPty reference("qz345-4.01");
+    std::vector<std::unique_ptr<SimOnPty>> units;
+    for (std::uint32_t i = 1; i <= 4; ++i) {
+        units.push_back(std::make_unique<SimOnPty>("qz345-4.01", true));
+        units.back()->with([i](ModuleSimulator& m) {
+            const SimAddress address = AddressPlus(m.Profile().localAddress, i);
+            m.SetSetting(0x42, SimBytes(address.begin(), address.end()));
+            if (i == 3)
+                m.SetFault(0x1D, SimFault::status(SimStatus::Failed)); // refuses its new name
+        });
+    }
+    QTemporaryDir station;
+    const QString recipe = station.filePath(QStringLiteral("line-4.bcf"));
+    CreateForms();
+    MainForm->AttachProgressDialog();
+    ProgForm->SetFinishPause(0ms);
+    if (MainForm->ConnectPort(reference.device(), 1, false) != ConnectResult::Connected ||
+        MainForm->FullRead() != Outcome::Done || !MainForm->SaveSettingsTo(recipe, nullptr))
+        return;
+    MainForm->show();
+
+    TProductionForm& form = MainForm->ProductionWindow();
+    form.SetRecipe(recipe);
+    form.SetNameTemplate(QStringLiteral("Line 4 unit {n:03}"));
+    form.SetLogFile(station.filePath(QStringLiteral("line-4.jsonl")));
+    for (const auto& unit : units)
+        form.AddPort(unit->device(), true);
+    MainForm->ShowProduction();
+    save(&form, QStringLiteral("production-idle"));
+    // A template that cannot tell the units apart: refused before any port is opened.
+    form.SetNameTemplate(QStringLiteral("Line 4 unit"));
+    form.StartClick();
+    save(&form, QStringLiteral("production-refused"));
+    form.SetNameTemplate(QStringLiteral("Line 4 unit {n:03}"));
+
+    auto* list = form.findChild<QTreeWidget*>(QStringLiteral("UnitList"));
+    const auto anyRowIs = [list](const QString& state) {
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(1) == state)
+                return true;
+        return false;
+    };
+    form.StartClick();
+    ScriptedPrompts::runUntil([&] { return anyRowIs(QStringLiteral("writing")); }, 60s);
+    save(&form, QStringLiteral("production-running"));
+    ScriptedPrompts::runUntil([&form] { return !form.Running(); }, 120s);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) // the failed unit chosen: its detail whole below
+        if (list->topLevelItem(i)->text(1) == QStringLiteral("failed"))
+            list->setCurrentItem(list->topLevelItem(i));
+    save(&form, QStringLiteral("production-finished"));
+    saveScreenWith(&form, QStringLiteral("production-finished"));
+
+    form.hide();
+    MainForm->communicator.EndSession();
+    DestroyForms();
+    mSerial::SetPortListForTesting({});
+}
+
 // The port chooser with each port's details (from a list of ports such a machine reports, the simulated
 // module's among them) and its drop-down list open; the port error dialog with the line that says why the
 // port would not open (held by this program's own open of the module, and a device this user may not
@@ -847,6 +917,7 @@ int main(int argc, char** argv)
     DestroyForms();
 
     shootGeneration4OnScreen();
+    shootProduction();
     shootGeneration3Connections();
     shootLongPowerTable();
     return 0;
