@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -343,7 +344,10 @@ void TProductionForm::makeControls()
     ports_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     portName_ = Edit("PortNameEdit", portsBox);
     portName_->setPlaceholderText(tr("a port by name"));
-    portName_->setMinimumWidth(portName_->fontMetrics().horizontalAdvance(QStringLiteral("/dev/ttyUSB10")) +
+    // Room for a device's name and for the hint whole, in any language.
+    const QFontMetrics metrics = portName_->fontMetrics();
+    portName_->setMinimumWidth(std::max(metrics.horizontalAdvance(QStringLiteral("/dev/ttyUSB10")),
+                                        metrics.horizontalAdvance(portName_->placeholderText())) +
                                16);
     auto* addPort = Button(tr("&Add"), "AddPortButton", portsBox);
     auto* refresh = Button(tr("&Refresh"), "RefreshPortsButton", portsBox);

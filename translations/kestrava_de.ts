@@ -2305,7 +2305,7 @@ Möchten Sie es erneut versuchen? Nein schließt das Fenster.</translation>
     </message>
     <message>
         <source>&amp;Production...</source>
-        <translation>&amp;Produktion...</translation>
+        <translation>P&amp;roduktion...</translation>
     </message>
 </context>
 <context>
@@ -2481,7 +2481,7 @@ Möchten Sie es erneut versuchen? Nein schließt das Fenster.</translation>
     </message>
     <message>
         <source>a port by name</source>
-        <translation>ein Port nach Namen</translation>
+        <translation>Port nach Namen</translation>
     </message>
     <message>
         <source>&amp;Add</source>
