@@ -1,5 +1,6 @@
 #include "TProductionForm.h"
 
+#include "CoreTexts.h"
 #include "Prompts.h"
 #include "TMainForm.h"
 #include "UnitValues.h"
@@ -11,6 +12,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,7 +33,11 @@
 #include <utility>
 
 namespace {
-const QString kCaption = QStringLiteral("Production");
+// The window's caption, also the title of its question.
+QString Caption()
+{
+    return TProductionForm::tr("Production");
+}
 
 // The columns of the units' list.
 enum Column
@@ -59,19 +65,35 @@ QString StageWord(UnitStage stage)
 {
     switch (stage) {
     case UnitStage::Waiting:
-        return QStringLiteral("waiting");
+        return TProductionForm::tr("waiting");
     case UnitStage::Connecting:
-        return QStringLiteral("connecting");
+        return TProductionForm::tr("connecting");
     case UnitStage::Reading:
-        return QStringLiteral("reading");
+        return TProductionForm::tr("reading");
     case UnitStage::Writing:
-        return QStringLiteral("writing");
+        return TProductionForm::tr("writing");
     case UnitStage::Verifying:
-        return QStringLiteral("verifying");
+        return TProductionForm::tr("verifying");
     case UnitStage::Ended:
         break;
     }
     return QString();
+}
+
+// The outcome as the window shows it; the log's records keep the core's word (OutcomeWord).
+QString ShownOutcome(UnitOutcome outcome)
+{
+    switch (outcome) {
+    case UnitOutcome::Configured:
+        return TProductionForm::tr("configured");
+    case UnitOutcome::AlreadyConfigured:
+        return TProductionForm::tr("already configured");
+    case UnitOutcome::Skipped:
+        return TProductionForm::tr("skipped");
+    case UnitOutcome::Failed:
+        break;
+    }
+    return TProductionForm::tr("failed");
 }
 
 Shade ShadeOf(UnitOutcome outcome)
@@ -95,32 +117,36 @@ QString EndDetail(const UnitResult& result)
     switch (result.outcome) {
     case UnitOutcome::Configured:
         if (result.verified.has_value())
-            parts << (*result.verified ? QStringLiteral("verified")
-                                       : QStringLiteral("verify found differences"));
+            parts << (*result.verified ? TProductionForm::tr("verified")
+                                       : TProductionForm::tr("verify found differences"));
         else
-            parts << QStringLiteral("not verified");
-        if (!result.differences.isEmpty())
-            parts << (result.differences.size() == 1
-                          ? QStringLiteral("1 setting changed")
-                          : QStringLiteral("%1 settings changed").arg(result.differences.size()));
+            parts << TProductionForm::tr("not verified");
+        if (const auto changed = static_cast<int>(result.differences.size()); changed == 1)
+            parts << TProductionForm::tr("1 setting changed");
+        else if (changed > 1)
+            parts << TProductionForm::tr("%n settings changed", nullptr, changed);
         break;
     case UnitOutcome::AlreadyConfigured:
-        parts << QStringLiteral("holds the recipe; nothing written");
+        parts << TProductionForm::tr("holds the recipe; nothing written");
         break;
     case UnitOutcome::Skipped:
-        parts << QStringLiteral("not in the units file; left untouched");
+        parts << TProductionForm::tr("not in the units file; left untouched");
         break;
-    case UnitOutcome::Failed:
-        parts << (result.stage.isEmpty() ? result.error : result.stage + QStringLiteral(": ") + result.error);
+    case UnitOutcome::Failed: {
+        // The stage and the pages written are the record's own words; a fixed error sentence of the core
+        // is shown in the window's language.
+        const QString error = CoreTexts::Shown(result.error);
+        parts << (result.stage.isEmpty() ? error : result.stage + QStringLiteral(": ") + error);
         if (!result.written.isEmpty())
-            parts << QStringLiteral("written: ") + result.written.join(QStringLiteral(", "));
+            parts << TProductionForm::tr("written: %1").arg(result.written.join(QStringLiteral(", ")));
         for (const QString& difference : result.verifyDifferences)
             if (!result.error.contains(difference))
                 parts << difference;
         break;
     }
+    }
     if (!result.backup.isEmpty())
-        parts << QStringLiteral("backup: ") + QDir::toNativeSeparators(result.backup);
+        parts << TProductionForm::tr("backup: %1").arg(QDir::toNativeSeparators(result.backup));
     // "; " between the parts, or a new sentence after one that ends as a sentence (an error's text).
     QString detail;
     for (QString part : parts) {
@@ -228,7 +254,7 @@ TProductionForm::TProductionForm(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TProductionForm"));
-    setWindowTitle(kCaption);
+    setWindowTitle(Caption());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     makeControls();
@@ -250,44 +276,43 @@ TProductionForm::~TProductionForm()
 void TProductionForm::makeControls()
 {
     // The recipe, the units' own values, the options, the log.
-    auto* recipeBox = new QGroupBox(QStringLiteral("Recipe"), this);
+    auto* recipeBox = new QGroupBox(tr("Recipe"), this);
     recipe_ = Edit("RecipeEdit", recipeBox);
-    auto* recipeBrowse = Button(QStringLiteral("Browse..."), "RecipeBrowseButton", recipeBox);
+    auto* recipeBrowse = Button(tr("Browse..."), "RecipeBrowseButton", recipeBox);
     nameTemplate_ = Edit("NameTemplateEdit", recipeBox);
     serviceTemplate_ = Edit("ServiceTemplateEdit", recipeBox);
     for (QLineEdit* edit : {nameTemplate_, serviceTemplate_})
-        edit->setPlaceholderText(QStringLiteral("as the recipe has it"));
+        edit->setPlaceholderText(tr("as the recipe has it"));
     hint_ = Label("TemplateHint", recipeBox);
     QLabel* hint = hint_;
-    hint->setText(QStringLiteral("{n:03} the unit's number with 3 digits (007), {n} without zeros,\n"
-                                 "{addr} the module's address, {addr4} its last 4 digits, {port} the port"));
+    hint->setText(tr("{n:03} the unit's number with 3 digits (007), {n} without zeros,\n"
+                     "{addr} the module's address, {addr4} its last 4 digits, {port} the port"));
     hint->setForegroundRole(QPalette::PlaceholderText);
     first_ = new QSpinBox(recipeBox);
     first_->setObjectName(QStringLiteral("FirstNumberBox"));
     first_->setRange(0, 999999999);
     first_->setValue(1);
     units_ = Edit("UnitsEdit", recipeBox);
-    units_->setPlaceholderText(QStringLiteral("none: every module gets the recipe"));
-    auto* unitsBrowse = Button(QStringLiteral("Browse..."), "UnitsBrowseButton", recipeBox);
-    verify_ = new QCheckBox(QStringLiteral("&Verify after writing"), recipeBox);
+    units_->setPlaceholderText(tr("none: every module gets the recipe"));
+    auto* unitsBrowse = Button(tr("Browse..."), "UnitsBrowseButton", recipeBox);
+    verify_ = new QCheckBox(tr("&Verify after writing"), recipeBox);
     verify_->setObjectName(QStringLiteral("VerifyCheck"));
     verify_->setChecked(true);
-    force_ = new QCheckBox(QStringLiteral("&Force the write"), recipeBox);
+    force_ = new QCheckBox(tr("&Force the write"), recipeBox);
     force_->setObjectName(QStringLiteral("ForceCheck"));
-    force_->setToolTip(QStringLiteral("Write also a module that holds the recipe and its values already."));
-    advanced_ = new QCheckBox(QStringLiteral("A&dvanced settings"), recipeBox);
+    force_->setToolTip(tr("Write also a module that holds the recipe and its values already."));
+    advanced_ = new QCheckBox(tr("A&dvanced settings"), recipeBox);
     advanced_->setObjectName(QStringLiteral("AdvancedCheck"));
-    watch_ = new QCheckBox(QStringLiteral("&Watch for new modules"), recipeBox);
+    watch_ = new QCheckBox(tr("&Watch for new modules"), recipeBox);
     watch_->setObjectName(QStringLiteral("WatchCheck"));
-    watch_->setToolTip(QStringLiteral("Keep going until Stop: a module that appears on a port is configured "
-                                      "once."));
+    watch_->setToolTip(tr("Keep going until Stop: a module that appears on a port is configured once."));
     log_ = Edit("LogEdit", recipeBox);
-    log_->setPlaceholderText(QStringLiteral("none: no log is kept"));
+    log_->setPlaceholderText(tr("none: no log is kept"));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QDir(documents).exists())
         log_->setText(
             QDir::toNativeSeparators(QDir(documents).filePath(QStringLiteral("kestrava-production.jsonl"))));
-    auto* logBrowse = Button(QStringLiteral("Browse..."), "LogBrowseButton", recipeBox);
+    auto* logBrowse = Button(tr("Browse..."), "LogBrowseButton", recipeBox);
 
     auto* options = new QGridLayout;
     options->addWidget(verify_, 0, 0);
@@ -301,28 +326,31 @@ void TProductionForm::makeControls()
         caption->setBuddy(field);
         return caption;
     };
-    form->addRow(captioned(QStringLiteral("Settings f&ile:"), recipe_), WithBrowse(recipe_, recipeBrowse));
-    form->addRow(captioned(QStringLiteral("Device &name:"), nameTemplate_), nameTemplate_);
-    form->addRow(captioned(QStringLiteral("Service na&me:"), serviceTemplate_), serviceTemplate_);
+    form->addRow(captioned(tr("Settings f&ile:"), recipe_), WithBrowse(recipe_, recipeBrowse));
+    form->addRow(captioned(tr("Device &name:"), nameTemplate_), nameTemplate_);
+    form->addRow(captioned(tr("Service na&me:"), serviceTemplate_), serviceTemplate_);
     form->addRow(QString(), hint);
-    form->addRow(captioned(QStringLiteral("First n&umber:"), first_), first_);
-    form->addRow(captioned(QStringLiteral("Units fil&e (CSV):"), units_), WithBrowse(units_, unitsBrowse));
-    form->addRow(QStringLiteral("Options:"), options);
-    form->addRow(captioned(QStringLiteral("&Log file:"), log_), WithBrowse(log_, logBrowse));
+    form->addRow(captioned(tr("First n&umber:"), first_), first_);
+    form->addRow(captioned(tr("Units fil&e (CSV):"), units_), WithBrowse(units_, unitsBrowse));
+    form->addRow(tr("Options:"), options);
+    form->addRow(captioned(tr("&Log file:"), log_), WithBrowse(log_, logBrowse));
 
     // The ports: every USB serial port found, and any other added by name.
-    auto* portsBox = new QGroupBox(QStringLiteral("Ports"), this);
+    auto* portsBox = new QGroupBox(tr("Ports"), this);
     ports_ = new QTreeWidget(portsBox);
     ports_->setObjectName(QStringLiteral("PortList"));
-    ports_->setHeaderLabels({QStringLiteral("Port"), QStringLiteral("Description")});
+    ports_->setHeaderLabels({tr("Port"), tr("Description")});
     ports_->setRootIsDecorated(false);
     ports_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     portName_ = Edit("PortNameEdit", portsBox);
-    portName_->setPlaceholderText(QStringLiteral("a port by name"));
-    portName_->setMinimumWidth(portName_->fontMetrics().horizontalAdvance(QStringLiteral("/dev/ttyUSB10")) +
+    portName_->setPlaceholderText(tr("a port by name"));
+    // Room for a device's name and for the hint whole, in any language.
+    const QFontMetrics metrics = portName_->fontMetrics();
+    portName_->setMinimumWidth(std::max(metrics.horizontalAdvance(QStringLiteral("/dev/ttyUSB10")),
+                                        metrics.horizontalAdvance(portName_->placeholderText())) +
                                16);
-    auto* addPort = Button(QStringLiteral("&Add"), "AddPortButton", portsBox);
-    auto* refresh = Button(QStringLiteral("&Refresh"), "RefreshPortsButton", portsBox);
+    auto* addPort = Button(tr("&Add"), "AddPortButton", portsBox);
+    auto* refresh = Button(tr("&Refresh"), "RefreshPortsButton", portsBox);
     auto* portRow = new QHBoxLayout;
     portRow->addWidget(portName_, 1);
     portRow->addWidget(addPort);
@@ -334,8 +362,7 @@ void TProductionForm::makeControls()
     // The run: a row per port, the counts, the log, the buttons.
     unitList_ = new QTreeWidget(this);
     unitList_->setObjectName(QStringLiteral("UnitList"));
-    unitList_->setHeaderLabels({QStringLiteral("Port"), QStringLiteral("State"), QStringLiteral("Address"),
-                                QStringLiteral("Unit name"), QStringLiteral("Detail")});
+    unitList_->setHeaderLabels({tr("Port"), tr("State"), tr("Address"), tr("Unit name"), tr("Detail")});
     unitList_->setRootIsDecorated(false);
     unitList_->setUniformRowHeights(true);
     for (int column : {PortColumn, StateColumn, AddressColumn, NameColumn})
@@ -367,9 +394,9 @@ void TProductionForm::makeControls()
     error_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     error_->hide();
 
-    start_ = Button(QStringLiteral("&Start"), "StartButton", this);
-    stop_ = Button(QStringLiteral("S&top"), "StopButton", this);
-    auto* close = Button(QStringLiteral("&Close"), "CloseButton", this);
+    start_ = Button(tr("&Start"), "StartButton", this);
+    stop_ = Button(tr("S&top"), "StopButton", this);
+    auto* close = Button(tr("&Close"), "CloseButton", this);
     start_->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(logShown_, 1);
@@ -429,7 +456,7 @@ void TProductionForm::RefreshPorts()
         item->setCheckState(0, busy ? Qt::Unchecked
                                     : checks.value(device, checkedByDefault ? Qt::Checked : Qt::Unchecked));
         if (busy)
-            item->setText(1, QStringLiteral("in use by the main window"));
+            item->setText(1, tr("in use by the main window"));
     };
     for (const SerialPortEntry& port : mSerial::AvailablePorts()) {
         if (!port.hasUsbIds || addedPorts_.contains(port.device))
@@ -439,11 +466,11 @@ void TProductionForm::RefreshPorts()
             if (!part.isEmpty() && !description.contains(part))
                 description << part;
         if (!port.serialNumber.isEmpty())
-            description << QStringLiteral("serial number ") + port.serialNumber;
+            description << tr("serial number %1").arg(port.serialNumber);
         add(port.device, description.join(QStringLiteral(", ")), true);
     }
     for (const QString& device : addedPorts_)
-        add(device, QStringLiteral("added by name"), true);
+        add(device, tr("added by name"), true);
 }
 
 void TProductionForm::AddPort(const QString& device, bool checked)
@@ -539,17 +566,16 @@ QString TProductionForm::startFolder(const QString& current) const
 
 void TProductionForm::browseRecipe()
 {
-    const QString chosen = Prompts::ChooseOpenFile(this, QStringLiteral("Recipe"),
-                                                   startFolder(recipe_->text()), kSettingsFilter);
+    const QString chosen = Prompts::ChooseOpenFile(this, tr("Recipe"), startFolder(recipe_->text()),
+                                                   TMainForm::tr(kSettingsFilter));
     if (!chosen.isEmpty())
         SetRecipe(chosen);
 }
 
 void TProductionForm::browseUnits()
 {
-    const QString chosen =
-        Prompts::ChooseOpenFile(this, QStringLiteral("Units file"), startFolder(units_->text()),
-                                QStringLiteral("CSV files (*.csv);;All files (*.*)"));
+    const QString chosen = Prompts::ChooseOpenFile(this, tr("Units file"), startFolder(units_->text()),
+                                                   tr("CSV files (*.csv);;All files (*.*)"));
     if (!chosen.isEmpty())
         units_->setText(QDir::toNativeSeparators(chosen));
 }
@@ -557,9 +583,8 @@ void TProductionForm::browseUnits()
 // The log is appended to: choosing a file that exists keeps its records (and the numbers they hold).
 void TProductionForm::browseLog()
 {
-    const QString chosen =
-        Prompts::ChooseSaveFile(this, QStringLiteral("Log file"), startFolder(log_->text()),
-                                QStringLiteral("Production logs (*.jsonl);;All files (*.*)"));
+    const QString chosen = Prompts::ChooseSaveFile(this, tr("Log file"), startFolder(log_->text()),
+                                                   tr("Production logs (*.jsonl);;All files (*.*)"));
     if (!chosen.isEmpty())
         SetLogFile(chosen);
 }
@@ -617,8 +642,7 @@ void TProductionForm::StartClick()
             return mSerial::RealDeviceName(port) == mSerial::RealDeviceName(inUse);
         });
     if (options.ports.isEmpty()) {
-        showError(
-            QStringLiteral("Choose the ports to configure: check them in the list or add one by name."));
+        showError(tr("Choose the ports to configure: check them in the list or add one by name."));
         return;
     }
     run_.reset(); // the last run's engine, finished
@@ -626,7 +650,7 @@ void TProductionForm::StartClick()
     QString error;
     int exitCode = 0;
     if (!run->Prepare(options, &error, &exitCode)) {
-        showError(error);
+        showError(CoreTexts::Shown(error));
         return;
     }
     run_ = std::move(run);
@@ -644,8 +668,8 @@ void TProductionForm::StartClick()
         rowOf(port);
     showLogPath(options.logFile);
     const qsizetype ports = run_->Ports().size();
-    runState_->setText(ports == 1 ? QStringLiteral("Running on 1 port")
-                                  : QStringLiteral("Running on %1 ports").arg(ports));
+    runState_->setText(ports == 1 ? tr("Running on 1 port")
+                                  : tr("Running on %n ports", nullptr, static_cast<int>(ports)));
     running_ = true;
     setEditable(false);
     run_->Start();
@@ -657,7 +681,7 @@ void TProductionForm::StopClick()
         return;
     run_->Stop();
     stop_->setEnabled(false);
-    runState_->setText(QStringLiteral("Stopping: the units in progress are finished"));
+    runState_->setText(tr("Stopping: the units in progress are finished"));
 }
 
 QTreeWidgetItem* TProductionForm::rowOf(const QString& port)
@@ -706,7 +730,7 @@ void TProductionForm::stageChanged(const QString& port, UnitStage stage, const Q
 void TProductionForm::unitEnded(const UnitResult& result)
 {
     QTreeWidgetItem* row = rowOf(result.port);
-    row->setText(StateColumn, OutcomeWord(result.outcome));
+    row->setText(StateColumn, ShownOutcome(result.outcome));
     if (!result.address.isEmpty())
         row->setText(AddressColumn, result.address);
     if (!result.deviceName.isEmpty())
@@ -738,9 +762,9 @@ void TProductionForm::unitEnded(const UnitResult& result)
 
 void TProductionForm::logFailed(const QString& error)
 {
-    showError(QStringLiteral("The log cannot take the records: %1 The run stops.").arg(error));
+    showError(tr("The log cannot take the records: %1 The run stops.").arg(CoreTexts::Shown(error)));
     QApplication::beep();
-    runState_->setText(QStringLiteral("Stopping: the units in progress are finished"));
+    runState_->setText(tr("Stopping: the units in progress are finished"));
     stop_->setEnabled(false);
 }
 
@@ -748,7 +772,7 @@ void TProductionForm::finished()
 {
     running_ = false;
     setEditable(true);
-    runState_->setText(QStringLiteral("Finished"));
+    runState_->setText(tr("Finished"));
     QApplication::beep();
     Q_EMIT RunFinished();
     if (closeWhenFinished_) {
@@ -769,10 +793,10 @@ void TProductionForm::showUnitDetail()
 
 void TProductionForm::showCounts()
 {
-    configured_->setText(QStringLiteral("Configured: %1").arg(counts_.configured));
-    alreadyConfigured_->setText(QStringLiteral("Already configured: %1").arg(counts_.alreadyConfigured));
-    skipped_->setText(QStringLiteral("Skipped: %1").arg(counts_.skipped));
-    failed_->setText(QStringLiteral("Failed: %1").arg(counts_.failed));
+    configured_->setText(tr("Configured: %n", nullptr, counts_.configured));
+    alreadyConfigured_->setText(tr("Already configured: %n", nullptr, counts_.alreadyConfigured));
+    skipped_->setText(tr("Skipped: %n", nullptr, counts_.skipped));
+    failed_->setText(tr("Failed: %n", nullptr, counts_.failed));
     QPalette palette = failed_->palette();
     palette.setColor(QPalette::WindowText, counts_.failed > 0 ? FailedColour(this->palette())
                                                               : this->palette().color(QPalette::WindowText));
@@ -781,9 +805,9 @@ void TProductionForm::showCounts()
 
 void TProductionForm::showLogPath(const QString& path)
 {
-    logShown_->setText(path.isEmpty() ? QStringLiteral("Log: none")
-                                      : QStringLiteral("Log: ") +
-                                            QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    logShown_->setText(path.isEmpty()
+                           ? tr("Log: none")
+                           : tr("Log: %1").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
 }
 
 // The state's words in the colour of the state: the palette's Highlight for a unit configured, its Link
@@ -840,9 +864,9 @@ bool TProductionForm::MayClose(const std::function<void()>& closed)
         return true;
     if (closeWhenFinished_)
         return false; // asked already: the window closes once the run has ended
-    if (!Prompts::AskYesNo(this, kCaption,
-                           QStringLiteral("A production run is going on.\n\nStop it? The units in progress "
-                                          "are finished first, then the window closes.")))
+    if (!Prompts::AskYesNo(this, Caption(),
+                           tr("A production run is going on.\n\nStop it? The units in progress are finished "
+                              "first, then the window closes.")))
         return false;
     closeWhenFinished_ = closed ? closed : std::function<void()>([] {});
     StopClick();

@@ -46,25 +46,27 @@ struct CommandLine
     // The production station: the main window opens without a module, with the production window shown.
     const QCommandLineOption production{
         QStringLiteral("production"),
-        QStringLiteral("Open the production window (many modules at once from one recipe); the main "
-                       "window then starts without a module.")};
+        QCoreApplication::translate("main", "Open the production window (many modules at once from one "
+                                            "recipe); the main window then starts without a module.")};
     const QCommandLineOption productionPort{
         QStringLiteral("production-port"),
-        QStringLiteral("Add DEVICE to the production window's ports, checked (repeatable; implies "
-                       "--production)."),
+        QCoreApplication::translate("main", "Add DEVICE to the production window's ports, checked "
+                                            "(repeatable; implies --production)."),
         QStringLiteral("DEVICE")};
     const QCommandLineOption productionRecipe{
         QStringLiteral("production-recipe"),
-        QStringLiteral("The production window's recipe, a settings file (implies --production)."),
+        QCoreApplication::translate(
+            "main", "The production window's recipe, a settings file (implies --production)."),
         QStringLiteral("FILE")};
     const QCommandLineOption productionName{
         QStringLiteral("production-name"),
-        QStringLiteral("The production window's device name template, e.g. \"Scanner {n:03}\" (implies "
-                       "--production)."),
+        QCoreApplication::translate("main", "The production window's device name template, e.g. \"Scanner "
+                                            "{n:03}\" (implies --production)."),
         QStringLiteral("TEMPLATE")};
     const QCommandLineOption productionLog{
         QStringLiteral("production-log"),
-        QStringLiteral("The production window's log file (JSON Lines; implies --production)."),
+        QCoreApplication::translate("main",
+                                    "The production window's log file (JSON Lines; implies --production)."),
         QStringLiteral("FILE")};
 
     CommandLine()

@@ -1,16 +1,21 @@
 // The production window: File > Production... opens it with the USB serial ports checked and the main
 // window's own port held back; a run on simulated modules shows each unit's outcome in words and colour and
 // the counts; the engine's refusal is shown and no port is opened; closing the main window during a run
-// stops it and closes once the units in progress have ended.
+// stops it and closes once the units in progress have ended; in German the window speaks German while the
+// log keeps the engine's words.
 #include "MainWindowFixture.h"
 #include "ModuleSimulator.h"
 #include "TProductionForm.h"
+#include "Translations.h"
 #include "mSerial.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -84,6 +89,7 @@ protected:
     {
         MainWindowFixture::TearDown();
         mSerial::SetPortListForTesting({});
+        Translations::Remove();
     }
 
     QString recipe;
@@ -293,6 +299,57 @@ TEST_F(ProductionTest, ClosingDuringARunStopsItAndClosesWhenTheUnitsHaveEnded)
                         .contains(row->text(1)))
             << row->text(1).toStdString();
     }
+}
+
+// The window made in German: the states, the counts, the run's state and the detail's own words are
+// German; the stage and the reason the engine gives and the log's records are its English, as the
+// command-line tool writes them.
+TEST_F(ProductionTest, InGermanTheWindowSpeaksGermanAndTheLogKeepsTheEnginesWords)
+{
+    addModules(2);
+    units[1]->with(
+        [](ModuleSimulator& m) { m.SetFault(kSetDeviceName, SimFault::status(SimStatus::Failed)); });
+    ASSERT_TRUE(Translations::Install(QLocale(QLocale::German, QLocale::Germany)));
+    TProductionForm& form = openForm();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Produktion"));
+    form.SetNameTemplate(QStringLiteral("Line {n:03}"));
+    form.StartClick();
+    ASSERT_TRUE(form.Running()) << form.ErrorText().toStdString();
+    EXPECT_EQ(label(form, "RunState"), QStringLiteral("Läuft an 2 Ports"));
+    ASSERT_TRUE(runEnded(form));
+
+    QFile log(folder.filePath(QStringLiteral("station.jsonl")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    QStringList outcomes;
+    QString error;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonObject record = QJsonDocument::fromJson(line).object();
+        outcomes << record.value(QStringLiteral("outcome")).toString();
+        if (record.value(QStringLiteral("outcome")) == QStringLiteral("failed")) {
+            EXPECT_EQ(record.value(QStringLiteral("stage")), QStringLiteral("write"));
+            error = record.value(QStringLiteral("error")).toString();
+        }
+    }
+    outcomes.sort();
+    EXPECT_EQ(outcomes, (QStringList{QStringLiteral("configured"), QStringLiteral("failed")}));
+    EXPECT_TRUE(error.contains(QStringLiteral("Status error"))) << error.toStdString();
+
+    const QTreeWidgetItem* configured = rowOf(form, units[0]->device());
+    ASSERT_NE(configured, nullptr);
+    EXPECT_EQ(configured->text(1), QStringLiteral("konfiguriert"));
+    EXPECT_TRUE(configured->text(4).startsWith(QStringLiteral("geprüft; 1 Einstellung geändert")))
+        << configured->text(4).toStdString();
+    const QTreeWidgetItem* failed = rowOf(form, units[1]->device());
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->text(1), QStringLiteral("fehlgeschlagen"));
+    const QString detail = failed->text(4);
+    EXPECT_TRUE(detail.startsWith(QStringLiteral("write: ") + error)) << detail.toStdString();
+    EXPECT_TRUE(detail.contains(QStringLiteral(" Sicherung: "))) << detail.toStdString();
+    EXPECT_EQ(label(form, "ConfiguredCount"), QStringLiteral("Konfiguriert: 1"));
+    EXPECT_EQ(label(form, "FailedCount"), QStringLiteral("Fehlgeschlagen: 1"));
+    EXPECT_EQ(label(form, "RunState"), QStringLiteral("Beendet"));
 }
 
 // As the station starts (--production): the main window opens without a module, asking for no port, with

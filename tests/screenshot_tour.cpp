@@ -691,11 +691,12 @@ void shootProduction()
         return false;
     };
     form.StartClick();
-    ScriptedPrompts::runUntil([&] { return anyRowIs(QStringLiteral("writing")); }, 60s);
+    // The states as the window words them, in the tour's language.
+    ScriptedPrompts::runUntil([&] { return anyRowIs(TProductionForm::tr("writing")); }, 60s);
     save(&form, QStringLiteral("production-running"));
     ScriptedPrompts::runUntil([&form] { return !form.Running(); }, 120s);
     for (int i = 0; i < list->topLevelItemCount(); ++i) // the failed unit chosen: its detail whole below
-        if (list->topLevelItem(i)->text(1) == QStringLiteral("failed"))
+        if (list->topLevelItem(i)->text(1) == TProductionForm::tr("failed"))
             list->setCurrentItem(list->topLevelItem(i));
     save(&form, QStringLiteral("production-finished"));
     saveScreenWith(&form, QStringLiteral("production-finished"));

@@ -2303,6 +2303,321 @@ Möchten Sie es erneut versuchen? Nein schließt das Fenster.</translation>
         <source>&amp;Write configuration</source>
         <translation>Konfiguration &amp;schreiben</translation>
     </message>
+    <message>
+        <source>&amp;Production...</source>
+        <translation>P&amp;roduktion...</translation>
+    </message>
+</context>
+<context>
+    <name>TProductionForm</name>
+    <message>
+        <source>Production</source>
+        <translation>Produktion</translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation>wartet</translation>
+    </message>
+    <message>
+        <source>connecting</source>
+        <translation>verbindet</translation>
+    </message>
+    <message>
+        <source>reading</source>
+        <translation>liest</translation>
+    </message>
+    <message>
+        <source>writing</source>
+        <translation>schreibt</translation>
+    </message>
+    <message>
+        <source>verifying</source>
+        <translation>prüft</translation>
+    </message>
+    <message>
+        <source>configured</source>
+        <translation>konfiguriert</translation>
+    </message>
+    <message>
+        <source>already configured</source>
+        <translation>bereits konfiguriert</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>übersprungen</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>verified</source>
+        <translation>geprüft</translation>
+    </message>
+    <message>
+        <source>verify found differences</source>
+        <translation>die Prüfung fand Abweichungen</translation>
+    </message>
+    <message>
+        <source>not verified</source>
+        <translation>nicht geprüft</translation>
+    </message>
+    <message>
+        <source>1 setting changed</source>
+        <translation>1 Einstellung geändert</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n settings changed</source>
+        <translation>
+            <numerusform>%n Einstellung geändert</numerusform>
+            <numerusform>%n Einstellungen geändert</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>holds the recipe; nothing written</source>
+        <translation>hat das Rezept schon; nichts geschrieben</translation>
+    </message>
+    <message>
+        <source>not in the units file; left untouched</source>
+        <translation>nicht in der Einheitendatei; unverändert gelassen</translation>
+    </message>
+    <message>
+        <source>written: %1</source>
+        <translation>geschrieben: %1</translation>
+    </message>
+    <message>
+        <source>backup: %1</source>
+        <translation>Sicherung: %1</translation>
+    </message>
+    <message>
+        <source>Recipe</source>
+        <translation>Rezept</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Durchsuchen...</translation>
+    </message>
+    <message>
+        <source>as the recipe has it</source>
+        <translation>wie im Rezept</translation>
+    </message>
+    <message>
+        <source>{n:03} the unit&apos;s number with 3 digits (007), {n} without zeros,
+{addr} the module&apos;s address, {addr4} its last 4 digits, {port} the port</source>
+        <translation>{n:03} die Nummer der Einheit mit 3 Stellen (007), {n} ohne Nullen,
+{addr} die Adresse des Moduls, {addr4} ihre letzten 4 Stellen, {port} der Port</translation>
+    </message>
+    <message>
+        <source>none: every module gets the recipe</source>
+        <translation>keine: jedes Modul erhält das Rezept</translation>
+    </message>
+    <message>
+        <source>&amp;Verify after writing</source>
+        <translation>Nach dem Schreiben &amp;prüfen</translation>
+    </message>
+    <message>
+        <source>&amp;Force the write</source>
+        <translation>Schreiben er&amp;zwingen</translation>
+    </message>
+    <message>
+        <source>Write also a module that holds the recipe and its values already.</source>
+        <translation>Auch ein Modul schreiben, das das Rezept und seine Werte schon hat.</translation>
+    </message>
+    <message>
+        <source>A&amp;dvanced settings</source>
+        <translation>Er&amp;weiterte Einstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Watch for new modules</source>
+        <translation>Auf &amp;neue Module achten</translation>
+    </message>
+    <message>
+        <source>Keep going until Stop: a module that appears on a port is configured once.</source>
+        <translation>Weiterlaufen bis „Stopp“: ein Modul, das an einem Port erscheint, wird einmal konfiguriert.</translation>
+    </message>
+    <message>
+        <source>none: no log is kept</source>
+        <translation>keine: es wird kein Log geführt</translation>
+    </message>
+    <message>
+        <source>Settings f&amp;ile:</source>
+        <translation>Einstellungs&amp;datei:</translation>
+    </message>
+    <message>
+        <source>Device &amp;name:</source>
+        <translation>&amp;Gerätename:</translation>
+    </message>
+    <message>
+        <source>Service na&amp;me:</source>
+        <translation>D&amp;ienstname:</translation>
+    </message>
+    <message>
+        <source>First n&amp;umber:</source>
+        <translation>Erste N&amp;ummer:</translation>
+    </message>
+    <message>
+        <source>Units fil&amp;e (CSV):</source>
+        <translation>&amp;Einheitendatei (CSV):</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Optionen:</translation>
+    </message>
+    <message>
+        <source>&amp;Log file:</source>
+        <translation>&amp;Logdatei:</translation>
+    </message>
+    <message>
+        <source>Ports</source>
+        <translation>Ports</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>a port by name</source>
+        <translation>Port nach Namen</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh</source>
+        <translation>&amp;Aktualisieren</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Unit name</source>
+        <translation>Gerätename</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Starten</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>S&amp;topp</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <source>in use by the main window</source>
+        <translation>vom Hauptfenster belegt</translation>
+    </message>
+    <message>
+        <source>serial number %1</source>
+        <translation>Seriennummer %1</translation>
+    </message>
+    <message>
+        <source>added by name</source>
+        <translation>nach Namen hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Units file</source>
+        <translation>Einheitendatei</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*.*)</source>
+        <translation>CSV-Dateien (*.csv);;Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <source>Log file</source>
+        <translation>Logdatei</translation>
+    </message>
+    <message>
+        <source>Production logs (*.jsonl);;All files (*.*)</source>
+        <translation>Produktionslogs (*.jsonl);;Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <source>Choose the ports to configure: check them in the list or add one by name.</source>
+        <translation>Wählen Sie die Ports, die konfiguriert werden sollen: haken Sie sie in der Liste an oder fügen Sie einen nach Namen hinzu.</translation>
+    </message>
+    <message>
+        <source>Running on 1 port</source>
+        <translation>Läuft an 1 Port</translation>
+    </message>
+    <message numerus="yes">
+        <source>Running on %n ports</source>
+        <translation>
+            <numerusform>Läuft an %n Port</numerusform>
+            <numerusform>Läuft an %n Ports</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Stopping: the units in progress are finished</source>
+        <translation>Wird angehalten: die laufenden Einheiten werden zu Ende geführt</translation>
+    </message>
+    <message>
+        <source>The log cannot take the records: %1 The run stops.</source>
+        <translation>Das Log kann die Datensätze nicht aufnehmen: %1 Der Lauf endet.</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Beendet</translation>
+    </message>
+    <message numerus="yes">
+        <source>Configured: %n</source>
+        <translation>
+            <numerusform>Konfiguriert: %n</numerusform>
+            <numerusform>Konfiguriert: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Already configured: %n</source>
+        <translation>
+            <numerusform>Bereits konfiguriert: %n</numerusform>
+            <numerusform>Bereits konfiguriert: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Skipped: %n</source>
+        <translation>
+            <numerusform>Übersprungen: %n</numerusform>
+            <numerusform>Übersprungen: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Failed: %n</source>
+        <translation>
+            <numerusform>Fehlgeschlagen: %n</numerusform>
+            <numerusform>Fehlgeschlagen: %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Log: none</source>
+        <translation>Log: keines</translation>
+    </message>
+    <message>
+        <source>Log: %1</source>
+        <translation>Log: %1</translation>
+    </message>
+    <message>
+        <source>A production run is going on.
+
+Stop it? The units in progress are finished first, then the window closes.</source>
+        <translation>Ein Produktionslauf ist im Gang.
+
+Anhalten? Die laufenden Einheiten werden zuerst zu Ende geführt, dann schließt sich das Fenster.</translation>
+    </message>
 </context>
 <context>
     <name>TProgForm</name>
@@ -2814,6 +3129,26 @@ Möchten Sie es erneut versuchen? Nein schließt das Fenster.</translation>
     <message>
         <source>Show the program in the language CODE (such as de or en) for this run instead of the system&apos;s.</source>
         <translation>Das Programm für diesen Lauf in der Sprache CODE (etwa de oder en) statt in der des Systems zeigen.</translation>
+    </message>
+    <message>
+        <source>Open the production window (many modules at once from one recipe); the main window then starts without a module.</source>
+        <translation>Das Produktionsfenster öffnen (viele Module auf einmal nach einem Rezept); das Hauptfenster startet dann ohne Modul.</translation>
+    </message>
+    <message>
+        <source>Add DEVICE to the production window&apos;s ports, checked (repeatable; implies --production).</source>
+        <translation>DEVICE angehakt zu den Ports des Produktionsfensters hinzufügen (wiederholbar; schließt --production ein).</translation>
+    </message>
+    <message>
+        <source>The production window&apos;s recipe, a settings file (implies --production).</source>
+        <translation>Das Rezept des Produktionsfensters, eine Einstellungsdatei (schließt --production ein).</translation>
+    </message>
+    <message>
+        <source>The production window&apos;s device name template, e.g. &quot;Scanner {n:03}&quot; (implies --production).</source>
+        <translation>Die Vorlage des Gerätenamens im Produktionsfenster, z. B. &quot;Scanner {n:03}&quot; (schließt --production ein).</translation>
+    </message>
+    <message>
+        <source>The production window&apos;s log file (JSON Lines; implies --production).</source>
+        <translation>Die Logdatei des Produktionsfensters (JSON Lines; schließt --production ein).</translation>
     </message>
 </context>
 </TS>
