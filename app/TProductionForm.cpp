@@ -319,6 +319,8 @@ void TProductionForm::makeControls()
     options->addWidget(advanced_, 0, 1);
     options->addWidget(force_, 1, 0);
     options->addWidget(watch_, 1, 1);
+    // Tab goes through the options row by row, as they are read.
+    setTabOrder(verify_, advanced_);
     auto* form = new QFormLayout(recipeBox);
     // A caption whose mnemonic takes the focus to its field.
     const auto captioned = [recipeBox](const QString& text, QWidget* field) {
@@ -340,10 +342,12 @@ void TProductionForm::makeControls()
     ports_ = new QTreeWidget(portsBox);
     ports_->setObjectName(QStringLiteral("PortList"));
     ports_->setHeaderLabels({tr("Port"), tr("Description")});
+    ports_->setAccessibleName(tr("Ports"));
     ports_->setRootIsDecorated(false);
     ports_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     portName_ = Edit("PortNameEdit", portsBox);
     portName_->setPlaceholderText(tr("a port by name"));
+    portName_->setAccessibleName(portName_->placeholderText());
     // Room for a device's name and for the hint whole, in any language.
     const QFontMetrics metrics = portName_->fontMetrics();
     portName_->setMinimumWidth(std::max(metrics.horizontalAdvance(QStringLiteral("/dev/ttyUSB10")),
@@ -363,6 +367,7 @@ void TProductionForm::makeControls()
     unitList_ = new QTreeWidget(this);
     unitList_->setObjectName(QStringLiteral("UnitList"));
     unitList_->setHeaderLabels({tr("Port"), tr("State"), tr("Address"), tr("Unit name"), tr("Detail")});
+    unitList_->setAccessibleName(tr("Units"));
     unitList_->setRootIsDecorated(false);
     unitList_->setUniformRowHeights(true);
     for (int column : {PortColumn, StateColumn, AddressColumn, NameColumn})

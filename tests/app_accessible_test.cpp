@@ -10,6 +10,7 @@
 #include "TBackupForm.h"
 #include "TCompareForm.h"
 #include "TLoadReportForm.h"
+#include "TProductionForm.h"
 #include "TReviewForm.h"
 #include "TTrafficLogForm.h"
 #include "TformPair1.h"
@@ -300,7 +301,8 @@ protected:
         for (QWidget* dialog : std::initializer_list<QWidget*>{
                  SerChooseForm, ComOpenError, ConnectErrorForm, ErrorForm, ProgForm, aboutForm, &backups,
                  &compare, &report, &review, &search, &search4, &wizard.First(), &wizard.SearchPage(),
-                 &wizard.LocalPasskey(), &wizard.RemotePasskey(), &viewer, MainForm->TrafficLogForm()}) {
+                 &wizard.LocalPasskey(), &wizard.RemotePasskey(), &viewer, MainForm->TrafficLogForm(),
+                 &MainForm->ProductionWindow()}) {
             dialog->show();
             QApplication::processEvents();
             SCOPED_TRACE(dialog->objectName().toStdString());

@@ -2304,7 +2304,7 @@ Möchten Sie es erneut versuchen? Nein schließt das Fenster.</translation>
         <translation>Konfiguration &amp;schreiben</translation>
     </message>
     <message>
-        <source>&amp;Production...</source>
+        <source>P&amp;roduction...</source>
         <translation>P&amp;roduktion...</translation>
     </message>
 </context>
@@ -2617,6 +2617,10 @@ Stop it? The units in progress are finished first, then the window closes.</sour
         <translation>Ein Produktionslauf ist im Gang.
 
 Anhalten? Die laufenden Einheiten werden zuerst zu Ende geführt, dann schließt sich das Fenster.</translation>
+    </message>
+    <message>
+        <source>Units</source>
+        <translation>Einheiten</translation>
     </message>
 </context>
 <context>
