@@ -163,8 +163,12 @@ TEST_F(CliOutputs, StandardOutputAndFilesAreTheSameBytesInEveryLanguage)
             const CliRun run =
                 runIn(language, c.withModule ? withPort(c.arguments, sim.device()) : c.arguments);
             EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
-            out[index] = withoutTimes(run.out);
-            file[index] = withoutTimes(readFile(written));
+            // Each language has a simulator of its own, whose device the batch's records name.
+            const auto sameDevice = [&sim](QByteArray text) {
+                return text.replace(sim.device().toLocal8Bit(), QByteArrayLiteral("DEVICE"));
+            };
+            out[index] = sameDevice(withoutTimes(run.out));
+            file[index] = sameDevice(withoutTimes(readFile(written)));
             ++index;
         }
         EXPECT_EQ(out[0].isEmpty() && file[0].isEmpty(), c.silent);
