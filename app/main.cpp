@@ -112,10 +112,7 @@ void useLanguage()
         (void)first.parser.parse(QCoreApplication::arguments());
         code = first.parser.value(first.lang);
     }
-    const QLocale language = Translations::LanguageOf(code);
-    const bool named =
-        language.language() != QLocale::C || code.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
-    if ((!Translations::Install(language) || !named) && !code.isEmpty())
+    if (!Translations::UseLanguage(code))
         std::fprintf(stderr, "kestrava-config: there is no translation for \"%s\"; the texts stay English.\n",
                      qPrintable(code));
 }

@@ -2,14 +2,25 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QList>
 #include <QPointer>
 #include <QTranslator>
 
 namespace Translations {
 namespace {
 // Owned by the application object, so that they go with it; remembered to be replaced or removed.
-QPointer<QTranslator> ours;
-QPointer<QTranslator> qts;
+QList<QPointer<QTranslator>> installed;
+
+struct Catalog
+{
+    QString name;
+    QString folder;
+};
+QList<Catalog>& catalogs()
+{
+    static QList<Catalog> list{{QStringLiteral("kestrava"), QStringLiteral(":/i18n")}};
+    return list;
+}
 
 bool isEnglish(const QLocale& language)
 {
@@ -41,6 +52,14 @@ QLocale LanguageOf(const QString& code)
     return QLocale(name);
 }
 
+void AddCatalog(const QString& name, const QString& folder)
+{
+    for (const Catalog& catalog : std::as_const(catalogs()))
+        if (catalog.name == name)
+            return;
+    catalogs().append(Catalog{name, folder});
+}
+
 bool Install(const QLocale& language)
 {
     Remove();
@@ -48,20 +67,42 @@ bool Install(const QLocale& language)
         // Qt's texts are English already; the system's translation of them must not stay.
         return true;
     }
-    qts = loaded(language, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    ours = loaded(language, QStringLiteral("kestrava"), QStringLiteral(":/i18n"));
-    return ours != nullptr;
+    if (QTranslator* qt =
+            loaded(language, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installed << qt;
+    bool every = true;
+    for (const Catalog& catalog : std::as_const(catalogs())) {
+        QTranslator* translator = loaded(language, catalog.name, catalog.folder);
+        every = every && translator != nullptr;
+        if (translator)
+            installed << translator;
+    }
+    return every;
+}
+
+bool UseLanguage(const QString& code)
+{
+    const QLocale language = LanguageOf(code);
+    // QLocale takes a code it does not know for C; "C" itself is English by name.
+    const bool named =
+        language.language() != QLocale::C || code.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
+    if (Install(language) && named)
+        return true;
+    if (code.isEmpty())
+        return true; // a system language we have no texts for: Qt's own stay
+    Remove();
+    return false;
 }
 
 void Remove()
 {
-    for (QPointer<QTranslator>* translator : {&ours, &qts}) {
-        if (*translator) {
-            QCoreApplication::removeTranslator(*translator);
-            delete translator->data();
+    for (const QPointer<QTranslator>& translator : std::as_const(installed)) {
+        if (translator) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator.data();
         }
-        *translator = nullptr;
     }
+    installed.clear();
 }
 
 } // namespace Translations
