@@ -2,7 +2,6 @@
 
 #include "BatchUnit.h"
 #include "Configuration.h"
-#include "GenSetHandler.h"
 #include "ModuleConfiguration.h"
 #include "SendableText.h"
 #include "SettingsFile.h"
@@ -33,26 +32,6 @@ std::optional<QString> masked(const std::optional<QString>& value)
 QJsonValue textOrNull(const std::optional<QString>& text)
 {
     return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
-}
-
-// Every key a page of either protocol generation reads from a settings file or saves to one, without
-// the lines saved for information only (no load takes those).
-QSet<QByteArray> knownKeys()
-{
-    QSet<QByteArray> keys;
-    for (const std::uint32_t version : {0x03020000u, 0x04010000u}) {
-        const ModuleCapabilities capabilities = GenSetHandler::CapabilitiesFor(version, true, false);
-        const int generation = capabilities.ProtocolVersion();
-        PageSet pages(capabilities, true);
-        keys += pages.Load(SettingsFile(QByteArray()), generation);
-        const SettingsFile saved(pages.Save(generation));
-        for (const SettingsFile::FileLine& line : saved.Lines())
-            if (line.setting)
-                keys.insert(line.key);
-    }
-    for (auto key = keys.begin(); key != keys.end();)
-        key = InformationOnly(QString::fromLatin1(*key)) ? keys.erase(key) : std::next(key);
-    return keys;
 }
 
 // The same file given twice (also by another name): two workers would fight over one port.
@@ -343,7 +322,7 @@ bool BatchRun::Prepare(const BatchOptions& options, QString* error, int* exitCod
         shared->units = LoadUnitsCsv(options.unitsFile, &why);
         if (!shared->units)
             return refuse(kFile, why);
-        const QSet<QByteArray> known = knownKeys();
+        const QSet<QByteArray> known = KnownSettingKeys();
         for (const QString& key : std::as_const(shared->units->keys)) {
             if (!known.contains(key.toLatin1()) || FirstUnsendableCharacter(key))
                 return refuse(kFile,

@@ -229,6 +229,24 @@ LoadReport CheckSettingsFile(const SettingsFile& file, const ModuleCapabilities&
     return report;
 }
 
+QSet<QByteArray> KnownSettingKeys()
+{
+    QSet<QByteArray> keys;
+    for (const std::uint32_t version : {0x03020000u, 0x04010000u}) {
+        const ModuleCapabilities capabilities = GenSetHandler::CapabilitiesFor(version, true, false);
+        const int generation = capabilities.ProtocolVersion();
+        PageSet pages(capabilities, true);
+        keys += pages.Load(SettingsFile(QByteArray()), generation);
+        const SettingsFile saved(pages.Save(generation));
+        for (const SettingsFile::FileLine& line : saved.Lines())
+            if (line.setting)
+                keys.insert(line.key);
+    }
+    for (auto key = keys.begin(); key != keys.end();)
+        key = InformationOnly(QString::fromLatin1(*key)) ? keys.erase(key) : std::next(key);
+    return keys;
+}
+
 ModuleCapabilities CapabilitiesOfFile(const SettingsFile& file)
 {
     const QString model = LookupSetting(file, "Product ID").value_or(QString());

@@ -73,6 +73,10 @@ struct LoadReport
 LoadReport CheckSettingsFile(const SettingsFile& file, const ModuleCapabilities& capabilities,
                              const QByteArray& pagesHold = QByteArray());
 
+// Every key a page of either protocol generation reads from a settings file or saves to one, without the
+// lines saved for information only (no load takes those).
+QSet<QByteArray> KnownSettingKeys();
+
 // The capabilities of the module that saved `file`, from its General section ("Product ID", "Software
 // version"); a file without them gives those of a module of unknown software.
 ModuleCapabilities CapabilitiesOfFile(const SettingsFile& file);
