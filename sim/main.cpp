@@ -187,18 +187,9 @@ int blockTerminationSignals()
     return signalfd(-1, &set, SFD_CLOEXEC);
 }
 
-int serve(const Arguments& args)
+int serve(const Arguments& args, const ModuleProfile& profile, int signalFd)
 {
-    const auto profile = profileOrComplain(args.profile);
-    if (!profile) {
-        return 1;
-    }
-    const int signalFd = blockTerminationSignals();
-    if (signalFd < 0) {
-        std::perror("kestrava-sim: signalfd");
-        return 1;
-    }
-    ModuleSimulator simulator(*profile);
+    ModuleSimulator simulator(profile);
     simulator.SetRecordRequests(false); // nobody reads them here, and a long run would pile them up
     PtyServer::Options options;
     options.paced = args.pace;
@@ -215,7 +206,7 @@ int serve(const Arguments& args)
     std::printf("%s\n", server.DevicePath().c_str());
     std::fflush(stdout);
     std::fprintf(stderr, "kestrava-sim: %s (generation %d)%s on %s%s%s; stop with Ctrl+C\n",
-                 profile->name.c_str(), simulator.Generation(), args.pace ? ", paced at 38400 bit/s" : "",
+                 profile.name.c_str(), simulator.Generation(), args.pace ? ", paced at 38400 bit/s" : "",
                  server.DevicePath().c_str(), args.link.empty() ? "" : ", linked from ", args.link.c_str());
 
     const bool stopped = server.Run(signalFd);
@@ -225,7 +216,6 @@ int serve(const Arguments& args)
     if (!args.link.empty()) {
         removeLink(args.link, server.DevicePath(), made);
     }
-    close(signalFd);
     return 0;
 }
 
@@ -258,17 +248,8 @@ struct Module
 // N modules at once, each on its own pseudo-terminal and its own thread. Every thread serves until the
 // termination signal (the signalfd stays readable for all of them, as nobody reads it) or until its own
 // line closes, which ends that module alone. The run ends on the signal, or when no line is left.
-int serveMany(const Arguments& args)
+int serveMany(const Arguments& args, const ModuleProfile& profile, int signalFd)
 {
-    const auto profile = profileOrComplain(args.profile);
-    if (!profile) {
-        return 1;
-    }
-    const int signalFd = blockTerminationSignals();
-    if (signalFd < 0) {
-        std::perror("kestrava-sim: signalfd");
-        return 1;
-    }
     PtyServer::Options options;
     options.paced = args.pace;
     std::vector<std::unique_ptr<Module>> modules;
@@ -280,21 +261,19 @@ int serveMany(const Arguments& args)
         }
     };
     for (int i = 1; i <= args.count; ++i) {
-        ModuleProfile own = *profile;
-        own.localAddress = AddressPlus(profile->localAddress, static_cast<std::uint32_t>(i - 1));
+        ModuleProfile own = profile;
+        own.localAddress = AddressPlus(profile.localAddress, static_cast<std::uint32_t>(i - 1));
         auto& m = *modules.emplace_back(std::make_unique<Module>(own, options));
         std::string error;
         if (!m.server.Open(&error)) {
             std::fprintf(stderr, "kestrava-sim: module %d: %s\n", i, error.c_str());
             removeLinks();
-            close(signalFd);
             return 1;
         }
         if (!args.link.empty()) {
             const std::string path = args.link + std::to_string(i);
             if (!makeLink(path, m.server.DevicePath(), &m.made)) {
                 removeLinks();
-                close(signalFd);
                 return 1;
             }
             m.link = path;
@@ -305,7 +284,7 @@ int serveMany(const Arguments& args)
     }
     std::fflush(stdout);
     std::fprintf(stderr, "kestrava-sim: %d module%s %s (generation %d)%s; stop with Ctrl+C\n", args.count,
-                 args.count == 1 ? "" : "s", profile->name.c_str(), modules.front()->simulator.Generation(),
+                 args.count == 1 ? "" : "s", profile.name.c_str(), modules.front()->simulator.Generation(),
                  args.pace ? ", each paced at 38400 bit/s" : "");
     for (std::size_t i = 0; i < modules.size(); ++i) {
         const Module& m = *modules[i];
@@ -327,8 +306,25 @@ int serveMany(const Arguments& args)
         t.join();
     }
     removeLinks();
-    close(signalFd);
     return 0;
+}
+
+// The module's profile and the termination signals as a descriptor: what one module and many are served
+// with.
+int serveProfile(const Arguments& args)
+{
+    const auto profile = profileOrComplain(args.profile);
+    if (!profile) {
+        return 1;
+    }
+    const int signalFd = blockTerminationSignals();
+    if (signalFd < 0) {
+        std::perror("kestrava-sim: signalfd");
+        return 1;
+    }
+    const int code = args.count > 0 ? serveMany(args, *profile, signalFd) : serve(args, *profile, signalFd);
+    close(signalFd);
+    return code;
 }
 
 } // namespace
@@ -361,5 +357,5 @@ int main(int argc, char** argv)
         std::fputs(Usage, stderr);
         return 2;
     }
-    return args->count > 0 ? serveMany(*args) : serve(*args);
+    return serveProfile(*args);
 }
