@@ -35,6 +35,19 @@ struct Threads
     void note(const char* call) { (QThread::currentThread() == caller ? here : elsewhere).insert(call); }
 };
 
+// What ran, in order, each with where it ran: "here" on the calling thread, "there" on another.
+struct CallLog
+{
+    QThread* const caller = QThread::currentThread();
+    QMutex lock;
+    std::vector<std::string> entries;
+    void note(const std::string& what)
+    {
+        const QMutexLocker locked(&lock);
+        entries.push_back(what + (QThread::currentThread() == caller ? " here" : " there"));
+    }
+};
+
 class Recorder final : public OperationObserver, public PageReports, public PageObserver
 {
 public:
@@ -182,13 +195,10 @@ TEST(CommandThread, OperationsStartedDuringAnotherNeverOverlapIt)
 {
     mSerial port;
     CommandThread commands(port);
-    QThread* const caller = QThread::currentThread();
-    QMutex lock;
-    std::vector<std::string> log;
-    const auto note = [&](const std::string& what) {
-        const QMutexLocker locked(&lock);
-        log.push_back(what + (QThread::currentThread() == caller ? " here" : " there"));
-    };
+    CallLog calls;
+    QThread* const caller = calls.caller;
+    std::vector<std::string>& log = calls.entries;
+    const auto note = [&calls](const std::string& what) { calls.note(what); };
     QSemaphore timerFired;
     QTimer::singleShot(0, [&] {
         note("timer");
@@ -219,11 +229,9 @@ TEST(CommandThread, PostedCallsRunInOrderEachToItsEnd)
 {
     mSerial port;
     CommandThread commands(port);
-    QThread* const caller = QThread::currentThread();
-    std::vector<std::string> log; // touched on the caller's thread only
-    const auto note = [&](const std::string& what) {
-        log.push_back(what + (QThread::currentThread() == caller ? " here" : " there"));
-    };
+    CallLog calls;
+    std::vector<std::string>& log = calls.entries;
+    const auto note = [&calls](const std::string& what) { calls.note(what); };
     std::atomic<bool> queued = false;
     commands.Run([&] {
         commands.Post([&] {
@@ -251,13 +259,9 @@ TEST(CommandThread, AnOperationStartedDuringAPostedCallRunsAfterTheJob)
 {
     mSerial port;
     CommandThread commands(port);
-    QThread* const caller = QThread::currentThread();
-    QMutex lock;
-    std::vector<std::string> log;
-    const auto note = [&](const std::string& what) {
-        const QMutexLocker locked(&lock);
-        log.push_back(what + (QThread::currentThread() == caller ? " here" : " there"));
-    };
+    CallLog calls;
+    std::vector<std::string>& log = calls.entries;
+    const auto note = [&calls](const std::string& what) { calls.note(what); };
     bool secondReturned = false;
     commands.Run([&] {
         commands.Post([&] {
